@@ -14,53 +14,63 @@
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
-#include "core/RJUtilsClock.h"
+#include "characters/CharacterModelHooks.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
-#include "ui/input/InputLock.h"
-#include "navigation/loading/SlideShowController.h"
-#include "engine/util/Journey.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionLayouts.h"
 #include "factions/FactionFeudChatController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
-#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
-#include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
-#include "engine/testing/World.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -479,6 +489,8 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     EXPECT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
     EXPECT_EQ(told, (std::vector<std::string>{"feud anim Join start", "feud anim Join end"})) << "same page: no outro";
     EXPECT_FALSE(InputLock::IsLocked(false));
+    EXPECT_EQ(hub->TargetGrid->transform()->position(), hub->pendingTeamTiles[1]->transform()->position())
+        << "the player's tile went to the first free slot";
 
     FactionFeudMatchup own = *Feud().curPendingMatchup;
     own.teamID = "t1";
@@ -492,8 +504,20 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     Feud().RefreshCurState();
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
-    Frames(2);
+    journey.clear();
+    Frames(30);
+    Settle();
     Transit();
+    // The rival found: its sequence shows first, and the page waits for it.
+    const std::string sequence = std::string("screen push ") + FactionFeudWarAnimsScript::kShortName;
+    ASSERT_EQ(JourneyWith(sequence).size(), 1u);
+    if (manager->TopScreen() != hub) {
+        manager->TopScreen()->CloseScreen();
+    }
+    Settle();
+    Transit();
+    EXPECT_LT(std::find(journey.begin(), journey.end(), sequence),
+              std::find(journey.begin(), journey.end(), "feud hub BrawlingNoOpp"));
     EXPECT_EQ(hub->currentDisplayMode, Mode::BrawlingNoOpp);
     ASSERT_TRUE(hub->BrawlTileScript);
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
@@ -513,6 +537,7 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 0)};
     rival.members[1]->Claim("L-r2", "u1", "L-u1");
     Feud().curAllianceMatchup = own;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
     Feud().curOpponentMatchup = rival;
     Feud().RefreshCurState();
     ASSERT_EQ(Feud().curState, State::Brawling);
@@ -610,6 +635,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     rival.teamID = "t2";
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
     Feud().curAllianceMatchup = own;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
     Feud().curOpponentMatchup = rival;
     Feud().RefreshCurState();
     ASSERT_EQ(Feud().curState, State::Brawling);
@@ -657,12 +683,16 @@ TEST_F(FeudHub, TheBrawlPanelOpensTheTeamChatShowsItsBadgeAndDoesNotStayHidden) 
     FactionFeudMatchup own = *Feud().curPendingMatchup;
     own.teamID = "t1";
     own.isActive = true;
+    // The brawl's clock runs: a panel at 0 seconds would close itself while the test looks on.
+    record->warTimer = 60;
+    own.startTime = now;
     own.members[1] = Member("me", 100);
     own.members[1]->isPlayer = true;
     FactionFeudMatchup rival;
     rival.teamID = "t2";
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
     Feud().curAllianceMatchup = own;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
     Feud().curOpponentMatchup = rival;
     Feud().RefreshCurState();
     hub->RedrawFactionFeudData();
@@ -692,6 +722,7 @@ TEST_F(FeudHub, TheBrawlPanelOpensTheTeamChatShowsItsBadgeAndDoesNotStayHidden) 
     EXPECT_EQ(rect->anchorMin(), Engine::Vector2(0, 0));
     EXPECT_EQ(rect->anchorMax(), Engine::Vector2(1, 1));
 
+    Frames(20); // the panel's intro plays out
     ASSERT_TRUE(panel->BrawlTileRoot);
     auto* fade = panel->BrawlTileRoot->GetComponent<Engine::CanvasGroup>();
     if (!fade) {
@@ -728,6 +759,7 @@ TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
     rival.teamID = "t2";
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
     Feud().curAllianceMatchup = own;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
     Feud().curOpponentMatchup = rival;
     Feud().RefreshCurState();
     hub->RedrawFactionFeudData();
@@ -1103,6 +1135,7 @@ TEST_F(FeudHub, TheBrawlPanelPlaysTheChangesSinceTheLastPanelOneByOneAfterTheLoa
             rival.members[0]->Claim("L-r1", "me", "L-me");
         }
         Feud().curAllianceMatchup = own;
+        Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
         Feud().curOpponentMatchup = rival;
         Engine::SettingsStore::SetString(
             FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY,
@@ -1164,6 +1197,7 @@ TEST_F(FeudHub, ABrawlPanelWaitingForALoadingScreenNeverLocksInput) {
     rival.teamID = "t2";
     rival.members = {Member("r1", 50)};
     Feud().curAllianceMatchup = own;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
     Feud().curOpponentMatchup = rival;
     Engine::Ref<Engine::GameObject> loading(Engine::GameObject::Create("SlideShow"));
     loading->AddComponent<SlideShowController>();
@@ -1288,6 +1322,497 @@ TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
             EXPECT_EQ(graphic->color(), c.colour) << part->name;
         }
     }
+}
+
+// The title strip's calls, in order: "show <screen>" and "hide <next screen>".
+struct TitleBarCalls : ScreenChrome {
+    std::vector<std::string> calls;
+    void ShowTitleBar(const std::string& shortName, std::function<void()>, bool) override {
+        calls.push_back("show " + shortName);
+    }
+    void HideTitleBar(bool, const std::string& next) override { calls.push_back("hide " + next); }
+    // Whether the wanted calls come in this order (others may come between).
+    bool InOrder(const std::vector<std::string>& wanted) const {
+        std::size_t at = 0;
+        for (const auto& call : calls) {
+            if (at < wanted.size() && call == wanted[at]) {
+                ++at;
+            }
+        }
+        return at == wanted.size();
+    }
+};
+
+Engine::Json::Object BoardRow(const std::string& name, int rank, int score) {
+    Engine::Json::Object o;
+    o["rank"] = rank;
+    o["name"] = name;
+    o["syndicate_symbol"] = "logo";
+    o["syndicate_level"] = 3;
+    o["member_count"] = 5;
+    o["score"] = score;
+    return o;
+}
+
+// The feud ends with the hub on top and a ranked faction that has not seen its end: the end
+// sequence is pushed once and the hub only ends (its outro, then the close) once it is back.
+TEST_F(FeudHub, TheFeudsEndShowsItsSequenceFirstAndTheHubEndsOnlyAfterIt) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Feud().UpdateLeaderboard(Engine::Json::Array{BoardRow("F1", 1, 900), BoardRow("Alpha Racers", 2, 500)});
+    record->SetID("Feud_9");
+    record->endTime = now.AddSeconds(-5);
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Inactive);
+    journey.clear();
+    hub->RedrawFactionFeudData();
+    Frames(30);
+    Settle();
+    const std::string pushed = std::string("screen push ") + FactionFeudWarAnimsScript::kShortName;
+    auto at = [this](const std::string& line) {
+        return std::find(journey.begin(), journey.end(), line) - journey.begin();
+    };
+    ASSERT_EQ(JourneyWith(pushed).size(), 1u);
+    EXPECT_TRUE(JourneyWith("feud hub Ended").empty()) << "the hub waits for the sequence";
+    EXPECT_TRUE(JourneyWith("feud anim Outro").empty());
+    ASSERT_TRUE(manager->TryGetScreen<Hub>());
+    if (UIScreen* top = manager->TopScreen(); top && top != hub) {
+        top->CloseScreen();
+    }
+    Settle();
+    Frames(90);
+    Settle();
+    EXPECT_EQ(JourneyWith(pushed).size(), 1u) << "shown once";
+    ASSERT_EQ(JourneyWith("feud hub Ended").size(), 1u);
+    EXPECT_GT(at("feud hub Ended"), at(pushed));
+    EXPECT_GT(at("feud anim Outro start"), at("feud hub Ended"));
+    EXPECT_FALSE(manager->TryGetScreen<Hub>()) << "closed after its outro";
+}
+
+// The countdown names the start while it lies ahead, then the end, then shows 0 seconds with the
+// label kept; the three distances are kept each pass. A hub pushed without a record counts nothing.
+TEST_F(FeudHub, TheTimerCountsToTheStartThenTheEndThenShowsNoneLeft) {
+    record->priorTime = now.AddSeconds(-100);
+    record->startTime = now.AddSeconds(7200);
+    record->endTime = now.AddSeconds(7200 + 86400);
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    const struct {
+        int advance;
+        const char* label;
+        int shown;
+    } passes[] = {{0, "!!STARTS_IN", 7200}, {7230, "!!ENDS", 86370}, {86400, "!!ENDS", 0}};
+    int gone = 0;
+    for (const auto& p : passes) {
+        gone += p.advance;
+        now = now.AddSeconds(p.advance);
+        world.StepSeconds(1.05f);
+        EXPECT_EQ(hub->val_FrontPageTimerType->text(), OrvCore::OrvLocalization::Get(p.label)) << gone;
+        EXPECT_EQ(hub->val_FrontPageTimer->text(), PlayerInfoScript::BuildSeasonDaysString(p.shown)) << gone;
+        EXPECT_DOUBLE_EQ(hub->secondsTillPrior, -100.0 - gone);
+        EXPECT_DOUBLE_EQ(hub->secondsTillStart, 7200.0 - gone);
+        EXPECT_DOUBLE_EQ(hub->secondsTillEnd, 7200.0 + 86400.0 - gone);
+    }
+    hub->CloseScreen();
+    Settle();
+    Frames(30);
+
+    manager->QueuePush(Hub::kShortName);
+    Settle();
+    hub = manager->TryGetScreen<Hub>();
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(hub->mCurFactionFeud) << "no record is made up for the push";
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(hub->val_FrontPageTimer->text(), "") << "the timer ended at once";
+}
+
+// The brawl starts while the hub shows the unjoined front page: the tile joins (join animation
+// and one outro), the repopulation goes straight to the brawl page without a second outro, and
+// the title strip is hidden for the new panel and shown with its intro. When the brawl is over
+// the outro hides the strip while the panel closes and shows it again before the front page.
+TEST_F(FeudHub, TheBrawlStartingOverTheUnjoinedPageJoinsThenShowsTheBrawlPageWithOneOutro) {
+    TitleBarCalls bars;
+    ScreenChrome::Install(&bars);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
+    record->primaryColor1 = Engine::Color(0.2f, 0.4f, 0.6f);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().ShowBrawlMatchMakeAnim(own.brawlID());
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    journey.clear();
+    bars.calls.clear();
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    Transit();
+    Frames(30);
+    EXPECT_EQ(JourneyWith("feud hub "),
+              (std::vector<std::string>{"feud hub PendingJoined", "feud hub BrawlingNoOpp"}));
+    EXPECT_EQ(JourneyWith("feud anim Outro start").size(), 1u) << "no second outro";
+    EXPECT_EQ(JourneyWith("feud anim Join start").size(), 1u);
+    EXPECT_EQ(JourneyWith("feud anim BrawlIntro end").size(), 1u);
+    ASSERT_TRUE(hub->BrawlTileScript);
+    ASSERT_TRUE(hub->BrawlTileScript->introTween);
+    EXPECT_EQ(hub->BrawlTileScript->introTween->timesPlayed, 1)
+        << "the repopulation made it without its intro";
+    EXPECT_TRUE(
+        bars.InOrder({std::string("hide ") + Hub::kShortName, std::string("show ") + Hub::kShortName}));
+    EXPECT_EQ(hub->MainBoxRoot->GetComponent<Engine::Image>()->color(), record->primaryColor1)
+        << "the brawl page takes the feud's colours too";
+
+    Feud().curAllianceMatchup.reset();
+    Feud().curOpponentMatchup.reset();
+    Feud().RefreshCurState();
+    bars.calls.clear();
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    Transit();
+    EXPECT_FALSE(hub->BrawlTileScript);
+    EXPECT_TRUE(bars.InOrder({"hide ", std::string("show ") + Hub::kShortName}));
+    ASSERT_TRUE(hub->BrawlTileParent);
+    EXPECT_TRUE(hub->BrawlTileParent->transform()->children().empty())
+        << "the front page's intro clears the panel";
+    ScreenChrome::Install(nullptr);
+}
+
+// Pushed while the player's team searches: the first switch takes PendingSearching with no
+// outro. A searching team short of members shows the pending team a frame later instead.
+TEST_F(FeudHub, APushWhileSearchingShowsTheSearchingTeamOnlyWhenItIsFull) {
+    const struct {
+        int membersWithId;
+        const char* firstSlot;
+        const char* count;
+    } cases[] = {{3, "s1", "(3/3)"}, {2, "u1", "(1/3)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.membersWithId);
+        FactionFeudMatchup searching;
+        searching.teamID = "t1";
+        searching.members = {Member("s1", 100), Member("me", 100), Member("s3", 100)};
+        searching.members[1]->isPlayer = true;
+        if (c.membersWithId < 3) {
+            searching.members[2]->SetID("");
+        }
+        Feud().curAllianceMatchup = searching;
+        Feud().RefreshCurState();
+        ASSERT_EQ(Feud().curState, State::Searching);
+        journey.clear();
+        Hub* hub = Open();
+        ASSERT_TRUE(hub);
+        Frames(90);
+        EXPECT_EQ(JourneyWith("feud hub "), (std::vector<std::string>{"feud hub PendingSearching"}));
+        EXPECT_TRUE(JourneyWith("feud anim Outro").empty());
+        EXPECT_EQ(JourneyWith("feud anim FrontPageIntro end").size(), 1u);
+        ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+        ASSERT_TRUE(hub->pendingTeamTiles[0]->member);
+        EXPECT_EQ(hub->pendingTeamTiles[0]->member->ID, c.firstSlot);
+        EXPECT_NE(hub->val_PendingTeam->text().find(c.count), std::string::npos)
+            << hub->val_PendingTeam->text();
+        hub->CloseScreen();
+        Settle();
+        Frames(30);
+    }
+}
+
+TEST(FeudHubRules, TextureNamesAreTheSameWhenTheShorterEndsTheLonger) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"UI/Feud/Header_A", "Header_A", true},
+        {"Header_A", "UI/Feud/Header_A", true},
+        {"UI/Feud/Header_A", "UI/Feud/Header_B", false},
+        {"Header_A", "Header_AB", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hub::SameTextureName(c.a, c.b), c.same) << c.a << " " << c.b;
+    }
+}
+
+// The team grid fills slot by slot, 0.2 s apart, each tile popping its multiplier, and the hub
+// resets the multipliers after the last; a grid short of tiles says so and draws nothing.
+TEST_F(FeudHub, TheTeamGridFillsOneSlotEveryFifthOfASecondThenResetsTheMultipliers) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(90);
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    const int resets = hub->ResetMultiplierTween->timesPlayed;
+    std::vector<int> pops;
+    for (const auto& tile : hub->pendingTeamTiles) {
+        pops.push_back(tile->PopMultiplierTween ? tile->PopMultiplierTween->timesPlayed : 0);
+    }
+    Feud().curPendingMatchup->members[1] = Member("u2", 80);
+    hub->RedrawPendingTiles(false);
+    EXPECT_NE(hub->val_PendingTeam->text().find("(2/3)"), std::string::npos) << hub->val_PendingTeam->text();
+    world.StepSeconds(0.25f);
+    ASSERT_TRUE(hub->pendingTeamTiles[1]->member);
+    EXPECT_EQ(hub->pendingTeamTiles[1]->member->ID, "u2") << "the second slot's turn comes after 0.2 s";
+    EXPECT_EQ(hub->ResetMultiplierTween->timesPlayed, resets) << "not before the last slot";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(hub->ResetMultiplierTween->timesPlayed, resets + 1);
+    for (std::size_t j = 0; j < hub->pendingTeamTiles.size(); ++j) {
+        ASSERT_TRUE(hub->pendingTeamTiles[j]->PopMultiplierTween);
+        EXPECT_EQ(hub->pendingTeamTiles[j]->PopMultiplierTween->timesPlayed, pops[j] + 1) << j;
+    }
+    EXPECT_EQ(hub->lastKnownEmptyIndex, 2);
+
+    Engine::LogCapture log;
+    record->maxMember = 5;
+    hub->pendingTeamTiles.resize(3);
+    hub->StartRoutine(hub->PopulateTeamGrid());
+    EXPECT_TRUE(log.Contains("TILE LIST NOT POPULATED BEFORE CALLING POPULATE TEAM GRID"));
+    record->maxMember = 3;
+}
+
+// The front page: the feud's art (header and trophy only when they change, the logo always), the
+// faction's emblem, the control box's statistics button hidden, the multiplier label, the help
+// button in its front-page place, and the chosen token's icon; the token flyout points at its
+// reference and opens from above it.
+TEST_F(FeudHub, TheFrontPageDrawsTheFeudsArtAndPlacesItsControls) {
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_TRUE(resources);
+    // Loads wait while bundles unload, so each image's load is still running when looked at.
+    auto* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    if (!bundles) {
+        bundles = Engine::GameObject::Create("Bundles", root->transform())
+                      ->AddComponent<OrvCore::OrvAssetBundleManager>();
+    }
+    bundles->isUnloading = true;
+    struct Unloading {
+        OrvCore::OrvAssetBundleManager* bundles;
+        ~Unloading() { bundles->isUnloading = false; }
+    } unloading{bundles};
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}])");
+    const Engine::Json::Object row =
+        Engine::Json::Parse(R"({"ID": "Feud_1", "CostCurrencies": "TokA,TokB"})").as_object();
+    record->Populate(&row);
+    record->maxMember = 3;
+    record->costAmount = 1;
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    record->headerOTAArt = "UI/Feud/Header_A";
+    record->battleHubOTAArt = "UI/Feud/Trophy_A";
+    Engine::SettingsStore::SetString(Hub::kLastSelectedToken, "TokB");
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    auto loading = [&](const Engine::Ref<Engine::Image>& image) {
+        const auto at = resources->odlInProgress.find(image.Get());
+        return at == resources->odlInProgress.end() ? std::string() : at->second.spritePath;
+    };
+    EXPECT_EQ(loading(hub->BackgroundODL), "UI/Feud/Header_A");
+    EXPECT_EQ(loading(hub->TrophyODL), "UI/Feud/Trophy_A");
+    EXPECT_EQ(loading(hub->FFLogoImage), "UI/Feud/Trophy_A");
+    EXPECT_FALSE(hub->Button_StatssScores->activeSelf());
+    EXPECT_EQ(hub->val_FactionWarScoreMultiplier->text(), "0X");
+    EXPECT_EQ(hub->val_MainBoxTitle->text(), OrvCore::OrvLocalization::Get("!!FF_TITLE_JOIN_TEAM"));
+    ASSERT_TRUE(hub->SelectedToken());
+    EXPECT_EQ(hub->SelectedToken()->ID(), "TokB") << "the stored token is this feud's";
+    hub->SelectFactionFeudToken(hub->tokenTypeTiles[0].Get());
+    EXPECT_EQ(Engine::SettingsStore::GetString(Hub::kLastSelectedToken), "TokA");
+
+    hub->helpButton->transform()->SetLocalPosition({0, 0, 0});
+    hub->ticketFlyoutRefRoot->transform()->SetLocalPosition({100, -20, 0});
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    EXPECT_EQ(hub->helpButton->transform()->position(), hub->helpPosFrontPage->transform()->position());
+    hub->OnClickChangeFactionFeudToken();
+    const Engine::Vector3 arrow = hub->ticketFlyoutArrow->transform()->position();
+    EXPECT_FLOAT_EQ(arrow.x, hub->ticketFlyoutRefRoot->transform()->position().x);
+    const auto* flyout = dynamic_cast<const Engine::RectTransform*>(hub->ticketFlyoutAnimRoot->transform());
+    const auto* picker =
+        dynamic_cast<const Engine::RectTransform*>(hub->ticketFlyoutRefRoot->transform()->parent());
+    ASSERT_TRUE(flyout && picker);
+    EXPECT_FLOAT_EQ(flyout->pivot().x, (0.5f * picker->rect().width + 100) / picker->rect().width);
+    Engine::SettingsStore::DeleteKey(Hub::kLastSelectedToken);
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+// Opening the team chat marks what it shows as read and saves the time: the same lines coming
+// again (a reload's history) are not counted. The badge shows its count, 0 included; the pressed
+// background follows the chat; leaving the team closes the chat.
+TEST_F(FeudHub, OpeningTheTeamChatMarksItsLinesReadForGoodAndLeavingTheTeamClosesIt) {
+    FactionLayouts::RegisterHomeTemplates();
+    auto* chats = Engine::GameObject::Create("chats", root->transform())->AddComponent<ChatChannelManager>();
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.PlayerDataLoaded = true;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub && hub->ffChatController);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    Transit();
+    ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
+    FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
+    const std::int64_t at = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    player.FactionFeudChatLastReceivedAt = at - 600;
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    EXPECT_EQ(hub->ChatStack->text(), "0");
+    EXPECT_TRUE(hub->ChatStack->gameObject()->activeSelf()) << "the count shows at 0 too";
+
+    hub->OnClickShowTeamChat();
+    EXPECT_TRUE(hub->pressedChatButtonBG->activeSelf());
+    EXPECT_GE(player.FactionFeudChatLastReceivedAt, at) << "read up to now";
+    hub->OnClickShowTeamChat();
+    EXPECT_FALSE(hub->pressedChatButtonBG->activeSelf());
+    // The history comes again: a line from before the chat was opened.
+    auto line = std::make_shared<ChatEntryInfo>();
+    line->Type = ChatEntryInfo::EType::FactionFeud_Chat;
+    line->UDID = "u1";
+    line->Message = "go";
+    line->TeamID = "t1";
+    line->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((at - 60) * 1000);
+    team.AddChatEntry(line);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), 0)
+        << "read lines stay read";
+
+    hub->OnClickShowTeamChat();
+    ASSERT_TRUE(hub->chatPopupShown);
+    sent.clear();
+    hub->OnClickLeave();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11090"}));
+    EXPECT_FALSE(hub->chatPopupShown) << "leaving closes the team chat";
+    EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+}
+
+// Go's refusals: too few racers names the minimum; a racer held by the Fight Card asks to change
+// the lineup; nothing goes out. The player's own team view keeps the player's war score.
+TEST_F(FeudHub, GoRefusesTooFewRacersAndTheOwnTeamViewKeepsTheWarScore) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    record->MinSuperstarsRequired = 2;
+    journey.clear();
+    hub->OnClickGo();
+    EXPECT_EQ(JourneyWith("popup "),
+              (std::vector<std::string>{
+                  "popup \"" + OrvCore::OrvLocalization::Get("!!FF_MIN_SUPERSTARS_REQUIRED_TITLE") + "\""}));
+    ASSERT_TRUE(popups && popups->Body);
+    EXPECT_EQ(popups->Body->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), 2));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(hub->isJoinRequested);
+
+    Feud().curPendingMatchup->members[0]->warScore = 0;
+    Feud().curPendingMatchup->members[1] = Member("me", 100);
+    Feud().curPendingMatchup->members[1]->warScore = 77;
+    hub->OnClickMyTeam();
+    EXPECT_EQ(Feud().curPlayerRoster->warScore, 77);
+    Settle();
+}
+
+// The hub puts up the feud map behind itself when pushed and again when back on top, where the
+// screen's own tweens run again.
+TEST_F(FeudHub, TheHubShowsTheFeudMapBehindItAtPushAndOnReturn) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
+    GlobalBGScreenFadeController* background = GlobalBGScreenFadeController::Build();
+    ASSERT_TRUE(background);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_FeudMap");
+    manager->QueuePush("cover");
+    Settle();
+    background->SetODLBackground("");
+    hub->PreventTweens = true;
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), hub);
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_FeudMap");
+    EXPECT_FALSE(hub->PreventTweens);
+    Engine::Object::Destroy(background->gameObject());
+    Frames(1);
+}
+
+// Go with damaged racers asks for the heal first: three packs for two racers needing two each
+// pay 2 + 1 packs and the second racer's missing pack in cash, in the heal-and-buy box. Healed,
+// a racer held by the Fight Card stops Go with its popup. Neither sends the join.
+TEST_F(FeudHub, GoAsksForTheHealFirstThenRefusesARacerHeldByTheFightCard) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_HP", "b0": "100", "b1": "100"}])");
+    CharacterData* form = CharacterDataManager::Instance().GetData("C_HP", true);
+    ASSERT_TRUE(form);
+    const Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})")
+                                         .as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    FactionFeudMember roster = Member("me", 40);
+    roster.wrestlerTeams.push_back(FeudLineup{Racer("C-me2", 40)});
+    for (auto& lineup : roster.wrestlerTeams) {
+        for (auto& c : lineup) {
+            c->Form = form;
+            c->HPUpdatedTime = 1; // hurt since then, and a feud racer does not heal by itself
+        }
+    }
+    ASSERT_FALSE(roster.wrestlerTeams[1][0]->IsFullHP()) << "the racers are hurt";
+    Feud().curPlayerRoster = roster;
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.ResourceData.SetCurrencyInventory({{"HealthPack", 3}});
+    FactionsFeatureHooks::EnsureInstalled();
+    const auto packs = FactionsFeatureHooks::packsForFullHeal;
+    const auto cash = FactionsFeatureHooks::hardCurrencyForFullHeal;
+    FactionsFeatureHooks::packsForFullHeal = [](CharacterItem&) { return 2; };
+    FactionsFeatureHooks::hardCurrencyForFullHeal = [](CharacterItem&, int withPacks) {
+        return 100 - 30 * withPacks;
+    };
+    Hub* hub = Open();
+    ASSERT_TRUE(hub && hub->SelectedToken());
+    hub->OnClickGo();
+    Settle();
+    auto* modal = manager->TryGetScreen<FactionFeudModalsScript>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->modalMode, FactionFeudModalsScript::modalModes::healAndBuyConfirm);
+    EXPECT_EQ(modal->packCost, 3);
+    EXPECT_EQ(modal->cashCost, 70) << "the second racer's heal with the one pack left";
+    EXPECT_TRUE(sent.empty()) << "no join before the heal";
+    modal->OnClickClose();
+    Settle();
+
+    // Healed, but a racer is held by the Fight Card: the lineup must change first.
+    CharacterModelHooks::EnsureInstalled();
+    const auto fightCard = CharacterModelHooks::FightCardFeatureExists;
+    CharacterModelHooks::FightCardFeatureExists = [] { return true; };
+    for (auto& lineup : Feud().curPlayerRoster->wrestlerTeams) {
+        for (auto& c : lineup) {
+            c->HPUpdatedTime = 0;
+        }
+    }
+    Feud().curPlayerRoster->wrestlerTeams[0][0]->InFightCard = true;
+    journey.clear();
+    hub->OnClickGo();
+    Settle();
+    EXPECT_EQ(JourneyWith("popup "),
+              (std::vector<std::string>{"popup \"" +
+                                        OrvCore::OrvLocalization::Get("!!FF_CHANGE_LINEUP_TITLE") + "\""}));
+    EXPECT_TRUE(sent.empty());
+    CharacterModelHooks::FightCardFeatureExists = fightCard;
+    FactionsFeatureHooks::packsForFullHeal = packs;
+    FactionsFeatureHooks::hardCurrencyForFullHeal = cash;
+    TableRows::Reload(CharacterDataManager::Instance(), "[]");
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
 } // namespace

@@ -125,6 +125,8 @@ public:
     static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
 
     void Populate(bool playIntro);
+    // The panel's intro tween, watched by its failsafe.
+    void PlayIntro();
     void RefreshDisplay(bool pauseFirst);
     void CloseBrawlTile();
     void Update() override;
@@ -170,7 +172,6 @@ private:
     bool announce_ = false;
     Engine::Routine PopulateFailsafe(bool playIntro);
     Engine::Routine IntroFailsafe();
-    void PlayIntro();
     Engine::RoutineHandle introFailsafe_;
     Engine::Routine WaitForLoadingScreen();
     void RunAnimation(const std::string& kind, const AnimationAction& action);

@@ -6,12 +6,17 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
+#include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,22 +28,23 @@
 #include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/components/AudioSource.h"
-#include "engine/ui/Canvas.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "factions/logos/AllianceLogoDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
 #include "store/FindItemController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/lists/UIUtils.h"
-#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -70,6 +76,17 @@ int Owned(const CurrencyData* currency) {
 
 UIManager* Screens() {
     return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+void ShowFeudBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("UI/Backgrounds/BG_FeudMap");
+    }
+}
+
+int MembersWithAnId(const FactionFeudMatchup& team) {
+    return int(std::count_if(team.members.begin(), team.members.end(),
+                             [](const auto& m) { return m && !m->ID.empty(); }));
 }
 
 } // namespace
@@ -227,6 +244,7 @@ void FactionFeudController::Setup() {
         ticketType_Template->SetActive(false);
     }
     UIUtils::SetShown(hideChatButton, false);
+    UIUtils::SetShown(pressedChatButtonBG, false);
     if (!chatBadgeToken_) {
         chatBadgeToken_ = StackCountManager::Instance().SubscribeToChanged(
             StackCountType::stack_FactionFeudChat, [this](int unread) { UpdateChatBadge(unread); });
@@ -234,7 +252,9 @@ void FactionFeudController::Setup() {
 }
 
 Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
+    ShowFeudBackground();
     if (hasBeenPushed) {
+        Engine::Debug::Log("feud hub pushed again: redraw");
         RedrawFactionFeudData();
         co_await UIScreen::PushRoutine(std::move(info));
         co_return;
@@ -244,24 +264,23 @@ Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
         mCurFactionFeud = info->TryGet<std::shared_ptr<FactionFeudData>>(infoData);
         routing = info->TryGet<std::string>(infoRouting);
     }
-    if (!mCurFactionFeud) {
-        mCurFactionFeud = Feud().curFactionFeud;
-    }
     if (mCurFactionFeud) {
         Feud().LogLastSeenTime(*mCurFactionFeud);
-    }
-    if (Feud().curFactionFeud) {
-        isVisuallyJoined = Feud().curState == State::Searching || Feud().curState == State::Brawling || CheckIfJoined();
     }
     if (ResetTween) {
         ResetTween->Play();
     }
     isIntroComplete = false;
+    if (Feud().curFactionFeud) {
+        isVisuallyJoined =
+            Feud().curState == State::Searching || Feud().curState == State::Brawling || CheckIfJoined();
+    }
     topFactionDefaultColor = val_TopFactionNum.empty() || !val_TopFactionNum.front()
                                  ? Engine::Color::red()
                                  : val_TopFactionNum.front()->color();
     ClearTopFactions();
-    UIUtils::SetText(val_MainInfo, "");
+    UpdateMainInfoText("", true);
+    UIUtils::SetText(val_MainBoxTitle, Loc("!!FF_TITLE_JOIN_TEAM"));
     DisplayModeQueue.clear();
     if (currentDisplayMode == Mode::Unset) {
         currentDisplayMode = Mode::Init;
@@ -296,7 +315,8 @@ void FactionFeudController::PostTween() {
 }
 
 void FactionFeudController::OnDestroy() {
-    if (chatBadgeToken_) {
+    // At program exit the counter may be gone before the hub: it has nothing left to unsubscribe.
+    if (chatBadgeToken_ && StackCountManager::HasInstance()) {
         StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::stack_FactionFeudChat, chatBadgeToken_);
         chatBadgeToken_ = 0;
     }
@@ -309,7 +329,7 @@ void FactionFeudController::CloseScreen() {
     }
     isClosing = true;
     isIntroComplete = true;
-    StopRoutine(timerCo_);
+    StopTimer();
     StartTrans(false, false, true);
     UIScreen::CloseScreen();
 }
@@ -321,10 +341,12 @@ void FactionFeudController::OnClickBack() {
 }
 
 void FactionFeudController::OnFocus() {
+    ShowFeudBackground();
     if (RegainFocusTween) {
         RegainFocusTween->Play();
     }
     UIScreen::OnFocus();
+    PreventTweens = false;
     // Back from a war sequence: the next queued one shows at the redraw.
     isShowingWarAnim = false;
     // A routing left by a screen above (the heal before a join) is followed on return.
@@ -333,10 +355,15 @@ void FactionFeudController::OnFocus() {
     }
     // Back before any intro completed (a routed push, or a war sequence shown first): the hub
     // shows itself with its intro; a redraw alone would wait behind the routed intro's busy flag.
-    if (isIntroComplete || isIntroPlaying || isOutroPlaying || isClosing) {
+    if (isIntroComplete) {
         RedrawFactionFeudData();
     } else {
         Populate(true, true);
+        // A war sequence at the first push held back the first switch: without this the hub
+        // would stay in Init, page shown but mode unknown, until some later update.
+        if (currentDisplayMode == Mode::Init) {
+            RedrawFactionFeudData();
+        }
     }
 }
 
@@ -375,15 +402,25 @@ void FactionFeudController::Update() {
 
 void FactionFeudController::RedrawFactionFeudData(bool) {
     lastKnownState = Feud().curState;
+    isWaitingForPreviousTeams = false;
+    Engine::Debug::Log("feud hub redraw requested");
     isRedrawRequested = true;
+}
+
+void FactionFeudController::StartTimer() {
+    StopTimer();
+    timerCo_ = StartRoutine(UpdateTimerCo(), "UpdateTimerCo");
+}
+
+void FactionFeudController::StopTimer() {
+    StopRoutine(timerCo_);
 }
 
 void FactionFeudController::Populate(bool, bool skipSwitchCheck) {
     lastKnownState = Feud().curState;
-    StopRoutine(timerCo_);
-    timerCo_ = StartRoutine(UpdateTimerCo());
+    StartTimer();
     PopulateState(skipSwitchCheck, false);
-    if (isShowingWarAnim || isClosing) {
+    if (isShowingWarAnim) {
         return;
     }
     StartTrans(true, false, false);
@@ -405,7 +442,7 @@ void FactionFeudController::StartTrans(bool isIntro, bool repopulateOnComplete, 
     if (isGoingBack) {
         return;
     }
-    StopRoutine(transCo_);
+    StopTrans();
     isIntroPlaying = false;
     isOutroPlaying = false;
     if (isIntro) {
@@ -420,6 +457,10 @@ void FactionFeudController::StartTrans(bool isIntro, bool repopulateOnComplete, 
     Engine::Debug::Log(std::string("feud hub outro repopulate ") + (repopulateOnComplete ? "true" : "false") +
                        " fast " + (fastClose ? "true" : "false"));
     transCo_ = StartRoutine(OutroSequence(repopulateOnComplete, fastClose), "OutroSequence");
+}
+
+void FactionFeudController::StopTrans() {
+    StopRoutine(transCo_);
 }
 
 Engine::Routine FactionFeudController::IntroSequence() {
@@ -443,9 +484,17 @@ Engine::Routine FactionFeudController::IntroSequence() {
         }
         ShowMyLineupTile(false);
         co_await Engine::WaitForSeconds{0.1f};
-        ShowBrawlPage();
+        ShowBrawlPage(true);
         Engine::Journey::Log("feud anim BrawlIntro end");
     } else {
+        // No brawl to show: whatever panel an earlier page left goes.
+        if (BrawlTileScript && !BrawlTileParent) {
+            Engine::Object::Destroy(BrawlTileScript->gameObject());
+        }
+        BrawlTileScript.Reset(nullptr);
+        if (BrawlTileParent) {
+            ScenicExtensions::DestroyAllChildren(BrawlTileParent->transform());
+        }
         Engine::Journey::Log("feud anim FrontPageIntro start");
         for (std::size_t i = 0; i < FrontPageShowTweenControllers.size(); ++i) {
             UITweenController* group = FrontPageShowTweenControllers[i].Get();
@@ -472,9 +521,12 @@ Engine::Routine FactionFeudController::OutroSequence(bool repopulateOnComplete, 
     isGoingBack = !repopulateOnComplete;
     InputLock::Scope locked;
     Engine::Journey::Log("feud anim Outro start");
+    bool hidTitleBar = false;
     if (BrawlTileScript) {
+        ScreenChrome::Current().HideTitleBar(false, "");
         BrawlTileScript->CloseBrawlTile();
         BrawlTileScript.Reset(nullptr);
+        hidTitleBar = true;
         if (!fastClose) {
             co_await Engine::WaitForSeconds{0.2f};
         }
@@ -501,6 +553,9 @@ Engine::Routine FactionFeudController::OutroSequence(bool repopulateOnComplete, 
     }
     co_await Engine::WaitForSeconds{0.2f};
     locked.Release();
+    if (hidTitleBar) {
+        ScreenChrome::Current().ShowTitleBar(kShortName, {}, false);
+    }
     Populate(true, false);
 }
 
@@ -512,7 +567,10 @@ void FactionFeudController::SetMode(DisplayMode mode) {
 }
 
 void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControlBox) {
-    CheckAndPlayWarAnim();
+    // A war sequence goes first: the page is drawn when the hub has its focus back.
+    if (CheckAndPlayWarAnim()) {
+        return;
+    }
     if (!skipSwitchCheck && CheckSwitchDisplayMode()) {
         PerformSwitchDisplayMode();
         return;
@@ -525,14 +583,17 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
         UIUtils::SetShown(MainBoxRoot, true);
         return;
     }
-    isVisuallyJoined = feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
+    FeudColorize();
     SetChatChannel();
+    PopulateArt();
+    isVisuallyJoined =
+        feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
     UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
     if (feud.curState != State::Brawling) {
         HideTeamChat();
     }
     if (feud.curState == State::Brawling) {
-        ShowBrawlPage();
+        ShowBrawlPage(false);
     } else {
         if (BrawlTileScript) {
             Engine::Object::Destroy(BrawlTileScript->gameObject());
@@ -545,7 +606,7 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
 
 // Queues each war sequence the player has not seen yet, once per hub, and shows the oldest; the
 // next one shows when the hub has its focus back.
-void FactionFeudController::CheckAndPlayWarAnim() {
+bool FactionFeudController::CheckAndPlayWarAnim() {
     using Anim = FactionFeudWarAnimsScript::WarAnimModes;
     FactionFeudManager& feud = Feud();
     if (!suppressWarAnim_OppFound && isVisuallyJoined && feud.curAllianceMatchup) {
@@ -573,10 +634,15 @@ void FactionFeudController::CheckAndPlayWarAnim() {
             queuedWarAnims.push_back(Anim::END_OF_FEUD);
         }
     }
-    if (!queuedWarAnims.empty() && !isShowingWarAnim) {
-        isShowingWarAnim = true;
-        StartRoutine(ShowNextWarAnimCo());
+    if (queuedWarAnims.empty()) {
+        return false;
     }
+    // One sequence at a time: a second routine would push the next one over the first.
+    if (!isShowingWarAnim) {
+        isShowingWarAnim = true;
+        StartRoutine(ShowNextWarAnimCo(), "ShowNextWarAnimCo");
+    }
+    return true;
 }
 
 Engine::Routine FactionFeudController::ShowNextWarAnimCo() {
@@ -671,19 +737,28 @@ void FactionFeudController::PerformSwitchDisplayMode() {
                                               : StartRoutine(PerformUnJoinCo(), "PerformUnJoinCo");
         return;
     }
-    PopulateState(true, false);
+    if (head == Mode::PendingSearching) {
+        ShowSearchGroup(true);
+    }
+    PopulateState(false, false);
 }
 
 Engine::Routine FactionFeudController::PerformJoinCo() {
     isRedrawBusy = true;
     InputLock::Scope locked;
     Engine::Journey::Log("feud anim Join start");
+    if (TargetGrid && lastKnownEmptyIndex >= 0 && lastKnownEmptyIndex < int(pendingTeamTiles.size()) &&
+        pendingTeamTiles[std::size_t(lastKnownEmptyIndex)]) {
+        TargetGrid->transform()->SetPosition(
+            pendingTeamTiles[std::size_t(lastKnownEmptyIndex)]->transform()->position());
+    }
     if (JoinTween) {
         JoinTween->Play();
     }
     UpdateMainInfoText("");
     co_await Engine::WaitForSeconds{0.8f};
     Engine::Journey::Log("feud anim Join end");
+    UpdateMainInfoText("", true);
     // The tile faded out on its way into the team: the page's own drawing decides what shows now.
     if (UnJoinTween) {
         UnJoinTween->ForceEnd();
@@ -699,7 +774,12 @@ Engine::Routine FactionFeudController::PerformUnJoinCo() {
     isVisuallyJoined = false;
     InputLock::Scope locked;
     Engine::Journey::Log("feud anim UnJoin start");
-    UpdateMainInfoText("");
+    if (TargetGrid && !pendingTeamTiles.empty() && lastKnownMyIndex >= 0 &&
+        lastKnownMyIndex < int(pendingTeamTiles.size()) && pendingTeamTiles[std::size_t(lastKnownMyIndex)]) {
+        TargetGrid->transform()->SetPosition(
+            pendingTeamTiles[std::size_t(lastKnownMyIndex)]->transform()->position());
+    }
+    UpdateMainInfoText("", true);
     ShowMyLineupTile(true);
     if (UnJoinTween) {
         UnJoinTween->Play();
@@ -744,14 +824,17 @@ Engine::Routine FactionFeudController::UpdateTimerCo() {
         FactionFeudManager& feud = Feud();
         if (feud.curFactionFeud) {
             const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
-            const double tillStart = (feud.curFactionFeud->startTime - now).TotalSeconds();
-            const double tillEnd = (feud.curFactionFeud->endTime - now).TotalSeconds();
-            if (tillStart > 0) {
+            secondsTillPrior = (feud.curFactionFeud->priorTime - now).TotalSeconds();
+            secondsTillStart = (feud.curFactionFeud->startTime - now).TotalSeconds();
+            secondsTillEnd = (feud.curFactionFeud->endTime - now).TotalSeconds();
+            if (secondsTillStart > 0) {
                 UIUtils::SetText(val_FrontPageTimerType, Loc("!!STARTS_IN"));
-                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillStart)));
-            } else if (tillEnd > 0) {
+                UIUtils::SetText(val_FrontPageTimer,
+                                 PlayerInfoScript::BuildSeasonDaysString(int(secondsTillStart)));
+            } else if (secondsTillEnd > 0) {
                 UIUtils::SetText(val_FrontPageTimerType, Loc("!!ENDS"));
-                UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(int(tillEnd)));
+                UIUtils::SetText(val_FrontPageTimer,
+                                 PlayerInfoScript::BuildSeasonDaysString(int(secondsTillEnd)));
             } else {
                 UIUtils::SetText(val_FrontPageTimer, PlayerInfoScript::BuildSeasonDaysString(0));
             }
@@ -800,11 +883,42 @@ void FactionFeudController::FeudColorize() {
                        ColorizePrimary2, ColorizeSecondary1, ColorizeSecondary2);
 }
 
-void FactionFeudController::PopulateFrontPage(bool) {
+bool FactionFeudController::SameTextureName(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    return a.compare(a.size() - n, n, b, b.size() - n, n) == 0;
+}
+
+void FactionFeudController::PopulateArt() {
+    const FactionFeudData* shown = Feud().curFactionFeud.get();
+    OrvCore::OrvResourceManager* resources =
+        OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    if (!shown || !resources) {
+        return;
+    }
+    auto load = [resources](Engine::Image* image, const std::string& art, bool always) {
+        // An empty name loads nothing (the loader refuses it).
+        if (!image || art.empty()) {
+            return;
+        }
+        const auto sprite = image->sprite();
+        // An image with no texture yet shows nothing: an empty name stands for no art at all.
+        if (!always && sprite && !sprite->texture.empty() && SameTextureName(sprite->texture, art)) {
+            return;
+        }
+        resources->LoadOnDemandLooseTextureToImage(art, image);
+    };
+    load(BackgroundODL.Get(), shown->headerOTAArt, false);
+    load(TrophyODL.Get(), shown->battleHubOTAArt, false);
+    load(FFLogoImage.Get(), shown->battleHubOTAArt, true);
+}
+
+void FactionFeudController::PopulateFrontPage(bool skipControlBox) {
     FactionFeudManager& feud = Feud();
-    FeudColorize();
     for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot}) {
         UIUtils::SetShown(*root, true);
+    }
+    if (helpButton && helpPosFrontPage) {
+        helpButton->transform()->SetPosition(helpPosFrontPage->transform()->position());
     }
     UIUtils::SetText(val_Title, OrvCore::OrvLocalization::Get(feud.curFactionFeud->Name()));
     PopulateTopFactions();
@@ -814,6 +928,13 @@ void FactionFeudController::PopulateFrontPage(bool) {
     std::string fleet = Loc("!!FF_FLEETNAME");
     if (const auto at = fleet.find("<alliance>"); at != std::string::npos) {
         fleet.replace(at, 10, faction ? faction->Name : std::string());
+    }
+    if (PendingFactionImage && faction) {
+        if (auto emblem = AllianceLogoDataManager::GetSelfSprite()) {
+            PendingFactionImage->SetSprite(emblem);
+        } else {
+            AllianceLogoDataManager::LoadLogoIconFromODL(faction->Symbol, PendingFactionImage.Get());
+        }
     }
     UIUtils::SetText(val_FactionFleet, fleet);
     const auto& roster = feud.curPlayerRoster;
@@ -836,6 +957,11 @@ void FactionFeudController::PopulateFrontPage(bool) {
         // A feud that names no ticket cannot be joined; say so rather than offer a dead Go.
         info = Loc("!!FF_INFOBOX_NO_TOKEN");
     }
+    if (!skipControlBox) {
+        UIUtils::SetShown(Button_StatssScores, false);
+    }
+    // No multiplier is settled for the faction yet: the label reads 0.
+    UIUtils::SetText(val_FactionWarScoreMultiplier, Engine::Format("{0}X", 0));
     UpdateMainInfoText(info);
     RedrawPendingTiles(feud.curState == State::Searching);
 }
@@ -918,8 +1044,14 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
     if ((currentDisplayMode == Mode::PendingJoined || currentDisplayMode == Mode::PendingSearching) && !isVisuallyJoined) {
         return;
     }
+    StopRoutine(pendingRedrawCo_);
     const FactionFeudMatchup* shown = nullptr;
-    if (searching && feud.curAllianceMatchup && feud.curAllianceMatchup->GetMemberCount() >= membersPerTeam()) {
+    if (searching && feud.curAllianceMatchup) {
+        if (MembersWithAnId(*feud.curAllianceMatchup) < membersPerTeam()) {
+            // The searching team is not all there yet: the pending team is drawn a frame later.
+            pendingRedrawCo_ = StartRoutine(RedrawPendingTilesNextFrame(), "RedrawPendingTilesNextFrame");
+            return;
+        }
         shown = &*feud.curAllianceMatchup;
     } else if (feud.curPendingMatchup) {
         shown = &*feud.curPendingMatchup;
@@ -938,41 +1070,63 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
         pendingTeamTiles.push_back(tile);
     }
     // Drawn from copies: full health on the tiles must not reach the player's own characters.
-    std::vector<const FactionFeudMember*> members;
-    std::vector<FactionFeudMember> healed;
-    if (shown) {
-        for (const auto& m : shown->members) {
-            if (!m) {
-                continue;
-            }
-            FactionFeudMember copy = *m;
-            for (auto& lineup : copy.wrestlerTeams) {
-                for (auto& c : lineup) {
-                    if (c) {
-                        c = std::make_shared<CharacterItem>(*c);
-                        if (const int full = c->GetStat(0); full > 0) {
-                            c->SetCurrentHP(full);
-                        }
+    StopRoutine(teamGridCo_);
+    gridTeam_ = shown ? *shown : FactionFeudMatchup{};
+    for (auto& m : gridTeam_.members) {
+        if (!m) {
+            continue;
+        }
+        for (auto& lineup : m->wrestlerTeams) {
+            for (auto& c : lineup) {
+                if (c) {
+                    c = std::make_shared<CharacterItem>(*c);
+                    if (const int full = c->GetStat(0); full > 0) {
+                        c->SetCurrentHP(full);
                     }
                 }
             }
-            healed.push_back(std::move(copy));
         }
     }
-    const bool isSetup = feud.curPlayerRoster && feud.curPlayerRoster->totalTalent > 0;
-    const bool joined = CheckIfJoined();
+    teamGridCo_ = StartRoutine(PopulateTeamGrid(), "PopulateTeamGrid");
+    const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
+                                                [](const auto& m) { return m.has_value(); }))
+                            : 0;
+    UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
+                                          std::to_string(membersPerTeam()) + ")");
+}
+
+Engine::Routine FactionFeudController::RedrawPendingTilesNextFrame() {
+    co_await Engine::NextFrame{};
+    RedrawPendingTiles(false);
+}
+
+Engine::Routine FactionFeudController::PopulateTeamGrid() {
+    const int slots = membersPerTeam();
+    if (int(pendingTeamTiles.size()) < slots) {
+        Engine::Debug::Log("TILE LIST NOT POPULATED BEFORE CALLING POPULATE TEAM GRID");
+        co_return;
+    }
+    std::vector<const FactionFeudMember*> members;
+    for (const auto& m : gridTeam_.members) {
+        if (m) {
+            members.push_back(&*m);
+        }
+    }
     lastKnownEmptyIndex = 0;
     bool firstEmptyPassed = false;
-    for (int j = 0; j < membersPerTeam(); ++j) {
-        FactionFeudMemberLineupTileScript* tile = pendingTeamTiles[std::size_t(j)].Get();
-        if (!tile) {
-            continue;
+    for (int j = 0; j < slots; ++j) {
+        while (!pendingTeamTiles[std::size_t(j)]) {
+            co_await Engine::NextFrame{};
         }
+        FactionFeudMemberLineupTileScript* tile = pendingTeamTiles[std::size_t(j)].Get();
         tile->gameObject()->SetActive(true);
-        if (j < int(healed.size()) && !healed[std::size_t(j)].ID.empty()) {
-            const FactionFeudMember& m = healed[std::size_t(j)];
+        FactionFeudManager& feud = Feud();
+        const bool isSetup = feud.curPlayerRoster && feud.curPlayerRoster->totalTalent > 0;
+        const bool joined = CheckIfJoined();
+        if (j < int(members.size()) && !members[std::size_t(j)]->ID.empty()) {
+            const FactionFeudMember& m = *members[std::size_t(j)];
             tile->Populate(&m, j, true, false, true, false, isSetup, joined, false, nullptr, 0,
-                           shown->GetJoinTokenForUser(m.ID));
+                           gridTeam_.GetJoinTokenForUser(m.ID));
             ++lastKnownEmptyIndex;
             if (m.isPlayer) {
                 lastKnownMyIndex = j;
@@ -982,16 +1136,13 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
                            SelectedToken(), feud.curFactionFeud ? feud.curFactionFeud->costAmount : 0, nullptr);
             firstEmptyPassed = true;
         }
+        co_await Engine::WaitForSeconds{0.2f};
+        if (pendingTeamTiles[std::size_t(j)]) {
+            pendingTeamTiles[std::size_t(j)]->ShowPopMultiplierTween();
+        }
     }
     if (ResetMultiplierTween) {
         ResetMultiplierTween->Play();
-    }
-    const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
-                                                [](const auto& m) { return m.has_value(); }))
-                            : 0;
-    if (!isSearching) {
-        UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
-                                     std::to_string(membersPerTeam()) + ")");
     }
 }
 
@@ -1060,6 +1211,9 @@ void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScri
     }
     if (tile != selectedTokenTypeTile.Get()) {
         selectedTokenTypeTile.Reset(tile);
+        if (tile->currency && img_CurrentTicketIcon) {
+            tile->currency->LoadTextureToImage(img_CurrentTicketIcon.Get(), 0, {});
+        }
         UIUtils::SetText(val_CurrentTicketName, tile->ticketNameText());
         UIUtils::SetText(val_CurrentTicketDesc, tile->ticketBuffDescText());
         if (val_CurrentTicketDesc) {
@@ -1086,6 +1240,20 @@ void FactionFeudController::OnClickChangeFactionFeudToken() {
     isTokenFlyoutOpen = true;
     if (Engine::GameObject* flyout = ticketFlyoutAnimRoot.Get()) {
         flyout->transform()->SetLocalScale(Engine::Vector3::one());
+        // The arrow points at the reference and the flyout opens from above it.
+        if (Engine::GameObject* ref = ticketFlyoutRefRoot.Get()) {
+            if (ticketFlyoutArrow) {
+                Engine::Vector3 at = ticketFlyoutArrow->transform()->position();
+                at.x = ref->transform()->position().x;
+                ticketFlyoutArrow->transform()->SetPosition(at);
+            }
+            const auto* refParent = dynamic_cast<const Engine::RectTransform*>(ref->transform()->parent());
+            auto* rect = dynamic_cast<Engine::RectTransform*>(flyout->transform());
+            const float w = refParent ? refParent->rect().width : 0.0f;
+            if (rect && w > 0) {
+                rect->SetPivot({(0.5f * w + ref->transform()->localPosition().x) / w, rect->pivot().y});
+            }
+        }
         float tileHeight = 0;
         if (!tokenTypeTiles.empty() && tokenTypeTiles.front()) {
             if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(tokenTypeTiles.front()->gameObject()->transform())) {
@@ -1140,25 +1308,16 @@ Engine::Routine FactionFeudController::UpdateMainInfoTextCo(std::string text) {
         co_return;
     }
     val_MainInfo->SetText(text);
-    // Nearly clear for a frame, then faded in (through the text's group when it has one, which
-    // is what the show tween fades).
-    Engine::CanvasGroup* group = val_MainInfo->gameObject()->GetComponent<Engine::CanvasGroup>();
+    // Nearly clear for a frame, then the show tween fades the text's colour in.
     Engine::Color colour = val_MainInfo->color();
-    if (group) {
-        group->SetAlpha(0.01f);
-    } else {
-        colour.a = 0.01f;
-        val_MainInfo->SetColor(colour);
-    }
+    colour.a = 0.01f;
+    val_MainInfo->SetColor(colour);
     co_await Engine::NextFrame{};
     if (UpdateTextShowTween) {
         UpdateTextShowTween->Play();
     } else if (val_MainInfo) {
         colour.a = 1.0f;
         val_MainInfo->SetColor(colour);
-        if (group) {
-            group->SetAlpha(1.0f);
-        }
     }
 }
 
@@ -1185,15 +1344,20 @@ void FactionFeudController::ShowSearchGroup(bool shown) {
     }
 }
 
-void FactionFeudController::ShowBrawlPage() {
+void FactionFeudController::ShowBrawlPage(bool playIntro) {
     if (!BrawlTileScript) {
+        ScreenChrome::Current().HideTitleBar(false, kShortName);
         BrawlTileScript.Reset(FactionFeudBrawlTileScript::Create(BrawlTileParent ? BrawlTileParent->transform() : transform()));
         if (BrawlTileScript) {
-            BrawlTileScript->Populate(true);
+            BrawlTileScript->Populate(playIntro);
         }
-    } else {
-        BrawlTileScript->RefreshDisplay(false);
+        return;
     }
+    if (playIntro) {
+        ScreenChrome::Current().ShowTitleBar(kShortName, {}, false);
+        BrawlTileScript->PlayIntro();
+    }
+    BrawlTileScript->RefreshDisplay(false);
 }
 
 // ---- actions -----------------------------------------------------------------------------------
@@ -1306,6 +1470,7 @@ void FactionFeudController::JoinPendingMatchup() {
 void FactionFeudController::OnClickLeave() {
     if (!isUnjoinRequested) {
         isUnjoinRequested = Feud().LeaveTeam();
+        HideTeamChat();
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
@@ -1342,11 +1507,13 @@ void FactionFeudController::OnClickMyTeam() {
     UIManager* screens = Screens();
     const std::string me = FactionFeudMember::PlayerID();
     if (feud.curPendingMatchup && !feud.curPendingMatchup->factionName.empty()) {
+        feud.curPlayerRoster->warScore = feud.curPendingMatchup->GetMemberWarScore(me);
         info->Add(infoFightCardAllianceName, feud.curPendingMatchup->name);
-        info->Add(infoFightCardWarScore, feud.curPendingMatchup->GetMemberWarScore(me));
+        info->Add(infoFightCardWarScore, feud.curPlayerRoster->warScore);
     } else if (feud.curAllianceMatchup && !feud.curAllianceMatchup->factionName.empty()) {
+        feud.curPlayerRoster->warScore = feud.curAllianceMatchup->GetMemberWarScore(me);
         info->Add(infoFightCardAllianceName, feud.curAllianceMatchup->name);
-        info->Add(infoFightCardWarScore, feud.curAllianceMatchup->GetMemberWarScore(me));
+        info->Add(infoFightCardWarScore, feud.curPlayerRoster->warScore);
         OrvCore::ToastController::ShowSimpleText(Loc("!!FF_TOAST_NO_CHANGE_LINEUP"));
     }
     screens->QueuePush(kFightCardScreen, std::move(info));
@@ -1427,10 +1594,17 @@ void FactionFeudController::ShowTeamChat() {
     if (chatPopupShown || !ffChatController) {
         return;
     }
-    // Lines read here are read: the badge starts again from none.
-    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    // Lines read here are read, also after a reload: the read time is stamped and saved.
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    QFPlayerData* player = holder ? holder->SaveData.PlayerData.get() : nullptr;
+    if (player && player->PlayerDataLoaded) {
+        player->ResetFactionFeudChatStackCounter();
+    } else {
+        StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    }
     ffChatController->gameObject()->SetActive(true);
     UIUtils::SetShown(hideChatButton, true);
+    UIUtils::SetShown(pressedChatButtonBG, true);
     UIUtils::SetShown(chatStackRoot, false);
     chatPopupShown = true;
 }
@@ -1443,11 +1617,12 @@ void FactionFeudController::HideTeamChat() {
         ffChatController->gameObject()->SetActive(false);
     }
     UIUtils::SetShown(hideChatButton, false);
+    UIUtils::SetShown(pressedChatButtonBG, false);
     UIUtils::SetShown(chatStackRoot, true);
     chatPopupShown = false;
 }
 
 void FactionFeudController::UpdateChatBadge(int unread) {
     UIUtils::SetText(ChatStack, std::to_string(unread));
-    UIUtils::SetShown(ChatStack, unread > 0);
+    UIUtils::SetShown(ChatStack, true);
 }

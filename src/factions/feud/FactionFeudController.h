@@ -117,13 +117,22 @@ public:
     std::deque<FactionFeudWarAnimsScript::WarAnimModes> queuedWarAnims;
     int lastKnownEmptyIndex = 0;
     int lastKnownMyIndex = -1;
+    // Seconds from now till the feud's prior, start and end times, kept by the timer's last pass.
+    double secondsTillPrior = 0, secondsTillStart = 0, secondsTillEnd = 0;
+    // Set by nothing here; the manager's previous-teams handling and every redraw request clear it.
+    bool isWaitingForPreviousTeams = false;
 
     // ---- layout ---------------------------------------------------------------------------------
-    Engine::Ref<Engine::GameObject> TopBarRoot, MainBoxRoot, LeaderboardBoxRoot, TeamBoxRoot, TeamBoxPlaceholder,
-        MemberLineupTileRoot, BrawlTileParent, pendingTeamGrid, ticketType_Grid, ticketType_Template, searchGroup,
-        val_NoLBData, Button_TeamChat;
-    Engine::Ref<Engine::TextLabel> val_Title, val_FrontPageTimerType, val_FrontPageTimer, val_MainInfo, val_PendingTeam,
-        val_FactionFleet, val_CurrentTicketName, val_CurrentTicketDesc, val_CurrentTicketPrice;
+    Engine::Ref<Engine::GameObject> TopBarRoot, MainBoxRoot, LeaderboardBoxRoot, TeamBoxRoot,
+        TeamBoxPlaceholder, MemberLineupTileRoot, BrawlTileParent, pendingTeamGrid, ticketType_Grid,
+        ticketType_Template, searchGroup, val_NoLBData, Button_TeamChat, Button_StatssScores, helpButton,
+        helpPosFrontPage, TargetGrid, ticketFlyoutArrow, ticketFlyoutRefRoot;
+    Engine::Ref<Engine::TextLabel> val_Title, val_FrontPageTimerType, val_FrontPageTimer, val_MainInfo,
+        val_MainBoxTitle, val_PendingTeam, val_FactionFleet, val_CurrentTicketName, val_CurrentTicketDesc,
+        val_CurrentTicketPrice, val_FactionWarScoreMultiplier;
+    // The feud's header art, its trophy and logo, and the faction's emblem beside its team.
+    Engine::Ref<Engine::Image> BackgroundODL, TrophyODL, FFLogoImage, PendingFactionImage,
+        img_CurrentTicketIcon;
     std::vector<Engine::Ref<Engine::TextLabel>> val_TopFactionNum, val_TopFaction, val_TopFactionWarScore;
     Engine::Ref<FactionFeudMemberLineupTileScript> MemberLineupTileTemplate;
     std::vector<Engine::Ref<FactionFeudMemberLineupTileScript>> pendingTeamTiles;
@@ -139,7 +148,7 @@ public:
     Engine::Event<CurrencyData*> OnSelectedTokenChanged;
     // The team chat panel, made under its root after the push; the unread badge beside its button.
     Engine::Ref<FactionFeudChatController> ffChatController;
-    Engine::Ref<Engine::GameObject> chatControllerRoot, hideChatButton, chatStackRoot;
+    Engine::Ref<Engine::GameObject> chatControllerRoot, hideChatButton, pressedChatButtonBG, chatStackRoot;
     Engine::Ref<Engine::TextLabel> ChatStack;
 
     int membersPerTeam() const;
@@ -186,26 +195,33 @@ public:
                                    const std::vector<Engine::Ref<Engine::GameObject>>& secondary2);
     bool isIntroComplete = false, isIntroPlaying = false, isOutroPlaying = false, isGoingBack = false;
     void StartTrans(bool isIntro, bool repopulateOnComplete, bool fastClose);
+    void StopTrans();
+    // The countdown routine, restarted by every repopulation.
+    void StartTimer();
+    void StopTimer();
     // The largest delay plus duration over the group's tweens (0 for none).
     static float EstimateTweenEndTime(const UITweenController* group);
     // An intro or an outro (with the repopulation after it) is under way.
     bool TransitionRunning() const { return bool(transCo_) || bool(joinCo_); }
 
     void RedrawFactionFeudData(bool forceFullRedraw = false);
-    void FlagPreviousTeamsComplete() {}
+    void FlagPreviousTeamsComplete() { isWaitingForPreviousTeams = false; }
     void Populate(bool playIntroSequence, bool skipSwitchCheck);
     void PopulateState(bool skipSwitchCheck, bool skipControlBox);
     bool CheckSwitchDisplayMode();
     void PerformSwitchDisplayMode();
     bool CheckIfJoined() const;
     void routeToSubscreen();
-    void CheckAndPlayWarAnim();
+    // True when war sequences are queued: one is shown and the repopulation waits for its end.
+    bool CheckAndPlayWarAnim();
     void ShowWarAnim(FactionFeudWarAnimsScript::WarAnimModes mode);
 
     // ---- panels ---------------------------------------------------------------------------------
     void PopulateFrontPage(bool skipControlBox);
     void PopulateTopFactions();
     void RedrawPendingTiles(bool searching);
+    // Fills the team's slots one by one (a tile per 0.2 s, each with its multiplier pop).
+    Engine::Routine PopulateTeamGrid();
     void ShowMyLineupTile(bool shown);
     void PopulateFactionFeudTokens();
     void SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile);
@@ -219,7 +235,11 @@ public:
     void ShowSearchGroup(bool shown);
     bool isSearchGroupShown = false;
     void ClearTopFactions();
-    void ShowBrawlPage();
+    void ShowBrawlPage(bool playIntro);
+    // The header and trophy art (each only when it changes) and the logo, from the feud's record.
+    void PopulateArt();
+    // Two texture names are the same when the shorter is the end of the longer.
+    static bool SameTextureName(const std::string& a, const std::string& b);
     // The team's channel while brawling, the faction's otherwise.
     void SetChatChannel();
     void ShowTeamChat();
@@ -265,8 +285,11 @@ private:
     Engine::Routine OutroSequence(bool repopulateOnComplete, bool fastClose);
     Engine::SubscriptionToken chatBadgeToken_ = 0;
     Engine::Routine UpdateTimerCo();
-    Engine::RoutineHandle infoTextCo_, topFactionsCo_;
+    Engine::RoutineHandle infoTextCo_, topFactionsCo_, teamGridCo_, pendingRedrawCo_;
+    // The team the grid fill draws: a copy at full health, so the tiles' health stays theirs.
+    FactionFeudMatchup gridTeam_;
     Engine::Routine UpdateMainInfoTextCo(std::string text);
     Engine::Routine PopulateTopFactionsCo(std::vector<TopFactionRow> rows, int taken);
     Engine::Routine ShowNextWarAnimCo();
+    Engine::Routine RedrawPendingTilesNextFrame();
 };

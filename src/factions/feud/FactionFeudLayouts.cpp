@@ -122,6 +122,22 @@ UITweenController* Slide(Engine::Transform* holderParent, const std::string& nam
     return controller;
 }
 
+// A fade of a text's own colour alpha (the text has no group), played by the group it returns.
+UITweenController* TextFade(Engine::GameObject* part, Engine::Transform* holderParent,
+                            const std::string& name, bool show, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false);
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenAlpha>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = show ? 0.0f : 1.0f;
+    tween->to = show ? 1.0f : 0.0f;
+    holder->SetActive(true);
+    return controller;
+}
+
 } // namespace
 
 // A lineup tile: the member's face (name, talent, racers standing, score, multiplier) and the
@@ -242,6 +258,13 @@ Engine::GameObject* BuildHub() {
     // bottom bar.
     Engine::GameObject* topBar = Box("TopBarRoot", top, {0, 515}, {1040, 160});
     hub->TopBarRoot.Reset(topBar);
+    // The feud's header art behind the bar, its trophy left and its logo right.
+    hub->BackgroundODL.Reset(ArtImage("BackgroundODL", topBar->transform(), {0, 0}, {1040, 160}));
+    hub->TrophyODL.Reset(ArtImage("TrophyODL", topBar->transform(), {-460, 0}, {100, 100}));
+    hub->FFLogoImage.Reset(ArtImage("FFLogoImage", topBar->transform(), {460, 0}, {100, 100}));
+    Engine::GameObject* stats = Box("Button_StatssScores", topBar->transform(), {330, -40}, {120, 50});
+    Label(stats, "Scores", 24);
+    hub->Button_StatssScores.Reset(stats);
     hub->val_Title.Reset(BlankText("Title", topBar->transform(), {0, 40}, {1000, 60}, 40));
     hub->val_FrontPageTimerType.Reset(BlankText("TimerType", topBar->transform(), {-200, -40}, {300, 50}, 28));
     hub->val_FrontPageTimer.Reset(BlankText("Timer", topBar->transform(), {150, -40}, {400, 50}, 28));
@@ -249,8 +272,9 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* mainBox = Box("MainBoxRoot", top, {0, 345}, {1040, 160});
     Paint(mainBox, kPanel);
     hub->MainBoxRoot.Reset(mainBox);
-    hub->val_FactionFleet.Reset(BlankText("FactionFleet", mainBox->transform(), {0, 45}, {1000, 50}, 30));
-    hub->val_MainInfo.Reset(BlankText("MainInfo", mainBox->transform(), {0, -25}, {1000, 90}, 28));
+    hub->val_MainBoxTitle.Reset(BlankText("MainBoxTitle", mainBox->transform(), {0, 58}, {1000, 40}, 28));
+    hub->val_FactionFleet.Reset(BlankText("FactionFleet", mainBox->transform(), {0, 18}, {1000, 40}, 26));
+    hub->val_MainInfo.Reset(BlankText("MainInfo", mainBox->transform(), {0, -40}, {1000, 70}, 26));
 
     Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 125}, {1040, 260});
     Paint(board, kPanel);
@@ -280,6 +304,11 @@ Engine::GameObject* BuildHub() {
     Paint(team, kPanel);
     hub->TeamBoxRoot.Reset(team);
     hub->val_PendingTeam.Reset(BlankText("PendingTeam", team->transform(), {0, 170}, {1000, 50}, 30));
+    hub->PendingFactionImage.Reset(ArtImage("PendingFactionImage", team->transform(), {330, 170}, {40, 40}));
+    hub->val_FactionWarScoreMultiplier.Reset(
+        BlankText("FactionWarScoreMultiplier", team->transform(), {-320, 170}, {80, 40}, 24));
+    // The player's tile flies to the slot this marks as it joins or leaves.
+    hub->TargetGrid.Reset(Box("TargetGrid", team->transform(), {0, 0}, {10, 10}));
     Engine::GameObject* grid = Box("PendingTeamGrid", team->transform(), {0, -30}, {1020, 300});
     grid->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(8);
     hub->pendingTeamGrid.Reset(grid);
@@ -295,10 +324,18 @@ Engine::GameObject* BuildHub() {
     hub->MemberLineupTileTemplate.Reset(LineupTile("MyLineupTile", mine->transform(), {-170, 0}));
 
     Engine::GameObject* tickets = Box("TicketPicker", top, {250, -590}, {500, 300});
-    hub->val_CurrentTicketName.Reset(BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {480, 40}, 26));
+    hub->img_CurrentTicketIcon.Reset(
+        ArtImage("CurrentTicketIcon", tickets->transform(), {-220, 120}, {40, 40}));
+    hub->val_CurrentTicketName.Reset(
+        BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {400, 40}, 26));
     hub->val_CurrentTicketDesc.Reset(BlankText("CurrentTicketDesc", tickets->transform(), {0, 80}, {480, 40}, 22));
     hub->val_CurrentTicketPrice.Reset(BlankText("CurrentTicketPrice", tickets->transform(), {0, 40}, {480, 40}, 22));
-    Action("ChangeToken", tickets->transform(), {0, -20}, {240, 60}, "Change", hub, "OnClickChangeFactionFeudToken");
+    hub->ticketFlyoutRefRoot.Reset(Action("ChangeToken", tickets->transform(), {0, -20}, {240, 60}, "Change",
+                                          hub, "OnClickChangeFactionFeudToken")
+                                       ->gameObject());
+    Engine::GameObject* arrow = Box("TicketFlyoutArrow", tickets->transform(), {0, -55}, {30, 10});
+    Paint(arrow, kPanel);
+    hub->ticketFlyoutArrow.Reset(arrow);
     // The flyout of token tiles opens over the picker; a token's tap closes it.
     Engine::GameObject* flyout = Box("TicketFlyout", tickets->transform(), {0, -60}, {480, 140});
     Paint(flyout, kPanel);
@@ -323,18 +360,26 @@ Engine::GameObject* BuildHub() {
     hub->BrawlTileParent.Reset(Fill("BrawlTileParent", top));
     // The team chat opens over the lower half of the hub; its button shows while brawling.
     hub->chatControllerRoot.Reset(Box("ChatControllerRoot", top, {0, -370}, {1000, 740}));
+    // Behind the chat button while the chat is open.
+    Engine::GameObject* pressed = Box("PressedChatButtonBG", top, {420, -860}, {216, 86});
+    Paint(pressed, Engine::Color(1.0f, 0.8f, 0.25f));
+    pressed->SetActive(false);
+    hub->pressedChatButtonBG.Reset(pressed);
     Engine::GameObject* chatButton =
         Action("TeamChat", top, {420, -860}, {200, 70}, "Team chat", hub, "OnClickShowTeamChat")->gameObject();
     hub->Button_TeamChat.Reset(chatButton);
-    Engine::GameObject* badge = Box("ChatStackRoot", chatButton->transform(), {90, 30}, {50, 40});
+    // The unread count sits inside the button's corner, shown at 0 too.
+    Engine::GameObject* badge = Box("ChatStackRoot", chatButton->transform(), {75, 12}, {44, 40});
     hub->chatStackRoot.Reset(badge);
-    hub->ChatStack.Reset(BlankText("ChatStack", badge->transform(), {0, 0}, {50, 40}, 22));
+    hub->ChatStack.Reset(BlankText("ChatStack", badge->transform(), {0, 0}, {44, 40}, 22));
     hub->ChatStack->gameObject()->SetActive(false);
     hub->hideChatButton.Reset(
         Action("HideChat", top, {180, -860}, {200, 70}, "Hide chat", hub, "OnClickShowTeamChat")->gameObject());
     hub->hideChatButton->SetActive(false);
     chatButton->SetActive(false);
-    Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
+    hub->helpButton.Reset(
+        Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain")->gameObject());
+    hub->helpPosFrontPage.Reset(Box("HelpPosFrontPage", top, {-420, -860}, {10, 10}));
     // The feud's colours: the panels in its primary colours, the headings in its secondary ones.
     hub->ColorizePrimary1 = {hub->MainBoxRoot, hub->LeaderboardBoxRoot};
     hub->ColorizePrimary2 = {hub->TeamBoxRoot};
@@ -367,8 +412,10 @@ Engine::GameObject* BuildHub() {
     hub->TeamInfoPopupRoot.Reset(teamInfo);
     hub->ShowTeamInfoPopupTween.Reset(Fade(teamInfo, top, "ShowTeamInfoPopupTween", true, 0.2f, false));
     hub->HideTeamInfoPopupTween.Reset(Fade(teamInfo, top, "HideTeamInfoPopupTween", false, 0.2f, true));
-    hub->UpdateTextHideTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextHideTween", false, 0.1f, false));
-    hub->UpdateTextShowTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextShowTween", true, 0.2f, false));
+    hub->UpdateTextHideTween.Reset(
+        TextFade(hub->val_MainInfo->gameObject(), top, "UpdateTextHideTween", false, 0.1f));
+    hub->UpdateTextShowTween.Reset(
+        TextFade(hub->val_MainInfo->gameObject(), top, "UpdateTextShowTween", true, 0.2f));
     hub->ShowSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "ShowSearchGroupTween", true, 0.2f, false));
     hub->HideSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "HideSearchGroupTween", false, 0.2f, true));
     // The page dims a little while covered and comes back on focus; the player's tile is back in
@@ -397,7 +444,10 @@ Engine::GameObject* BuildHub() {
             if (!part) {
                 continue;
             }
-            part->GetOrAddComponent<Engine::CanvasGroup>();
+            // The info text fades through its own colour; the player's tile through its group.
+            if (part != hub->val_MainInfo->gameObject()) {
+                part->GetOrAddComponent<Engine::CanvasGroup>();
+            }
             auto* tween = holder->AddComponent<TweenAlpha>();
             tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
             tween->duration = 0.05f;
