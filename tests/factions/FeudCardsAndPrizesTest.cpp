@@ -1,5 +1,5 @@
 // The faction card of the feud board and the war sequences (its emblem, member line, place and
-// own-faction flag), and the stand-in feud history.
+// own-faction flag), the stand-in feud history, and the prize popup's colours and refills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,4 +239,107 @@ TEST_F(FeudHistoryTest, MembersGoOnlyToASideThatExists) {
         EXPECT_GE(m.wrestlerInjuredCount, 1);
         EXPECT_LE(m.wrestlerInjuredCount, std::max(1, m.wrestlerCount - 1));
     }
+}
+
+namespace {
+
+class FeudPrizes : public ScreensTest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        FactionFeudLayouts::RegisterTemplates();
+        FactionFeudManager::Instance().Clear();
+        now = Engine::DateTime(2030, 3, 6, 12, 0, 0, Engine::DateTimeKind::Utc);
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+        TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(),
+                          R"([{"LeaderboardID": "LB", "MinimumRank": 1}, {"LeaderboardID": "^", "MinimumRank": 2},
+                              {"LeaderboardID": "^", "MinimumRank": 3}, {"LeaderboardID": "^", "MinimumRank": 4},
+                              {"LeaderboardID": "^", "MinimumRank": 11}])");
+        ended = Feud("Feud_1", -3 * 86400, -60, {0.2f, 0.4f, 0.6f, 1}, {0.1f, 0.1f, 0.3f, 1});
+        FactionFeudManager::Instance().prevFactionFeud = ended;
+        FactionFeudManager::Instance().RefreshCurState();
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        FactionFeudManager::Instance().Clear();
+        FactionFeudLeaderboardDataManager::Instance().Unload();
+        ScreensFixture::TearDown();
+    }
+    std::shared_ptr<FactionFeudData> Feud(const char* id, int startIn, int endIn, Engine::Color primary1,
+                                          Engine::Color secondary2) {
+        auto feud = std::make_shared<FactionFeudData>();
+        feud->SetID(id);
+        feud->startTime = now.AddSeconds(startIn);
+        feud->endTime = now.AddSeconds(endIn);
+        feud->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("LB", true);
+        feud->primaryColor1 = primary1;
+        feud->primaryColor2 = primary1;
+        feud->secondaryColor1 = secondary2;
+        feud->secondaryColor2 = secondary2;
+        return feud;
+    }
+    Popup* Open() {
+        manager->QueuePush(Popup::kShortName);
+        Settle();
+        Frames(3);
+        return manager->TryGetScreen<Popup>();
+    }
+    int Rows(const Popup* popup) const {
+        int n = 0;
+        for (Engine::Transform* child : popup->TrophyScrollerGrid->transform()->children()) {
+            n += child->gameObject()->activeSelf() ? 1 : 0;
+        }
+        return n;
+    }
+    static int Heard(const std::string& clip) {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return int(std::count(heard.begin(), heard.end(), clip));
+    }
+    Engine::DateTime now;
+    std::shared_ptr<FactionFeudData> ended;
+};
+
+Engine::Color ColourOf(const Engine::Ref<Engine::GameObject>& part) {
+    if (auto* text = part->GetComponent<Engine::TextLabel>()) {
+        return text->color();
+    }
+    return part->GetComponent<Engine::Image>()->color();
+}
+
+} // namespace
+
+TEST_F(FeudPrizes, ThePopupTakesTheColoursOfTheRunningFeudElseOfTheLastOne) {
+    Popup* popup = Open();
+    ASSERT_TRUE(popup);
+    for (const auto* group : {&popup->ColorizePrimary1, &popup->ColorizePrimary2, &popup->ColorizeSecondary1,
+                              &popup->ColorizeSecondary2}) {
+        ASSERT_FALSE(group->empty()) << "the layout gives each group its parts";
+    }
+    EXPECT_EQ(ColourOf(popup->ColorizePrimary1.front()), ended->primaryColor1) << "between feuds: the last one's";
+    EXPECT_EQ(ColourOf(popup->ColorizePrimary2.front()), ended->primaryColor2);
+    EXPECT_EQ(ColourOf(popup->ColorizeSecondary1.front()), ended->secondaryColor1);
+    EXPECT_EQ(ColourOf(popup->ColorizeSecondary2.front()), ended->secondaryColor2);
+
+    const Engine::Color red(0.9f, 0.1f, 0.1f, 1), gold(0.9f, 0.7f, 0.1f, 1);
+    FactionFeudManager::Instance().curFactionFeud = Feud("Feud_2", -60, 86400, red, gold);
+    popup->PopulateMainFinish();
+    Frames(3);
+    EXPECT_EQ(ColourOf(popup->ColorizePrimary1.back()), red) << "a running feud's own";
+    EXPECT_EQ(ColourOf(popup->ColorizeSecondary2.back()), gold);
+}
+
+TEST_F(FeudPrizes, ARefillRebuildsTheRowsWithoutTheShowSoundAndTheButtonRefillsWithIt) {
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Popup* popup = Open();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(Heard("SFX_Feud_Show"), 1);
+    EXPECT_EQ(Rows(popup), 2) << "tiers past the podium are list rows";
+    popup->PopulatePopupData();
+    Frames(3);
+    EXPECT_EQ(Rows(popup), 2) << "rebuilt, not added to";
+    EXPECT_EQ(Heard("SFX_Feud_Show"), 1) << "a plain refill is silent";
+    popup->OnClickPrizes();
+    Frames(3);
+    EXPECT_EQ(Rows(popup), 2);
+    EXPECT_EQ(Heard("SFX_Feud_Show"), 2);
 }

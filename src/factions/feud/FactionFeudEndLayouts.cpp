@@ -198,12 +198,18 @@ Engine::GameObject* BuildPrizePopup() {
         place->SetActive(false);
         popup->trophyRoots.emplace_back(place);
         arts[i]->emplace_back(ArtImage("Trophy" + n + "ODL", place->transform(), {0, 160}, {120, 120}));
+        Paint(place, kBackground)->raycastTarget = false;
+        popup->ColorizeSecondary2.emplace_back(place);
         popup->val_trophyNames.emplace_back(BlankText("TrophyName" + n, place->transform(), {0, 80}, {310, 44}, 26));
+        popup->ColorizePrimary1.emplace_back(popup->val_trophyNames.back()->gameObject());
         popup->val_trophyInfos.emplace_back(BlankText("TrophyInfo" + n, place->transform(), {0, 10}, {310, 90}, 18));
+        popup->ColorizeSecondary1.emplace_back(popup->val_trophyInfos.back()->gameObject());
         popup->MyFactionFlagRoots.emplace_back(Flag("MyFactionFlag" + n, place->transform(), {130, 200}));
         TrophyTile("Prizes" + n, place->transform(), {0, -140}, {310, 160});
     }
     Engine::GameObject* list = Box("TrophyScroller", top, {0, -380}, {960, 660});
+    Paint(list, kPanel)->raycastTarget = false;
+    popup->ColorizePrimary2.emplace_back(list);
     Engine::GameObject* grid = Box("TrophyScrollerGrid", list->transform(), {0, 0}, {960, 660});
     grid->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(8);
     popup->TrophyScrollerGrid.Reset(grid);
