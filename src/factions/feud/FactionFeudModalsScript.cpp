@@ -78,6 +78,7 @@ FactionFeudModalsScript::Content FactionFeudModalsScript::ForMode(modalModes mod
 }
 
 Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
+    canClose = true;
     if (info) {
         modalMode = modalModes(info->TryGet<int>("modalMode"));
         reqString = info->TryGet<std::string>("reqString");

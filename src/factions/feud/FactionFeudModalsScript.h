@@ -62,6 +62,8 @@ public:
     Engine::Ref<Engine::Behaviour> currentSlot;
     int numTokensNeeded = 0;
     bool mIsJoining = false;
+    // Every push allows closing again.
+    bool canClose = false;
     std::string timerMsg;
     Content shown;
     // The running feud when the modal was pushed.
