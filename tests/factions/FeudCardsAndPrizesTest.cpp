@@ -233,8 +233,11 @@ TEST_F(FeudHistoryTest, MembersGoOnlyToASideThatExists) {
     history.PopulateSide(AllianceManager::Instance().PlayerAlliance, 1, 2, 3, true);
     history.PopulateMembersTest(true);
     ASSERT_TRUE(history.OpponentSide);
+    EXPECT_EQ(history.OpponentSide->winCount, 1);
+    EXPECT_EQ(history.OpponentSide->injureCount, 2);
+    EXPECT_EQ(history.OpponentSide->teamsCleared, 3);
     EXPECT_EQ(history.OpponentSide->members.size(), 3u);
-    EXPECT_FALSE(history.AllianceSide);
+    EXPECT_FALSE(history.AllianceSide) << "the own side is made only when asked for";
     for (const auto& m : history.OpponentSide->members) {
         EXPECT_GE(m.wrestlerInjuredCount, 1);
         EXPECT_LE(m.wrestlerInjuredCount, std::max(1, m.wrestlerCount - 1));
