@@ -58,7 +58,8 @@ public:
     // The join's racers and the tickets it lacks; a join marks the modal as joining.
     std::optional<std::vector<std::string>> joinWrestlers;
     std::shared_ptr<CharacterItem> currentWrestler;
-    // The lineup slot the healed "currentWrestler" goes into ("currentSlot", the slot component).
+    // The lineup slot the healed "currentWrestler" goes into: "currentSlot" holds the slot component
+    // as an Engine::Ref<Engine::Behaviour>.
     Engine::Ref<Engine::Behaviour> currentSlot;
     int numTokensNeeded = 0;
     bool mIsJoining = false;
