@@ -25,6 +25,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
+#include "fightcard/FightClubWrestlerSlot.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -47,6 +48,17 @@ namespace {
         if (auto* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr) {
             FightClubController::ResetPostLeaveActions();
             lineup->PreventTweens = false;
+        }
+    };
+    hooks.placeInSlot = [](Engine::Behaviour& slot, const std::shared_ptr<CharacterItem>& character) {
+        auto* lineupSlot = dynamic_cast<FightClubWrestlerSlot_1_2_Script*>(&slot);
+        if (!lineupSlot) {
+            return;
+        }
+        if (lineupSlot->wrestlerSelectOverride) {
+            lineupSlot->wrestlerSelectOverride(*lineupSlot, character);
+        } else {
+            lineupSlot->SetWrestler(character, false);
         }
     };
     hooks.pauseBuckets = [] {

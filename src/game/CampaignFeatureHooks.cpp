@@ -10,6 +10,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
@@ -154,6 +155,9 @@ void CampaignFeatureHooks::Install() {
                 }
             });
             Engine::Transform* top = button->transform();
+            // The background first, so the texts stand over it.
+            tile->BGImage.Reset(ArtImage("BGImage", top, {0, 0}, {900, 260}));
+            tile->FFLogoImage.Reset(ArtImage("FFLogoImage", top, {-405, -60}, {70, 70}));
             tile->TimeTilText.Reset(BlankText("TimeTil", top, {-250, 90}, {360, 40}, 24));
             tile->timerText.Reset(BlankText("Timer", top, {150, 90}, {400, 40}, 24));
             tile->topFactionsTitle.Reset(BlankText("TopFactionsTitle", top, {0, 40}, {860, 40}, 24));
@@ -168,6 +172,10 @@ void CampaignFeatureHooks::Install() {
             Engine::GameObject* prompt = Box("TeamSetupPrompt", top, {0, -120}, {860, 30});
             Label(prompt, "Set up your feud lineup", 20);
             tile->teamSetupPrompt.Reset(prompt);
+            Engine::GameObject* fresh = Box("NewObj", top, {390, 100}, {120, 44});
+            KeyLabel(fresh, "!!NEW", 24);
+            fresh->SetActive(false);
+            tile->newObj.Reset(fresh);
             Engine::Ref<Engine::Behaviour> owner(&list.ListOwner());
             tile->OnClickEvent.Subscribe([owner, &list](ModeSelectPVETile* tapped) {
                 if (owner) {

@@ -14,16 +14,21 @@
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "content/OrvResourceManager.h"
 #include "core/MainThread.h"
+#include "core/RJUtils.h"
+#include "core/StackCountManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/WarGamesTileScript.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardTables.h"
 #include "server/bus/WireVocabulary.h"
@@ -316,4 +321,42 @@ TEST_F(LimitedTimeListFeud, AClosedScreenNoLongerFillsTheFeudTileOnAnUpdate) {
     screen->warGamesTile->gameObject()->SetActive(false);
     feud.OnFactionFeudUnifiedUpdate.Invoke();
     EXPECT_TRUE(screen->warGamesTile->gameObject()->activeSelf()) << "a new fill listens again";
+}
+
+// The game's feud tile carries the background, the feud's logo and the new-feud mark: the mark
+// shows while the feud is new to the player and the feud badge counts.
+TEST_F(LimitedTimeListFeud, TheFeudTileShowsItsArtAndTheNewMarkWhileTheFeudIsNewAndBadged) {
+    auto record = std::make_shared<FactionFeudData>();
+    record->SetID("Feud_TileArt");
+    record->battleHubOTAArt = "HarbourHub";
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    record->startTime = now.AddSeconds(3600);
+    record->endTime = now.AddSeconds(86400);
+    FactionFeudManager::Instance().curFactionFeud = record;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance(); // the game has one
+    const struct {
+        int badge;
+        bool started, shown;
+    } cases[] = {
+        {1, false, true},
+        {0, false, false}, // nothing badged
+        {1, true, false},  // seen since it started
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.badge);
+        if (c.started) {
+            record->startTime = now.AddSeconds(-60);
+            PlayerInfoScript::LogLastSeenTime(record->ID());
+        }
+        StackCountManager::Instance().Set(StackCountType::Stack_WarGame, c.badge);
+        screen->Populate(nullptr);
+        auto* tile = dynamic_cast<WarGamesTileScript*>(screen->warGamesTile.Get());
+        ASSERT_TRUE(tile);
+        ASSERT_TRUE(tile->BGImage && tile->FFLogoImage && tile->newObj);
+        EXPECT_TRUE(resources->IsODLLoading("UI/Misc/FactionsFeuds_Tile_Background", tile->BGImage.Get()));
+        EXPECT_TRUE(resources->IsODLLoading("HarbourHub", tile->FFLogoImage.Get()));
+        EXPECT_EQ(tile->newObj->activeSelf(), c.shown);
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_WarGame, 0);
+    Engine::SettingsStore::DeleteKey(std::string(PlayerInfoScript::LAST_SEEN_TIME_PREFIX) + record->ID());
 }

@@ -92,8 +92,9 @@ Engine::GameObject* FactionRow(Engine::Transform* parent) {
     Engine::Transform* t = row->transform();
     tile->val_ListNum.Reset(BlankText("ListNum", t, {-440, 0}, {60, 50}, 26));
     tile->val_Rank.Reset(BlankText("Rank", t, {-370, 0}, {70, 50}, 26));
-    tile->val_FactionName.Reset(BlankText("FactionName", t, {-140, 18}, {380, 44}, 28));
-    tile->val_FactionMembers.Reset(BlankText("Members", t, {-140, -24}, {380, 36}, 20));
+    tile->factionImage.Reset(ArtImage("FactionImage", t, {-300, 0}, {56, 56}));
+    tile->val_FactionName.Reset(BlankText("FactionName", t, {-100, 18}, {340, 44}, 28));
+    tile->val_FactionMembers.Reset(BlankText("Members", t, {-100, -24}, {340, 36}, 20));
     tile->val_FactionLevel.Reset(BlankText("Level", t, {130, 0}, {100, 44}, 24));
     tile->val_WarScore.Reset(BlankText("WarScore", t, {330, 0}, {220, 44}, 28));
     tile->MyFactionFlag.Reset(Flag("MyFactionFlag", t, {460, 30}));
@@ -201,12 +202,18 @@ Engine::GameObject* BuildPrizePopup() {
         place->SetActive(false);
         popup->trophyRoots.emplace_back(place);
         arts[i]->emplace_back(ArtImage("Trophy" + n + "ODL", place->transform(), {0, 160}, {120, 120}));
+        Paint(place, kBackground)->raycastTarget = false;
+        popup->ColorizeSecondary2.emplace_back(place);
         popup->val_trophyNames.emplace_back(BlankText("TrophyName" + n, place->transform(), {0, 80}, {310, 44}, 26));
+        popup->ColorizePrimary1.emplace_back(popup->val_trophyNames.back()->gameObject());
         popup->val_trophyInfos.emplace_back(BlankText("TrophyInfo" + n, place->transform(), {0, 10}, {310, 90}, 18));
+        popup->ColorizeSecondary1.emplace_back(popup->val_trophyInfos.back()->gameObject());
         popup->MyFactionFlagRoots.emplace_back(Flag("MyFactionFlag" + n, place->transform(), {130, 200}));
         TrophyTile("Prizes" + n, place->transform(), {0, -140}, {310, 160});
     }
     Engine::GameObject* list = Box("TrophyScroller", top, {0, -380}, {960, 660});
+    Paint(list, kPanel)->raycastTarget = false;
+    popup->ColorizePrimary2.emplace_back(list);
     Engine::GameObject* grid = Box("TrophyScrollerGrid", list->transform(), {0, 0}, {960, 660});
     grid->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(8);
     popup->TrophyScrollerGrid.Reset(grid);
@@ -250,6 +257,7 @@ Engine::GameObject* BuildWarAnims() {
     auto* factionTile = faction->AddComponent<FactionFeudFactionTileScript>();
     Engine::Transform* f = faction->transform();
     factionTile->val_Rank.Reset(BlankText("Rank", f, {-420, 80}, {100, 50}, 30));
+    factionTile->factionImage.Reset(ArtImage("FactionImage", f, {-420, -80}, {90, 90}));
     factionTile->val_FactionName.Reset(BlankText("FactionName", f, {0, 80}, {700, 60}, 36));
     factionTile->val_FactionLevel.Reset(BlankText("Level", f, {-300, 0}, {200, 44}, 24));
     factionTile->val_FactionMembers.Reset(BlankText("Members", f, {0, 0}, {300, 44}, 24));

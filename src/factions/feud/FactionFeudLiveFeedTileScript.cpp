@@ -2,12 +2,16 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Random.h"
 #include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -101,4 +105,45 @@ void FactionFeudHistory::PopulateSide(std::shared_ptr<AllianceData> aData, int w
     side->winCount = wCount;
     side->injureCount = iCount;
     side->teamsCleared = tCleared;
+}
+
+namespace {
+
+// A whole number from lo to hi, both included.
+int Between(int lo, int hi) {
+    return Engine::Random::Range(lo, hi + 1);
+}
+
+} // namespace
+
+void FactionFeudHistory::PopulateTest() {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    for (const bool isOpponent : {false, true}) {
+        const int wins = Between(5, 19);
+        const int injured = Between(5, 19);
+        const int cleared = Between(5, 19);
+        PopulateSide(faction, wins, injured, cleared, isOpponent);
+    }
+    PopulateMembersTest(false);
+    PopulateMembersTest(true);
+}
+
+void FactionFeudHistory::PopulateMembersTest(bool isOpponent) {
+    std::vector<Member> members;
+    AllianceManager& factions = AllianceManager::Instance();
+    if (const auto& faction = factions.PlayerAlliance) {
+        for (const std::string& id : faction->MemberIds) {
+            const auto user = factions.GetAllianceUserData(id);
+            Member m;
+            m.playerName = (isOpponent ? "Evil " : "") + (user ? user->Name : std::string());
+            m.teamTalent = Between(100, 2999);
+            m.wrestlerCount = Between(1, 11);
+            m.wrestlerInjuredCount = Between(1, m.wrestlerCount > 1 ? m.wrestlerCount - 1 : 1);
+            m.scoreWon = Between(10, 199);
+            members.push_back(std::move(m));
+        }
+    }
+    if (auto& side = isOpponent ? OpponentSide : AllianceSide) {
+        side->members = std::move(members);
+    }
 }

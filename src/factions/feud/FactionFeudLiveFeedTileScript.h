@@ -11,6 +11,7 @@
 #include "engine/util/DateTime.h"
 
 class AllianceData;
+class FactionFeudFactionTileScript;
 class UITweenController;
 namespace Engine {
 class GameObject;
@@ -60,4 +61,20 @@ public:
     Engine::DateTime endTime;
 
     void PopulateSide(std::shared_ptr<AllianceData> aData, int wCount, int iCount, int tCleared, bool isOpponent);
+    // Stand-in values for showing a record without a server: both sides are the player's faction
+    // with counts from 5 to 19, then the members of each side.
+    void PopulateTest();
+    // One stand-in member per member of the player's faction, in its order ("Evil " before the
+    // names on the rival side), given to that side when it exists.
+    void PopulateMembersTest(bool isOpponent);
+};
+
+// A past or running feud between two factions as a tile: the two faction cards and the roots of
+// its running, past, won and lost looks.
+class FactionFeudHistoryTileScript : public Engine::Behaviour {
+public:
+    bool mIsMyself = false;
+    Engine::Ref<Engine::GameObject> CurrentRoot, PastRoot, VictoryRoot, DefeatRoot;
+    Engine::Ref<Engine::TextLabel> val_CurrentFeudTimeRemaining;
+    Engine::Ref<FactionFeudFactionTileScript> playerFactionTile, opponentFactionTile;
 };

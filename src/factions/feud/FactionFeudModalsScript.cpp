@@ -79,6 +79,7 @@ FactionFeudModalsScript::Content FactionFeudModalsScript::ForMode(modalModes mod
 }
 
 Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
+    canClose = true;
     if (info) {
         modalMode = modalModes(info->TryGet<int>("modalMode"));
         reqString = info->TryGet<std::string>("reqString");
@@ -92,6 +93,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         numTokensNeeded = info->TryGet<int>("tokenCost");
         timerMsg = info->TryGet<std::string>("timerMsg");
         currentWrestler = info->TryGet<std::shared_ptr<CharacterItem>>("currentWrestler");
+        currentSlot = info->TryGet<Engine::Ref<Engine::Behaviour>>("currentSlot");
         joinWrestlers.reset();
         if (info->KeyExists("joinWrestlers")) {
             joinWrestlers = info->TryGet<std::vector<std::string>>("joinWrestlers");
@@ -313,6 +315,25 @@ void FactionFeudModalsScript::OnClickClose() {
     timerRunning_ = false;
     CloseScreen();
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    currentFeud.reset();
+    currentSlot = nullptr;
+    currentWrestler.reset();
+}
+
+void FactionFeudModalsScript::Back() {
+    UIManager* manager = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!manager || (!manager->isScreenBusy() && manager->QueueCount() == 0)) {
+        OnClickClose();
+    }
+}
+
+void FactionFeudModalsScript::OnWrestlerHealed() {
+    const auto& place = Lineup().placeInSlot;
+    if (currentSlot && currentWrestler && place) {
+        place(*currentSlot, currentWrestler);
+    }
+    currentSlot = nullptr;
+    currentWrestler.reset();
 }
 
 void FactionFeudModalsScript::OnClickLeave() {

@@ -59,8 +59,13 @@ public:
     // The join's racers and the tickets it lacks; a join marks the modal as joining.
     std::optional<std::vector<std::string>> joinWrestlers;
     std::shared_ptr<CharacterItem> currentWrestler;
+    // The lineup slot the healed "currentWrestler" goes into: "currentSlot" holds the slot component
+    // as an Engine::Ref<Engine::Behaviour>.
+    Engine::Ref<Engine::Behaviour> currentSlot;
     int numTokensNeeded = 0;
     bool mIsJoining = false;
+    // Every push allows closing again.
+    bool canClose = false;
     std::string timerMsg;
     Content shown;
     // The running feud when the modal was pushed.
@@ -77,7 +82,11 @@ public:
     Engine::Ref<FactionFeudMatchSummaryTileScript> matchSummaryTile;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The frame's close button and the back key come here too.
     void OnClickClose();
+    void Back() override;
+    // Places the remembered character into the remembered slot, then forgets both.
+    void OnWrestlerHealed();
     void OnClickLeave();
     void OnClickQuit() { OnClickLeave(); }
     void OnClickBuyAndHeal();
@@ -96,6 +105,8 @@ public:
         std::function<void()> leaveForLoot;
         std::function<void()> resetOnClose;
         std::function<void()> pauseBuckets;
+        // Puts the character into the slot: through the slot's own pick when it has one.
+        std::function<void(Engine::Behaviour& slot, const std::shared_ptr<CharacterItem>& character)> placeInSlot;
     };
     static LineupHooks& Lineup();
 

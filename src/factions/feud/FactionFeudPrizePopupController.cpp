@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -84,14 +85,53 @@ void FactionFeudPrizePopupController::Back() {
     CloseScreen();
 }
 
+void FactionFeudPrizePopupController::PopulateMainFinish() {
+    feudColorize();
+    OpenPopup();
+}
+
+void FactionFeudPrizePopupController::feudColorize() {
+    FactionFeudController::FeudColorizeGroups(FactionFeudLeaderboardController::ShownFeud(), ColorizePrimary1,
+                                              ColorizePrimary2, ColorizeSecondary1, ColorizeSecondary2);
+}
+
+void FactionFeudPrizePopupController::feudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group,
+                                                        Engine::Color colour) {
+    FactionFeudController::FeudColorizeArray(group, colour);
+}
+
+bool FactionFeudPrizePopupController::CheckIfTextureNamesDifferent(const std::string& a, const std::string& b) {
+    return FactionFeudLeaderboardController::CheckIfTextureNamesDifferent(a, b);
+}
+
 void FactionFeudPrizePopupController::OpenPopup() {
     if (!FactionFeudLeaderboardController::ShownFeud()) {
         Back();
         return;
     }
+    StartFill();
+    OrvCore::OrvSoundPlayer::PlayOneShot(showSound);
+}
+
+void FactionFeudPrizePopupController::PopulatePopupData() {
+    StartFill();
+}
+
+void FactionFeudPrizePopupController::StartFill() {
     StopRoutine(fillCo_);
     fillCo_ = StartRoutine(PopulatePopupDataCo());
-    OrvCore::OrvSoundPlayer::PlayOneShot(showSound);
+}
+
+Engine::Routine FactionFeudPrizePopupController::PopulateRewardScrollTemplate(
+    Engine::Ref<Engine::GameObject> row, std::string trophyName, std::vector<std::shared_ptr<RewardEntry>> rewards,
+    bool isMyRank) {
+    FactionFeudLeaderboardTrophyTileScript* tile = nullptr;
+    while (row && !(tile = row->GetComponentInChildren<FactionFeudLeaderboardTrophyTileScript>(true))) {
+        co_await Engine::NextFrame{};
+    }
+    if (row && tile) {
+        tile->Populate(trophyName, std::move(rewards), isMyRank);
+    }
 }
 
 void FactionFeudPrizePopupController::OnClickPrizes() {
@@ -168,9 +208,8 @@ Engine::Routine FactionFeudPrizePopupController::PopulatePopupDataCo() {
         } else if (RewardScrollTemplate && TrophyScrollerGrid) {
             Engine::GameObject* copy = Engine::Instantiate(RewardScrollTemplate.Get(), TrophyScrollerGrid->transform());
             copy->SetActive(true);
-            if (auto* tile = copy->GetComponentInChildren<FactionFeudLeaderboardTrophyTileScript>(true)) {
-                tile->Populate(title, tier.seasonEndRewards, int(i) == myRankPrizeIndex);
-            }
+            StartRoutine(PopulateRewardScrollTemplate(Engine::Ref<Engine::GameObject>(copy), title,
+                                                      tier.seasonEndRewards, int(i) == myRankPrizeIndex));
             copy->transform()->SetAsLastSibling();
         }
     }

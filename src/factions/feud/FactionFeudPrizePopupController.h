@@ -9,9 +9,11 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
 
 class FactionFeudLeaderboardData;
+class RewardEntry;
 class FactionFeudLeaderboardTrophyTileScript;
 namespace Engine {
 struct AudioClip;
@@ -43,14 +45,27 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Back() override;
     void Populate() { PopulateMainFinish(); }
-    void PopulateMainFinish() { OpenPopup(); }
+    // Colours the groups in the shown feud's colours, then opens.
+    void PopulateMainFinish();
     void OpenPopup();
     void OnClickBack() { Back(); }
     void OnClickPrizes();
+    // Fills the popup again, without the show sound.
+    void PopulatePopupData();
+    // Fills a list row's trophy tile once the row carries one.
+    Engine::Routine PopulateRewardScrollTemplate(Engine::Ref<Engine::GameObject> row, std::string trophyName,
+                                                 std::vector<std::shared_ptr<RewardEntry>> rewards, bool isMyRank);
+    // Each group takes its own colour of the running feud, else of the last one.
+    void feudColorize();
+    static void feudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group, Engine::Color colour);
+    static bool CheckIfTextureNamesDifferent(const std::string& a, const std::string& b);
     std::shared_ptr<Engine::AudioClip> clickSound2, showSound, hideSound;
+    std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+        ColorizeSecondary2;
 
 private:
     Engine::RoutineHandle fillCo_;
     bool locked_ = false;
     Engine::Routine PopulatePopupDataCo();
+    void StartFill();
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/UIManager.h"
@@ -32,11 +33,11 @@ void LoadArt(const std::string& path, const Engine::Ref<Engine::Image>& image) {
     }
 }
 
-std::string MembersLine(const std::string& count) {
+} // namespace
+
+std::string FactionFeudFactionTileScript::MembersLine(const std::string& count) {
     return Engine::Unicode::ToUpper(Loc("!!ALLIANCE_MEMBERS")) + ": " + count;
 }
-
-} // namespace
 
 void WarGamesTileScript::Populate(std::shared_ptr<FactionFeudData> data,
                                   const std::vector<FactionFeudLeaderboardEntryData>* leaderBoard) {
@@ -107,6 +108,7 @@ void FactionFeudFactionTileScript::PopulateLeaderboard(const FactionFeudLeaderbo
     index = newIndex;
     UIUtils::SetText(val_Rank, std::to_string(entry.rank));
     UIUtils::SetText(val_FactionName, entry.name);
+    AllianceLogoDataManager::LoadLogoIconFromODL(entry.logo, factionImage.Get());
     UIUtils::SetText(val_FactionLevel, std::to_string(entry.level));
     UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(entry.membercount)));
     UIUtils::SetText(val_WarScore, std::to_string(entry.score));
@@ -114,13 +116,29 @@ void FactionFeudFactionTileScript::PopulateLeaderboard(const FactionFeudLeaderbo
     UIUtils::SetShown(MyFactionFlag, entry.playerRank == index + 1);
 }
 
-void FactionFeudFactionTileScript::PopulateValues(const std::string& name, const std::string&, int level,
+void FactionFeudFactionTileScript::PopulateValues(const std::string& name, const std::string& logo, int level,
                                                   int memberCount, int warscore, int rank, int memberPower) {
     UIUtils::SetText(val_FactionName, name);
     UIUtils::SetText(val_FactionLevel, std::to_string(level));
-    UIUtils::SetText(val_FactionMembers, std::to_string(memberCount));
+    UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(memberCount)));
     UIUtils::SetText(val_WarScore, std::to_string(warscore));
     UIUtils::SetText(val_Rank, std::to_string(rank));
     UIUtils::SetText(val_Power, std::to_string(memberPower));
+    AllianceLogoDataManager::LoadLogoIconFromODL(logo, factionImage.Get());
+    UIUtils::SetShown(MyFactionFlag, false);
+}
+
+void FactionFeudFactionTileScript::Populate(const AllianceData* factionData, int newIndex) {
+    if (factionData) {
+        AllianceLogoDataManager::LoadLogoIconFromODL(factionData->Symbol, factionImage.Get());
+        index = newIndex;
+        UIUtils::SetText(val_FactionName, factionData->Name);
+        UIUtils::SetText(val_FactionLevel, std::to_string(factionData->Level));
+        UIUtils::SetText(val_FactionMembers, MembersLine(std::to_string(factionData->MemberCount) + "/" +
+                                                         std::to_string(factionData->MaxMemberCount)));
+        UIUtils::SetText(val_WarScore, std::string());
+    }
+    UIUtils::SetText(val_Rank, std::to_string(index + 1));
+    UIUtils::SetText(val_ListNum, std::to_string(index + 1));
     UIUtils::SetShown(MyFactionFlag, false);
 }

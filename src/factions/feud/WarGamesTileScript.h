@@ -10,6 +10,7 @@
 #include "engine/objects/Object.h"
 #include "factions/feud/FactionFeudManager.h"
 
+class AllianceData;
 namespace Engine {
 class GameObject;
 class Image;
@@ -41,9 +42,16 @@ public:
     int index = 0;
     Engine::Ref<Engine::TextLabel> val_ListNum, val_FactionName, val_FactionLevel, val_FactionMembers, val_WarScore,
         val_Rank, val_Power;
+    Engine::Ref<Engine::Image> factionImage;
     Engine::Ref<Engine::GameObject> MyFactionFlag;
 
+    // The board's row: the flag marks the row whose place is the player's faction's rank.
     void PopulateLeaderboard(const FactionFeudLeaderboardEntryData& entry, int newIndex);
     void PopulateValues(const std::string& name, const std::string& logo, int level, int memberCount, int warscore,
                         int rank, int memberPower);
+    // From a faction record (none leaves the texts as they are): its members as "count/maximum",
+    // no war score; the place and list number follow newIndex, and the flag is hidden.
+    void Populate(const AllianceData* factionData, int newIndex);
+    // "MEMBERS: <count>", the label localised and upper-cased.
+    static std::string MembersLine(const std::string& count);
 };

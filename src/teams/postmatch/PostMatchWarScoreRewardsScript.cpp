@@ -70,8 +70,8 @@ Engine::GameObject* BuildLine() {
     using namespace ScreenLayout;
     Engine::GameObject* root = Box("WarScoreMetric", nullptr, {0, 0}, {800, 60});
     auto* tile = root->AddComponent<WarScoreMetricTileScript>();
-    tile->val_Label.Reset(BlankText("Label", root->transform(), {-120, 0}, {540, 56}, 32));
-    tile->val_Score.Reset(BlankText("Score", root->transform(), {300, 0}, {180, 56}, 32));
+    tile->scoringMetric.Reset(BlankText("Label", root->transform(), {-120, 0}, {540, 56}, 32));
+    tile->val_scoringMetricScore.Reset(BlankText("Score", root->transform(), {300, 0}, {180, 56}, 32));
     tile->RevealTween.Reset(
         ScreenLayout::Fade(root, root->transform(), "RevealTween", true, kRevealFadeSeconds, false));
     root->SetActive(false);
@@ -97,11 +97,11 @@ Engine::GameObject* BuildPanel() {
 } // namespace
 
 void WarScoreMetricTileScript::Populate(const std::string& label, int score) {
-    if (val_Label) {
-        val_Label->SetText(OrvCore::OrvLocalization::Get(label));
+    if (scoringMetric) {
+        scoringMetric->SetText(OrvCore::OrvLocalization::Get(label));
     }
-    if (val_Score) {
-        val_Score->SetText(std::to_string(score));
+    if (val_scoringMetricScore) {
+        val_scoringMetricScore->SetText(std::to_string(score));
     }
 }
 

@@ -21,7 +21,7 @@ class UITweenController;
 // One metric line of the panel: its label and its score.
 class WarScoreMetricTileScript : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> val_Label, val_Score;
+    Engine::Ref<Engine::TextLabel> scoringMetric, val_scoringMetricScore;
     // Fades the line in when the reveal reaches it.
     Engine::Ref<UITweenController> RevealTween;
 
