@@ -106,12 +106,12 @@ Engine::GameObject* BuildChat() {
     auto* chat = content->AddComponent<QLUIChatController>();
 
     // The list starts under the frame's close button.
-    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 85}, {960, 810});
+    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 740});
     Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
-    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 790});
+    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 720});
     auto* list = rows->AddComponent<Engine::ListView>();
     auto* scroller = rows->AddComponent<ChatScrollerController>();
-    Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 360}, {60, 60});
+    Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 330}, {60, 60});
     Paint(spinner, Engine::Color(0.95f, 0.7f, 0.2f))->raycastTarget = false;
     spinner->SetActive(false);
 
@@ -150,9 +150,9 @@ Engine::GameObject* BuildChat() {
     KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", screen, "OnClickSend");
     KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", screen,
               "OnClickBlockedUsers");
-    // Animated jumps: to the oldest line at the top of the list, back to the newest above the input.
-    KeyButton("JumpUp", global->transform(), {400, 365}, {140, 60}, "!!CHAT_JUMP_UP", chat, "JumpUp");
-    KeyButton("JumpBack", global->transform(), {400, -365}, {140, 60}, "!!CHAT_JUMP_BACK", chat, "JumpBack");
+    // Animated jumps to the oldest and to the newest line, between the list and the input.
+    KeyButton("JumpUp", content->transform(), {-370, -300}, {220, 80}, "!!CHAT_JUMP_UP", chat, "JumpUp");
+    KeyButton("JumpBack", content->transform(), {370, -300}, {220, 80}, "!!CHAT_JUMP_BACK", chat, "JumpBack");
 
     // The input sits low on the screen: the panel slides up while the keyboard would cover it.
     auto* slide = content->AddComponent<InputFieldSlideScreen>();
