@@ -315,10 +315,13 @@ void QLUIChatController::RequestHelpCountOncePerVisit() {
     if (menu ? askedFor.Get() == menu : askedWithoutMenu) {
         return;
     }
-    if (!SessionManager::HasInstance() || !SessionManager::Instance()->session) {
+    if (requestHelpCount) {
+        requestHelpCount();
+    } else if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
+        Multiplayer::Multiplayer::GetPIPCount(*SessionManager::Instance()->session)->Execute();
+    } else {
         return;
     }
-    Multiplayer::Multiplayer::GetPIPCount(*SessionManager::Instance()->session)->Execute();
     askedFor.Reset(menu);
     askedWithoutMenu = !menu;
 }

@@ -49,6 +49,8 @@ public:
     // A list this close to its end follows new lines.
     static constexpr float kNearEnd = 5;
     static constexpr const char* kPlaceholder = "Enter message here...";
+    // Sends the faction help count request; the server call unless a test sets it.
+    static inline std::function<void()> requestHelpCount;
 
     static QLUIChatController* Instance() { return instance_.Get(); }
     static bool IsChatOpen();

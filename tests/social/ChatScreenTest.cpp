@@ -526,6 +526,49 @@ TEST_F(ChatScreenTest, UnblockingFromTheBlockedListLeavesAReaderOfOlderLinesWher
     EXPECT_FLOAT_EQ(list->ScrollPosition(), 0.0f);
 }
 
+// The window is made at every open, but the faction help count is asked once per front-end
+// visit: once for each bottom menu.
+TEST_F(ChatScreenTest, TheHelpCountIsAskedOncePerVisitNotAtEveryOpen) {
+    int asked = 0;
+    QLUIChatController::requestHelpCount = [&] { ++asked; };
+    struct Restore {
+        ~Restore() { QLUIChatController::requestHelpCount = nullptr; }
+    } restore;
+    Engine::GameObject* visit = Engine::GameObject::Create("BottomMenu");
+    visit->AddComponent<BottomMenuController>();
+    world.Step();
+    for (int open = 0; open < 3; ++open) {
+        Open();
+        world.Step();
+    }
+    EXPECT_EQ(asked, 1);
+    Engine::Object::Destroy(visit);
+    world.Step();
+    Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    world.Step();
+    Open();
+    world.Step();
+    EXPECT_EQ(asked, 2) << "a new visit asks again";
+}
+
+// Closing the chat with nothing of the main menu under it hides the bottom menu's buttons when
+// they show, and marks the screen closing so that its pop does not play the outro again.
+TEST_F(ChatScreenTest, ClosingWithNoScreenUnderItHidesTheBottomButtonsAndMarksTheScreenClosing) {
+    auto* bottom = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    world.Step();
+    auto* shell = root->GetComponent<ChatStackController>();
+    ASSERT_NE(shell, nullptr);
+    using Status = BottomMenuController::BottomMenuStatus;
+    for (const Status before : {Status::Show, Status::HideAll}) {
+        bottom->mStatus = before;
+        shell->mIsClosing = false;
+        shell->closeScreenActive = shell->screenClosed = false;
+        shell->CloseScreen();
+        EXPECT_EQ(bottom->CheckMenuStatus(), before == Status::Show ? Status::Hide : before) << int(before);
+        EXPECT_TRUE(shell->mIsClosing);
+    }
+}
+
 TEST(PlayerContextualMenu, AnEmptyOrAllZeroFactionIdIsNoFaction) {
     EXPECT_FALSE(PlayerContextualMenu::IAllianceIdValid(""));
     EXPECT_FALSE(PlayerContextualMenu::IAllianceIdValid(PlayerContextualMenu::defaultGuid));
