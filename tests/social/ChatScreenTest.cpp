@@ -552,8 +552,9 @@ TEST_F(ChatScreenTest, TheHelpCountIsAskedOncePerVisitNotAtEveryOpen) {
 }
 
 // Closing the chat with nothing of the main menu under it hides the bottom menu's buttons when
-// they show, and marks the screen closing so that its pop does not play the outro again.
-TEST_F(ChatScreenTest, ClosingWithNoScreenUnderItHidesTheBottomButtonsAndMarksTheScreenClosing) {
+// they show, and marks the screen closing so that its pop does not play the outro again; showing
+// the chat panel brings them back.
+TEST_F(ChatScreenTest, ClosingHidesTheBottomButtonsWithNothingUnderItAndShowingBringsThemBack) {
     auto* bottom = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
     world.Step();
     auto* shell = root->GetComponent<ChatStackController>();
@@ -567,6 +568,11 @@ TEST_F(ChatScreenTest, ClosingWithNoScreenUnderItHidesTheBottomButtonsAndMarksTh
         EXPECT_EQ(bottom->CheckMenuStatus(), before == Status::Show ? Status::Hide : before) << int(before);
         EXPECT_TRUE(shell->mIsClosing);
     }
+    // Shown again, the chat panel brings the bottom menu's buttons back and shows the global chat.
+    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 2);
+    shell->PostPush();
+    EXPECT_EQ(bottom->CheckMenuStatus(), Status::Show);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), 0);
 }
 
 TEST(PlayerContextualMenu, AnEmptyOrAllZeroFactionIdIsNoFaction) {
