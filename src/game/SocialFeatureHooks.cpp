@@ -26,6 +26,10 @@ void SocialFeatureHooks::Install() {
         const auto& faction = AllianceManager::Instance().PlayerAlliance;
         return faction && faction->hasRealAllianceName() ? std::optional<std::string>(faction->ID) : std::nullopt;
     };
+    playerFactionName = []() -> std::string {
+        const auto& faction = AllianceManager::Instance().PlayerAlliance;
+        return faction && faction->hasRealAllianceName() ? faction->Name : std::string();
+    };
     localMemberMayAccept = []() -> std::optional<bool> {
         const AllianceManager& factions = AllianceManager::Instance();
         const auto me = factions.GetAllianceUserData(ChatEntryInfo::LocalPlayerId());

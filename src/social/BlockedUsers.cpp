@@ -77,8 +77,9 @@ void QLUIBlockedUserItem::OnClicked() {
             if (PlayerInfoScript::HasInstance()) {
                 PlayerInfoScript::Instance()->SaveQF();
             }
+            // The player reading older lines stays where they are, as after any unblock.
             if (QLUIChatController* chat = QLUIChatController::Instance()) {
-                chat->Rebuild();
+                chat->Rebuild(false);
             }
         },
         nullptr, OrvCore::PopupPriority::Normal);

@@ -166,10 +166,14 @@ void ChatEntryInfo::WriteRecord(Engine::Json::Object& o) const {
 
 bool ChatEntryInfo::Deserialize(const std::string& input) {
     auto value = Engine::Json::TryParse(input);
-    if (!value || !value->is_object()) {
+    return value && Deserialize(*value);
+}
+
+bool ChatEntryInfo::Deserialize(const Engine::Json::Value& input) {
+    if (!input.is_object()) {
         return false;
     }
-    Deserialize(value->as_object());
+    Deserialize(input.as_object());
     return true;
 }
 

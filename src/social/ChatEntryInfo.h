@@ -83,6 +83,8 @@ public:
     virtual ChatEntryInfo& Deserialize(const Engine::Json::Object& record);
     // False (the entry unchanged) for text that is not a JSON object.
     bool Deserialize(const std::string& input);
+    // Any parsed value: read when it is a record (an object); false, the entry unchanged, otherwise.
+    bool Deserialize(const Engine::Json::Value& input);
 
     std::string GetTimeAgo() const { return GetTimeAgo(TimeOfSubmission); }
     static std::string GetTimeAgo(Engine::DateTime date);

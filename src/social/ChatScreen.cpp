@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -18,7 +24,6 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "core/features/MenuType.h"
 #include "navigation/DeepLinkHooks.h"
 #include "server/ServerSession.h"
 #include "server/bus/KQMultiplayer.h"
@@ -50,6 +55,9 @@ constexpr float kPopupDelaySeconds = 0.5f;
     Engine::Methods::Register<ChatStackController>("OnClickSend", &ChatStackController::OnClickSend);
     Engine::Methods::Register<ChatStackController>("OnClickBlockedUsers", &ChatStackController::OnClickBlockedUsers);
     Engine::Methods::Register<QLUIChatEntryItem>("OnClicked", &QLUIChatEntryItem::OnClicked);
+    Engine::Methods::Register<QLUIChatController>("MenuShowFunc", &QLUIChatController::MenuShowFunc);
+    Engine::Methods::Register<QLUIChatController>("JumpUp", &QLUIChatController::JumpUp);
+    Engine::Methods::Register<QLUIChatController>("JumpBack", &QLUIChatController::JumpBack);
     return true;
 }();
 
@@ -85,6 +93,9 @@ private:
     }
 };
 
+// The window is this popup's content, made and destroyed with each push: the channel keeps the
+// lines between visits, so a window made again shows the same rows, and nothing listens while
+// the chat is closed.
 Engine::GameObject* BuildChat() {
     Engine::GameObject* root = ScreenRoot("Chat", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -95,12 +106,12 @@ Engine::GameObject* BuildChat() {
     auto* chat = content->AddComponent<QLUIChatController>();
 
     // The list starts under the frame's close button.
-    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 85}, {960, 810});
+    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 740});
     Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
-    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 790});
+    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 720});
     auto* list = rows->AddComponent<Engine::ListView>();
     auto* scroller = rows->AddComponent<ChatScrollerController>();
-    Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 360}, {60, 60});
+    Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 330}, {60, 60});
     Paint(spinner, Engine::Color(0.95f, 0.7f, 0.2f))->raycastTarget = false;
     spinner->SetActive(false);
 
@@ -139,6 +150,9 @@ Engine::GameObject* BuildChat() {
     KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", screen, "OnClickSend");
     KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", screen,
               "OnClickBlockedUsers");
+    // Animated jumps to the oldest and to the newest line, between the list and the input.
+    KeyButton("JumpUp", content->transform(), {-370, -300}, {220, 80}, "!!CHAT_JUMP_UP", chat, "JumpUp");
+    KeyButton("JumpBack", content->transform(), {370, -300}, {220, 80}, "!!CHAT_JUMP_BACK", chat, "JumpBack");
 
     // The input sits low on the screen: the panel slides up while the keyboard would cover it.
     auto* slide = content->AddComponent<InputFieldSlideScreen>();
@@ -230,7 +244,8 @@ void QLUIChatEntryItem::OnClicked() {
         buttons.push_back({Localized("!!BLOCK"), [entry] { ChatActions::Block(entry); }, OrvCore::ButtonColor::Red});
     }
     buttons.push_back({Localized("!!REPORT"), [entry] { ChatActions::Report(entry); }, OrvCore::ButtonColor::Red});
-    PlayerContextualMenu::Show(entry->UDID, entry->AllianceId, buttons);
+    PlayerContextualMenu::Show(entry->UDID, entry->AllianceId, buttons, gameObject(),
+                               Engine::Vector3(0, -0.5f, 0));
 }
 
 // ---- the window ----------------------------------------------------------------------------------------
@@ -273,10 +288,7 @@ void QLUIChatController::Start() {
         BottomMenuController::Instance()->SetChatScroller(ScrollerController.Get(), LoadingSpinner.Get());
     }
     ShowGlobalChat();
-    // The help count of the player's faction, for the faction's help lines.
-    if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
-        Multiplayer::Multiplayer::GetPIPCount(*SessionManager::Instance()->session)->Execute();
-    }
+    RequestHelpCountOncePerVisit();
     // A window opened on a room already joined tells it, as the join itself does.
     if (ChatChannel* channel = Global(); channel && !channel->channelName.empty()) {
         Engine::Journey::Log("chat subscribed " + channel->channelName);
@@ -291,6 +303,27 @@ void QLUIChatController::Start() {
 
 void QLUIChatController::OnDestroy() {
     Destroy();
+}
+
+void QLUIChatController::RequestHelpCountOncePerVisit() {
+    // The help count of the player's faction, for the faction's help lines. The window is made at
+    // every open, the bottom menu once per front-end visit: the request goes once per bottom menu.
+    static Engine::Ref<BottomMenuController> askedFor;
+    static bool askedWithoutMenu = false;
+    BottomMenuController* menu =
+        BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    if (menu ? askedFor.Get() == menu : askedWithoutMenu) {
+        return;
+    }
+    if (requestHelpCount) {
+        requestHelpCount();
+    } else if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
+        Multiplayer::Multiplayer::GetPIPCount(*SessionManager::Instance()->session)->Execute();
+    } else {
+        return;
+    }
+    askedFor.Reset(menu);
+    askedWithoutMenu = !menu;
 }
 
 void QLUIChatController::StopListening() {
@@ -352,6 +385,9 @@ void QLUIChatController::ListenTo(ChatChannel* channel) {
 }
 
 void QLUIChatController::MenuShowFunc() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->ShowBottomMenuButtons();
+    }
     ShowGlobalChat();
 }
 
@@ -377,14 +413,14 @@ void QLUIChatController::ShowGlobalChat() {
     ChatActions::ResetChatStackCounter();
 }
 
-void QLUIChatController::Rebuild() {
+void QLUIChatController::Rebuild(bool jumpToEnd) {
     mScrollerData.clear();
     if (ChatChannel* channel = Global()) {
         for (const auto& entry : channel->chatEntries) {
             mScrollerData.push_back(entry);
         }
     }
-    Refresh(1);
+    Refresh(jumpToEnd ? 1 : 0);
 }
 
 void QLUIChatController::OnMessageAdd(std::shared_ptr<ChatEntryInfo> entry, int where) {
@@ -414,13 +450,7 @@ void QLUIChatController::OnMessageRemove(int direction) {
 }
 
 void QLUIChatController::OnMessagesClear() {
-    mScrollerData.clear();
-    if (ChatChannel* channel = Global()) {
-        for (const auto& entry : channel->chatEntries) {
-            mScrollerData.push_back(entry);
-        }
-    }
-    Refresh(0);
+    Rebuild(false);
 }
 
 void QLUIChatController::OnBlockUser(const std::string&) {
@@ -553,7 +583,8 @@ void QLUIChatController::SubmitGlobalChatEntry() {
     if (text.empty() || text == kPlaceholder) {
         return;
     }
-    // The field refuses more as it is typed; a pasted or set text is cut the same way.
+    // The field refuses more as it is typed; a pasted or set text is cut the same way, as the game
+    // server refuses a longer line and it would be lost.
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > std::size_t(kMaxLineLength)) {
@@ -580,6 +611,14 @@ void QLUIChatController::SubmitGlobalChatEntry() {
         entry.UserName = player->MultiplayerPlayerName;
     }
     entry.Message = text;
+    SocialFeatureHooks::EnsureInstalled();
+    if (auto faction =
+            SocialFeatureHooks::playerFactionId ? SocialFeatureHooks::playerFactionId() : std::nullopt) {
+        entry.AllianceId = *faction;
+        entry.TargetAlliance =
+            SocialFeatureHooks::playerFactionName ? SocialFeatureHooks::playerFactionName() : "";
+    }
+    entry.TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc();
     channel->Publish(entry.Serialize());
     Engine::Journey::Log("chat sent " + channel->channelName);
 }
@@ -594,19 +633,64 @@ void ChatStackController::RegisterTemplate() {
 }
 
 void ChatStackController::Setup() {
+    // The intro and outro are the popup frame's show and hide tweens: the frame holds the window.
     SetTitle(Localized("!!CHAT"), false, 600, true);
 }
 
 Engine::Routine ChatStackController::PushRoutine(InfoPtr info) {
     mIsClosing = false;
-    if (info) {
+    if (info && info->KeyExists(kTab)) {
         mTab = info->TryGet<BottomMenuController::ChatTab>(kTab);
-    }
-    // Either tab shows the global room.
-    if (chat) {
-        chat->ShowGlobalChat();
+        StartRoutine(ShowTabWhenActive());
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine ChatStackController::ShowTabWhenActive() {
+    while (!chat || !chat->isActiveAndEnabled()) {
+        co_await Engine::NextFrame{};
+    }
+    Engine::Tween::Stop(chat->gameObject());
+    if (mTab == BottomMenuController::ChatTab::Global) {
+        chat->ShowGlobalChat();
+        co_return;
+    }
+    // The faction tab is hidden: a player of a named faction gets the global chat.
+    SocialFeatureHooks::EnsureInstalled();
+    if (SocialFeatureHooks::playerFactionId && SocialFeatureHooks::playerFactionId()) {
+        chat->ShowGlobalChat();
+    }
+}
+
+void ChatStackController::PostPush() {
+    PopupContentScreen::PostPush();
+    if (chat) {
+        chat->gameObject()->SendMessage("MenuShowFunc");
+    }
+}
+
+Engine::Routine ChatStackController::PopRoutine() {
+    if (!mIsClosing && TweenAutomatically && OutroTween) {
+        auto done = std::make_shared<bool>(false);
+        ActivateOutroLostTween([done] { *done = true; }, false);
+        while (!*done && OutroTween) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void ChatStackController::CloseScreen() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController* bottom = BottomMenuController::Instance();
+        const bool fewScreens = !UIManager::HasInstance() || UIManager::Instance()->ScreenCount() < 2;
+        if (bottom->CheckMenuStatus() == BottomMenuController::BottomMenuStatus::Show &&
+            (fewScreens || bottom->GetCurrentMenu() != MenuType::Main)) {
+            bottom->HideBottomMenuButtons();
+        }
+    }
+    mIsClosing = true;
+    PopupContentScreen::CloseScreen();
 }
 
 void ChatStackController::OnClickSend() {
@@ -700,8 +784,9 @@ bool IAllianceIdValid(const std::string& allianceId) {
 
 namespace {
 
-void Open(const std::vector<OrvCore::NewButtonContext>& buttons, Engine::GameObject* anchor) {
-    const Engine::Vector3 at = anchor ? anchor->transform()->position() : Engine::Vector3(0, 0, 0);
+void Open(const std::vector<OrvCore::NewButtonContext>& buttons, Engine::GameObject* parent,
+          std::optional<Engine::Vector3> offset) {
+    const Engine::Vector3 at = GetButtonPosition(parent, offset);
     if (showContextAt) {
         showContextAt(at, buttons);
         return;
@@ -710,7 +795,6 @@ void Open(const std::vector<OrvCore::NewButtonContext>& buttons, Engine::GameObj
         showContext(buttons);
         return;
     }
-    // The popup keeps the menu inside the screen.
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowNewContext(at, buttons);
     }
@@ -755,6 +839,22 @@ void Blocking(OrvCore::KQMPMessageType type,
 }
 
 } // namespace
+
+Engine::Vector3 GetButtonPosition(Engine::GameObject* parent, std::optional<Engine::Vector3> offset) {
+    Engine::Vector3 screen = Engine::Input::mousePosition();
+    if (Engine::Input::touchCount() > 0) {
+        const Engine::Vector2 touch = Engine::Input::GetTouch(0).position;
+        screen = Engine::Vector3(touch.x, touch.y, 0);
+    }
+    // Without a main camera the screen is the world, as on an overlay canvas.
+    const Engine::Camera* camera = Engine::Camera::main();
+    const Engine::Vector3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;
+    float z = parent ? parent->transform()->position().z : 0.0f;
+    if (offset) {
+        z += offset->z;
+    }
+    return {std::clamp(world.x, -kButtonPositionMaxX, kButtonPositionMaxX), world.y, z};
+}
 
 void GetPlayerData(const std::string& userId, Done done) {
     if (getPlayerData) {
@@ -821,7 +921,7 @@ void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
 }
 
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra,
-                   Engine::GameObject* anchor) {
+                   Engine::GameObject* parent, std::optional<Engine::Vector3> offset) {
     std::vector<OrvCore::NewButtonContext> buttons;
     if (const auto user = CachedMember(userId)) {
         buttons.push_back({Localized("!!BUTTON_VIEW"), [user] { OnPlayerProfileClicked(user); },
@@ -833,32 +933,33 @@ void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButt
     }
     buttons.insert(buttons.end(), extra.begin(), extra.end());
     if (!buttons.empty()) {
-        Open(buttons, anchor);
+        Open(buttons, parent, offset);
     }
 }
 
 void Show(const std::string& userId, const std::string& allianceId,
-          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* anchor) {
+          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* parent,
+          std::optional<Engine::Vector3> offset) {
     const std::string faction = IAllianceIdValid(allianceId) ? allianceId : std::string();
     if (userId.empty()) {
         if (!extra.empty()) {
-            Open(extra, anchor);
+            Open(extra, parent, offset);
         }
         return;
     }
     if (userId == ChatEntryInfo::LocalPlayerId()) {
-        ShowFromCache(userId, extra, anchor);
+        ShowFromCache(userId, extra, parent, offset);
         return;
     }
     const auto user = CachedMember(userId);
     const bool fetch = !user || CachedFaction(user) != faction || (!faction.empty() && !CachedFactionData(faction));
     if (!fetch) {
-        ShowFromCache(userId, extra, anchor);
+        ShowFromCache(userId, extra, parent, offset);
         return;
     }
-    // A row gone while the reply was on its way opens the menu at the origin.
-    auto then = [userId, extra, held = Engine::Ref<Engine::GameObject>(anchor)] {
-        ShowFromCache(userId, extra, held.Get());
+    // A row gone while the reply was on its way opens the menu at depth 0.
+    auto then = [userId, extra, offset, held = Engine::Ref<Engine::GameObject>(parent)] {
+        ShowFromCache(userId, extra, held.Get(), offset);
     };
     if (faction.empty()) {
         GetPlayerData(userId, then);

@@ -42,13 +42,15 @@ public:
 
 class QLUIChatController : public Engine::Behaviour, public Engine::IListViewDataSource {
 public:
-    // Longest line the field takes, in characters; the server refuses longer ones.
+    // Longest line the field takes, in characters; the game server refuses longer ones.
     static constexpr int kMaxLineLength = 200;
     // A row's height with the gap below it.
     static constexpr float kRowHeight = 108;
     // A list this close to its end follows new lines.
     static constexpr float kNearEnd = 5;
     static constexpr const char* kPlaceholder = "Enter message here...";
+    // Sends the faction help count request; the server call unless a test sets it.
+    static inline std::function<void()> requestHelpCount;
 
     static QLUIChatController* Instance() { return instance_.Get(); }
     static bool IsChatOpen();
@@ -70,12 +72,13 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
     void Destroy();
+    // The bottom menu's buttons and the global channel, as the chat panel shows.
     void MenuShowFunc();
     void SubmitGlobalChatEntry();
     // Shows the global channel (a rebuild unless it is on show already) and zeroes its badge.
     void ShowGlobalChat();
-    // The rows again from all the channel's entries.
-    void Rebuild();
+    // The rows again from all the channel's entries, then to the newest end or left where they are.
+    void Rebuild(bool jumpToEnd = true);
     // Animated jumps to the top and to the end of the list.
     void JumpUp();
     void JumpBack();
@@ -100,6 +103,8 @@ private:
     void LogShownLines();
     void ListenTo(ChatChannel* channel);
     void StopListening();
+    // The faction help count, once per front-end visit (the bottom menu's life).
+    static void RequestHelpCountOncePerVisit();
 
     static inline Engine::Ref<QLUIChatController> instance_;
     // The channel listened to, valid while its manager lives.
@@ -129,8 +134,18 @@ public:
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    // The outro, unless the screen is closing (its close has played it).
+    Engine::Routine PopRoutine() override;
+    // Hides the bottom menu's buttons when they show and nothing of the main menu is left under
+    // the chat, then closes.
+    void CloseScreen() override;
     void OnClickSend();
     void OnClickBlockedUsers();
+
+private:
+    // Shows the global channel once the window is up, for the tab the push named.
+    Engine::Routine ShowTabWhenActive();
 };
 
 namespace ChatActions {
@@ -158,13 +173,21 @@ inline std::function<void(const std::vector<OrvCore::NewButtonContext>& buttons)
 // The same with the point the menu opens at; taken before showContext when a test sets it.
 inline std::function<void(Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>& buttons)>
     showContextAt;
+// The range the menu's x is held in, in world units.
+inline constexpr float kButtonPositionMaxX = 4.0f;
 
 bool IAllianceIdValid(const std::string& allianceId);
-// With an anchor (the tapped row) the menu opens at it, else at the screen's origin.
+// The menu opens by the finger (GetButtonPosition) at the depth of the tapped object (parent),
+// moved in depth by the offset's z.
 void Show(const std::string& userId, const std::string& allianceId,
-          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* anchor = nullptr);
+          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* parent = nullptr,
+          std::optional<Engine::Vector3> offset = std::nullopt);
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra,
-                   Engine::GameObject* anchor = nullptr);
+                   Engine::GameObject* parent = nullptr,
+                   std::optional<Engine::Vector3> offset = std::nullopt);
+// The first touch, else the mouse, through the main camera into the world: x held in
+// [-kButtonPositionMaxX, kButtonPositionMaxX], y as it is, z the parent's plus the offset's.
+Engine::Vector3 GetButtonPosition(Engine::GameObject* parent, std::optional<Engine::Vector3> offset);
 // View: the member profile popup of the cached player.
 void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user);
 void ShowPlayerProfile(const std::string& userId);

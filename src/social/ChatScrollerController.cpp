@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/objects/Object.h"
+
 #include "ui/input/InputLock.h"
 
 void ChatScrollerController::SetLoadingMore(bool value) {
@@ -54,9 +56,15 @@ void ChatScrollerController::Ask(int direction, std::int64_t timeToken) {
         return;
     }
     const int seq = ++askSeq_;
+    // The pager keeps the callback and may answer after the window has gone (a chat closed while
+    // a page loads): the answer then finds no scroller and is dropped.
     const bool asked = loadMore->LoadMoreChatMessages(
         direction, timeToken, expectedMessageCount,
-        [this](bool success, int d, int n) { Done(success, d, n); });
+        [self = Engine::Ref<ChatScrollerController>(this)](bool success, int d, int n) {
+            if (ChatScrollerController* scroller = self.Get()) {
+                scroller->Done(success, d, n);
+            }
+        });
     if (answeredSeq_ >= seq) {
         return; // a pager that answered at once has finished the load already
     }

@@ -25,6 +25,8 @@ public:
     // --- the factions -----------------------------------------------------------------------------
     // The id of the player's faction once it has a real name; none before.
     static inline std::function<std::optional<std::string>()> playerFactionId;
+    // That faction's name; "" while the player has no named faction.
+    static inline std::function<std::string()> playerFactionName;
     // Whether the local member may accept join requests; none when the player has no named faction
     // or is not a cached member.
     static inline std::function<std::optional<bool>()> localMemberMayAccept;

@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
@@ -311,8 +312,8 @@ TEST_F(RBEDetails, TappingALeaderboardRowOpensThatPlayersMenu) {
     EXPECT_EQ(asked, (std::vector<std::string>{"player u-2", "faction f-9"}));
 }
 
-// The menu of a row's player opens at that row.
-TEST_F(RBEDetails, ARowsPlayerMenuOpensAtTheRow) {
+// The menu of a row's player opens by the finger, at the row's depth.
+TEST_F(RBEDetails, ARowsPlayerMenuOpensByTheFingerAtTheRowsDepth) {
     std::vector<Engine::Vector3> at;
     PlayerContextualMenu::getPlayerData = [](const std::string& id, PlayerContextualMenu::Done done) {
         AllianceManager::Instance().AddAllianceUserData(
@@ -329,12 +330,14 @@ TEST_F(RBEDetails, ARowsPlayerMenuOpensAtTheRow) {
         }
     } restore;
     Engine::GameObject* go = screen->lbTilePlayerPrefab->gameObject();
-    go->transform()->SetPosition(Engine::Vector3(120, -340, 0));
+    go->transform()->SetPosition(Engine::Vector3(120, -340, 6));
+    Engine::Input::SetMousePosition({2, 640});
+    world.Step();
     auto* row = go->GetComponent<RBELeaderboardTileScript>();
     ASSERT_NE(row, nullptr);
     row->Populate(Event("Rally").get(), Row("Vella", "u-2", 1, 10), false);
     row->OnClick();
-    EXPECT_EQ(at, (std::vector<Engine::Vector3>{Engine::Vector3(120, -340, 0)}));
+    EXPECT_EQ(at, (std::vector<Engine::Vector3>{Engine::Vector3(2, 640, 6)}));
 }
 
 // No logo is packed with the app: a faction row fetches its faction's logo into its icon, and a

@@ -98,6 +98,16 @@ TEST_F(ChatChannelTest, ARecordIsReadWithItsDefaultsAndRoundTripsToAnEqualEntry)
     }
     ChatEntryInfo none;
     EXPECT_FALSE(none.Deserialize(std::string("[1,2]")));
+    // A parsed value is read only when it is a record; anything else leaves the entry as it was.
+    ChatEntryInfo kept;
+    kept.Message = "kept";
+    for (const char* notRecord : {"[1,2]", "\"text\"", "12", "null"}) {
+        EXPECT_FALSE(kept.Deserialize(Engine::Json::Parse(notRecord))) << notRecord;
+        EXPECT_EQ(kept.Message, "kept") << notRecord;
+    }
+    EXPECT_TRUE(kept.Deserialize(Engine::Json::Parse(R"({"UserName":"Ann","Message":"hi"})")));
+    EXPECT_EQ(kept.Message, "hi");
+    EXPECT_EQ(kept.UserName, "Ann");
     // No timestamp: dated at the epoch, so many days ago.
     ChatEntryInfo old;
     old.Deserialize(std::string(R"({"Message":"x"})"));

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
 #include "engine/ui/InputField.h"
@@ -24,7 +27,11 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/PopupsTitled.h"
+#include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "social/BlockedUsers.h"
 #include "social/ChatChannel.h"
 #include "social/ChatScreen.h"
 #include "social/ProfanityFilterDataManager.h"
@@ -32,6 +39,9 @@
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIScreen.h"
 
 namespace {
 
@@ -243,6 +253,34 @@ TEST_F(ChatScreenTest, APullPastTheTopPagesOlderLinesInAndKeepsTheSeenRowsInPlac
     EXPECT_FLOAT_EQ(list->ScrollPosition(), list->GetScrollPositionForDataIndex(topIndex + 1));
 }
 
+// The first page of a room's history is still on its way when the player closes the chat: the
+// answer lands after the window and its list have gone, and must find nothing of them.
+TEST_F(ChatScreenTest, ClosingTheChatWhileAPageLoadsDropsTheAnswerAndTheNextWindowShowsThePage) {
+    Global()->Unsubscribe();
+    world.Step();
+    for (int i = 0; i < 30; ++i) {
+        local->Publish(kRoom, R"({"UDID":"bob","UserName":"bob","Message":"old )" + std::to_string(i) +
+                                  R"(","TimestampSubmissionMS":)" + std::to_string(1000 + i) + "}");
+    }
+    world.Step();
+    Global()->Subscribe(kRoom);
+    world.Step();
+    const int locks = InputLock::lockInputCount();
+    chat->ShowGlobalChat();
+    ASSERT_TRUE(chat->ScrollerController->loadingMore()) << "the page is asked for and not in yet";
+    Engine::Object::Destroy(root);
+    root = nullptr;
+    world.Step(6);
+    EXPECT_EQ(int(Global()->chatEntries.size()), Global()->initialMessageCount());
+    EXPECT_EQ(InputLock::lockInputCount(), locks);
+    Open();
+    world.Step();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->ScrollerController->loadingMore());
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "other:old 29");
+}
+
 // The push shows the room before the window's own start: a line that lands in between is drawn
 // once the window starts, not only with the next line, and told after the room is, as later
 // lines are.
@@ -281,6 +319,260 @@ TEST_F(ChatScreenTest, AWindowThatGoesStopsListening) {
     Global()->Clear();
     world.Step();
     EXPECT_TRUE(Global()->chatEntries.empty());
+}
+
+// A sent line names the sender's faction, by name and id, when the player has a named one.
+TEST_F(ChatScreenTest, ASentLineNamesThePlayersFaction) {
+    struct Restore {
+        ~Restore() { AllianceManager::Instance().PlayerAlliance = nullptr; }
+    } restore;
+    const struct {
+        const char* what;
+        std::string factionName; // "" for no faction
+        std::string id, name;    // sent
+    } cases[] = {
+        {"no faction", "", "", ""},
+        {"a named faction", "Iron Wolves", "f-7", "Iron Wolves"},
+    };
+    std::size_t before = 0;
+    for (const auto& c : cases) {
+        AllianceManager::Instance().PlayerAlliance = nullptr;
+        if (!c.factionName.empty()) {
+            auto faction = std::make_shared<AllianceData>();
+            faction->ID = "f-7";
+            faction->Name = c.factionName;
+            AllianceManager::Instance().PlayerAlliance = faction;
+        }
+        chat->ChatInput->SetText("hi");
+        chat->SubmitGlobalChatEntry();
+        world.StepSeconds(1.0f);
+        const auto& published = local->Published();
+        ASSERT_EQ(published.size(), before + 1) << c.what;
+        before = published.size();
+        auto record = Engine::Json::TryParse(published.back().message.text);
+        ASSERT_TRUE(record && record->is_object()) << c.what;
+        const auto& o = record->as_object();
+        EXPECT_EQ(o.at("AllianceId").as_string(), c.id) << c.what;
+        EXPECT_EQ(o.at("TargetAlliance").as_string(), c.name) << c.what;
+        EXPECT_EQ(o.at("Type").as_string(), "Chat") << c.what;
+    }
+}
+
+// A tap on a row: nothing for the player's own line or while the player is banned from chat;
+// otherwise the sender's menu by the finger, with Block (or Unblock) and Report.
+TEST_F(ChatScreenTest, ARowTapOpensTheSendersMenuByTheFingerWithBlockOrUnblockAndReport) {
+    Say("bob", "hi", 1000);
+    Say("me", "mine", 2000);
+    Say("cat", "meow", 3000);
+    Player().BlockUser("cat", "Cat");
+    world.Step();
+    struct Opened {
+        Engine::Vector3 at;
+        std::vector<std::pair<std::string, OrvCore::ButtonColor>> buttons;
+    };
+    std::optional<Opened> opened;
+    PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done done) { done(); };
+    PlayerContextualMenu::showContextAt = [&](Engine::Vector3 at,
+                                              const std::vector<OrvCore::NewButtonContext>& b) {
+        opened.emplace(Opened{at, {}});
+        for (const auto& button : b) {
+            opened->buttons.emplace_back(button.Title, button.BtnColor);
+        }
+    };
+    struct Restore {
+        QFPlayerData& player;
+        ~Restore() {
+            PlayerContextualMenu::getPlayerData = nullptr;
+            PlayerContextualMenu::showContextAt = nullptr;
+            player.UserBanned = false;
+        }
+    } restore{Player()};
+    Engine::Input::SetMousePosition({3, 700});
+    world.Step();
+    using C = OrvCore::ButtonColor;
+    const std::string block = OrvCore::OrvLocalization::Get("!!BLOCK"),
+                      unblock = OrvCore::OrvLocalization::Get("!!UNBLOCK"),
+                      report = OrvCore::OrvLocalization::Get("!!REPORT");
+    const struct {
+        const char* what;
+        std::string sender;
+        bool banned;
+        std::optional<std::vector<std::pair<std::string, C>>> buttons; // none: nothing opens
+    } cases[] = {
+        {"another player", "bob", false, {{{block, C::Red}, {report, C::Red}}}},
+        {"a blocked player", "cat", false, {{{unblock, C::Green}, {report, C::Red}}}},
+        {"the player's own line", "me", false, std::nullopt},
+        {"while banned from chat", "bob", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Player().UserBanned = c.banned;
+        Player().UserBanStatus = BanType::ChatOnly;
+        opened.reset();
+        QLUIChatEntryItem* row = nullptr;
+        for (QLUIChatEntryItem* item : chat->ShownRows()) {
+            row = item->savedEntry->UDID == c.sender ? item : row;
+        }
+        ASSERT_NE(row, nullptr) << c.what;
+        row->OnClicked();
+        ASSERT_EQ(opened.has_value(), c.buttons.has_value()) << c.what;
+        if (opened) {
+            EXPECT_EQ(opened->buttons, *c.buttons) << c.what;
+            EXPECT_EQ(opened->at, Engine::Vector3(3, 700, row->transform()->position().z)) << c.what;
+        }
+    }
+}
+
+// Report: the sender is blocked at once, the input held for half a second, then the report popup
+// names the sender.
+TEST_F(ChatScreenTest, ReportingALineBlocksItsSenderAndShowsThePopupAfterHalfASecond) {
+    PopupLayouts::BuildSimplePopup();
+    Say("bob", "rude words", 1000);
+    std::vector<OrvCore::NewButtonContext> menu;
+    PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done done) { done(); };
+    PlayerContextualMenu::showContextAt = [&](Engine::Vector3,
+                                              const std::vector<OrvCore::NewButtonContext>& b) { menu = b; };
+    struct Restore {
+        ~Restore() {
+            PlayerContextualMenu::getPlayerData = nullptr;
+            PlayerContextualMenu::showContextAt = nullptr;
+        }
+    } restore;
+    ASSERT_EQ(chat->ShownRows().size(), 1u);
+    chat->ShownRows().front()->OnClicked();
+    ASSERT_EQ(menu.size(), 2u);
+    const int locks = InputLock::lockInputCount();
+    menu[1].OnClickCallback();
+    EXPECT_TRUE(Player().IsUserBlocked("bob"));
+    EXPECT_EQ(InputLock::lockInputCount(), locks + 1);
+    const std::string title = OrvCore::OrvLocalization::Get("!!USER_BLOCK_ONREPORT_TITLE");
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(FactionTest::PopupsTitled(title), 0) << "not before half a second";
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(InputLock::lockInputCount(), locks);
+    ASSERT_EQ(FactionTest::PopupsTitled(title), 1);
+    const auto shown = OrvCore::SimplePopupController::Instance()->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Body,
+              ChatActions::FillName(OrvCore::OrvLocalization::Get("!!USER_BLOCK_ONREPORT_MESSAGE"), "bob"));
+}
+
+// The push shows the global chat, and so zeroes its badge, for the tab Global, and for the tab
+// Alliance when the player has a named faction; without a tab, or factionless, it changes nothing.
+TEST_F(ChatScreenTest, ThePushShowsTheGlobalChatForItsTabAndZeroesTheBadge) {
+    struct Restore {
+        ~Restore() { AllianceManager::Instance().PlayerAlliance = nullptr; }
+    } restore;
+    auto* shell = root->GetComponent<ChatStackController>();
+    ASSERT_NE(shell, nullptr);
+    using Tab = BottomMenuController::ChatTab;
+    const struct {
+        const char* what;
+        std::optional<Tab> tab;
+        bool inFaction;
+        bool shown;
+    } cases[] = {
+        {"tab Global", Tab::Global, false, true},
+        {"tab Alliance in a named faction", Tab::Alliance, true, true},
+        {"tab Alliance without a faction", Tab::Alliance, false, false},
+        {"no tab", std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        AllianceManager::Instance().PlayerAlliance = nullptr;
+        if (c.inFaction) {
+            auto faction = std::make_shared<AllianceData>();
+            faction->ID = "f-7";
+            faction->Name = "Iron Wolves";
+            AllianceManager::Instance().PlayerAlliance = faction;
+        }
+        StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 3);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(ChatStackController::kHideBottomOnClose, false);
+        if (c.tab) {
+            info->Set(ChatStackController::kTab, *c.tab);
+        }
+        shell->StartRoutine(shell->PushRoutine(info));
+        world.Step(2);
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), c.shown ? 0 : 3)
+            << c.what;
+        if (c.tab) {
+            EXPECT_EQ(shell->mTab, *c.tab) << c.what;
+        }
+    }
+}
+
+// "Yes" on the blocked list's prompt shows the sender's lines again and leaves a reader of older
+// lines where they are, as any unblock does.
+TEST_F(ChatScreenTest, UnblockingFromTheBlockedListLeavesAReaderOfOlderLinesWhereTheyAre) {
+    PopupLayouts::BuildSimplePopup();
+    for (int i = 0; i < 20; ++i) {
+        Say("ann", "line " + std::to_string(i), 1000 + i);
+    }
+    Player().BlockUser("bob", "Bob");
+    Say("bob", "from bob", 5000);
+    world.Step();
+    Engine::ListView* list = chat->List.Get();
+    ASSERT_GT(list->ScrollSize(), 0.0f);
+    list->SetScrollPosition(0);
+    auto* row = Engine::GameObject::Create("BlockedRow")->AddComponent<QLUIBlockedUserItem>();
+    row->Set("bob", "Bob");
+    row->OnClicked();
+    const auto prompt = OrvCore::SimplePopupController::Instance()->currentPopupData();
+    ASSERT_TRUE(prompt && prompt->PositiveCallback);
+    prompt->PositiveCallback();
+    world.Step();
+    EXPECT_FALSE(Player().IsUserBlocked("bob"));
+    ASSERT_FALSE(chat->mScrollerData.empty());
+    EXPECT_EQ(chat->mScrollerData.back()->Message, "from bob");
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0.0f);
+}
+
+// The window is made at every open, but the faction help count is asked once per front-end
+// visit: once for each bottom menu.
+TEST_F(ChatScreenTest, TheHelpCountIsAskedOncePerVisitNotAtEveryOpen) {
+    int asked = 0;
+    QLUIChatController::requestHelpCount = [&] { ++asked; };
+    struct Restore {
+        ~Restore() { QLUIChatController::requestHelpCount = nullptr; }
+    } restore;
+    Engine::GameObject* visit = Engine::GameObject::Create("BottomMenu");
+    visit->AddComponent<BottomMenuController>();
+    world.Step();
+    for (int open = 0; open < 3; ++open) {
+        Open();
+        world.Step();
+    }
+    EXPECT_EQ(asked, 1);
+    Engine::Object::Destroy(visit);
+    world.Step();
+    Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    world.Step();
+    Open();
+    world.Step();
+    EXPECT_EQ(asked, 2) << "a new visit asks again";
+}
+
+// Closing the chat with nothing of the main menu under it hides the bottom menu's buttons when
+// they show, and marks the screen closing so that its pop does not play the outro again; showing
+// the chat panel brings them back.
+TEST_F(ChatScreenTest, ClosingHidesTheBottomButtonsWithNothingUnderItAndShowingBringsThemBack) {
+    auto* bottom = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    world.Step();
+    auto* shell = root->GetComponent<ChatStackController>();
+    ASSERT_NE(shell, nullptr);
+    using Status = BottomMenuController::BottomMenuStatus;
+    for (const Status before : {Status::Show, Status::HideAll}) {
+        bottom->mStatus = before;
+        shell->mIsClosing = false;
+        shell->closeScreenActive = shell->screenClosed = false;
+        shell->CloseScreen();
+        EXPECT_EQ(bottom->CheckMenuStatus(), before == Status::Show ? Status::Hide : before) << int(before);
+        EXPECT_TRUE(shell->mIsClosing);
+    }
+    // Shown again, the chat panel brings the bottom menu's buttons back and shows the global chat.
+    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 2);
+    shell->PostPush();
+    EXPECT_EQ(bottom->CheckMenuStatus(), Status::Show);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), 0);
 }
 
 TEST(PlayerContextualMenu, AnEmptyOrAllZeroFactionIdIsNoFaction) {
@@ -390,6 +682,56 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
     ChatEntryInfo::localPlayerId = nullptr;
 }
 
+// The menu opens by the finger: the first touch, else the mouse, through the main camera; x held
+// within 4 of the middle, y as it is, the depth that of the tapped object moved by the offset's.
+TEST(PlayerContextualMenu, OpensByTheFingerWithItsXHeldWithinFour) {
+    Engine::Testing::World world;
+    Engine::GameObject* parent = Engine::GameObject::Create("Row");
+    parent->transform()->SetPosition({100, 200, 7});
+    const struct {
+        const char* what;
+        std::optional<Engine::Vector2> touch;
+        Engine::Vector2 mouse;
+        std::optional<Engine::Vector3> offset;
+        Engine::Vector3 at;
+    } cases[] = {
+        {"a touch inside the range", Engine::Vector2(2.5f, 640), {3, 9}, std::nullopt, {2.5f, 640, 7}},
+        {"a touch right of it", Engine::Vector2(900, 300), {3, 9}, Engine::Vector3(0, -0.5f, 0), {4, 300, 7}},
+        {"a touch left of it", Engine::Vector2(-12, 300), {3, 9}, Engine::Vector3(1, 1, -2), {-4, 300, 5}},
+        {"no touch: the mouse", std::nullopt, {-1, 50}, Engine::Vector3(0, 0, 3), {-1, 50, 10}},
+    };
+    for (const auto& c : cases) {
+        Engine::Input::SetMousePosition(c.mouse);
+        if (c.touch) {
+            Engine::Input::BeginTouch(1, *c.touch);
+        }
+        world.Step();
+        EXPECT_EQ(PlayerContextualMenu::GetButtonPosition(parent, c.offset), c.at) << c.what;
+        if (c.touch) {
+            Engine::Input::EndTouch(1);
+        }
+        world.Step(2);
+    }
+    // Through the main camera: an orthographic view 20 units high centred on the origin.
+    Engine::GameObject* eye = Engine::GameObject::Create("Eye");
+    eye->tag = "MainCamera";
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 10;
+    eye->transform()->SetPosition({0, 0, -10});
+    ASSERT_EQ(Engine::Camera::main(), camera);
+    const float w = float(Engine::Screen::width()), h = float(Engine::Screen::height());
+    Engine::Input::SetMousePosition({w / 2, h * 0.75f});
+    world.Step();
+    const Engine::Vector3 middle = PlayerContextualMenu::GetButtonPosition(parent, std::nullopt);
+    EXPECT_NEAR(middle.x, 0, 1e-3f);
+    EXPECT_NEAR(middle.y, 5, 1e-3f);
+    EXPECT_EQ(middle.z, 7);
+    Engine::Input::SetMousePosition({w, h / 2});
+    world.Step();
+    EXPECT_EQ(PlayerContextualMenu::GetButtonPosition(parent, std::nullopt).x, 4.0f)
+        << "the screen's edge is beyond 4 units in this view";
+}
 
 // The rows the list shows lie inside its visible area: the lines the log lists are the lines a
 // player sees, newest at the bottom.
