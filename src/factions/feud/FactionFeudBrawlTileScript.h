@@ -13,6 +13,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -51,6 +52,9 @@ public:
     int claimColorIndex = -1;
     Engine::Ref<Engine::GameObject> tileParent, attackMark;
     Engine::Ref<Engine::TextLabel> powerText, attackLabelText, val_OpposingCharacterName;
+    // Tinted with the claiming row's colour, playerColors[row], whenever a claim is marked.
+    std::vector<Engine::Ref<Engine::Image>> colorImages;
+    std::vector<Engine::Color> playerColors;
     // The mark comes and goes by its tweens; one that cannot play yet (its object off) plays on
     // the first frame it can.
     Engine::Ref<UITweenController> attackTween, releaseTween;
@@ -124,7 +128,10 @@ public:
     // The panel made from its template under parent.
     static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
 
+    // With playIntro the hub's title bar shows and the intro plays (see PlayIntro).
     void Populate(bool playIntro);
+    // The intro tween with its failsafe; the hub also plays it when it shows a kept panel again.
+    void PlayIntro();
     void RefreshDisplay(bool pauseFirst);
     void CloseBrawlTile();
     void Update() override;
@@ -170,7 +177,6 @@ private:
     bool announce_ = false;
     Engine::Routine PopulateFailsafe(bool playIntro);
     Engine::Routine IntroFailsafe();
-    void PlayIntro();
     Engine::RoutineHandle introFailsafe_;
     Engine::Routine WaitForLoadingScreen();
     void RunAnimation(const std::string& kind, const AnimationAction& action);
