@@ -14,52 +14,54 @@
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
-#include "core/RJUtilsClock.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "engine/util/DateTime.h"
-#include "engine/util/Json.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "ui/input/InputLock.h"
-#include "navigation/loading/SlideShowController.h"
-#include "engine/util/Journey.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionLayouts.h"
 #include "factions/FactionFeudChatController.h"
+#include "factions/FactionLayouts.h"
+#include "factions/PopupsTitled.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
-#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
-#include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
-#include "engine/testing/World.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "support/TableRows.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -625,6 +627,36 @@ TEST_F(FeudHub, AClaimTintsBothLineupsWithTheClaimingRowsColour) {
     EXPECT_NE(colours[0], colours[1]);
     EXPECT_NE(colours[1], colours[2]);
     EXPECT_NE(colours[0], colours[2]);
+}
+
+// A tap on a strip tells a knocked-out player why nothing can be attacked, and is nothing else.
+TEST_F(FeudHub, ATapOnALineupStripTellsAKnockedOutPlayerSo) {
+    PopupLayouts::BuildSimplePopup();
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+    ASSERT_TRUE(panel);
+    panel->Populate(false);
+    ASSERT_EQ(panel->opponentGroups.size(), 1u);
+    auto* strip = panel->opponentGroups[0]->teams[0].Get();
+    auto* tap = strip->gameObject()->GetComponent<Engine::Button>();
+    ASSERT_TRUE(tap);
+    const std::string knockedOut = OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT");
+    for (int hp : {100, 0}) {
+        SCOPED_TRACE(hp);
+        Feud().curPlayerRoster = Member("me", hp);
+        tap->onClick.Invoke();
+        Frames(2);
+        EXPECT_EQ(FactionTest::PopupsTitled(knockedOut), hp > 0 ? 0 : 1);
+    }
+    Engine::Object::Destroy(panel->gameObject());
+    Frames(1);
 }
 
 // Populated with its intro, the panel brings the hub's title bar back and plays the intro; a

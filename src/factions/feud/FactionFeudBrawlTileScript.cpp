@@ -254,6 +254,14 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         Engine::GameObject* strip = ScreenLayout::Box("Squad" + std::to_string(t), squadListParent->transform(), {0, 0},
                                                       {width, kStripHeight});
         auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
+        // The whole strip takes a tap: a knocked-out player is told why no lineup can be attacked.
+        ScreenLayout::Paint(strip, Engine::Color(0, 0, 0, 0));
+        Engine::Ref<FactionFeudBrawlGantrekListScript> tapped(list);
+        strip->AddComponent<Engine::Button>()->onClick.AddListener([tapped] {
+            if (tapped) {
+                tapped->OnClickSquad();
+            }
+        });
         Engine::GameObject* tiles = ScreenLayout::Box("Tiles", strip->transform(), {0, 10}, {width, kTileHeight});
         auto* row = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
         row->SetChildControlWidth(false);

@@ -111,6 +111,8 @@ public:
     Engine::Ref<Engine::GameObject> BrawlTileRoot;
     Engine::Ref<UITweenController> introTween, outroTween;
     bool introComplete = false;
+    // The intro's tries, counted apart from abortTicker and anew at each intro: every intro adds
+    // one at once, so a shared count that never resets would close a panel after its sixth intro.
     int introFailsafeCount = 0;
     std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
     int ticksAtZero = 0;

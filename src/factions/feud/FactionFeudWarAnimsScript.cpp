@@ -415,9 +415,7 @@ void FactionFeudWarAnimsScript::PopulateMemberTiles(const std::vector<MemberSlot
 void FactionFeudWarAnimsScript::OnClickTap() {
     if (isTapped || animMode != Mode::END_OF_FEUD) {
         isTapped = true;
-        if (!isLocked) {
-            CloseScreen();
-        }
+        CloseScreen();
         return;
     }
     isTapped = true;
