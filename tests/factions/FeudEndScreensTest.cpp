@@ -682,6 +682,42 @@ TEST_F(FeudEndScreens, ThePodiumRewardsShowThePlaceTheTrophyAndTheTiersPrizesOfT
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
+// The trophy image shows the podium art of the rank: a first tier that also holds rank 2 gives
+// rank 2 its title and prizes, but no first-place art.
+TEST_F(FeudEndScreens, TheTrophyArtFollowsTheRankNotTheTier) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "TGold", "TrophyArt": "Gold", "TrophyBoost": ""}])");
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), R"([
+        {"LeaderboardID": "Wide", "MinimumRank": 1, "TrophyReward": "TGold"},
+        {"LeaderboardID": "^", "MinimumRank": 3}, {"LeaderboardID": "^", "MinimumRank": 9}])");
+    ended->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("Wide", true);
+    const std::string gold = FactionFeudTrophyDataManager::Instance().GetData("TGold", true)->trophyArt;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    for (int rank : {1, 2}) {
+        SCOPED_TRACE(rank);
+        SetBoard(5, rank);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_FEUD));
+        info->Add(Anims::infoFeudID, std::string("Feud_1"));
+        manager->QueuePush(Anims::kShortName, info);
+        Settle();
+        Anims* anims = manager->TryGetScreen<Anims>();
+        ASSERT_NE(anims, nullptr);
+        for (int i = 0; i < 120 && !anims->isTapped; ++i) {
+            Frames(1);
+        }
+        EXPECT_EQ(resources->IsODLLoading(gold, anims->TophyArt.Get()), rank == 1);
+        world.StepSeconds(2.0f);
+        EXPECT_EQ(anims->val_TrophyPlace->text(), Loc("!!FF_FIRST_PLACE")) << "the tier's title either way";
+        EXPECT_TRUE(anims->WinnerBlockRoot->activeSelf());
+        anims->OnClickTap();
+        Settle();
+    }
+    ended->leaderboard = nullptr;
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
 // A mode from outside the three is refused at once: no lock, no wait for data, nothing marked.
 TEST_F(FeudEndScreens, AWarAnimationOfAnUnknownModeClosesAtOnce) {
     for (int mode : {3, 7, -1}) {
