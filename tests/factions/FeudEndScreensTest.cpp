@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
@@ -29,10 +32,16 @@
 #include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudPrizePopupController.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "factions/feud/WarGamesTileScript.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/tweens/UITweenController.h"
@@ -517,6 +526,279 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
                                               "feud anim OpponentFound end"}));
     ASSERT_TRUE(anims->ShowTapToContinueTween);
     EXPECT_TRUE(anims->TapToContinueRoot->activeSelf());
+}
+
+FactionFeudMember Scored(const std::string& id, int warScore) {
+    FactionFeudMember m;
+    m.SetID(id);
+    m.name = "N" + id;
+    m.warScore = warScore;
+    return m;
+}
+
+// The active member tiles of the grid, by the member each shows, in order.
+std::vector<std::string> GridMembers(const Anims& anims) {
+    std::vector<std::string> ids;
+    for (Engine::Transform* child : anims.memberGrid->transform()->children()) {
+        const auto* tile = child->gameObject()->GetComponent<FactionFeudMemberLineupTileScript>();
+        if (child->gameObject()->activeSelf() && tile) {
+            ids.push_back(tile->member ? tile->member->ID : "-");
+        }
+    }
+    return ids;
+}
+
+// The brawl's end: the rival team with its totals, five seconds later the own team with the sum
+// of its members' war scores and the score plate; a tap is held off until the tap offer comes,
+// and the tap after it closes the screen.
+TEST_F(FeudEndScreens, TheEndOfBrawlSequenceShowsTheRivalThenTheOwnTeamAndClosesOnATapAfterItsEnd) {
+    FactionFeudMatchup own;
+    own.name = "Alpha";
+    own.factionName = "Alpha Racers";
+    own.members = {Scored("m1", 30), std::nullopt, Scored("m2", 45), Scored("", 9)};
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.factionName = "Beta Karts";
+    rival.members = {Scored("r2", 20), Scored("r1", 50)};
+    Feud().prevAllianceMatchup = own;
+    Feud().prevOpponentMatchup = rival;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_BRAWL));
+    info->Add(Anims::infoBrawlID, std::string("B7"));
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    Anims* anims = manager->TryGetScreen<Anims>();
+    ASSERT_NE(anims, nullptr);
+    EXPECT_TRUE(Feud().HasSeenBrawlEndBrawlAnim("B7"));
+    ASSERT_TRUE(anims->FactionTile && anims->FactionTile->val_FactionName);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(anims->val_Title->text(), Loc("!!FF_BRAWL_ENDED"));
+    EXPECT_EQ(anims->FactionTile->val_FactionName->text(), "Beta Karts") << "the rival first";
+    EXPECT_EQ(GridMembers(*anims), (std::vector<std::string>{"r1", "r2"})) << "best war score first";
+    EXPECT_FALSE(anims->FactionTileTimerRoot->activeSelf());
+    EXPECT_TRUE(anims->FactionTileWarScoreRoot->activeSelf());
+    EXPECT_TRUE(anims->ScorePlateBlockRoot->activeSelf());
+    ASSERT_TRUE(anims->ShowScorePlateBlockTween);
+    EXPECT_EQ(anims->ShowScorePlateBlockTween->timesPlayed, 0);
+    EXPECT_TRUE(InputLock::IsLocked(false));
+    Engine::Testing::Tap(anims->TapToContinueRoot.Get());
+    Frames(2);
+    EXPECT_EQ(manager->TryGetScreen<Anims>(), anims) << "a tap before the end does nothing";
+    world.StepSeconds(4.5f);
+    EXPECT_EQ(anims->FactionTile->val_FactionName->text(), "Beta Karts") << "the rival stays five seconds";
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(anims->FactionTile->val_FactionName->text(), "Alpha Racers") << "then the own team";
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(GridMembers(*anims), (std::vector<std::string>{"m2", "m1", "-", ""}))
+        << "no member and no id count as no score";
+    EXPECT_EQ(anims->val_TotalWarScore->text(), "84") << "the members' war scores, empty slots skipped";
+    EXPECT_EQ(anims->ShowScorePlateBlockTween->timesPlayed, 1);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "held until the common end";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    EXPECT_EQ(anims->ShowTapToContinueTween->timesPlayed, 1);
+    EXPECT_TRUE(Engine::Testing::Tap(anims->TapToContinueRoot.Get()));
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<Anims>(), nullptr) << "the tap after the end closes the screen";
+}
+
+// The feud's end for a podium place: the winner block with the place and the trophy's text, the
+// trophy art of the rank, and the tier's prizes on the reward tile; a later place shows no winner
+// block. The row is the running feud's even where the previous feud's row comes later in the table.
+TEST_F(FeudEndScreens, ThePodiumRewardsShowThePlaceTheTrophyAndTheTiersPrizesOfTheRunningFeudsBoard) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "Soft", "CurrencyCategory": "NormalCurrency"}])");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "TGold", "TrophyArt": "Gold", "TrophyBoost": ""},
+                         {"TrophyID": "TSilver", "TrophyArt": "Silver", "TrophyBoost": ""},
+                         {"TrophyID": "TBronze", "TrophyArt": "Bronze", "TrophyBoost": ""}])");
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), R"([
+        {"LeaderboardID": "Now", "MinimumRank": 1, "TrophyReward": "TGold", "TierSeasonEndReward": "Soft:500"},
+        {"LeaderboardID": "^", "MinimumRank": 2, "TrophyReward": "TSilver", "TierSeasonEndReward": "Soft:300"},
+        {"LeaderboardID": "^", "MinimumRank": 3, "TrophyReward": "TBronze", "TierSeasonEndReward": "Soft:100"},
+        {"LeaderboardID": "^", "MinimumRank": 4, "TierSeasonEndReward": "Soft:50"},
+        {"LeaderboardID": "^", "MinimumRank": 11},
+        {"LeaderboardID": "Old", "MinimumRank": 1, "TrophyReward": "TBronze", "TierSeasonEndReward": "Soft:7"}])");
+    auto running = std::make_shared<FactionFeudData>();
+    running->SetID("Feud_2");
+    running->startTime = now.AddSeconds(-3600);
+    running->endTime = now.AddSeconds(3600);
+    running->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("Now", true);
+    Feud().curFactionFeud = running;
+    ended->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("Old", true);
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    const struct {
+        int rank;
+        std::string place;
+        const char* trophy; // the art shown, none for ""
+        int prize;
+    } cases[] = {
+        {1, Loc("!!FF_FIRST_PLACE"), "TGold", 500},
+        {2, Loc("!!FF_SECOND_PLACE"), "TSilver", 300},
+        {3, Loc("!!FF_THIRD_PLACE"), "TBronze", 100},
+        {7, "", "", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rank);
+        SetBoard(12, c.rank);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_FEUD));
+        info->Add(Anims::infoFeudID, std::string("Feud_2"));
+        manager->QueuePush(Anims::kShortName, info);
+        Settle();
+        Anims* anims = manager->TryGetScreen<Anims>();
+        ASSERT_NE(anims, nullptr);
+        // The art is asked for as the rewards come; a file the run lacks never arrives, so look then.
+        for (int i = 0; i < 120 && !anims->isTapped; ++i) {
+            Frames(1);
+        }
+        const bool podium = *c.trophy != 0;
+        if (podium) {
+            const auto* trophy = FactionFeudTrophyDataManager::Instance().GetData(c.trophy, true);
+            ASSERT_TRUE(trophy);
+            EXPECT_TRUE(resources->IsODLLoading(trophy->trophyArt, anims->TophyArt.Get()))
+                << trophy->trophyArt;
+        }
+        world.StepSeconds(2.0f);
+        EXPECT_EQ(anims->WinnerBlockRoot->activeSelf(), podium);
+        EXPECT_TRUE(anims->RewardsBlockRoot->activeSelf());
+        EXPECT_TRUE(anims->CongratsRoot->activeSelf());
+        EXPECT_EQ(anims->val_TrophyPlace->text(), c.place);
+        EXPECT_EQ(anims->val_TrophyDesc->text(), podium ? Loc("!!FF_TROPHY_GIVES_BOOST") : "");
+        EXPECT_EQ(anims->ShowWinnerBlockTween->timesPlayed, podium ? 1 : 0);
+        ASSERT_TRUE(anims->RewardScrollTile);
+        EXPECT_TRUE(anims->RewardScrollTile->gameObject()->activeSelf());
+        ASSERT_EQ(anims->RewardScrollTile->rewardArray.size(), 1u);
+        ASSERT_TRUE(anims->RewardScrollTile->rewardArray[0]);
+        EXPECT_EQ(anims->RewardScrollTile->rewardArray[0]->Amount, c.prize) << "the running feud's tier";
+        EXPECT_FALSE(InputLock::IsLocked(false));
+        anims->OnClickTap();
+        Settle();
+        EXPECT_EQ(manager->TryGetScreen<Anims>(), nullptr);
+    }
+    Feud().curFactionFeud.reset();
+    ended->leaderboard = nullptr;
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+// The trophy image shows the podium art of the rank: a first tier that also holds rank 2 gives
+// rank 2 its title and prizes, but no first-place art.
+TEST_F(FeudEndScreens, TheTrophyArtFollowsTheRankNotTheTier) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "TGold", "TrophyArt": "Gold", "TrophyBoost": ""}])");
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), R"([
+        {"LeaderboardID": "Wide", "MinimumRank": 1, "TrophyReward": "TGold"},
+        {"LeaderboardID": "^", "MinimumRank": 3}, {"LeaderboardID": "^", "MinimumRank": 9}])");
+    ended->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData("Wide", true);
+    const std::string gold = FactionFeudTrophyDataManager::Instance().GetData("TGold", true)->trophyArt;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    for (int rank : {1, 2}) {
+        SCOPED_TRACE(rank);
+        SetBoard(5, rank);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::END_OF_FEUD));
+        info->Add(Anims::infoFeudID, std::string("Feud_1"));
+        manager->QueuePush(Anims::kShortName, info);
+        Settle();
+        Anims* anims = manager->TryGetScreen<Anims>();
+        ASSERT_NE(anims, nullptr);
+        for (int i = 0; i < 120 && !anims->isTapped; ++i) {
+            Frames(1);
+        }
+        EXPECT_EQ(resources->IsODLLoading(gold, anims->TophyArt.Get()), rank == 1);
+        world.StepSeconds(2.0f);
+        EXPECT_EQ(anims->val_TrophyPlace->text(), Loc("!!FF_FIRST_PLACE")) << "the tier's title either way";
+        EXPECT_TRUE(anims->WinnerBlockRoot->activeSelf());
+        anims->OnClickTap();
+        Settle();
+    }
+    ended->leaderboard = nullptr;
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+// A mode from outside the three is refused at once: no lock, no wait for data, nothing marked.
+TEST_F(FeudEndScreens, AWarAnimationOfAnUnknownModeClosesAtOnce) {
+    for (int mode : {3, 7, -1}) {
+        SCOPED_TRACE(mode);
+        Engine::LogCapture log;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Anims::infoWarAnimMode, mode);
+        info->Add(Anims::infoBrawlID, std::string("B9"));
+        manager->QueuePush(Anims::kShortName, info);
+        Frames(10);
+        EXPECT_EQ(manager->TryGetScreen<Anims>(), nullptr);
+        EXPECT_FALSE(InputLock::IsLocked(false));
+        EXPECT_TRUE(log.Contains("unknown war animation mode " + std::to_string(mode)));
+        EXPECT_FALSE(Feud().HasSeenBrawlEndBrawlAnim("B9"));
+        EXPECT_FALSE(Feud().HasSeenBrawlMatchMakeAnim("B9"));
+    }
+}
+
+// The opponent-found sequence waits for a rival with members: a list of empty slots is no rival.
+TEST_F(FeudEndScreens, TheOpponentFoundSequenceWaitsForARivalWithMembers) {
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.factionName = "Beta Karts";
+    rival.members = {std::nullopt, std::nullopt};
+    Feud().curOpponentMatchup = rival;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::OPPONENT_FOUND));
+    info->Add(Anims::infoBrawlID, std::string("B1"));
+    manager->QueuePush(Anims::kShortName, info);
+    Frames(50);
+    Anims* anims = manager->TryGetScreen<Anims>();
+    ASSERT_NE(anims, nullptr);
+    EXPECT_NE(anims->val_Title->text(), Loc("!!FF_OPP_FOUND")) << "still waiting";
+    Feud().curOpponentMatchup->members[1] = Scored("r1", 5);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(anims->val_Title->text(), Loc("!!FF_OPP_FOUND"));
+    EXPECT_EQ(GridMembers(*anims), (std::vector<std::string>{"r1", "-"}));
+}
+
+// The developer switch replays the feud's end from the reset on the next frame, in test mode:
+// without the data checks, so it plays even with no board at all.
+TEST_F(FeudEndScreens, TheDeveloperSwitchReplaysTheFeudsEndWithoutCheckingTheData) {
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.members = {Scored("r1", 5)};
+    Feud().curOpponentMatchup = rival;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::OPPONENT_FOUND));
+    info->Add(Anims::infoBrawlID, std::string("B1"));
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    world.StepSeconds(4.0f);
+    Anims* anims = manager->TryGetScreen<Anims>();
+    ASSERT_NE(anims, nullptr);
+    ASSERT_TRUE(anims->IntroTween && anims->ResetTween);
+    const int intros = anims->IntroTween->timesPlayed;
+    EXPECT_EQ(anims->ResetTween->timesPlayed, 1);
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    anims->testWarAnim = true;
+    Frames(1);
+    EXPECT_FALSE(anims->testWarAnim) << "cleared on the next frame";
+    EXPECT_TRUE(anims->inTestMode);
+    EXPECT_EQ(anims->animMode, Anims::WarAnimModes::END_OF_FEUD);
+    EXPECT_EQ(anims->IntroTween->timesPlayed, intros + 1);
+    EXPECT_EQ(anims->ResetTween->timesPlayed, 2);
+    world.StepSeconds(2.0f);
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"feud anim test end_of_feud", "feud anim EndOfFeudRewards start",
+                                        "feud anim EndOfFeudRewards end"}));
+    EXPECT_EQ(anims->val_Title->text(), Loc("!!FF_FEUD_OVER"));
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    anims->OnClickTap();
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<Anims>(), nullptr);
 }
 
 // A stack cleared for a scene change mid-sequence destroys the screen without its pop; the input

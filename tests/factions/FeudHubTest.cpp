@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <functional>
 
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
@@ -65,8 +66,10 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "support/TableRows.h"
+#include "factions/PopupsTitled.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/tweens/UITweenController.h"
@@ -575,6 +578,145 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     EXPECT_FALSE(strip(panel->opponentGroups[1])->IsClaimDisplayed);
     EXPECT_FALSE(strip(panel->allianceGroups[1])->IsClaimDisplayed);
     EXPECT_EQ(strip(panel->opponentGroups[1])->claimColorIndex, -1);
+}
+
+// A claim reaching the panel through a unified update tints the claimed rival lineup and the
+// claiming one with the claiming member's row colour, so the player sees which row claimed which.
+TEST_F(FeudHub, AClaimTintsBothLineupsWithTheClaimingRowsColour) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    // Rows go by talent: u1, me, u2 on the own side; r1, r2, r3 on the rival one.
+    own.members = {Member("u2", 40, 1100), Member("u1", 40, 1300), Member("me", 100, 1200)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r3", 50, 1100), Member("r1", 50, 1300), Member("r2", 50, 1200)};
+    record->warTimer = 600;
+    own.startTime = now;
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    ASSERT_EQ(Feud().curState, State::Brawling);
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    Transit();
+    Frames(30);
+    Engine::Ref<FactionFeudBrawlTileScript> panel(hub->BrawlTileScript.Get());
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->allianceGroups.size(), 3u);
+    auto strip = [&panel](bool rivalSide, std::size_t row) {
+        const auto& groups = rivalSide ? panel->opponentGroups : panel->allianceGroups;
+        return groups[row] && !groups[row]->teams.empty() ? groups[row]->teams[0].Get() : nullptr;
+    };
+    const struct {
+        const char* claimer;
+        const char* target;
+        std::size_t ownRow, rivalRow;
+    } cases[] = {
+        {"u1", "r3", 0, 2},
+        {"me", "r1", 1, 0},
+        {"u2", "r2", 2, 1}, // a claim by own row 2 takes playerColors[2] on both strips
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claimer);
+        for (auto& m : Feud().curOpponentMatchup->members) {
+            m->claimData.clear();
+        }
+        Feud().curOpponentMatchup->GetMemberByID(c.target)->Claim(std::string("L-") + c.target, c.claimer,
+                                                                  std::string("L-") + c.claimer);
+        Feud().OnFactionFeudUnifiedUpdate.Invoke();
+        world.StepSeconds(0.5f); // the marks' fades
+        ASSERT_TRUE(panel);
+        FactionFeudBrawlGantrekListScript* claimed = strip(true, c.rivalRow);
+        FactionFeudBrawlGantrekListScript* claiming = strip(false, c.ownRow);
+        ASSERT_TRUE(claimed && claiming);
+        ASSERT_EQ(claimed->member->ID, c.target);
+        ASSERT_EQ(claiming->member->ID, c.claimer);
+        ASSERT_GT(claiming->playerColors.size(), c.ownRow);
+        const Engine::Color colour = claiming->playerColors[c.ownRow];
+        for (FactionFeudBrawlGantrekListScript* side : {claimed, claiming}) {
+            EXPECT_TRUE(side->IsClaimDisplayed);
+            ASSERT_FALSE(side->colorImages.empty());
+            for (const auto& image : side->colorImages) {
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->color(), colour);
+            }
+        }
+        for (std::size_t row = 0; row < 3; ++row) {
+            if (row != c.rivalRow) {
+                EXPECT_FALSE(strip(true, row)->IsClaimDisplayed) << "the claim before was released";
+            }
+        }
+    }
+    const auto& colours = strip(false, 0)->playerColors;
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[1], colours[2]);
+    EXPECT_NE(colours[0], colours[2]);
+}
+
+// A tap on a strip tells a knocked-out player why nothing can be attacked, and is nothing else.
+TEST_F(FeudHub, ATapOnALineupStripTellsAKnockedOutPlayerSo) {
+    PopupLayouts::BuildSimplePopup();
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+    ASSERT_TRUE(panel);
+    panel->Populate(false);
+    ASSERT_EQ(panel->opponentGroups.size(), 1u);
+    auto* strip = panel->opponentGroups[0]->teams[0].Get();
+    auto* tap = strip->gameObject()->GetComponent<Engine::Button>();
+    ASSERT_TRUE(tap);
+    const std::string knockedOut = OrvCore::OrvLocalization::Get("!!FF_MODAL_KNOCKED_OUT");
+    for (int hp : {100, 0}) {
+        SCOPED_TRACE(hp);
+        Feud().curPlayerRoster = Member("me", hp);
+        tap->onClick.Invoke();
+        Frames(2);
+        EXPECT_EQ(FactionTest::PopupsTitled(knockedOut), hp > 0 ? 0 : 1);
+    }
+    Engine::Object::Destroy(panel->gameObject());
+    Frames(1);
+}
+
+// Populated with its intro, the panel brings the hub's title bar back and plays the intro; a
+// repopulation without it does neither.
+TEST_F(FeudHub, ThePanelsIntroShowsTheHubsTitleBar) {
+    struct TitleBars : ScreenChrome {
+        std::vector<std::string> shown;
+        void ShowTitleBar(const std::string& shortName, std::function<void()>, bool) override {
+            shown.push_back(shortName);
+        }
+    } chrome;
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    ScreenChrome::Install(&chrome);
+    for (bool intro : {false, true}) {
+        SCOPED_TRACE(intro);
+        chrome.shown.clear();
+        Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+        ASSERT_TRUE(panel && panel->introTween);
+        panel->Populate(intro);
+        EXPECT_EQ(chrome.shown,
+                  intro ? std::vector<std::string>{Hub::kShortName} : std::vector<std::string>{});
+        EXPECT_EQ(panel->introTween->timesPlayed, intro ? 1 : 0);
+        Engine::Object::Destroy(panel->gameObject());
+        Frames(1);
+    }
+    ScreenChrome::Install(nullptr);
 }
 
 // A brawl panel opened before the rival team arrived tries again once a second: it fills its
@@ -1106,19 +1248,22 @@ TEST_F(FeudHub, TheBrawlPanelPlaysTheChangesSinceTheLastPanelOneByOneAfterTheLoa
     record->warTimer = 600;
     struct Case {
         const char* name;
-        bool keptClaim;     // the last panel showed r1's lineup claimed by me
+        const char* keptBy; // who the last panel showed claiming r1's lineup ("" none)
         bool claimNow;      // it is claimed by me now
         int rivalHp, myHp;  // after the brawl
         std::vector<std::string> told;
         bool markedAtOpen, markedAtEnd;
     };
+    const std::string pause = "feud brawl action pause 1.000000";
     const std::vector<Case> cases = {
         // The kept record names only claims: one it lacks is no change, and shows at once.
-        {"a new claim", false, true, 50, 100, {}, true, true},
-        {"a claim released", true, false, 50, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
-        {"a brawl won", true, false, 0, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
-        {"a brawl lost", true, false, 50, 0, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
-        {"nothing changed", true, true, 50, 100, {}, true, true},
+        {"a new claim", "", true, 50, 100, {}, true, true},
+        // A change: the kept claims are drawn unmarked, and the present ones follow the pause.
+        {"a claim released", "me", false, 50, 100, {pause}, false, false},
+        {"a brawl won", "me", false, 0, 100, {pause}, false, false},
+        {"a brawl lost", "me", false, 50, 0, {pause}, false, false},
+        {"a claim taken over", "u9", true, 50, 100, {pause, "feud brawl action claim r1 by me"}, false, true},
+        {"nothing changed", "me", true, 50, 100, {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1140,7 +1285,10 @@ TEST_F(FeudHub, TheBrawlPanelPlaysTheChangesSinceTheLastPanelOneByOneAfterTheLoa
         Engine::SettingsStore::SetString(
             FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY,
             std::string(R"({"opps": [{"ID": "r1", "claims": [)") +
-                (c.keptClaim ? R"({"teamId": "L-r1", "claimingTeamId": "L-me", "claimingMemberId": "me"})" : "") +
+                (*c.keptBy
+                     ? std::string(R"({"teamId": "L-r1", "claimingTeamId": "L-me", "claimingMemberId": ")") +
+                           c.keptBy + R"("})"
+                     : std::string()) +
                 R"(]}, {"ID": "gone", "claims": [{"teamId": "L-x", "claimingMemberId": "me"}]}, 7]})");
         std::vector<std::string> told;
         const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {

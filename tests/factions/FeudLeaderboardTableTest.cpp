@@ -122,8 +122,19 @@ TEST_F(FeudLeaderboardTable, TheShownFeudsRowIsTheLaterMatchElseTheFirst) {
     EXPECT_EQ(shown(nullptr, &onC), "C");
     EXPECT_EQ(shown(&onNone, &onNone), "A");
     EXPECT_EQ(shown(nullptr, nullptr), "A");
+    // One feud's row: the running feud's alone while one runs, however the table is ordered.
+    auto running = [](const FactionFeudData* current, const FactionFeudData* previous) {
+        const auto* row = Boards().GetRunningFeudRow(current, previous);
+        return row ? row->ID() : std::string("null");
+    };
+    EXPECT_EQ(running(&onA, &onC), "A");
+    EXPECT_EQ(running(&onC, &onA), "C");
+    EXPECT_EQ(running(&onNone, &onC), "A") << "a running feud without a board takes the first row";
+    EXPECT_EQ(running(nullptr, &onC), "C");
+    EXPECT_EQ(running(nullptr, nullptr), "A");
     Boards().Unload();
     EXPECT_EQ(shown(&onA, &onC), "null");
+    EXPECT_EQ(running(&onA, &onC), "null");
 }
 
 } // namespace

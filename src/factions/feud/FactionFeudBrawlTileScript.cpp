@@ -9,42 +9,43 @@
 #include <memory>
 #include <string>
 
-#include "gear/boosts/MatchMode.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/util/Format.h"
-#include "engine/util/Log.h"
-#include "factions/FactionsFeatureHooks.h"
-#include "navigation/loading/LoadingScreenController.h"
-#include "navigation/loading/SlideShowController.h"
 #include "engine/objects/Routine.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Json.h"
 #include "engine/platform/SettingsStore.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "factions/feud/FactionFeudController.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "factions/feud/FactionFeudScoringDataManager.h"
-#include "session/PlayerInfoScript.h"
-#include "ui/popups/SimplePopupController.h"
-#include "ui/screens/UIManager.h"
-#include "ui/screens/UIPrefabs.h"
-#include "factions/logos/AllianceLogoDataManager.h"
-#include "ui/lists/UIUtils.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionsFeatureHooks.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/MatchMode.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "navigation/loading/SlideShowController.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -66,6 +67,11 @@ const Engine::Color kOutColour(0.35f, 0.12f, 0.12f);
 const Engine::Color kEmptyColour(0.2f, 0.2f, 0.24f);
 const Engine::Color kHealthColour(0.3f, 0.8f, 0.35f);
 const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.55f);
+// One colour per own row: the mark's fade gives it its alpha.
+const std::vector<Engine::Color> kPlayerColours = {
+    {0.85f, 0.3f, 0.1f}, {0.15f, 0.55f, 0.9f}, {0.3f, 0.8f, 0.3f},  {0.9f, 0.75f, 0.1f}, {0.7f, 0.3f, 0.85f},
+    {0.1f, 0.8f, 0.75f}, {0.9f, 0.4f, 0.6f},   {0.55f, 0.4f, 0.2f}, {0.6f, 0.6f, 0.65f}, {0.95f, 0.55f, 0.2f},
+};
 
 } // namespace
 
@@ -183,18 +189,25 @@ void FactionFeudBrawlGantrekListScript::Attack(int colorIndex) {
     claimColorIndex = colorIndex;
     UIUtils::SetShown(attackMark, true);
     FactionFeudManager& feud = Feud();
-    if (!member) {
-        return;
-    }
-    if (isOpponent && feud.curAllianceMatchup) {
+    if (member && isOpponent && feud.curAllianceMatchup) {
         const FactionFeudMember::ClaimData* claim = member->GetClaim(teamIndex);
         const FactionFeudMember* by = claim ? feud.curAllianceMatchup->GetMemberByID(claim->memberId) : nullptr;
         UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_OPPONENT_ATTACK_LABEL"));
         UIUtils::SetText(val_OpposingCharacterName, by ? by->name : std::string());
-    } else if (!isOpponent && feud.curOpponentMatchup) {
+    } else if (member && !isOpponent && feud.curOpponentMatchup) {
         const FactionFeudMember* target = feud.curOpponentMatchup->GetClaimedMemberByMemberId(member->ID);
         UIUtils::SetText(attackLabelText, OrvCore::OrvLocalization::Get("!!FF_ALLIANCE_ATTACK_LABEL"));
         UIUtils::SetText(val_OpposingCharacterName, target ? target->name : std::string());
+    }
+    // A team longer than the colour list takes its colours round again rather than reading past it.
+    if (colorIndex < 0 || playerColors.empty()) {
+        return;
+    }
+    const Engine::Color colour = playerColors[std::size_t(colorIndex) % playerColors.size()];
+    for (auto& image : colorImages) {
+        if (image) {
+            image->SetColor(colour);
+        }
     }
 }
 
@@ -241,6 +254,14 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         Engine::GameObject* strip = ScreenLayout::Box("Squad" + std::to_string(t), squadListParent->transform(), {0, 0},
                                                       {width, kStripHeight});
         auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
+        // The whole strip takes a tap: a knocked-out player is told why no lineup can be attacked.
+        ScreenLayout::Paint(strip, Engine::Color(0, 0, 0, 0));
+        Engine::Ref<FactionFeudBrawlGantrekListScript> tapped(list);
+        strip->AddComponent<Engine::Button>()->onClick.AddListener([tapped] {
+            if (tapped) {
+                tapped->OnClickSquad();
+            }
+        });
         Engine::GameObject* tiles = ScreenLayout::Box("Tiles", strip->transform(), {0, 10}, {width, kTileHeight});
         auto* row = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
         row->SetChildControlWidth(false);
@@ -250,7 +271,15 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         list->tileParent.Reset(tiles);
         list->powerText.Reset(ScreenLayout::Label(ScreenLayout::Box("Power", strip->transform(), {0, -32}, {width, 24}), "", 18));
         Engine::GameObject* mark = ScreenLayout::Box("AttackMark", strip->transform(), {0, 0}, {width, kStripHeight});
-        ScreenLayout::Paint(mark, kMarkColour)->raycastTarget = false;
+        Engine::Image* markFace = ScreenLayout::Paint(mark, kMarkColour);
+        markFace->raycastTarget = false;
+        // The band over the strip and the mark's face both take the claiming row's colour.
+        Engine::Image* band = ScreenLayout::Paint(
+            ScreenLayout::Box("ClaimBand", mark->transform(), {0, kStripHeight / 2 - 4}, {width, 8}),
+            kMarkColour);
+        band->raycastTarget = false;
+        list->colorImages = {Engine::Ref<Engine::Image>(markFace), Engine::Ref<Engine::Image>(band)};
+        list->playerColors = kPlayerColours;
         list->attackLabelText.Reset(ScreenLayout::Label(ScreenLayout::Box("AttackLabel", mark->transform(), {0, 14}, {width, 24}), "", 18));
         list->val_OpposingCharacterName.Reset(
             ScreenLayout::Label(ScreenLayout::Box("OpposingName", mark->transform(), {0, -12}, {width, 24}), "", 18));
@@ -342,9 +371,6 @@ void FactionFeudBrawlTileScript::Populate(bool playIntro) {
     }
     populated_ = true;
     UpdateInfo();
-    if (playIntro) {
-        PlayIntro();
-    }
     // The rival rows are first drawn with the claims the last panel showed, so that what changed
     // since plays out after a pause.
     std::vector<std::optional<FactionFeudMember>>& rivals = feud.curOpponentMatchup->members;
@@ -355,9 +381,15 @@ void FactionFeudBrawlTileScript::Populate(bool playIntro) {
         rivals = copies;
     }
     BuildRows();
-    // Marked at once: the present claims, or the kept ones, from which the changes play out.
-    AnimateNewClaims();
+    if (playIntro) {
+        // The hub's title bar comes back with the panel's intro.
+        ScreenChrome::Current().ShowTitleBar(FactionFeudController::kShortName, nullptr, false);
+        PlayIntro();
+    }
+    // Unchanged since the last panel: the present claims are marked at once. Changed: the rows
+    // show the kept claims unmarked, and the marks follow the queued pause.
     if (!cached) {
+        AnimateNewClaims();
         return;
     }
     if (Feud().curOpponentMatchup) {

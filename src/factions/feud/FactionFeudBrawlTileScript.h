@@ -13,6 +13,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -51,6 +52,9 @@ public:
     int claimColorIndex = -1;
     Engine::Ref<Engine::GameObject> tileParent, attackMark;
     Engine::Ref<Engine::TextLabel> powerText, attackLabelText, val_OpposingCharacterName;
+    // Tinted with the claiming row's colour, playerColors[row], whenever a claim is marked.
+    std::vector<Engine::Ref<Engine::Image>> colorImages;
+    std::vector<Engine::Color> playerColors;
     // The mark comes and goes by its tweens; one that cannot play yet (its object off) plays on
     // the first frame it can.
     Engine::Ref<UITweenController> attackTween, releaseTween;
@@ -107,6 +111,8 @@ public:
     Engine::Ref<Engine::GameObject> BrawlTileRoot;
     Engine::Ref<UITweenController> introTween, outroTween;
     bool introComplete = false;
+    // The intro's tries, counted apart from abortTicker and anew at each intro: every intro adds
+    // one at once, so a shared count that never resets would close a panel after its sixth intro.
     int introFailsafeCount = 0;
     std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
     int ticksAtZero = 0;
@@ -124,8 +130,9 @@ public:
     // The panel made from its template under parent.
     static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
 
+    // With playIntro the hub's title bar shows and the intro plays (see PlayIntro).
     void Populate(bool playIntro);
-    // The panel's intro tween, watched by its failsafe.
+    // The intro tween with its failsafe; the hub also plays it when it shows a kept panel again.
     void PlayIntro();
     void RefreshDisplay(bool pauseFirst);
     void CloseBrawlTile();

@@ -230,6 +230,8 @@ Engine::GameObject* BuildWarAnims() {
     auto* screen = root->AddComponent<Anims>();
     Engine::Transform* top = root->transform();
     screen->ODLBackground.Reset(ArtImage("ODLBackground", top, {0, 0}, {1080, 1920}));
+    // The map fades in as the screen comes (and again when the developer switch replays it).
+    screen->IntroTween.Reset(Fade(screen->ODLBackground->gameObject(), top, "IntroTween", true, 0.2f, false));
     // The whole screen takes the tap to continue.
     Engine::Button* tap = MakeButton("TapArea", top, {0, 0}, {1080, 1920}, "");
     tap->onClick.AddPersistentListener(screen, "OnClickTap");

@@ -121,17 +121,37 @@ void FactionFeudLeaderboardDataManager::ParseRows(const Engine::Json::Array& lis
     }
 }
 
+namespace {
+std::string BoardId(const FactionFeudData* feud) {
+    return feud && feud->leaderboard ? feud->leaderboard->ID() : std::string();
+}
+} // namespace
+
+const FactionFeudLeaderboardData*
+FactionFeudLeaderboardDataManager::GetRunningFeudRow(const FactionFeudData* running,
+                                                     const FactionFeudData* previous) {
+    const auto& rows = GetDatabase();
+    if (rows.empty()) {
+        return nullptr;
+    }
+    const std::string wanted = BoardId(running ? running : previous);
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!wanted.empty() && rows[i]->ID() == wanted) {
+            chosen = i;
+        }
+    }
+    return rows[chosen];
+}
+
 const FactionFeudLeaderboardData*
 FactionFeudLeaderboardDataManager::GetShownFeudRow(const FactionFeudData* current, const FactionFeudData* previous) {
     const auto& rows = GetDatabase();
     if (rows.empty()) {
         return nullptr;
     }
-    auto boardId = [](const FactionFeudData* feud) -> std::string {
-        return feud && feud->leaderboard ? feud->leaderboard->ID() : std::string();
-    };
-    const std::string currentId = boardId(current);
-    const std::string previousId = boardId(previous);
+    const std::string currentId = BoardId(current);
+    const std::string previousId = BoardId(previous);
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& id = rows[i]->ID();

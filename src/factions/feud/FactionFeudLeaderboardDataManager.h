@@ -72,6 +72,11 @@ public:
     // matches; null for an empty table.
     const FactionFeudLeaderboardData* GetShownFeudRow(const FactionFeudData* current,
                                                       const FactionFeudData* previous);
+    // The row of one feud: the running feud's leaderboard, the previous feud's only when none
+    // runs (a previous feud's row later in the table never wins over the running one's); the last
+    // matching row, the first row when none matches; null for an empty table.
+    const FactionFeudLeaderboardData* GetRunningFeudRow(const FactionFeudData* running,
+                                                        const FactionFeudData* previous);
 
 protected:
     std::string BuildFilePath() override {

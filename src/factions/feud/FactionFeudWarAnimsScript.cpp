@@ -138,6 +138,7 @@ void FactionFeudWarAnimsScript::Unlock() {
 Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
     LoadArt(ODLBackground, "UI/Backgrounds/BG_FeudMap");
     if (info) {
+        // Kept as read: a mode outside the three is refused by the sequence.
         animMode = WarAnimModes(info->TryGet<int>(infoWarAnimMode));
         thisBrawlID = info->TryGet<std::string>(infoBrawlID);
         thisFeudID = info->TryGet<std::string>(infoFeudID);
@@ -171,6 +172,11 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
         UIUtils::SetText(val_RivalName, rival->factionName.empty() ? rival->name : rival->factionName);
     }
     UIUtils::SetShown(VersusRoot, versus);
+    Restart();
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudWarAnimsScript::Restart() {
     isTapped = false;
     // The blocks are reset once the reset group has played; the sequence starts from there.
     if (ResetTween) {
@@ -185,7 +191,20 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
     } else {
         ResetRootsAndStart();
     }
-    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudWarAnimsScript::Update() {
+    if (!testWarAnim) {
+        return;
+    }
+    testWarAnim = false;
+    inTestMode = true;
+    animMode = Mode::END_OF_FEUD;
+    Engine::Journey::Log("feud anim test end_of_feud");
+    if (IntroTween) {
+        IntroTween->Play();
+    }
+    Restart();
 }
 
 void FactionFeudWarAnimsScript::ResetRootsAndStart() {
@@ -196,6 +215,8 @@ void FactionFeudWarAnimsScript::ResetRootsAndStart() {
     UIUtils::SetShown(TapToContinueRoot, true);
     UIUtils::SetShown(FactionIconSmokeFX, false);
     StopRoutine(animCo_);
+    StopRoutine(rewardsCo_);
+    rewardsShown_ = false;
     animCo_ = StartRoutine(MainSequence());
 }
 
@@ -217,7 +238,8 @@ bool FactionFeudWarAnimsScript::DataReady() const {
     const FactionFeudManager& feud = Feud();
     switch (animMode) {
     case Mode::OPPONENT_FOUND:
-        return feud.curOpponentMatchup && !feud.curOpponentMatchup->name.empty() && !feud.curOpponentMatchup->members.empty();
+        return feud.curOpponentMatchup && !feud.curOpponentMatchup->name.empty() &&
+               feud.curOpponentMatchup->GetMemberCount() > 0;
     case Mode::END_OF_BRAWL:
         return feud.prevAllianceMatchup && !feud.prevAllianceMatchup->name.empty() && feud.prevOpponentMatchup &&
                !feud.prevOpponentMatchup->name.empty();
@@ -229,6 +251,13 @@ bool FactionFeudWarAnimsScript::DataReady() const {
 
 Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
     FactionFeudManager& feud = Feud();
+    // A mode from outside the three has no sequence (nor message) to play: the screen closes.
+    if (!IsKnownMode(int(animMode))) {
+        Engine::Debug::LogError("unknown war animation mode " + std::to_string(int(animMode)));
+        Unlock();
+        CloseScreen();
+        co_return;
+    }
     if (!inTestMode) {
         Lock();
         int checks = 0;
@@ -386,9 +415,7 @@ void FactionFeudWarAnimsScript::PopulateMemberTiles(const std::vector<MemberSlot
 void FactionFeudWarAnimsScript::OnClickTap() {
     if (isTapped || animMode != Mode::END_OF_FEUD) {
         isTapped = true;
-        if (!isLocked) {
-            CloseScreen();
-        }
+        CloseScreen();
         return;
     }
     isTapped = true;
@@ -401,13 +428,19 @@ Engine::Routine FactionFeudWarAnimsScript::RewardsSequence() {
     FactionFeudManager& feud = Feud();
     const FactionFeudLeaderboardData* row =
         FactionFeudLeaderboardDataManager::HasInstance()
-            ? FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(feud.curFactionFeud.get(),
-                                                                           feud.prevFactionFeud.get())
+            ? FactionFeudLeaderboardDataManager::Instance().GetRunningFeudRow(feud.curFactionFeud.get(),
+                                                                              feud.prevFactionFeud.get())
             : nullptr;
     const int rank = feud.GetMyFactionRank();
     const Place place = PlaceOf(row, rank);
-    if (rank >= 1 && rank <= 3) {
-        LoadArt(TophyArt, place.trophyArt);
+    // The place's art is the podium art of its tier (first, second or third place); the image
+    // shows the podium art of the rank, so a tier covering ranks 1 and 2 pictures rank 1 only.
+    std::string podiumArt[3];
+    if (place.tier >= 0 && place.tier < 3) {
+        podiumArt[place.tier] = place.trophyArt;
+    }
+    if (rank >= 1 && rank <= 3 && !podiumArt[rank - 1].empty()) {
+        LoadArt(TophyArt, podiumArt[rank - 1]);
         if (TophyArt) {
             // Pictures name the trophy where no label beside it does.
             TophyArt->standInName = place.title;

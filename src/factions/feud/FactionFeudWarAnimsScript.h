@@ -35,11 +35,15 @@ public:
     static constexpr int kValidateFrames = 100;
     enum class WarAnimModes : int { OPPONENT_FOUND = 0, END_OF_BRAWL = 1, END_OF_FEUD = 2 };
     static const char* ModeName(WarAnimModes mode);
+    static bool IsKnownMode(int mode) { return mode >= 0 && mode <= int(WarAnimModes::END_OF_FEUD); }
 
     WarAnimModes animMode = WarAnimModes::OPPONENT_FOUND;
     std::string thisBrawlID, thisFeudID;
     bool isLocked = false;
     bool isTapped = false;
+    // The developer switch of the template: on the next frame it is cleared and the feud-end
+    // sequence plays again from the reset, without the input lock or the data checks.
+    bool testWarAnim = false;
     bool inTestMode = false;
 
     Engine::Ref<Engine::GameObject> TitleBlockRoot, FactionBlockRoot, MembersBlockRoot, ScorePlateBlockRoot,
@@ -61,6 +65,7 @@ public:
     Engine::Ref<FactionFeudLeaderboardTrophyTileScript> RewardScrollTile;
 
     void Setup() override;
+    void Update() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnDestroy() override;
@@ -90,7 +95,8 @@ private:
     void Lock();
     void Unlock();
     static void Play(const Engine::Ref<UITweenController>& tween);
-    // The blocks back to their start, then the mode's sequence.
+    // The reset group (with its sound), then the blocks back to their start and the mode's sequence.
+    void Restart();
     void ResetRootsAndStart();
     bool DataReady() const;
     Engine::Routine MainSequence();
