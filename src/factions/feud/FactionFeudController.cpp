@@ -1430,6 +1430,7 @@ void FactionFeudController::ShowTeamChat() {
     // Lines read here are read: the badge starts again from none.
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
     ffChatController->gameObject()->SetActive(true);
+    ffChatController->Show();
     UIUtils::SetShown(hideChatButton, true);
     UIUtils::SetShown(chatStackRoot, false);
     chatPopupShown = true;
@@ -1440,6 +1441,7 @@ void FactionFeudController::HideTeamChat() {
         return;
     }
     if (ffChatController) {
+        ffChatController->Hide();
         ffChatController->gameObject()->SetActive(false);
     }
     UIUtils::SetShown(hideChatButton, false);
