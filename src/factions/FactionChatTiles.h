@@ -11,6 +11,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/ListView.h"
 #include "engine/util/Math.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "social/AllianceHelpEntries.h"
@@ -64,7 +65,8 @@ public:
     const char* TemplateName() const;
 };
 
-class FactionMessageTileControllerBase : public Engine::Behaviour {
+// A row of the chat panel's list: a cell the list recycles as it scrolls.
+class FactionMessageTileControllerBase : public Engine::ListCellView {
 public:
     Engine::Ref<UITweenController> showTween, removeTween;
     std::shared_ptr<FactionMessageTileData> data;

@@ -11,15 +11,15 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "factions/FactionLayouts.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "session/PlayerInfoScript.h"
@@ -82,6 +82,39 @@ bool ChatBlocked() {
     return UserSuspensionManager::HasInstance() && UserSuspensionManager::Instance()->BlockChatAccessIfRequested();
 }
 
+// The panel's list as the chat scroller moves and measures it.
+class PanelListView : public ChatScrollerController::View {
+public:
+    explicit PanelListView(FactionFeudChatController& panel) : panel_(panel) {}
+    float Position() const override { return List() ? List()->ScrollPosition() : 0; }
+    void SetPosition(float position) override {
+        if (List()) {
+            List()->SetScrollPosition(position);
+        }
+    }
+    float Extent() const override { return List() ? List()->ScrollSize() : 0; }
+    Engine::Vector2 Velocity() const override {
+        Engine::ScrollRect* scroll = Scroll();
+        return scroll ? scroll->velocity() : Engine::Vector2();
+    }
+    void SetVelocity(Engine::Vector2 velocity) override {
+        if (Engine::ScrollRect* scroll = Scroll()) {
+            scroll->SetVelocity(velocity);
+        }
+    }
+    void SetUserScrolling(bool on) override {
+        if (Engine::ScrollRect* scroll = Scroll()) {
+            scroll->SetEnabled(on);
+        }
+    }
+    int RowCount() const override { return int(panel_.factionMessageTileList.size()); }
+
+private:
+    Engine::ListView* List() const { return panel_.chatList.Get(); }
+    Engine::ScrollRect* Scroll() const { return List() ? List()->scrollRect() : nullptr; }
+    FactionFeudChatController& panel_;
+};
+
 } // namespace
 
 ChatChannel* FactionFeudChatController::Channel() const {
@@ -138,6 +171,9 @@ void FactionFeudChatController::Hide() {
 
 void FactionFeudChatController::Start() {
     started_ = true;
+    if (chatInput) {
+        chatInput->onValidateInput = &FactionFeudChatController::ValidateChatInput;
+    }
     Activate();
 }
 
@@ -155,10 +191,30 @@ void FactionFeudChatController::Update() {
     if (chatInput && chatCurrentText && chatCurrentText->text() != chatInput->text()) {
         chatCurrentText->SetText(chatInput->text());
     }
+    // The panel fills whatever holds it: the faction home's chat area or the hub's popup.
+    if (auto* rect = Engine::AsRectTransform(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+    if (topShadow && bottomShadow) {
+        UpdateJumpButtons();
+    }
 }
 
 void FactionFeudChatController::OnDestroy() {
     Deactivate();
+    if (chatInput) {
+        chatInput->onValidateInput = nullptr;
+    }
+    if (chatScrollerController && chatScrollerController->view == view_.get()) {
+        chatScrollerController->view = nullptr;
+    }
+    if (chatList && chatList->dataSource() == this) {
+        chatList->SetDataSource(nullptr);
+    }
+    view_.reset();
     ClearFactionMessageTileList();
 }
 
@@ -188,6 +244,49 @@ void FactionFeudChatController::Activate() {
             }
         });
     }
+    HookList();
+}
+
+void FactionFeudChatController::HookList() {
+    if (!chatScrollerController) {
+        return;
+    }
+    if (!view_) {
+        view_ = std::make_shared<PanelListView>(*this);
+    }
+    ChatScrollerController* scroller = chatScrollerController.Get();
+    scroller->view = view_.get();
+    Engine::Ref<FactionFeudChatController> self(this);
+    loadStatusToken_ = scroller->OnLoadStatusChanged.Subscribe([self](bool loading) {
+        if (self) {
+            self->SetLoadingSpinnerActive(loading);
+        }
+    });
+    if (Engine::ScrollRect* scroll = chatList ? chatList->scrollRect() : nullptr) {
+        scrolledToken_ = scroll->onValueChanged.AddListener([self](Engine::Vector2 position) {
+            if (self) {
+                self->OnScrollerScrolled(position);
+            }
+        });
+    }
+    // Older pages come from the channel on show.
+    scroller->loadMore = attached_;
+    listHooked_ = true;
+}
+
+void FactionFeudChatController::UnhookList() {
+    if (!listHooked_) {
+        return;
+    }
+    listHooked_ = false;
+    if (ChatScrollerController* scroller = chatScrollerController.Get()) {
+        scroller->OnLoadStatusChanged.Unsubscribe(loadStatusToken_);
+        scroller->loadMore = nullptr;
+    }
+    if (Engine::ScrollRect* scroll = chatList ? chatList->scrollRect() : nullptr) {
+        scroll->onValueChanged.RemoveListener(scrolledToken_);
+    }
+    loadStatusToken_ = scrolledToken_ = 0;
 }
 
 void FactionFeudChatController::Deactivate() {
@@ -206,6 +305,7 @@ void FactionFeudChatController::Deactivate() {
         holder->SaveData.PlayerData->onUnblockUser.Unsubscribe(unblockToken_);
     }
     unblockToken_ = 0;
+    UnhookList();
 }
 
 void FactionFeudChatController::ClearFactionMessageTileList() {
@@ -213,22 +313,15 @@ void FactionFeudChatController::ClearFactionMessageTileList() {
 }
 
 void FactionFeudChatController::ReloadFactionMessageTileList() {
-    // The window keeps its first record where it can, also when older lines come in above it.
-    const ChatEntryInfo* anchor =
-        firstShownRow < factionMessageTileList.size() ? factionMessageTileList[firstShownRow]->chatInfo.get() : nullptr;
     ClearFactionMessageTileList();
     ChatChannel* channel = Channel();
     if (!channel) {
+        // No rows of a channel that is gone stay on show.
         RefreshChatScroller(false, 1);
         return;
     }
     for (const auto& entry : channel->chatEntries) {
         AddFactionMessageTile(entry, 1);
-    }
-    for (std::size_t i = 0; anchor && i < factionMessageTileList.size(); ++i) {
-        if (factionMessageTileList[i]->chatInfo.get() == anchor) {
-            firstShownRow = i;
-        }
     }
     RefreshChatScroller(firstChatRefresh, 1);
     firstChatRefresh = false;
@@ -326,13 +419,11 @@ bool FactionFeudChatController::RemoveFactionMessageTile(EType type, const std::
 
 std::vector<FactionMessageTileControllerBase*> FactionFeudChatController::ShownTiles() const {
     std::vector<FactionMessageTileControllerBase*> tiles;
-    if (!listRoot) {
+    if (!chatList) {
         return tiles;
     }
-    Engine::Transform* list = listRoot->transform();
-    for (int i = 0; i < list->childCount(); ++i) {
-        Engine::GameObject* go = list->GetChild(i)->gameObject();
-        if (auto* tile = go->activeSelf() ? go->GetComponent<FactionMessageTileControllerBase>() : nullptr) {
+    for (Engine::ListCellView* cell : chatList->ActiveCellViews()) {
+        if (auto* tile = dynamic_cast<FactionMessageTileControllerBase*>(cell); tile && tile->data) {
             tiles.push_back(tile);
         }
     }
@@ -344,62 +435,110 @@ bool FactionFeudChatController::AnyMessageTileTweenPlaying() const {
     return std::any_of(tiles.begin(), tiles.end(), [](const auto* t) { return t->AnyTweenPlaying(); });
 }
 
-std::size_t FactionFeudChatController::LastStart() const {
-    return factionMessageTileList.size() > kVisibleRows ? factionMessageTileList.size() - kVisibleRows : 0;
+float FactionFeudChatController::ScrollPosition() const {
+    return chatList ? chatList->ScrollPosition() : 0;
+}
+
+float FactionFeudChatController::ScrollSize() const {
+    return chatList ? chatList->ScrollSize() : 0;
+}
+
+void FactionFeudChatController::ScrollTo(float position) {
+    if (chatScrollerController) {
+        chatScrollerController->ScrollToPosition(position);
+    }
 }
 
 bool FactionFeudChatController::IsScrollerAtBottom() const {
-    return firstShownRow >= LastStart();
+    if (!chatScrollerController || !chatList || !chatList->scrollRect()) {
+        return false;
+    }
+    const float size = ScrollSize();
+    return size <= 0 || size - ScrollPosition() <= kNearEnd;
 }
 
 void FactionFeudChatController::RefreshChatScroller(bool jumpToEnd, int where) {
-    if (jumpToEnd) {
-        firstShownRow = where > 0 ? LastStart() : 0;
+    if (chatScrollerController && chatList) {
+        chatList->SetDataSource(this);
+        chatList->RefreshActiveCellViews();
+        // The room above the rows is known before they are laid out: one layout, not two.
+        topPadding = WantedPadding();
+        chatList->ReloadData(true);
+        if (jumpToEnd && where > 0) {
+            chatList->SetScrollPosition(ScrollSize());
+        } else if (jumpToEnd && where < 0) {
+            chatList->SetScrollPosition(0);
+        }
+        AdjustPadding();
     }
-    firstShownRow = std::min(firstShownRow, LastStart());
     UpdateJumpButtons();
-    if (!listRoot) {
-        return;
+}
+
+float FactionFeudChatController::WantedPadding() {
+    if (!chatList) {
+        return 0;
     }
-    // The rows again from the records, in their order.
-    FactionLayouts::ClearRows(listRoot.Get());
-    Engine::Ref<FactionFeudChatController> self(this);
-    const std::size_t end = std::min(factionMessageTileList.size(), firstShownRow + kVisibleRows);
-    for (std::size_t i = firstShownRow; i < end; ++i) {
-        const auto& record = factionMessageTileList[i];
-        const std::string name = record->TemplateName();
-        Engine::GameObject* source = name == FactionMessageTileData::kSelfTemplate ? selfTemplate.Get()
-                                     : name == FactionMessageTileData::kTemplate  ? messageTemplate.Get()
-                                                                                  : achievementTemplate.Get();
-        if (!source) {
-            continue;
-        }
-        Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), source);
-        go->SetActive(true);
-        if (auto* tile = go->GetComponent<FactionMessageTileControllerBase>()) {
-            tile->otherTilesTweening = [self] { return self && self->AnyMessageTileTweenPlaying(); };
-            tile->Populate(record);
-        }
+    float rows = 0;
+    for (int i = 1; i < GetNumberOfCells(*chatList); ++i) {
+        rows += GetCellViewSize(*chatList, i);
     }
-    AdjustPadding();
+    // Negative while the rows are shorter than the view: that shortfall goes above them.
+    const float scrollSize = rows - chatList->ViewSize();
+    return scrollSize < 0 ? std::floor(-scrollSize) : 0;
 }
 
 void FactionFeudChatController::AdjustPadding() {
-    auto* group = listRoot ? listRoot->GetComponent<Engine::VerticalLayoutGroup>() : nullptr;
-    auto* view = listRoot ? dynamic_cast<Engine::RectTransform*>(listRoot->transform()) : nullptr;
-    if (!group || !view) {
+    if (!chatList) {
         return;
     }
-    // The rows' own height, measured without the inset.
-    Engine::RectOffset padding = group->padding();
-    padding.top = 0;
-    group->SetPadding(padding);
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(view);
-    const float shortfall = view->rect().height - group->preferredHeight();
-    padding.top = shortfall > 0 ? int(std::floor(shortfall)) : 0;
-    group->SetPadding(padding);
-    // The list is the rows' layout root: the panel above it holds no layout of its own.
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(view);
+    const float padding = WantedPadding();
+    if (padding != topPadding) {
+        topPadding = padding;
+        const float position = ScrollPosition();
+        chatList->ReloadData(true);
+        chatList->SetScrollPosition(position);
+    }
+}
+
+FactionMessageTileControllerBase*
+FactionFeudChatController::TemplateFor(const FactionMessageTileData& record) const {
+    const std::string name = record.TemplateName();
+    Engine::GameObject* source = name == FactionMessageTileData::kSelfTemplate ? selfTemplate.Get()
+                                 : name == FactionMessageTileData::kTemplate   ? messageTemplate.Get()
+                                                                               : achievementTemplate.Get();
+    return source ? source->GetComponent<FactionMessageTileControllerBase>() : nullptr;
+}
+
+int FactionFeudChatController::GetNumberOfCells(Engine::ListView&) {
+    return int(factionMessageTileList.size()) + 1;
+}
+
+float FactionFeudChatController::GetCellViewSize(Engine::ListView&, int dataIndex) {
+    if (dataIndex == 0) {
+        return topPadding;
+    }
+    const std::size_t i = std::size_t(dataIndex - 1);
+    FactionMessageTileControllerBase* source =
+        i < factionMessageTileList.size() ? TemplateFor(*factionMessageTileList[i]) : nullptr;
+    auto* rect = source ? Engine::AsRectTransform(source->transform()) : nullptr;
+    return rect ? rect->rect().height + kRowSpacing : 0;
+}
+
+Engine::ListCellView* FactionFeudChatController::GetCellView(Engine::ListView& listView, int dataIndex, int) {
+    if (dataIndex <= 0 || std::size_t(dataIndex) > factionMessageTileList.size()) {
+        return nullptr;
+    }
+    const auto& record = factionMessageTileList[std::size_t(dataIndex - 1)];
+    FactionMessageTileControllerBase* source = TemplateFor(*record);
+    auto* tile =
+        source ? dynamic_cast<FactionMessageTileControllerBase*>(listView.GetCellView(source)) : nullptr;
+    if (!tile) {
+        return nullptr;
+    }
+    Engine::Ref<FactionFeudChatController> self(this);
+    tile->otherTilesTweening = [self] { return self && self->AnyMessageTileTweenPlaying(); };
+    tile->Populate(record);
+    return tile;
 }
 
 void FactionFeudChatController::OnAllianceChatClear() {
@@ -409,15 +548,10 @@ void FactionFeudChatController::OnAllianceChatClear() {
 }
 
 void FactionFeudChatController::OnAllianceChatAdd(ChatChannel::Entry entry, int where) {
-    if (where < 0) {
-        // An older page: the list again in the channel's order.
-        ReloadFactionMessageTileList();
-        return;
-    }
     // A reader of older lines stays where they are; an own line, or a list at its end, follows.
     const bool atBottom = IsScrollerAtBottom();
     if (AddFactionMessageTile(entry, where)) {
-        RefreshChatScroller((entry->isUser && where == 1) || atBottom, 1);
+        RefreshChatScroller((entry->isUser && where == 1) || atBottom, where);
     }
 }
 
@@ -432,51 +566,52 @@ int FactionFeudChatController::FindNextIndexToJumpTo(int start) const {
 }
 
 void FactionFeudChatController::JumpUp() {
-    if (factionMessageTileList.empty()) {
+    if (channelType == ChatChannelType::FACTION_FEUD) {
+        ScrollTo(0);
         return;
     }
-    if (firstShownRow == 0) {
-        // At the start: the page before it, when the channel has one.
-        ChatChannel* channel = Channel();
-        if (!channel || loadingOlder_ || !channel->ShouldLoadMoreChatMessages(-1)) {
-            return;
-        }
-        std::optional<std::int64_t> start, end;
-        channel->GetStartEndTimes(start, end);
-        Engine::Ref<FactionFeudChatController> self(this);
-        // Set before asking: an answer may come back at once.
-        loadingOlder_ = true;
-        SetLoadingSpinnerActive(true);
-        const bool asked = channel->LoadMoreChatMessages(-1, start.value_or(-1), channel->loadMoreMessageCount(),
-                                                         [self](bool, int, int) {
-                                                             if (self) {
-                                                                 self->loadingOlder_ = false;
-                                                                 self->SetLoadingSpinnerActive(false);
-                                                                 self->UpdateJumpButtons();
-                                                             }
-                                                         });
-        if (!asked) {
-            loadingOlder_ = false;
-            SetLoadingSpinnerActive(false);
-        }
+    const auto tiles = ShownTiles();
+    if (tiles.empty() || !chatList) {
         return;
     }
-    firstShownRow = channelType == ChatChannelType::FACTION_FEUD ? 0 : std::size_t(FindNextIndexToJumpTo(int(firstShownRow)));
-    RefreshChatScroller(false, 1);
+    const ChatEntryInfo* first = tiles.front()->data->chatInfo.get();
+    auto it = std::find_if(factionMessageTileList.begin(), factionMessageTileList.end(),
+                           [first](const auto& r) { return r->chatInfo.get() == first; });
+    if (it == factionMessageTileList.end()) {
+        return;
+    }
+    const int p = int(it - factionMessageTileList.begin());
+    // A row partly scrolled away above the view counts as passed: its own request is a target.
+    const float rowTop = chatList->GetScrollPositionForDataIndex(p + 1);
+    const int start = ScrollPosition() > rowTop + 0.1f ? p + 1 : p;
+    ScrollTo(chatList->GetScrollPositionForDataIndex(FindNextIndexToJumpTo(start) + 1));
 }
 
 void FactionFeudChatController::JumpBack() {
-    RefreshChatScroller(true, 1);
+    ScrollTo(ScrollSize());
 }
 
 void FactionFeudChatController::UpdateJumpButtons() {
-    // Up also leads to the older lines the channel has not loaded yet.
-    const ChatChannel* channel = Channel();
-    const int up = firstShownRow > 0 || (!factionMessageTileList.empty() && channel && !loadingOlder_ &&
-                                         channel->ShouldLoadMoreChatMessages(-1))
-                       ? 1
-                       : 0;
-    const int down = IsScrollerAtBottom() ? 0 : 1;
+    if (topShadow && bottomShadow) {
+        // The buttons fade in and out with the shades of their ends.
+        const auto follow = [](const Engine::Ref<Engine::GameObject>& button, float alpha) {
+            if (!button) {
+                return;
+            }
+            auto* group = button->GetComponent<Engine::CanvasGroup>();
+            if (!group) {
+                group = button->AddComponent<Engine::CanvasGroup>();
+            }
+            group->SetAlpha(alpha);
+            UIUtils::SetShown(button, alpha > 0);
+        };
+        follow(JumpToButton, topShadow->alpha());
+        follow(JumpBackButton, bottomShadow->alpha());
+        return;
+    }
+    const bool moving = chatScrollerController && chatScrollerController->autoScrolling();
+    const int up = !moving && ScrollPosition() > 1 ? 1 : 0;
+    const int down = !moving && ScrollPosition() < ScrollSize() - 1 ? 1 : 0;
     if (up != jumpUpShown) {
         jumpUpShown = up;
         UIUtils::SetShown(JumpToButton, up == 1);
@@ -485,6 +620,13 @@ void FactionFeudChatController::UpdateJumpButtons() {
         jumpDownShown = down;
         UIUtils::SetShown(JumpBackButton, down == 1);
     }
+}
+
+void FactionFeudChatController::OnScrollerScrolled(Engine::Vector2) {
+    if (chatScrollerController && chatList) {
+        chatScrollerController->OnScrolled(chatList->ScrollPosition());
+    }
+    UpdateJumpButtons();
 }
 
 void FactionFeudChatController::SetLoadingSpinnerActive(bool active) {
@@ -531,8 +673,8 @@ void FactionFeudChatController::UpdateAllianceHelp(std::shared_ptr<AllianceHelpC
     }
 }
 
-bool FactionFeudChatController::ValidateChatInput(char32_t character) {
-    return character < 0x10000 && !(character >= 0xD800 && character <= 0xDFFF);
+char32_t FactionFeudChatController::ValidateChatInput(const std::string&, int, char32_t character) {
+    return character >= 0x10000 || (character >= 0xD800 && character <= 0xDFFF) ? 0 : character;
 }
 
 void FactionFeudChatController::OnClickSend() {

@@ -1,10 +1,11 @@
 // The faction chat panel: one chat channel (the faction's room or the feud team's) shown as tiles
-// in the channel's order, a window of rows that scrolls by rows, an input line with "Send", jump
-// buttons (up to the nearest help or join request, down to the end) and a spinner while an older
-// page of the channel loads. It filters
-// what it shows: blocked senders, ended help requests, progress and removals, answered join
-// requests, feud notices past their time and, on the team channel, other teams' lines.
+// in the channel's order in the chat list scroller (a pull past the top pages older lines in), an
+// input line with "Send", jump buttons (up to the nearest help or join request, down to the end)
+// and a spinner while an older page of the channel loads. It filters what it shows: blocked
+// senders, ended help requests, progress and removals, answered join requests, feud notices past
+// their time and, on the team channel, other teams' lines.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,33 +14,44 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/ListView.h"
+#include "engine/util/Math.h"
 #include "factions/FactionChatTiles.h"
 #include "social/ChatChannel.h"
+#include "social/ChatScrollerController.h"
 
 namespace Engine {
 struct AudioClip;
+class CanvasGroup;
 class GameObject;
 class InputField;
 class TextLabel;
 } // namespace Engine
 
-class FactionFeudChatController : public Engine::Behaviour {
+class FactionFeudChatController : public Engine::Behaviour, public Engine::IListViewDataSource {
 public:
     static constexpr const char* kTemplate = "frontEnd_factionfeud_chat_tile";
-    // The rows the list shows at once.
-    static constexpr std::size_t kVisibleRows = 5;
+    // A list this close to its end follows new lines.
+    static constexpr float kNearEnd = 5;
+    // The gap under each row.
+    static constexpr float kRowSpacing = 6;
 
     std::optional<ChatChannelType> channelType;
     std::vector<std::shared_ptr<FactionMessageTileData>> factionMessageTileList;
     bool firstChatRefresh = true;
     int jumpUpShown = -1, jumpDownShown = -1;
-    // The record in the window's first row; the window shows kVisibleRows from there.
-    std::size_t firstShownRow = 0;
+    // Room above the rows of a list shorter than its view (the list's first cell), so that they
+    // sit at its bottom.
+    float topPadding = 0;
 
-    // The tile list's root and the tile templates (the message, the own message and the
-    // announcement tile).
-    Engine::Ref<Engine::GameObject> listRoot, messageTemplate, selfTemplate, achievementTemplate;
+    // The list (a recycling list view with the chat scroller on it) and the tile templates (the
+    // message, the own message and the announcement tile).
+    Engine::Ref<ChatScrollerController> chatScrollerController;
+    Engine::Ref<Engine::ListView> chatList;
+    Engine::Ref<Engine::GameObject> messageTemplate, selfTemplate, achievementTemplate;
     Engine::Ref<Engine::GameObject> Spinner_Root, JumpToButton, JumpBackButton;
+    // The shades at the list's ends, faded in where more lines lie beyond that end.
+    Engine::Ref<Engine::CanvasGroup> topShadow, bottomShadow;
     Engine::Ref<Engine::InputField> chatInput;
     Engine::Ref<Engine::TextLabel> val_ChatTitle;
     // A text that repeats the input line as it is typed (when the layout has one).
@@ -70,14 +82,15 @@ public:
     // The join request's tile of that user; whether one went.
     bool RemoveFactionMessageTile(ChatEntryInfo::EType type, const std::string& udid);
     void ClearFactionMessageTileList();
-    // The rows again; with jumpToEnd the window goes to the end (where > 0) or the start.
+    // The rows again, keeping the list's place; with jumpToEnd the list goes to the end
+    // (where > 0) or the start (where < 0).
     void RefreshChatScroller(bool jumpToEnd, int where);
-    // Rows shorter together than the list's view sit at its bottom: the list's top inset is the
-    // shortfall in whole units, else 0; then the list's layout is rebuilt.
+    // Rows shorter together than the list's view sit at its bottom: the room above them is the
+    // shortfall in whole units, else 0.
     void AdjustPadding();
 
     // Up: on the team channel to the start; else to the nearest help or join request above the
-    // first shown row, or, at the start, an older page of the channel. Back: to the end.
+    // first shown row, or the top. Back: to the end.
     void JumpUp();
     void JumpBack();
     void UpdateJumpButtons();
@@ -85,11 +98,14 @@ public:
     int FindNextIndexToJumpTo(int start) const;
     bool IsScrollerAtBottom() const;
     void SetLoadingSpinnerActive(bool active);
+    // The list's scrolled notification: the pager may page, the jump buttons follow.
+    void OnScrollerScrolled(Engine::Vector2 position);
 
     void OnClickSend();
     void SendChat(const std::string& text);
-    // Nothing outside the basic plane goes into the input line.
-    static bool ValidateChatInput(char32_t character);
+    // The input line's rule: a character outside the basic plane (a surrogate pair, such as an
+    // emoji) is refused (0); others go in as typed.
+    static char32_t ValidateChatInput(const std::string& text, int charIndex, char32_t character);
     // The tiles shown now, in order.
     std::vector<FactionMessageTileControllerBase*> ShownTiles() const;
     bool AnyMessageTileTweenPlaying() const;
@@ -99,12 +115,26 @@ public:
     void OnAllianceChatRemove(int where);
     void UpdateAllianceHelp(std::shared_ptr<AllianceHelpChat> help);
 
+    // The list's cells: the room above the rows first, then one per tile record.
+    int GetNumberOfCells(Engine::ListView& listView) override;
+    float GetCellViewSize(Engine::ListView& listView, int dataIndex) override;
+    Engine::ListCellView* GetCellView(Engine::ListView& listView, int dataIndex, int cellIndex) override;
+
 private:
     ChatChannel* Channel() const;
     void DropRecord(const ChatEntryInfo* entry);
-    std::size_t LastStart() const;
-    bool loadingOlder_ = false;
+    FactionMessageTileControllerBase* TemplateFor(const FactionMessageTileData& record) const;
+    float ScrollPosition() const;
+    float ScrollSize() const;
+    float WantedPadding();
+    void ScrollTo(float position);
+    // The list's parts, once.
+    void HookList();
+    void UnhookList();
     Engine::SubscriptionToken clearToken_ = 0, addToken_ = 0, removeToken_ = 0, helpToken_ = 0, unblockToken_ = 0;
+    Engine::SubscriptionToken loadStatusToken_ = 0, scrolledToken_ = 0;
+    std::shared_ptr<ChatScrollerController::View> view_;
+    bool listHooked_ = false;
     ChatChannel* attached_ = nullptr;
     Engine::Ref<ChatChannelManager> attachedOwner_;
     bool started_ = false;

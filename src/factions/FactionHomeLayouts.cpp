@@ -19,7 +19,9 @@
 #include "factions/FactionRequestHelpController.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "roster/RosterLayouts.h"
+#include "social/ChatScrollerController.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/lists/ScrollerEdgeShadows.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -187,24 +189,43 @@ Engine::GameObject* AchievementTile(Engine::Transform* parent) {
     return root;
 }
 
-// The chat panel: the tiles, the input line and "Send".
+constexpr float kPopupTween = 0.2f;
+
+// The hub's chat popup growing in and shrinking away.
+UITweenController* PopupScale(Engine::GameObject* root, const std::string& name, float from, float to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    // The hide plays as the popup goes away: it must not hold the input while it cannot finish.
+    controller->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(Engine::AsRectTransform(root->transform()));
+    scale->from = {from, from, 1};
+    scale->to = {to, to, 1};
+    scale->duration = kPopupTween;
+    holder->SetActive(true);
+    return controller;
+}
+
+// The chat panel: the tiles in the chat list scroller, the input line and "Send".
 FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size) {
     Engine::GameObject* root = Box("FactionChat", parent, center, size);
     Paint(root, kPanel);
     auto* panel = root->AddComponent<FactionFeudChatController>();
+    panel->showChatPopupTween.Reset(PopupScale(root, "ShowChatPopupTween", 0.8f, 1));
+    panel->hideChatPopupTween.Reset(PopupScale(root, "HideChatPopupTween", 1, 0.8f));
     panel->expandSound = Engine::AudioClip::Named("SFX_Chat_Expand");
     panel->collapseSound = Engine::AudioClip::Named("SFX_Chat_Collapse");
     panel->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     Engine::Transform* top = root->transform();
     panel->val_ChatTitle.Reset(BlankText("ChatTitle", top, {0, size.y / 2 - 30}, {600, 50}, 30));
-    Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});
-    // The rows keep their own height: the list's top inset, not stretched rows, fills what they
-    // leave of the view.
-    auto* rows = list->AddComponent<Engine::VerticalLayoutGroup>();
-    rows->SetSpacing(6);
-    rows->SetChildControlHeight(false);
-    rows->SetChildForceExpandHeight(false);
-    panel->listRoot.Reset(list);
+    const Engine::Vector2 listCenter{0, 20}, listSize{size.x - 20, size.y - 220};
+    Engine::GameObject* list = Box("ChatList", top, listCenter, listSize);
+    list->AddComponent<Engine::RectMask2D>();
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Elastic;
+    panel->chatList.Reset(list->AddComponent<Engine::ListView>());
+    panel->chatScrollerController.Reset(list->AddComponent<ChatScrollerController>());
     panel->chatInput.Reset(FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
     panel->chatInput->SetCharacterLimit(200);
     Action("Send", top, {360, -size.y / 2 + 60}, {200, 90}, "Send", panel, "OnClickSend");
@@ -221,6 +242,22 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
         Action("JumpBack", top, {size.x / 2 - 70, -size.y / 2 + 130}, {110, 50}, "Down", panel, "JumpBack")->gameObject();
     down->SetActive(false);
     panel->JumpBackButton.Reset(down);
+    // Shades over the list's ends where more lines lie beyond them; the jump buttons follow them.
+    auto* shadows = list->AddComponent<ScrollerEdgeShadows>();
+    const float edge = listSize.y / 2 - 20;
+    for (bool atTop : {true, false}) {
+        Engine::GameObject* shade =
+            Box(atTop ? "TopShadow" : "BottomShadow", top,
+                {listCenter.x, listCenter.y + (atTop ? edge : -edge)}, {listSize.x, 40});
+        Paint(shade, Engine::Color(0, 0, 0, 0.45f),
+              atTop ? "UI_Scroll_Shadow_Top" : "UI_Scroll_Shadow_Bottom")
+            ->raycastTarget = false;
+        auto* group = shade->AddComponent<Engine::CanvasGroup>();
+        group->SetAlpha(0);
+        group->SetBlocksRaycasts(false);
+        (atTop ? shadows->topShadow : shadows->bottomShadow).Reset(shade);
+        (atTop ? panel->topShadow : panel->bottomShadow).Reset(group);
+    }
     panel->messageTemplate.Reset(MessageTile("MessageTile", top, false));
     panel->selfTemplate.Reset(MessageTile("MessageTileSelf", top, true));
     panel->achievementTemplate.Reset(AchievementTile(top));
@@ -246,7 +283,9 @@ Engine::GameObject* BuildHome() {
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
     Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
     Action("Store", top, {0, 620}, {200, 60}, "Store", screen, "OnClickStore");
-    screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
+    // The panel stretches itself over the area that holds it.
+    Engine::GameObject* chatArea = Box("FactionChatArea", top, {0, -170}, {1000, 740});
+    screen->chatController.Reset(ChatPanel(chatArea->transform(), {0, 0}, {1000, 740}));
     // Over the top edge of the chat panel, so it is drawn after it.
     Engine::GameObject* tray = Box("FeudTray", top, {0, 195}, {900, 80});
     FactionFeudLayouts::BuildTray(tray);

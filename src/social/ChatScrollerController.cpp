@@ -135,6 +135,10 @@ void ChatScrollerController::FixedUpdate() {
     view->SetPosition(view->Position() + kJumpShare * d);
 }
 
+void ChatScrollerController::OnDisable() {
+    CancelJump();
+}
+
 void ChatScrollerController::CancelJump() {
     if (!autoScrolling_) {
         return;

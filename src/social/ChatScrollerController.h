@@ -41,6 +41,8 @@ public:
     void LoadMoreChatMessages(int direction, std::int64_t timeToken, int count);
     void ScrollToPosition(float position);
     void FixedUpdate() override;
+    // A jump cannot finish while its list is away: it ends, and the input is free again.
+    void OnDisable() override;
 
 private:
     void Ask(int direction, std::int64_t timeToken);

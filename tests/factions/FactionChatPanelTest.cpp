@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
@@ -18,15 +19,20 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PubSub.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -42,8 +48,11 @@
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "social/ChatScrollerController.h"
+#include "social/PubNubManager.h"
 #include "support/TableRows.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
@@ -154,40 +163,6 @@ TEST_F(ChatPanel, AFeudNoticeShowsUntilItsSecondToTheSecond) {
     panel->SetChannelType(ChatChannelType::FACTION);
     Engine::DateTime::SetUtcNowSource(nullptr);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Starting soon", "FactionFeud_Ending later"}));
-}
-
-TEST_F(ChatPanel, TheWindowJumpsUpToTheNearestRequestAndFollowsNewLinesOnlyAtItsEnd) {
-    FactionChatChannel& room = *chats->FactionChannel();
-    room.isStartReached = true;
-    for (int i = 0; i < 12; ++i) {
-        const bool request = i == 2 || i == 7;
-        room.AddChatEntry(Line(request ? EType::Request : EType::Chat, request ? "c" + std::to_string(i) : "u2", 100 + i));
-    }
-    auto* up = Engine::GameObject::Create("up");
-    auto* down = Engine::GameObject::Create("down");
-    panel->JumpToButton.Reset(up);
-    panel->JumpBackButton.Reset(down);
-    panel->SetChannelType(ChatChannelType::FACTION);
-    auto state = [&] {
-        return std::to_string(panel->firstShownRow) + (up->activeSelf() ? " up" : "") + (down->activeSelf() ? " down" : "");
-    };
-    EXPECT_EQ(state(), "7 up") << "the newest five rows first";
-    panel->JumpUp();
-    EXPECT_EQ(state(), "2 up down") << "the request above the first row, not the one in it";
-    panel->JumpUp();
-    EXPECT_EQ(state(), "0 down") << "no request above: the start";
-
-    room.AddChatEntry(Line(EType::Chat, "u2", 200));
-    EXPECT_EQ(state(), "0 down") << "a reader of older lines stays where they are";
-    panel->JumpBack();
-    EXPECT_EQ(state(), "8 up");
-    room.AddChatEntry(Line(EType::Chat, "u2", 201));
-    EXPECT_EQ(state(), "9 up") << "at the end, the list follows";
-    panel->JumpUp();
-    auto own = Line(EType::Chat, "me", 202);
-    own->isUser = true;
-    room.AddChatEntry(own);
-    EXPECT_EQ(state(), "10 up") << "an own line always goes to the end";
 }
 
 TEST_F(ChatPanel, TheTeamChannelShowsTheOwnTeamsLinesOnly) {
@@ -542,14 +517,17 @@ protected:
     FactionMessageTileController* tile = nullptr;
 };
 
-// Fewer rows than the list holds sit at its bottom, each at its own height, in order; a full
-// window leaves only the room the five rows do not take above them.
+// Fewer rows than the list's view sit at its bottom, each at its own height, in order; a list
+// longer than its view has no room above its rows.
 TEST_F(ChatTileTemplate, FewRowsSitAtTheListsBottomAtTheirOwnHeight) {
-    auto* view = dynamic_cast<Engine::RectTransform*>(panel->listRoot->transform());
-    auto* group = panel->listRoot->GetComponent<Engine::VerticalLayoutGroup>();
-    ASSERT_TRUE(view && group);
+    Engine::ListView* list = panel->chatList.Get();
+    ASSERT_TRUE(list && panel->chatScrollerController);
+    auto* view = dynamic_cast<Engine::RectTransform*>(list->transform());
     const float bottom = view->GetWorldCorners()[0].y;
-    for (int count : {1, 3, 5}) {
+    const float row =
+        dynamic_cast<Engine::RectTransform*>(panel->messageTemplate->transform())->rect().height +
+        FactionFeudChatController::kRowSpacing;
+    for (int count : {1, 3, 5, 6}) {
         SCOPED_TRACE(count);
         panel->factionMessageTileList.clear();
         for (int i = 0; i < count; ++i) {
@@ -561,20 +539,22 @@ TEST_F(ChatTileTemplate, FewRowsSitAtTheListsBottomAtTheirOwnHeight) {
             panel->factionMessageTileList.push_back(std::make_shared<FactionMessageTileData>(line));
         }
         panel->RefreshChatScroller(true, 1);
+        const float shortfall = list->ViewSize() - float(count) * row;
+        EXPECT_EQ(panel->topPadding, shortfall > 0 ? std::floor(shortfall) : 0.0f);
+        const auto tiles = panel->ShownTiles();
+        ASSERT_EQ(int(tiles.size()), count);
         std::vector<Engine::RectTransform*> rows;
-        for (int i = 0; i < view->childCount(); ++i) {
-            if (view->GetChild(i)->gameObject()->activeSelf()) {
-                rows.push_back(dynamic_cast<Engine::RectTransform*>(view->GetChild(i)));
-            }
+        for (auto* tile : tiles) {
+            rows.push_back(dynamic_cast<Engine::RectTransform*>(tile->transform()));
         }
-        ASSERT_EQ(int(rows.size()), count);
-        const float rowHeight = rows[0]->rect().height;
-        const float used = float(count) * rowHeight + float(count - 1) * group->spacing();
-        EXPECT_EQ(group->padding().top, int(view->rect().height - used));
-        EXPECT_NEAR(rows.back()->GetWorldCorners()[0].y, bottom, 1.0f)
-            << "the newest row ends at the list's foot";
+        if (shortfall > 0) {
+            EXPECT_NEAR(rows.back()->GetWorldCorners()[0].y, bottom, 1.0f)
+                << "the newest row ends at the list's foot";
+        } else {
+            EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize()) << "a long list opens at its end";
+        }
         for (std::size_t i = 1; i < rows.size(); ++i) {
-            EXPECT_FLOAT_EQ(rows[i]->rect().height, rowHeight) << "no row is squeezed";
+            EXPECT_FLOAT_EQ(rows[i]->rect().height, row) << "no row is squeezed";
             EXPECT_GE(rows[i - 1]->GetWorldCorners()[0].y, rows[i]->GetWorldCorners()[1].y)
                 << "rows do not overlap";
         }
@@ -660,10 +640,8 @@ TEST_F(ChatTileTemplate, FreshLinesFadeInInTurnOlderOnesShowAtOnceAndARemovalWai
     };
     const auto rows = [&] {
         std::vector<FactionMessageTileController*> tiles;
-        Engine::Transform* list = panel->listRoot->transform();
-        for (int i = 0; i < list->childCount(); ++i) {
-            Engine::GameObject* go = list->GetChild(i)->gameObject();
-            if (auto* t = go->activeSelf() ? go->GetComponent<FactionMessageTileController>() : nullptr) {
+        for (FactionMessageTileControllerBase* tile : panel->ShownTiles()) {
+            if (auto* t = dynamic_cast<FactionMessageTileController*>(tile)) {
                 tiles.push_back(t);
             }
         }
@@ -695,6 +673,15 @@ TEST_F(ChatTileTemplate, FreshLinesFadeInInTurnOlderOnesShowAtOnceAndARemovalWai
     EXPECT_TRUE(tiles[1]->showTween->AnyTweenPlaying());
     ASSERT_TRUE(world.StepUntil([&] { return !tiles[1]->AnyTweenPlaying(); }, 120));
     EXPECT_EQ(alpha(tiles[1]), 1.0f);
+
+    // A line that comes later fades in too, in a list whose rows are laid out again for it.
+    panel->factionMessageTileList.push_back(line("u4", 1));
+    panel->RefreshChatScroller(true, 1);
+    tiles = rows();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(alpha(tiles[0]), 1.0f) << "a row shown before stays shown";
+    ASSERT_TRUE(world.StepUntil([&] { return !tiles[2]->data->isNew && !tiles[2]->AnyTweenPlaying(); }, 120));
+    EXPECT_EQ(alpha(tiles[2]), 1.0f);
 
     panel->factionMessageTileList = {line("u2", 60)};
     panel->RefreshChatScroller(true, 1);
@@ -742,6 +729,291 @@ TEST_F(ChatTileTemplate, TapsWithoutTheFactionRecordDoNothing) {
     tile->OnClickReject();
     factions.PlayerAlliance = held;
     EXPECT_EQ(Engine::Http::PendingCount(), 0) << "no answer goes out";
+}
+
+} // namespace
+
+namespace {
+
+// The panel as its template makes it, over a faction room fed by the in-process broker: the list
+// scroller's jumps, buttons and pages, and the input line's rule on what is typed and sent.
+class ChatList : public ::testing::Test {
+protected:
+    static constexpr const char* kRoom = "Chatf1";
+    void SetUp() override {
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+        auto service = std::make_unique<Engine::PubSub::LocalService>();
+        local = service.get();
+        client->InitPubNub(std::move(service));
+        chats = Engine::GameObject::Create("chats")->AddComponent<ChatChannelManager>();
+        FactionLayouts::RegisterHomeTemplates();
+        holder = Engine::GameObject::Create("holder");
+        holder->AddComponent<Engine::RectTransform>()->SetSizeDelta({1000, 740});
+        panel = Engine::Instantiate(Engine::Resources::Load("UI/FrontEnd/FactionFeudChatTile"),
+                                    holder->transform())
+                    ->GetComponent<FactionFeudChatController>();
+        panel->gameObject()->SetActive(true);
+        faction = std::make_shared<AllianceData>();
+        faction->ID = "f1";
+        faction->Name = "Alpha Racers";
+        AllianceManager::Instance().PlayerAlliance = faction;
+        world.Step();
+    }
+    void TearDown() override {
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        ChatEntryInfo::localPlayerId = nullptr;
+        FactionFeudChatController::currentTeamId = nullptr;
+    }
+    FactionChatChannel& Room() { return *chats->FactionChannel(); }
+    Engine::ListView& List() { return *panel->chatList; }
+    ChatScrollerController& Scroller() { return *panel->chatScrollerController; }
+    // Where record i's row starts (the room above the rows is the list's first cell).
+    float Row(int i) { return List().GetScrollPositionForDataIndex(i + 1); }
+    void Settle() {
+        ASSERT_TRUE(world.StepUntil([&] { return !Scroller().autoScrolling(); }, 300));
+        world.Step(2);
+    }
+    void Say(const std::string& udid, const std::string& text, long long ms) {
+        local->Publish(kRoom, R"({"UDID":")" + udid + R"(","UserName":")" + udid + R"(","Message":")" + text +
+                                  R"(","TimestampSubmissionMS":)" + std::to_string(ms) + "}");
+    }
+    std::vector<std::string> Sent() {
+        world.StepSeconds(1.0f);
+        std::vector<std::string> out;
+        for (const auto& s : local->Published()) {
+            auto record = Engine::Json::TryParse(s.message.text);
+            if (record && record->is_object() && record->as_object().at("UDID").as_string() == "me") {
+                out.push_back(std::string(record->as_object().at("Message").as_string()));
+            }
+        }
+        return out;
+    }
+
+    Engine::Testing::World world;
+    PubNubManager* client = nullptr;
+    Engine::PubSub::LocalService* local = nullptr;
+    ChatChannelManager* chats = nullptr;
+    Engine::GameObject* holder = nullptr;
+    FactionFeudChatController* panel = nullptr;
+    std::shared_ptr<AllianceData> faction;
+};
+
+TEST_F(ChatList, JumpsGoToTheNearestRequestAboveTheViewAndNewLinesFollowOnlyAtTheEnd) {
+    Room().isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        const bool request = i == 2 || i == 7;
+        Room().AddChatEntry(
+            Line(request ? EType::Request : EType::Chat, request ? "c" + std::to_string(i) : "u2", 100 + i));
+    }
+    panel->SetChannelType(ChatChannelType::FACTION);
+    ASSERT_GT(List().ScrollSize(), 0.0f);
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize()) << "the newest rows first";
+
+    panel->JumpUp();
+    EXPECT_TRUE(Scroller().autoScrolling()) << "an animated jump";
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), Row(2))
+        << "the request above the first row, not the one in view";
+    EXPECT_FALSE(InputLock::IsLocked());
+    panel->JumpUp();
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), 0) << "no request above the row at the top: the start";
+
+    Room().AddChatEntry(Line(EType::Chat, "u2", 200));
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), 0) << "a reader of older lines stays where they are";
+    panel->JumpBack();
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize());
+    Room().AddChatEntry(Line(EType::Chat, "u2", 201));
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize()) << "at the end, the list follows";
+
+    // A row partly scrolled away counts as passed: its own request is the target.
+    List().SetScrollPosition(Row(7) + 20);
+    panel->JumpUp();
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), Row(7));
+    auto own = Line(EType::Chat, "me", 202);
+    own->isUser = true;
+    Room().AddChatEntry(own);
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize()) << "an own line always goes to the end";
+
+    // On the team channel up is the start, whatever the lines are.
+    ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
+    for (int i = 0; i < 12; ++i) {
+        team.AddChatEntry(Line(i == 4 ? EType::Request : EType::FactionFeud_Chat, "u2", 300 + i));
+    }
+    panel->SetChannelType(ChatChannelType::FACTION_FEUD);
+    ASSERT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize());
+    panel->JumpUp();
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), 0);
+}
+
+// The hub closes its chat popup whenever the player asks: a jump under way must not keep the
+// input locked once its list is gone.
+TEST_F(ChatList, APanelClosedDuringAJumpLeavesTheInputFree) {
+    Room().isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        Room().AddChatEntry(Line(EType::Chat, "u2", 100 + i));
+    }
+    panel->SetChannelType(ChatChannelType::FACTION);
+    panel->JumpUp();
+    ASSERT_TRUE(Scroller().autoScrolling());
+    EXPECT_TRUE(InputLock::IsLocked());
+    panel->gameObject()->SetActive(false);
+    world.Step(3);
+    EXPECT_FALSE(InputLock::IsLocked());
+    panel->gameObject()->SetActive(true);
+    panel->JumpBack();
+    Settle();
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), List().ScrollSize()) << "the next jump runs as usual";
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(ChatList, TheJumpButtonsFollowTheShadesOrElseThePosition) {
+    Room().isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        Room().AddChatEntry(Line(EType::Chat, "u2", 100 + i));
+    }
+    panel->SetChannelType(ChatChannelType::FACTION);
+    Engine::GameObject* up = panel->JumpToButton.Get();
+    Engine::GameObject* down = panel->JumpBackButton.Get();
+    const auto shown = [&] {
+        return std::string(up->activeSelf() ? "up" : "") + (down->activeSelf() ? "down" : "");
+    };
+    const float end = List().ScrollSize();
+    const struct {
+        float position;
+        const char* shades; // with the template's shades, once their fade is over
+        const char* plain;  // without shades
+    } cases[] = {
+        {end, "up", "up"},        {end / 2, "updown", "updown"},
+        {0, "down", "down"},      {0.5f, "down", "down"}, // within a unit of the top
+        {end - 0.5f, "up", "up"},                         // within a unit of the end
+    };
+    for (bool shades : {true, false}) {
+        if (!shades) {
+            panel->topShadow.Reset();
+            panel->bottomShadow.Reset();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(shades ? "shades " : "plain ") + std::to_string(c.position));
+            List().SetScrollPosition(c.position);
+            if (!shades) {
+                panel->OnScrollerScrolled({0, c.position});
+            }
+            world.StepSeconds(0.5f);
+            EXPECT_EQ(shown(), shades ? c.shades : c.plain);
+            if (shades) {
+                EXPECT_FLOAT_EQ(up->GetComponent<Engine::CanvasGroup>()->alpha(), panel->topShadow->alpha())
+                    << "the up button takes the top shade's alpha";
+            }
+        }
+    }
+    // A list that fits its view offers neither jump.
+    panel->factionMessageTileList.resize(2);
+    panel->RefreshChatScroller(true, 1);
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(ChatList, TheListIsAtItsBottomWithinFiveUnitsOfItsEnd) {
+    Room().isStartReached = true;
+    for (int i = 0; i < 12; ++i) {
+        Room().AddChatEntry(Line(EType::Chat, "u2", 100 + i));
+    }
+    panel->SetChannelType(ChatChannelType::FACTION);
+    const float end = List().ScrollSize();
+    const struct {
+        float fromEnd;
+        bool atBottom;
+    } cases[] = {{0, true}, {5, true}, {6, false}, {end, false}};
+    for (const auto& c : cases) {
+        List().SetScrollPosition(end - c.fromEnd);
+        EXPECT_EQ(panel->IsScrollerAtBottom(), c.atBottom) << c.fromEnd;
+    }
+    panel->factionMessageTileList.resize(2);
+    panel->RefreshChatScroller(false, 1);
+    EXPECT_TRUE(panel->IsScrollerAtBottom()) << "a list that fits is at its bottom";
+    auto* bare = Engine::GameObject::Create("bare")->AddComponent<FactionFeudChatController>();
+    EXPECT_FALSE(bare->IsScrollerAtBottom()) << "no list, no bottom";
+}
+
+// Older lines come through the scroller's pull past the top, the channel being its page source;
+// the spinner shows while they load and the rows seen stay in place. Up at the top pages nothing.
+TEST_F(ChatList, APullPastTheTopPagesOlderLinesWithTheSpinnerAndUpAtTheTopDoesNot) {
+    // Said before the player joined the room (the manager joins it for a member): only the room's
+    // history has them.
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    Room().Unsubscribe();
+    world.Step();
+    for (int i = 0; i < 30; ++i) {
+        Say("u2", "old " + std::to_string(i), 1000 + i);
+    }
+    world.Step();
+    AllianceManager::Instance().PlayerAlliance = faction;
+    chats->SubscribeToFactionChannels("f1");
+    world.Step();
+    panel->SetChannelType(ChatChannelType::FACTION);
+    world.Step(6);
+    const int first = Room().initialMessageCount();
+    ASSERT_EQ(int(panel->factionMessageTileList.size()), first);
+    EXPECT_EQ(Scroller().loadMore, static_cast<ChatChannelLoadMoreMessages*>(&Room()));
+
+    List().SetScrollPosition(0);
+    panel->JumpUp();
+    Settle();
+    world.Step(6);
+    EXPECT_EQ(int(panel->factionMessageTileList.size()), first) << "up at the top asks for no page";
+    EXPECT_FALSE(Scroller().loadingMore());
+
+    const ChatEntryInfo* top = panel->factionMessageTileList.front()->chatInfo.get();
+    // The player pulls the list past its top edge.
+    Engine::ScrollRect* scroll = List().scrollRect();
+    scroll->content()->SetAnchoredPositionOnAxis(1, -10);
+    scroll->onValueChanged.Invoke({0, -10});
+    EXPECT_TRUE(Scroller().loadingMore());
+    EXPECT_TRUE(panel->Spinner_Root->activeSelf());
+    world.Step(6);
+    EXPECT_FALSE(Scroller().loadingMore());
+    EXPECT_FALSE(panel->Spinner_Root->activeSelf());
+    ASSERT_EQ(int(panel->factionMessageTileList.size()), first + Room().loadMoreMessageCount());
+    int topIndex = 0;
+    while (panel->factionMessageTileList[std::size_t(topIndex)]->chatInfo.get() != top) {
+        ++topIndex;
+    }
+    EXPECT_GT(topIndex, 0);
+    EXPECT_FLOAT_EQ(List().ScrollPosition(), Row(topIndex)) << "the row seen at the top stays there";
+
+    // Once the panel is off its channel, the scroller pages nothing.
+    panel->Deactivate();
+    EXPECT_EQ(Scroller().loadMore, nullptr);
+}
+
+// What is typed goes through the panel's rule: an emoji never reaches the line that is sent.
+TEST_F(ChatList, AnEmojiTypedIntoTheInputNeverReachesTheSentLine) {
+    chats->SubscribeToFactionChannels("f1");
+    panel->SetChannelType(ChatChannelType::FACTION);
+    world.Step();
+    Engine::InputField* input = panel->chatInput.Get();
+    ASSERT_NE(input, nullptr);
+    input->ActivateInputFieldNow();
+    Engine::Input::TypeText("go \xF0\x9F\x98\x80team\xF0\x9F\x8F\x81 \xC3\xA9");
+    world.Step();
+    EXPECT_EQ(input->text(), "go team \xC3\xA9") << "a character of the basic plane goes in";
+    panel->OnClickSend();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"go team \xC3\xA9"}));
+
+    // The rule comes with the panel's start and goes with the panel.
+    auto* outside = Engine::GameObject::Create("outside")->AddComponent<Engine::InputField>();
+    auto* other = Engine::GameObject::Create("other")->AddComponent<FactionFeudChatController>();
+    other->chatInput.Reset(outside);
+    world.Step();
+    ASSERT_TRUE(outside->onValidateInput);
+    EXPECT_EQ(outside->onValidateInput("", 0, U'\U0001F600'), U'\0');
+    Engine::Object::Destroy(other->gameObject());
+    world.Step();
+    EXPECT_FALSE(outside->onValidateInput);
 }
 
 } // namespace

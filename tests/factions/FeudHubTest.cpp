@@ -790,15 +790,31 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 3);
     EXPECT_EQ(hub->ChatStack->text(), "3");
     EXPECT_TRUE(hub->ChatStack->gameObject()->activeSelf());
+    OrvCore::OrvSoundPlayer::ResetCounts();
     hub->OnClickShowTeamChat();
     EXPECT_TRUE(hub->chatPopupShown);
     EXPECT_TRUE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), 0) << "opened lines are read";
     EXPECT_FALSE(hub->chatStackRoot->activeSelf());
+    ASSERT_TRUE(hub->ffChatController->showChatPopupTween);
+    EXPECT_TRUE(hub->ffChatController->showChatPopupTween->AnyTweenPlaying()) << "the popup grows in";
+    Frames(1);
+    // The panel fills the hub's chat holder, whatever size its template was made at.
+    auto* panelRect = Engine::AsRectTransform(hub->ffChatController->transform());
+    EXPECT_EQ(panelRect->anchorMin(), Engine::Vector2(0, 0));
+    EXPECT_EQ(panelRect->anchorMax(), Engine::Vector2(1, 1));
+    EXPECT_EQ(panelRect->sizeDelta(), Engine::Vector2(0, 0));
+    EXPECT_EQ(panelRect->anchoredPosition(), Engine::Vector2(0, 0));
     hub->OnClickShowTeamChat();
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_TRUE(hub->chatStackRoot->activeSelf());
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    const auto times = [&](const char* clip) {
+        return std::count(heard.begin(), heard.end(), std::string(clip));
+    };
+    EXPECT_EQ(times("SFX_Chat_Expand"), 1) << "opening sounds once";
+    EXPECT_EQ(times("SFX_Chat_Collapse"), 1) << "closing sounds once";
 
     // The brawl over: the open panel closes and goes back to the faction's room.
     hub->OnClickShowTeamChat();

@@ -1603,6 +1603,7 @@ void FactionFeudController::ShowTeamChat() {
         StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
     }
     ffChatController->gameObject()->SetActive(true);
+    ffChatController->Show();
     UIUtils::SetShown(hideChatButton, true);
     UIUtils::SetShown(pressedChatButtonBG, true);
     UIUtils::SetShown(chatStackRoot, false);
@@ -1614,6 +1615,7 @@ void FactionFeudController::HideTeamChat() {
         return;
     }
     if (ffChatController) {
+        ffChatController->Hide();
         ffChatController->gameObject()->SetActive(false);
     }
     UIUtils::SetShown(hideChatButton, false);
