@@ -20,6 +20,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/player/FeatureUnlockHook.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
@@ -565,6 +566,8 @@ TEST_F(ChatChannelTest, TheGlobalBadgeCountsOthersLaterLinesWhileChatIsUnlocked)
     QFPlayerData& player = *holder->SaveData.PlayerData;
     player.PlayerDataLoaded = true;
     bool unlocked = true;
+    // The game's own hooks first, so that they do not replace the test's.
+    SessionHooks::EnsureInstalled();
     const auto savedCheck = FeatureUnlockHook::buildingRequirement;
     FeatureUnlockHook::buildingRequirement = [&](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
         if (menu != MenuType::Chat) {
@@ -606,6 +609,7 @@ TEST_F(ChatChannelTest, AConnectedGlobalRoomCountsItsNewestLineIntoTheBadge) {
     auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
     holder->SaveData.PlayerData->PlayerDataLoaded = true;
     holder->SaveData.PlayerData->ChatLastReceivedAt = 0;
+    SessionHooks::EnsureInstalled();
     const auto savedCheck = FeatureUnlockHook::buildingRequirement;
     FeatureUnlockHook::buildingRequirement = [](MenuType) -> std::optional<FeatureUnlockHook::Verdict> {
         return FeatureUnlockHook::Verdict{};
