@@ -59,17 +59,6 @@ OrvCore::KQMultiplayer* Bus() {
     return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
 }
 
-// The first `limit` characters of a UTF-8 text, never splitting one.
-std::string FirstCodePoints(const std::string& text, std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && count++ == limit) {
-            return text.substr(0, at);
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 bool AllianceManager::UpdateHealRequestData(std::function<void(bool success)> done) {
@@ -273,9 +262,7 @@ std::string FactionHomeController::MessageOfTheDayToSend(const std::string& inpu
     if (ProfanityFilterDataManager::HasInstance()) {
         text = ProfanityFilterDataManager::Instance().ReplaceProfanity(text);
     }
-    // A replacement may lengthen the text past the field's limit; the server takes no more, so
-    // the end is cut rather than the player's whole message lost.
-    text = FirstCodePoints(text, std::size_t(kMaxMessageOfTheDay));
+    // Starring keeps the length, so the text stays within the field's limit.
     return text.empty() ? std::string(" ") : text;
 }
 

@@ -102,6 +102,11 @@ void ChatChannel::Subscribe(Multiplayer::ChatChannel kind) {
     if (!channelName.empty() || isGettingChat) {
         return;
     }
+    if (getChat) {
+        isGettingChat = true;
+        getChat(kind);
+        return;
+    }
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!manager || !manager->session) {
         return;
@@ -122,7 +127,12 @@ void ChatChannel::OnGetChatCallback(bool isSuccess, const Engine::Json::Object* 
         Engine::Debug::LogWarning("chat: a history reply without a channel");
         return;
     }
-    channelName = std::string(key->as_string());
+    const std::string newName(key->as_string());
+    if (!channelName.empty() && channelName != newName) {
+        // A later reply naming another channel: the old subscription and its lines go first.
+        Unsubscribe();
+    }
+    channelName = newName;
     isInitialMessagesLoaded = true;
     if (PubNubManager* client = Client()) {
         client->Subscribe(
@@ -386,14 +396,13 @@ void GlobalChatChannel::ConnectHandler(const std::string& message) {
 // ---- ChatChannelManager --------------------------------------------------------------------------
 
 void ChatChannelManager::SubscribeToGlobalChat(int channelIndex) {
+    if (!FeatureGateManager::IsFeatureActive("gate_chat_access_manager")) {
+        GlobalChannel()->Subscribe(channelIndex);
+        return;
+    }
     const std::string name = GlobalChatChannel::PickChannelName(channelIndex);
     const auto cut = name.find('_');
     const std::string chatId = cut == std::string::npos ? name : name.substr(cut + 1);
-    ChatChannel* global = GetChannel(ChatChannelType::GLOBAL);
-    if (!FeatureGateManager::IsFeatureActive("gate_chat_access_manager")) {
-        global->Subscribe(name);
-        return;
-    }
     subscribing_ = true;
     Engine::Ref<ChatChannelManager> self(this);
     auto done = [self, name](bool ok) {
@@ -402,13 +411,12 @@ void ChatChannelManager::SubscribeToGlobalChat(int channelIndex) {
         }
         ChatChannelManager* manager = self.Get();
         manager->subscribing_ = false;
+        // The server's answer decides: joining a room it refused would skip its access check.
         if (!ok) {
-            // The room was refused or not reached: no subscription; ask again a little later.
             Engine::Debug::LogWarning("chat: the global room was refused; retrying");
-            manager->retryAt_ = Engine::Time::realtimeSinceStartupAsDouble() + kRetrySeconds;
             return;
         }
-        manager->GetChannel(ChatChannelType::GLOBAL)->Subscribe(name);
+        manager->GlobalChannel()->Subscribe(name);
         if (BottomMenuController::HasInstance()) {
             BottomMenuController::Instance()->SetChatEntryShown(true);
         }
@@ -437,8 +445,22 @@ void ChatChannelManager::Update() {
         SubscribeToFactionChannels(*faction);
     }
     ChatChannel* global = GetChannel(ChatChannelType::GLOBAL);
-    if (!global->channelName.empty() || subscribing_ ||
-        Engine::Time::realtimeSinceStartupAsDouble() < retryAt_) {
+    if (started_) {
+        // A refused room or history leaves the channel without a name: ask again, a while later.
+        if (!global->channelName.empty() || subscribing_ || global->isGettingChat) {
+            retryAt_ = 0;
+            return;
+        }
+        const double now = Engine::Time::realtimeSinceStartupAsDouble();
+        if (retryAt_ == 0) {
+            retryAt_ = now + kRetrySeconds;
+        } else if (now >= retryAt_) {
+            retryAt_ = 0;
+            SubscribeToGlobalChat(-1);
+        }
+        return;
+    }
+    if (!global->channelName.empty()) {
         return;
     }
     PubNubManager* client = Client();
@@ -450,6 +472,7 @@ void ChatChannelManager::Update() {
     if (playerId.empty() || !client->IsSubscribed("user_" + playerId)) {
         return;
     }
+    started_ = true;
     SubscribeToGlobalChat(-1);
 }
 

@@ -75,6 +75,8 @@ public:
     virtual void Subscribe(const std::string& newChannelName);
     // Through the game server: it names the service channel and sends the recent history.
     void Subscribe(Multiplayer::ChatChannel kind);
+    // Sends the history request of a room; the server call unless a test sets it.
+    static inline std::function<void(Multiplayer::ChatChannel kind)> getChat;
     // The server's history reply: {"key": service channel, "history": [record texts]}.
     void OnGetChatCallback(bool isSuccess, const Engine::Json::Object* data);
     virtual void Unsubscribe();
@@ -107,6 +109,8 @@ public:
 
     using ChatChannel::Subscribe;
     void Subscribe(const std::string& newChannelName) override;
+    // The language's sub-channel: -1 or an index out of range is a random one.
+    void Subscribe(int channelIndex) { Subscribe(PickChannelName(channelIndex)); }
     void Publish(const std::string& message) override;
     // The language's row of "db_ChatChannels.json" (the fallback row when none) and a
     // sub-channel: the given one, or a random one when out of range.
@@ -200,6 +204,9 @@ public:
     static inline std::function<void(const std::string& chatId, std::function<void(bool ok)> done)> updateChat;
 
     ChatChannel* GetChannel(ChatChannelType type) { return channels_[std::size_t(type)].get(); }
+    GlobalChatChannel* GlobalChannel() {
+        return static_cast<GlobalChatChannel*>(GetChannel(ChatChannelType::GLOBAL));
+    }
     // -1 or an index out of range: a random sub-channel. With the access gate on, the server is
     // told the room first and the channel is subscribed only when it agrees.
     void SubscribeToGlobalChat(int channelIndex);
@@ -225,5 +232,7 @@ private:
                                                           std::make_unique<FactionChatChannel>(),
                                                           std::make_unique<FactionFeudChatChannel>()};
     bool subscribing_ = false;
+    bool started_ = false;
+    // When the next try of a refused global room is due; 0 none planned.
     double retryAt_ = 0;
 };

@@ -1,12 +1,13 @@
 #include "social/ProfanityFilterDataManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
+#include <string>
 
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "engine/util/Unicode.h"
 #include "engine/util/WordMask.h"
 
 template class OrvCore::DataManagerCore<ProfanityFilterDataManager, ProfanityFilterData>;
@@ -20,31 +21,20 @@ void ProfanityFilterData::Populate(const Engine::Json::Object* row) {
     SetID(OrvCore::DataTables::RowText(row, "Index"));
     BadWord = OrvCore::DataTables::RowText(row, "BadWord");
     regEx_.reset();
-    compiled_ = false;
-}
-
-const std::regex* ProfanityFilterData::RegEx() const {
-    if (!compiled_) {
-        compiled_ = true;
-        if (BadWord.empty()) {
-            return nullptr; // an empty pattern would match every name
-        }
-        try {
-            regEx_.emplace(BuildPattern(BadWord), std::regex::ECMAScript | std::regex::icase);
-        } catch (const std::regex_error&) {
-            Engine::Debug::LogError("Profanity pattern refused: " + BadWord);
-        }
+    if (BadWord.empty()) {
+        return; // an empty pattern would match every name
     }
-    return regEx_ ? &*regEx_ : nullptr;
+    regEx_ = Engine::WordMask::Matcher::Compile(BuildPattern(BadWord));
+    if (!regEx_) {
+        Engine::Debug::LogError("Profanity pattern refused: " + BadWord);
+    }
 }
 
 bool ProfanityFilterDataManager::ContainsProfanity(const std::string& name) const {
-    std::string text(Engine::Trim(name));
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string text(Engine::Trim(Engine::Unicode::ToLower(name)));
     return std::any_of(DatabaseArray.begin(), DatabaseArray.end(), [&](const ProfanityFilterData* row) {
-        const std::regex* pattern = row->RegEx();
-        return pattern && std::regex_search(text, *pattern);
+        const Engine::WordMask::Matcher* pattern = row->RegEx();
+        return pattern && pattern->Search(text);
     });
 }
 
@@ -53,7 +43,7 @@ std::string ProfanityFilterDataManager::ReplaceProfanity(const std::string& inpu
     std::set<std::string> seen;
     for (const ProfanityFilterData* row : DatabaseArray) {
         // The first row of each id, as the keyed table holds them.
-        const std::regex* pattern = seen.insert(row->ID()).second ? row->RegEx() : nullptr;
+        const Engine::WordMask::Matcher* pattern = seen.insert(row->ID()).second ? row->RegEx() : nullptr;
         if (!pattern) {
             continue;
         }

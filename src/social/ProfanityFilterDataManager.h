@@ -1,13 +1,11 @@
-// The table "db_Profanity.json": listed words and phrases, each compiled into a pattern the first
-// time a text is checked against it (compiling every pattern while the tables load cost more than
-// reading all the other tables). It tells whether a name may be used and stars listed words out of
-// free text.
+// The table "db_Profanity.json": listed words and phrases, each compiled into a pattern as its
+// row is read. It tells whether a name may be used and stars listed words out of free text.
 #pragma once
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "core/data/DataManager.h"
+#include "engine/util/WordMask.h"
 
 class ProfanityFilterData : public OrvCore::LoadableData {
 public:
@@ -16,14 +14,13 @@ public:
     std::string BadWord;
     // Matches the whole word that holds the listed word (or the symbols alone, exactly); null for
     // an empty word or a pattern the library refuses (logged once).
-    const std::regex* RegEx() const;
+    const Engine::WordMask::Matcher* RegEx() const { return regEx_ ? &*regEx_ : nullptr; }
 
     // The pattern of a listed word: blanks between its words match any white space or none.
     static std::string BuildPattern(const std::string& badWord);
 
 private:
-    mutable std::optional<std::regex> regEx_;
-    mutable bool compiled_ = false;
+    std::optional<Engine::WordMask::Matcher> regEx_;
 };
 
 class ProfanityFilterDataManager

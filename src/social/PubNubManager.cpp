@@ -124,13 +124,18 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
     if (!service_) {
         return;
     }
+    service_->SetUserId(uuid);
     service_->SetHandlers([this](const Engine::PubSub::Message& m) { OnMessage(m); },
                           [this](const std::string& channel) { OnConnect(channel); });
     // A renewal that fails is over too, so that the next scene load may try again.
     service_->SetErrorHandler([this](const std::string& error) {
         resubscribing_ = false;
+        renewing_.clear();
         Engine::Debug::LogWarning("ERROR CALLBACK LOG: " + error);
     });
+    service_->SetDisconnectHandler(
+        [](const std::string& answer) { Engine::Debug::Log("DISCONNECT CALLBACK LOG: " + answer); });
+    // A service that replaces a dropped one takes the subscriptions kept.
     for (const auto& [name, channel] : channels_) {
         SubscribeOnService(name, channel.threshold);
     }
@@ -139,14 +144,19 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
 }
 
 void PubNubManager::ChangeUUID(const std::string& id) {
-    if (service_) {
-        service_->SetUserId(id);
+    if (!IsEnabled()) {
+        return;
     }
+    uuid = id;
+    service_->SetUserId(id);
 }
 
 void PubNubManager::Subscribe(const std::string& channel, MessageHandler messageHandler,
                               ConnectHandler connectHandler, std::int64_t threshold,
                               UnsubscribeHandler unsubscribeHandler) {
+    if (!IsEnabled()) {
+        return;
+    }
     Engine::Debug::Log("XXX PUBNUB XXX SUBSCRIBE: " + channel);
     if (channels_.count(channel)) {
         Engine::Debug::LogWarning("PubNub: Already subscribed to channel: " + channel);
@@ -154,9 +164,7 @@ void PubNubManager::Subscribe(const std::string& channel, MessageHandler message
     }
     channels_[channel] = Channel{std::move(messageHandler), std::move(connectHandler), threshold,
                                  std::move(unsubscribeHandler)};
-    if (service_) {
-        SubscribeOnService(channel, threshold);
-    }
+    SubscribeOnService(channel, threshold);
 }
 
 void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t threshold) {
@@ -170,19 +178,19 @@ void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t 
 }
 
 void PubNubManager::Unsubscribe(const std::string& channel) {
-    auto it = channels_.find(channel);
-    if (it == channels_.end()) {
+    if (!IsEnabled()) {
         return;
     }
     Engine::Debug::Log("XXX PUBNUB XXX UNSUBSCRIBE");
-    UnsubscribeHandler done = std::move(it->second.onUnsubscribe);
-    channels_.erase(it);
-    if (service_) {
-        service_->Unsubscribe(channel);
+    UnsubscribeHandler done;
+    if (auto it = channels_.find(channel); it != channels_.end()) {
+        done = std::move(it->second.onUnsubscribe);
+        channels_.erase(it);
     }
     if (done) {
         done(channel);
     }
+    service_->Unsubscribe(channel);
 }
 
 void PubNubManager::ForceResubscribe() {
@@ -194,6 +202,7 @@ void PubNubManager::ForceResubscribe() {
         names.push_back(name);
     }
     resubscribing_ = true;
+    renewing_ = std::set<std::string>(names.begin(), names.end());
     service_->Resubscribe(names);
 }
 
@@ -305,7 +314,10 @@ void PubNubManager::OnMessage(const Engine::PubSub::Message& message) {
 }
 
 void PubNubManager::OnConnect(const std::string& channel) {
-    resubscribing_ = false;
+    if (renewing_.count(channel)) {
+        resubscribing_ = false;
+        renewing_.clear();
+    }
     auto it = channels_.find(channel);
     if (it == channels_.end()) {
         return;
@@ -383,9 +395,9 @@ void PubNubManager::CheckTime() {
     }
     nextTimeCheckAt_ = Now() + kWatchdogSeconds;
     ++lostConnectionCount_;
-    service_->Time([this](bool ok, std::int64_t) {
+    service_->Time([this](bool ok, std::int64_t, const std::string& error) {
         if (!ok) {
-            Engine::Debug::LogWarning("PubNubManager::TimeErrorCallback time request failed");
+            Engine::Debug::LogWarning("PubNubManager::TimeErrorCallback " + error);
             return;
         }
         --lostConnectionCount_;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/objects/Event.h"
 #include "engine/platform/PubSub.h"
 #include "engine/util/JsonFwd.h"
+#include "engine/util/Uuid.h"
 
 class PubNubManager : public OrvCore::Singleton<PubNubManager> {
 public:
@@ -55,6 +57,8 @@ public:
     static inline std::function<bool()> sessionEnded;
 
     bool Enabled = true;
+    // The client's user id on the service until the player's id replaces it.
+    std::string uuid = Engine::Uuid::NewText();
     // The service's keys, deciphered from the server settings.
     std::string publishKey, subscribeKey;
     bool ReadyToInitialize = false;
@@ -65,9 +69,11 @@ public:
     bool Initialized() const { return service_ != nullptr; }
     bool IsEnabled() const;
     void InitPubNub(std::unique_ptr<Engine::PubSub::Service> service);
+    // The user id, kept for any later service too.
     void ChangeUUID(const std::string& id);
-    // A second subscription of the same channel is refused with a log line. A positive threshold
-    // drops live messages whose time token is below it.
+    // Subscribe, Unsubscribe and ChangeUUID do nothing before the client is set up (IsEnabled):
+    // every caller waits for it. A second subscription of the same channel is refused with a log
+    // line. A positive threshold drops live messages whose time token is below it.
     void Subscribe(const std::string& channel, MessageHandler messageHandler, ConnectHandler connectHandler,
                    std::int64_t threshold, UnsubscribeHandler unsubscribeHandler);
     void Unsubscribe(const std::string& channel);
@@ -120,6 +126,8 @@ private:
     std::unique_ptr<Engine::PubSub::Service> service_;
     std::map<std::string, Channel> channels_;
     bool resubscribing_ = false;
+    // The channels the renewal in flight renews: only their connection ends it.
+    std::set<std::string> renewing_;
 
     // Filled by the service's answers, drained by the frame.
     std::mutex queueMutex_;

@@ -33,6 +33,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "engine/util/Unicode.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -49,6 +50,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatScrollerController.h"
+#include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
 #include "support/TableRows.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -247,24 +249,26 @@ TEST(ChatTiles, ATileChoosesItsTemplateAndSlidesInOnlyWhenFresh) {
     ChatEntryInfo::localPlayerId = nullptr;
 }
 
-TEST(FactionHome, TheMessageOfTheDayIsSentWithinItsLimit) {
-    std::string accented;
-    for (int i = 0; i < 141; ++i) {
-        accented += "\xC3\xA9";
+TEST(FactionHome, TheMessageOfTheDayIsSentStarredAndWhole) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "R1", "BadWord": "плох"}])");
+    // A field-full message whose listed word is written in two-byte letters.
+    std::string full = "плохо ";
+    std::string starred = "***** ";
+    while (Engine::Unicode::CodePointCount(full) < std::size_t(FactionHomeController::kMaxMessageOfTheDay)) {
+        full += "\xC3\xA9";
+        starred += "\xC3\xA9";
     }
     const struct {
         std::string input, sent;
     } cases[] = {
         {"", " "},
         {"Race on Friday", "Race on Friday"},
-        {std::string(140, 'a'), std::string(140, 'a')},
-        {std::string(141, 'a'), std::string(140, 'a')},
-        // Characters, not bytes: a two-byte letter is never split.
-        {accented, accented.substr(0, 280)},
+        {full, starred},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend(c.input), c.sent) << c.input.size();
     }
+    ProfanityFilterDataManager::Instance().Unload();
 }
 
 TEST(RequestHelp, OnlyInjuredCharactersOutsideCardsAndLineupsNotYetAskedForAreOffered) {

@@ -2,20 +2,27 @@
 // channel's refusal to hand anything but chat records on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "core/RJUtilsClock.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
+#include "session/player/FeatureUnlockHook.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatChannelDataManager.h"
 #include "social/ChatEntryInfo.h"
@@ -458,6 +465,187 @@ TEST_F(ChatChannelTest, TheGlobalRoomIsJoinedOnlyWhenTheServerAgreesAndAskedAgai
     GameSegmentationManager::Instance().IsReady = false;
     FeatureGateDataManager::Instance().Unload();
     ChatChannelDataManager::Instance().Unload();
+}
+
+// The start-up asks for the global room once; a refused answer is asked again only after the
+// retry delay, never on the next frame. With the access gate the server first agrees to the room.
+TEST_F(ChatChannelTest, ARefusedGlobalRoomIsAskedAgainOncePerDelayNotEveryFrame) {
+    TableRows::Reload(ChatChannelDataManager::Instance(),
+                      R"([{"ID": "en", "LanguageCode": "EN", "SubChannelCount": 1}])");
+    GlobalChatChannel::languageCode = [] { return std::string("EN"); };
+    GameSegmentationManager::Instance().IsReady = true;
+    struct Case {
+        const char* what;
+        bool accessGate;
+    };
+    for (const Case& c : {Case{"history refused", false}, Case{"room agreed, history refused", true}}) {
+        TableRows::Reload(
+            FeatureGateDataManager::Instance(),
+            std::string(
+                R"([{"id": "chatV2", "a": true, "f": false}, {"id": "gate_chat_access_manager", "a": )") +
+                (c.accessGate ? "true" : "false") + R"(, "f": false}])");
+        int rooms = 0;
+        ChatChannelManager::updateChat = [&](const std::string&, std::function<void(bool)> done) {
+            ++rooms;
+            done(true);
+        };
+        int histories = 0;
+        ChatChannel::getChat = [&](Multiplayer::ChatChannel kind) {
+            EXPECT_EQ(kind, Multiplayer::ChatChannel::Global) << c.what;
+            ++histories;
+            ChatChannelManager::Instance()
+                ->GetChannel(ChatChannelType::GLOBAL)
+                ->OnGetChatCallback(false, nullptr);
+        };
+        auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData->PlayerDataLoaded = true;
+        auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+        client->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+        client->Subscribe(
+            "user_me", [](const std::string&, double) { return true; }, nullptr, 0, nullptr);
+        auto* manager = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+        world.Step(60);
+        EXPECT_EQ(histories, 1) << c.what << ": one request, not one a frame";
+        world.StepSeconds(float(ChatChannelManager::kRetrySeconds) + 0.5f);
+        EXPECT_EQ(histories, 2) << c.what;
+        world.StepSeconds(float(ChatChannelManager::kRetrySeconds) * 2 + 0.5f);
+        EXPECT_EQ(histories, 4) << c.what;
+        EXPECT_EQ(rooms, c.accessGate ? histories : 0) << c.what;
+        Engine::Object::DestroyImmediate(manager->gameObject());
+        Engine::Object::DestroyImmediate(client->gameObject());
+        Engine::Object::DestroyImmediate(holder->gameObject());
+        ChatChannel::getChat = nullptr;
+        ChatChannelManager::updateChat = nullptr;
+    }
+    GameSegmentationManager::Instance().IsReady = false;
+    FeatureGateDataManager::Instance().Unload();
+    ChatChannelDataManager::Instance().Unload();
+}
+
+// Through the game server: one history request at a time; the reply names the channel, its
+// history (newest first) is read from the last element, and no older page is asked for after it.
+// A later reply naming another channel leaves the old one.
+TEST_F(ChatChannelTest, TheServerHistoryIsReadOldestFirstAndEndsThePaging) {
+    GameSegmentationManager::Instance().IsReady = true;
+    TableRows::Reload(FeatureGateDataManager::Instance(), R"([{"id": "chatV2", "a": true, "f": false}])");
+    int asked = 0;
+    ChatChannel::getChat = [&](Multiplayer::ChatChannel) { ++asked; };
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    client->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+    GlobalChatChannel channel;
+    std::vector<std::string> added;
+    channel.OnMessageAdd.Subscribe([&](Entry e, int) { added.push_back(e->Message); });
+    channel.Subscribe("ignored");
+    EXPECT_TRUE(channel.isGettingChat);
+    channel.Subscribe("ignored");
+    EXPECT_EQ(asked, 1) << "nothing while a request is out";
+    auto record = [](const char* text, int ms) {
+        return Engine::Json::Value(std::string(R"({"UDID":"u9","UserName":"B","Message":")") + text +
+                                   R"(","TimestampSubmissionMS":)" + std::to_string(ms) + "}");
+    };
+    Engine::Json::Object reply;
+    reply["key"] = "ChatGlobal_srv";
+    reply["history"] = Engine::Json::Array{record("c3", 3000), record("c2", 2000), record("c1", 1000)};
+    channel.OnGetChatCallback(true, &reply);
+    EXPECT_FALSE(channel.isGettingChat);
+    EXPECT_EQ(channel.channelName, "ChatGlobal_srv");
+    EXPECT_TRUE(client->IsSubscribed("ChatGlobal_srv"));
+    EXPECT_EQ(added, (std::vector<std::string>{"c1", "c2", "c3"}));
+    EXPECT_TRUE(channel.isInitialMessagesLoaded);
+    EXPECT_TRUE(channel.isStartReached);
+    EXPECT_FALSE(channel.ShouldLoadMoreChatMessages(-1));
+    channel.Subscribe("ignored");
+    EXPECT_EQ(asked, 1) << "a named room asks no more";
+
+    reply["key"] = "ChatGlobal_other";
+    reply["history"] = Engine::Json::Array{record("d1", 4000)};
+    channel.OnGetChatCallback(true, &reply);
+    EXPECT_FALSE(client->IsSubscribed("ChatGlobal_srv")) << "the old channel is left";
+    EXPECT_TRUE(client->IsSubscribed("ChatGlobal_other"));
+    EXPECT_EQ(Texts(channel), (std::vector<std::string>{"d1"}));
+    ChatChannel::getChat = nullptr;
+    channel.Unsubscribe();
+    GameSegmentationManager::Instance().IsReady = false;
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// The global badge counts others' lines later than the last one counted, while the chat menu is
+// open to the player; the mark moves on for every later line.
+TEST_F(ChatChannelTest, TheGlobalBadgeCountsOthersLaterLinesWhileChatIsUnlocked) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.PlayerDataLoaded = true;
+    bool unlocked = true;
+    // The game's own hooks first, so that they do not replace the test's.
+    SessionHooks::EnsureInstalled();
+    const auto savedCheck = FeatureUnlockHook::buildingRequirement;
+    FeatureUnlockHook::buildingRequirement = [&](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+        if (menu != MenuType::Chat) {
+            return std::nullopt;
+        }
+        return FeatureUnlockHook::Verdict{unlocked, unlocked ? "" : "locked"};
+    };
+    struct Case {
+        const char* what;
+        bool unlocked;
+        std::int64_t time;
+        bool isUser, isBlocked;
+        int badge;
+        std::int64_t mark;
+    };
+    const Case cases[] = {
+        {"another's later line", true, 200, false, false, 1, 200},
+        {"the player's own line", true, 200, true, false, 0, 200},
+        {"a blocked sender", true, 200, false, true, 0, 200},
+        {"not later than the mark", true, 100, false, false, 0, 100},
+        {"chat still locked", false, 200, false, false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        StackCountManager::Instance().Reset();
+        player.ChatLastReceivedAt = 100;
+        unlocked = c.unlocked;
+        GlobalChatChannel channel;
+        channel.UpdateStackCount(c.time, c.isUser, ChatEntryInfo::EType::Chat, c.isBlocked);
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), c.badge) << c.what;
+        EXPECT_EQ(player.ChatLastReceivedAt, c.mark) << c.what;
+    }
+    FeatureUnlockHook::buildingRequirement = savedCheck;
+    StackCountManager::Instance().Reset();
+}
+
+// Once the room connects it asks for its newest line alone, in the newer direction: with nothing
+// to follow, the line is not shown, but it counts into the badge.
+TEST_F(ChatChannelTest, AConnectedGlobalRoomCountsItsNewestLineIntoTheBadge) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData->PlayerDataLoaded = true;
+    holder->SaveData.PlayerData->ChatLastReceivedAt = 0;
+    SessionHooks::EnsureInstalled();
+    const auto savedCheck = FeatureUnlockHook::buildingRequirement;
+    FeatureUnlockHook::buildingRequirement = [](MenuType) -> std::optional<FeatureUnlockHook::Verdict> {
+        return FeatureUnlockHook::Verdict{};
+    };
+    StackCountManager::Instance().Reset();
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    auto service = std::make_unique<Engine::PubSub::LocalService>();
+    auto* local = service.get();
+    client->InitPubNub(std::move(service));
+    local->Publish("ChatGlobal_en1",
+                   R"({"UDID":"u9","UserName":"B","Message":"one","TimestampSubmissionMS":1000})");
+    local->Publish("ChatGlobal_en1",
+                   R"({"UDID":"u8","UserName":"C","Message":"two","TimestampSubmissionMS":2000})");
+    world.Step();
+    GlobalChatChannel channel;
+    channel.Subscribe("ChatGlobal_en1");
+    EXPECT_EQ(channel.loadMoreDirection, 0);
+    world.Step(6);
+    EXPECT_EQ(channel.loadMoreDirection, 1);
+    EXPECT_TRUE(channel.chatEntries.empty()) << "nothing to follow: not shown";
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), 1)
+        << "the newest line only";
+    EXPECT_EQ(holder->SaveData.PlayerData->ChatLastReceivedAt, 2);
+    channel.Unsubscribe();
+    FeatureUnlockHook::buildingRequirement = savedCheck;
+    StackCountManager::Instance().Reset();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/util/Unicode.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "support/TableRows.h"
 
@@ -37,9 +38,39 @@ TEST_F(ProfanityFilterTest, NamesHoldingAListedWordAreFlagged) {
 TEST_F(ProfanityFilterTest, APhraseMatchesAcrossAnyWhiteSpace) {
     TableRows::Reload(Filter(), R"([{"Index": "P1", "BadWord": "bad word"}])");
     EXPECT_EQ(Filter().ReplaceProfanity("bad   word!"), "**********!");
+    EXPECT_EQ(Filter().ReplaceProfanity("bad\t\nword"), "*********");
     EXPECT_EQ(Filter().ReplaceProfanity("badword"), "*******");
     EXPECT_TRUE(Filter().ContainsProfanity("Bad Word"));
     EXPECT_FALSE(Filter().ContainsProfanity("bad"));
+}
+
+// Only a listed blank stands for any white space; a listed tab is itself.
+TEST_F(ProfanityFilterTest, AListedTabMatchesOnlyATab) {
+    TableRows::Reload(Filter(), R"([{"Index": "P1", "BadWord": "bad\tword"}])");
+    EXPECT_TRUE(Filter().ContainsProfanity("bad\tword"));
+    EXPECT_FALSE(Filter().ContainsProfanity("bad word"));
+    EXPECT_FALSE(Filter().ContainsProfanity("badword"));
+}
+
+// Words of other scripts are words too: the whole word holding the listed one is starred, one
+// asterisk per character, whatever its case.
+TEST_F(ProfanityFilterTest, WordsOfAnyScriptAreStarredWholeByCharacter) {
+    TableRows::Reload(Filter(),
+                      R"([{"Index": "R1", "BadWord": "плох"}, {"Index": "K1", "BadWord": "바보"}])");
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{"ты ПЛОХОЙ человек", "ты ****** человек"},
+                          Case{"плохо, плохо!", "*****, *****!"}, Case{"너는 바보야 정말", "너는 *** 정말"},
+                          Case{"바보", "**"}, Case{"хороший день", "хороший день"}}) {
+        const std::string out = Filter().ReplaceProfanity(c.in);
+        EXPECT_EQ(out, c.out) << c.in;
+        EXPECT_EQ(Engine::Unicode::CodePointCount(out), Engine::Unicode::CodePointCount(c.in)) << c.in;
+    }
+    EXPECT_TRUE(Filter().ContainsProfanity("  ПЛОХИШ "));
+    EXPECT_TRUE(Filter().ContainsProfanity("바보야"));
+    EXPECT_FALSE(Filter().ContainsProfanity("Хорошо"));
 }
 
 // Rows replace in table order, each on the text the rows before it left.

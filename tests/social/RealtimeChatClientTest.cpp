@@ -1,6 +1,7 @@
 // The realtime client's records, history queues, pacing and watchdog over the in-process broker.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "server/Codecs.h"
 #include "social/PubNubManager.h"
 
@@ -220,6 +222,93 @@ TEST_F(RealtimeChatClientTest, TheSettingsKeysAreDecipheredWithTheSettingsMask) 
         EXPECT_TRUE(manager->ReadyToInitialize) << c.what;
     }
     OrvCore::XorCrypto::XOR_SERVER_KEY = savedMask;
+}
+
+// A renewal is over only when one of the channels it renews connects: another channel's
+// subscription answered meanwhile leaves it on its way, so a scene load starts no second one.
+TEST_F(RealtimeChatClientTest, OnlyTheRenewalsOwnConnectionEndsIt) {
+    // Holds the renewal's answer until the test gives it.
+    class HeldRenewal : public Engine::PubSub::LocalService {
+    public:
+        void Resubscribe(const std::vector<std::string>& channels) override {
+            ++held;
+            channels_ = channels;
+        }
+        void Answer() { LocalService::Resubscribe(channels_); }
+        int held = 0;
+
+    private:
+        std::vector<std::string> channels_;
+    };
+    auto service = std::make_unique<HeldRenewal>();
+    HeldRenewal* held = service.get();
+    manager->InitPubNub(std::move(service));
+    Listen("room");
+    world.Step();
+    manager->ForceResubscribe();
+    ASSERT_EQ(held->held, 1);
+    Listen("other");
+    world.Step();
+    EXPECT_TRUE(manager->IsResubscribing()) << "another channel's connection";
+    Engine::SceneManager::sceneLoaded().Invoke(nullptr, Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(held->held, 1) << "no second renewal";
+    held->Answer();
+    world.Step();
+    EXPECT_FALSE(manager->IsResubscribing());
+}
+
+// The log lines of a failed time request and of unsubscribing, known channel or not.
+TEST_F(RealtimeChatClientTest, TimeErrorsAndUnsubscriptionsAreLogged) {
+    Engine::LogCapture log;
+    local->FailTimeAnswers(1);
+    world.StepSeconds(float(PubNubManager::kWatchdogSeconds) + 0.5f);
+    EXPECT_TRUE(log.Contains("PubNubManager::TimeErrorCallback time request failed"));
+    Listen("room");
+    world.Step();
+    manager->Unsubscribe("room");
+    manager->Unsubscribe("never");
+    world.Step();
+    int unsubscribes = 0;
+    for (const auto& line : log.lines) {
+        unsubscribes += line.message == "XXX PUBNUB XXX UNSUBSCRIBE";
+    }
+    EXPECT_EQ(unsubscribes, 2);
+    EXPECT_TRUE(log.Contains("DISCONNECT CALLBACK LOG: disconnected room"));
+    EXPECT_FALSE(manager->IsSubscribed("room"));
+}
+
+// The client has an id of its own from the start and signs in with it; the player's id replaces
+// it, also for a later service. Before set-up nothing is subscribed, left or renamed.
+TEST(RealtimeChatClient, ItsUserIdIsItsOwnUntilThePlayersAndNothingRunsBeforeSetUp) {
+    Engine::Testing::World world;
+    auto* first = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    auto* second = Engine::GameObject::Create("PubNub2")->AddComponent<PubNubManager>();
+    EXPECT_EQ(first->uuid.size(), 36u);
+    EXPECT_NE(first->uuid, second->uuid);
+    const std::string own = second->uuid;
+    {
+        Engine::LogCapture log;
+        second->Subscribe(
+            "user_P1", [](const std::string&, double) { return true; }, nullptr, 0, nullptr);
+        second->ChangeUUID("P1");
+        second->Unsubscribe("user_P1");
+        EXPECT_TRUE(log.Contains("PubNub not initialized yet"));
+        EXPECT_FALSE(log.Contains("XXX PUBNUB XXX"));
+    }
+    EXPECT_FALSE(second->IsSubscribed("user_P1"));
+    EXPECT_EQ(second->uuid, own);
+    auto service = std::make_unique<Engine::PubSub::LocalService>();
+    Engine::PubSub::LocalService* local = service.get();
+    second->InitPubNub(std::move(service));
+    EXPECT_EQ(local->UserId(), own);
+    EXPECT_FALSE(local->IsSubscribed("user_P1")) << "nothing was kept from before set-up";
+    second->ChangeUUID("P1");
+    EXPECT_EQ(local->UserId(), "P1");
+    EXPECT_EQ(second->uuid, "P1");
+    auto again = std::make_unique<Engine::PubSub::LocalService>();
+    Engine::PubSub::LocalService* later = again.get();
+    second->InitPubNub(std::move(again));
+    EXPECT_EQ(later->UserId(), "P1");
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "devserver/ChatRoutes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "devserver/AccountRoutes.h"
@@ -104,11 +103,9 @@ std::string Masked(const ServerOptions& options, const std::string& text) {
         if (!word || !word->is_string() || word->as_string().empty()) {
             continue;
         }
-        try {
-            const std::regex pattern(Engine::WordMask::Pattern(std::string(word->as_string())),
-                                     std::regex::ECMAScript | std::regex::icase);
-            out = Engine::WordMask::Mask(out, pattern);
-        } catch (const std::regex_error&) {
+        if (const auto pattern = Engine::WordMask::Matcher::Compile(
+                Engine::WordMask::Pattern(std::string(word->as_string())))) {
+            out = Engine::WordMask::Mask(out, *pattern);
         }
     }
     return out;

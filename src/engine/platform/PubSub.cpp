@@ -116,7 +116,7 @@ void Service::History(const HistoryQuery&, HistoryDone done) {
 
 void Service::Time(TimeDone done) {
     if (done) {
-        done(false, 0);
+        done(false, 0, "time is not offered");
     }
 }
 
@@ -130,6 +130,11 @@ void LocalService::Subscribe(const std::string& channel) {
 void LocalService::Unsubscribe(const std::string& channel) {
     std::lock_guard lock(mutex_);
     channels_.erase(channel);
+    answers_.push_back([this, channel] {
+        if (onDisconnect_) {
+            onDisconnect_("disconnected " + channel);
+        }
+    });
 }
 
 bool LocalService::IsSubscribed(const std::string& channel) const {
@@ -191,10 +196,19 @@ void LocalService::Time(TimeDone done) {
         --dropTime_;
         return;
     }
+    if (failTime_ > 0) {
+        --failTime_;
+        answers_.push_back([done] {
+            if (done) {
+                done(false, 0, "time request failed");
+            }
+        });
+        return;
+    }
     const std::int64_t now = std::max(lastToken_, NowToken());
     answers_.push_back([done, now] {
         if (done) {
-            done(true, now);
+            done(true, now, std::string());
         }
     });
 }
@@ -327,6 +341,10 @@ void LongPollService::Unsubscribe(const std::string& channel) {
     channels_.erase(channel);
     connected_.erase(channel);
     delivered_.erase(channel);
+    // The next poll leaves the channel out: nothing more to wait for.
+    if (onDisconnect_) {
+        onDisconnect_("disconnected " + channel);
+    }
 }
 
 bool LongPollService::IsSubscribed(const std::string& channel) const {
@@ -528,7 +546,8 @@ void LongPollService::Time(TimeDone done) {
         auto value = status == 200 ? Json::TryParse(body) : std::nullopt;
         const bool ok = value && value->is_object();
         if (done) {
-            done(ok, ok ? ReadToken(value->as_object().if_contains("tt")) : 0);
+            done(ok, ok ? ReadToken(value->as_object().if_contains("tt")) : 0,
+                 ok ? std::string() : "time request failed with status " + std::to_string(status));
         }
     });
 }

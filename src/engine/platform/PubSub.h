@@ -26,7 +26,8 @@ using ConnectHandler = std::function<void(const std::string& channel)>;
 using PublishDone = std::function<void(bool ok, std::int64_t timetoken, const std::string& error)>;
 // (answered, the page text or the error text)
 using HistoryDone = std::function<void(bool ok, const std::string& result)>;
-using TimeDone = std::function<void(bool ok, std::int64_t timetoken)>;
+// (answered, the service's time token or 0, the error text when it failed)
+using TimeDone = std::function<void(bool ok, std::int64_t timetoken, const std::string& error)>;
 
 // Time tokens in 100 ns units of the largest 32-bit Unix second: "no upper limit" for paging.
 inline constexpr std::int64_t kNoUpperToken = 4294967295LL * 10000000LL;
@@ -63,6 +64,10 @@ public:
     void SetErrorHandler(std::function<void(const std::string& error)> onError) {
         onError_ = std::move(onError);
     }
+    // Told, with the service's answer, when an unsubscription has been made.
+    void SetDisconnectHandler(std::function<void(const std::string& answer)> onDisconnect) {
+        onDisconnect_ = std::move(onDisconnect);
+    }
     virtual void SetUserId(const std::string& id) { userId_ = id; }
     const std::string& UserId() const { return userId_; }
     virtual void Subscribe(const std::string& channel) = 0;
@@ -95,6 +100,7 @@ protected:
     MessageHandler onMessage_;
     ConnectHandler onConnect_;
     std::function<void(const std::string& error)> onError_;
+    std::function<void(const std::string& answer)> onDisconnect_;
     std::string userId_;
 };
 
@@ -114,8 +120,10 @@ public:
     void Resubscribe(const std::vector<std::string>& channels) override;
     void Pump() override;
 
-    // Fault knobs: the next n time requests are never answered; the next history request fails.
+    // Fault knobs: the next n time requests are never answered, or answered with an error; the
+    // next history request fails.
     void DropTimeAnswers(int n) { dropTime_ = n; }
+    void FailTimeAnswers(int n) { failTime_ = n; }
     void FailNextHistory() { failHistory_ = true; }
     // The next renewal of the subscriptions answers with an error instead of connecting.
     void FailNextResubscribe() { failResubscribe_ = true; }
@@ -138,6 +146,7 @@ private:
     std::vector<std::function<void()>> answers_;
     std::int64_t lastToken_ = 0;
     int dropTime_ = 0;
+    int failTime_ = 0;
     bool failHistory_ = false;
     bool failResubscribe_ = false;
     int reconnects_ = 0;

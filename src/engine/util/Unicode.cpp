@@ -27,10 +27,44 @@ bool IsLetterOrDigit(std::string_view utf8) {
     return true;
 }
 
-std::string ToUpper(std::string_view utf8) {
+bool IsLetterOrDigit(char32_t c) {
+    return u_isalnum(static_cast<UChar32>(c)) != 0;
+}
+
+bool IsWhiteSpace(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+}
+
+char32_t FoldCase(char32_t c) {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
+
+std::vector<CodePoint> CodePoints(std::string_view utf8) {
+    std::vector<CodePoint> out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    int32_t i = 0;
+    while (i < length) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        out.push_back(
+            CodePoint{c < 0 ? char32_t(0xFFFD) : static_cast<char32_t>(c), static_cast<std::size_t>(start)});
+    }
+    return out;
+}
+
+std::size_t CodePointCount(std::string_view utf8) {
+    return CodePoints(utf8).size();
+}
+
+namespace {
+// The text through one of the root locale's UTF-8 case mappings.
+template <typename Map> std::string MapCase(std::string_view utf8, Map map) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status),
-                                                             &ucasemap_close);
+    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> caseMap(
+        ucasemap_open("", U_FOLD_CASE_DEFAULT, &status), &ucasemap_close);
     if (U_FAILURE(status)) {
         return std::string(utf8);
     }
@@ -38,8 +72,8 @@ std::string ToUpper(std::string_view utf8) {
     std::string out(utf8.size() + 8, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         status = U_ZERO_ERROR;
-        int32_t needed = ucasemap_utf8ToUpper(map.get(), out.data(), static_cast<int32_t>(out.size()),
-                                              utf8.data(), length, &status);
+        int32_t needed =
+            map(caseMap.get(), out.data(), static_cast<int32_t>(out.size()), utf8.data(), length, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(needed) + 1, '\0');
             continue;
@@ -51,6 +85,15 @@ std::string ToUpper(std::string_view utf8) {
         return out;
     }
     return std::string(utf8);
+}
+} // namespace
+
+std::string ToUpper(std::string_view utf8) {
+    return MapCase(utf8, &ucasemap_utf8ToUpper);
+}
+
+std::string ToLower(std::string_view utf8) {
+    return MapCase(utf8, &ucasemap_utf8ToLower);
 }
 
 namespace {

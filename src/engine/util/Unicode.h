@@ -1,5 +1,6 @@
 // Unicode character classes of UTF-8 text, through ICU.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,24 @@ bool IsLetterOrDigit(std::string_view utf8);
 // past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// One code point: a letter (general category L) or a decimal digit (Nd).
+bool IsLetterOrDigit(char32_t c);
+// A white-space code point (Unicode White_Space: blanks, tabs, line breaks, wide spaces).
+bool IsWhiteSpace(char32_t c);
+// The code point's simple case fold, so that case variants compare equal.
+char32_t FoldCase(char32_t c);
+// The code points of UTF-8 text with the byte offset each starts at; a stray or truncated byte
+// sequence counts as one U+FFFD.
+struct CodePoint {
+    char32_t value;
+    std::size_t offset;
+};
+std::vector<CodePoint> CodePoints(std::string_view utf8);
+// The number of code points of UTF-8 text.
+std::size_t CodePointCount(std::string_view utf8);
+
+// The text in lower case by the language-neutral (root locale) rules.
+std::string ToLower(std::string_view utf8);
 // The text in upper case by the language-neutral (root locale) rules, so "ß" becomes "SS" on
 // every device.
 std::string ToUpper(std::string_view utf8);
