@@ -4,13 +4,20 @@
 // modes and time-out, and the board entries a bad server row leaves out.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/ODLMiscDataManager.h"
+#include "core/MainThread.h"
+#include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
@@ -21,9 +28,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
@@ -40,13 +49,28 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
+
+// An image under parent showing a sprite of that name (none for an empty name).
+Engine::Image* ImageShowing(Engine::Transform* parent, const std::string& sprite) {
+    auto* image = Engine::GameObject::Create("Art", parent)->AddComponent<Engine::Image>();
+    if (!sprite.empty()) {
+        image->SetSprite(Engine::Sprite::Create(sprite, {10, 10}));
+    }
+    return image;
+}
+
+bool Loading(const std::string& path, const Engine::Image* image) {
+    return OrvCore::OrvResourceManager::Instance()->IsODLLoading(path, image);
+}
 
 using State = FactionFeudManager::State;
 using Tray = AllianceFactionFeudTrayScript;
@@ -308,7 +332,7 @@ TEST_F(FeudEndScreens, TheFactionTabShowsAtMostAHundredRowsWithThePlayersRankBey
     EXPECT_EQ(board->mEntryFactionCellList.size(), 100u);
     EXPECT_EQ(board->myRank, 120);
     EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard factions rows 100 myrank 120");
-    EXPECT_EQ(board->mEntryFactionCellList[0]->FF_Entry->playerRank, 120);
+    EXPECT_EQ(board->mEntryFactionCellList[0]->FF_Entry.playerRank, 120);
 
     // The members' tab needs the faction on the board.
     Engine::Json::Array members;
@@ -829,7 +853,7 @@ TEST_F(FeudEndScreens, ASequenceClearedAwayMidwayFreesTheInput) {
 
 namespace {
 
-// The board's tab switch sounds, hides the middle, refills it and shows it again; the prize
+// Every tab press sounds; the board's tab switch hides the middle, refills it and shows it again; the prize
 // popup sounds as it opens, refills and closes; the tray's tap sounds even when it is hidden.
 TEST_F(FeudEndScreens, TheBoardPopupAndTraySoundAndTheTabSwitchHidesAndShowsTheMiddle) {
     SetBoard(3, 2);
@@ -842,10 +866,13 @@ TEST_F(FeudEndScreens, TheBoardPopupAndTraySoundAndTheTabSwitchHidesAndShowsTheM
     EXPECT_EQ(board->ShowMiddleTween->timesPlayed, shows) << "shown again only after the refill";
     Frames(20);
     EXPECT_EQ(board->ShowMiddleTween->timesPlayed, shows + 1);
-    board->OnClickTabFactionMembers(); // the tab already shown: nothing
+    board->OnClickTabFactionMembers(); // the tab already shown: no switch, but the press still sounds
+    EXPECT_EQ(board->HideMiddleTween->timesPlayed, 1);
     board->OnClickHelp();
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
-              (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1, OrvCore::OrvSoundPlayer::kClickClip2}));
+    EXPECT_EQ(
+        OrvCore::OrvSoundPlayer::heardClips(),
+        (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1, OrvCore::OrvSoundPlayer::kClickClip1,
+                                  OrvCore::OrvSoundPlayer::kClickClip2}));
     Settle();
     if (manager->TopScreen() != board) {
         manager->TopScreen()->CloseScreen();
@@ -912,6 +939,368 @@ TEST_F(FeudEndScreens, AMemberRowsTapOpensTheLineupOnlyOfARowHoldingAFeudMember)
     EXPECT_TRUE(card->InfoParam->TryGet<bool>("IsOpponentFactionFeudMember"));
     EXPECT_EQ(card->InfoParam->TryGet<std::string>("FactionFeudMemberAllianceName"), "Beta");
     EXPECT_EQ(card->InfoParam->TryGet<FactionFeudMember>("FactionFeudMember").ID, "r1");
+}
+
+} // namespace
+
+namespace {
+
+// The rows the list fills from stay the ones of the board's last draw while the manager refills
+// its lists under a covering popup; the board comes back with the new rows and without replaying
+// its tweens, the feud map behind it again.
+TEST_F(FeudEndScreens, ACoveredBoardFillsRowsFromItsLastDrawAndRedrawsWithoutItsTweensOnReturn) {
+    GlobalBGScreenFadeController* background = GlobalBGScreenFadeController::Build();
+    ASSERT_TRUE(background);
+    Feud().ShowFeudEndAnim("Feud_1");
+    SetBoard(150, 0);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_FeudMap");
+    board->OnClickPrizes();
+    Settle();
+    Frames(3);
+    ASSERT_TRUE(manager->TryGetScreen<Popup>());
+    background->SetODLBackground("");
+    const int shows = board->ShowMiddleTween->timesPlayed;
+
+    // A reply refills the manager's lists in place: same length, other factions.
+    Engine::Json::Array rows;
+    for (int i = 1; i <= 150; ++i) {
+        rows.emplace_back(Faction("G" + std::to_string(i), i, 10000 - i));
+    }
+    Feud().UpdateLeaderboard(rows);
+    FactionFeudManager::Hooks().redraw(); // not on top: no redraw
+    const auto shownNames = [&] {
+        std::vector<std::string> names;
+        for (auto* tile :
+             board->FactionScroller->GetComponentsInChildren<FactionFeudFactionTileScript>(false)) {
+            names.push_back(tile->val_FactionName->text());
+        }
+        return names;
+    };
+    board->FactionScroller->Reset(true); // the list fills its rows again from the cells it holds
+    const std::vector<std::string> covered = shownNames();
+    ASSERT_FALSE(covered.empty());
+    for (const std::string& name : covered) {
+        EXPECT_EQ(name.substr(0, 1), "F") << "a row of the last draw, not of the refilled list: " << name;
+    }
+
+    manager->TryGetScreen<Popup>()->OnClickBack();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), board);
+    const std::vector<std::string> back = shownNames();
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.front().substr(0, 1), "G") << "redrawn on its return";
+    EXPECT_EQ(board->ShowMiddleTween->timesPlayed, shows) << "the return replays no tween";
+    EXPECT_FALSE(board->PreventTweens) << "cleared after the redraw";
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_FeudMap");
+    Engine::Object::Destroy(background->gameObject());
+    Frames(1);
+}
+
+// Art goes into an image only when the image shows another texture, compared by the trailing
+// characters (a sprite named after the path's end is that art); the trophy needs a sprite.
+TEST_F(FeudEndScreens, TheBoardLoadsItsArtOnlyIntoAnImageShowingAnotherTexture) {
+    const std::string header = "UI/FactionFeuds/Header_Spring", trophy = "UI/Trophies/Generic_Cup";
+    TableRows::Reload(ODLMiscDataManager::Instance(),
+                      R"([{"ID": "GenericFactionFeudTrophy", "ODLTexturePath": "Trophies/Generic_Cup"}])");
+    ended->headerOTAArt = header;
+    Feud().ShowFeudEndAnim("Feud_1");
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    ASSERT_EQ(Board::FirstPlaceTrophyPath(), trophy);
+    const struct {
+        const char* sprite;
+        bool backgroundLoads, trophyLoads;
+    } cases[] = {
+        {"FeudArtPlaceholder", true, true},
+        {"ODLSprite___UI/FactionFeuds/Header_Spring", false, true},
+        {"Header_Spring", false, true},
+        {"ODLSprite___UI/Trophies/Generic_Cup", true, false},
+        {"", false, false}, // nothing to compare with; the trophy also needs a sprite
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        board->Background1ODL.Reset(ImageShowing(board->transform(), c.sprite));
+        board->Trophy0ODL.Reset(ImageShowing(board->transform(), c.sprite));
+        board->Background1ODL->gameObject()->SetActive(false);
+        board->RedrawFactionFeudData();
+        EXPECT_EQ(Loading(header, board->Background1ODL.Get()), c.backgroundLoads);
+        EXPECT_EQ(Loading(trophy, board->Trophy0ODL.Get()), c.trophyLoads);
+        EXPECT_TRUE(board->Background1ODL->gameObject()->activeSelf())
+            << "the header's image is shown in every case";
+    }
+    ODLMiscDataManager::Instance().Unload();
+}
+
+TEST(FeudEndRules, AStandInTierFactionHasThePlaceholderNameAndOneToFiveMembers) {
+    const struct {
+        float draw;
+        int members;
+    } cases[] = {{0.0f, 1}, {0.5f, 3}, {0.999f, 5}};
+    for (const auto& c : cases) {
+        Engine::Random::ForceNextValues({c.draw});
+        FactionFeudLeaderboardTierInfo info;
+        info.Populate();
+        EXPECT_EQ(info.factionName, "FACTION NAME");
+        EXPECT_EQ(info.memberCount, c.members) << c.draw;
+    }
+    Engine::Random::ClearForcedValues();
+}
+
+// The faction home's tray as the layout builds it, on a running or a finished feud.
+class FeudTray : public FeudEndScreens {
+protected:
+    void SetUp() override {
+        FeudEndScreens::SetUp();
+        timeout = MiscParams::FactionFeudBannerTimeout();
+        MiscParams::SetFactionFeudBannerTimeout(30);
+        Engine::GameObject::Create("Main", root->transform())->AddComponent<OrvCore::MainThread>();
+        FactionFeudManager::Hooks().send = [this](int awaited, const std::string&) {
+            sent.push_back(awaited);
+            return true;
+        };
+    }
+    void TearDown() override {
+        MiscParams::SetFactionFeudBannerTimeout(timeout);
+        FeudEndScreens::TearDown();
+    }
+    // A running feud (preparation and start just passed, an hour left, brawls of 30 minutes)
+    // after the finished one; setup changes it, or drops it, before the manager takes it.
+    void UseFeud(const std::function<void()>& setup) {
+        Feud().Clear();
+        running = std::make_shared<FactionFeudData>();
+        running->SetID("Feud_2");
+        running->_Name = "Spring Brawl";
+        running->priorTime = now.AddSeconds(-120);
+        running->startTime = now.AddSeconds(-60);
+        running->endTime = now.AddSeconds(3600);
+        running->warTimer = 30;
+        Feud().prevFactionFeud = ended;
+        setup();
+        Feud().curFactionFeud = running;
+        Feud().RefreshCurState();
+    }
+    Tray* MakeTray() {
+        if (trayObject) {
+            Engine::Object::Destroy(trayObject);
+            Frames(1);
+        }
+        trayObject = Engine::GameObject::Create("Tray", root->transform());
+        trayObject->AddComponent<Engine::RectTransform>();
+        FactionFeudLayouts::BuildTray(trayObject);
+        Frames(2); // it fills itself at its start; the first tick corrects the mode
+        return trayObject->GetComponent<Tray>();
+    }
+    // One pass of the once-a-second timer.
+    void Tick(Tray* tray) {
+        tray->timerTick = tray->fps;
+        Frames(1);
+    }
+    // Both teams of a running brawl, started seconds ago.
+    void Brawl(int startedSecondsAgo) {
+        FactionFeudMatchup own;
+        own.teamID = "t1";
+        own.factionName = "Alpha Racers";
+        own.isActive = true;
+        own.opponentTeamID = "t2";
+        own.startTime = now.AddSeconds(-startedSecondsAgo);
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.factionName = "Beta Karts";
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+    }
+    static std::string Days(int seconds) { return PlayerInfoScript::BuildSeasonDaysString(seconds); }
+    std::shared_ptr<FactionFeudData> running;
+    Engine::GameObject* trayObject = nullptr;
+    std::vector<int> sent;
+    int timeout = 0;
+};
+
+TEST_F(FeudTray, EachModeSaysWhereTheFeudStandsWithItsTimerOrTheRank) {
+    const std::string season = OrvCore::OrvLocalization::Get("Spring Brawl");
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        TrayMode mode;
+        std::string message;
+        const char* timerLabel; // null: the timer is hidden
+        std::string timer;
+        bool rank;
+    } cases[] = {
+        {"two hours before the preparation",
+         [&] {
+             running->priorTime = now.AddSeconds(7200);
+             running->startTime = now.AddSeconds(9000);
+         },
+         TrayMode::COMING_SOON, Engine::Format(Loc("!!FF_TRAY_COMING_SOON"), season), nullptr, "", false},
+        {"in the preparation", [&] { running->startTime = now.AddSeconds(600); }, TrayMode::STARTING_SOON,
+         Engine::Format(Loc("!!FF_TRAY_STARTING_SOON"), season), "!!STARTS_IN", Days(600), false},
+        {"running without a rival", [] {}, TrayMode::LIVE, Engine::Format(Loc("!!FF_TRAY_LIVE"), season),
+         "!!ENDS", Days(3600), false},
+        {"searching",
+         [&] {
+             FactionFeudMatchup own;
+             own.teamID = "t1";
+             own.searchStartTime = OrvCore::RJUtils::EpochTime(now) - 90;
+             Feud().curAllianceMatchup = own;
+         },
+         TrayMode::SEARCHING, Loc("!!FF_TRAY_SEARCHING"), "!!ELAPSED", Days(90), false},
+        {"brawling", [&] { Brawl(600); }, TrayMode::IN_PROGRESS,
+         Engine::Format(Loc("!!FF_TRAY_IN_PROGRESS"), "Beta Karts"), "!!FF_ATTACK_TIMER", Days(1200), false},
+        {"over",
+         [&] {
+             running.reset();
+             SetBoard(4, 2);
+         },
+         TrayMode::OVER, Engine::Format(Loc("!!FF_TRAY_OVER"), OrvCore::OrvLocalization::Get(ended->Name())),
+         nullptr, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFeud(c.setup);
+        Tray* tray = MakeTray();
+        ASSERT_TRUE(tray);
+        Tick(tray);
+        EXPECT_EQ(tray->currentDisplayMode, c.mode);
+        EXPECT_EQ(tray->val_Message->text(), c.message);
+        EXPECT_EQ(tray->val_Instruction->text(), Loc("!!FF_TRAY_TAP_FOR_DETAILS"));
+        EXPECT_EQ(tray->timerRoot->activeSelf(), c.timerLabel != nullptr);
+        if (c.timerLabel) {
+            EXPECT_EQ(tray->val_TimerInfo->text(), Loc(c.timerLabel));
+            EXPECT_EQ(tray->val_Timer->text(), c.timer);
+        }
+        EXPECT_EQ(tray->rankRoot->activeSelf(), c.rank);
+        if (c.rank) {
+            EXPECT_EQ(tray->val_Rank->text(), Loc("!!RANK") + " 2");
+        }
+    }
+}
+
+// The preparation's end passing turns the tray to the countdown to the start within a tick.
+TEST_F(FeudTray, TheModeMovesOnWithinATickOfThePreparationStarting) {
+    UseFeud([&] {
+        running->priorTime = now.AddSeconds(2);
+        running->startTime = now.AddSeconds(600);
+    });
+    Tray* tray = MakeTray();
+    ASSERT_TRUE(tray);
+    Tick(tray);
+    ASSERT_EQ(tray->currentDisplayMode, TrayMode::COMING_SOON);
+    now = now.AddSeconds(3);
+    Tick(tray);
+    EXPECT_EQ(tray->currentDisplayMode, TrayMode::STARTING_SOON);
+    EXPECT_EQ(tray->val_TimerInfo->text(), Loc("!!STARTS_IN"));
+    EXPECT_EQ(tray->val_Timer->text(), Days(597));
+}
+
+// The brawl's time left shows only while the timer is visible; a brawl whose time is up or
+// unknown shows the zero text and refills the tray.
+TEST_F(FeudTray, TheBrawlTimerShowsTheTimeLeftWhileVisibleAndRefillsTheTrayWhenItRunsOut) {
+    UseFeud([&] { Brawl(600); });
+    Tray* tray = MakeTray();
+    ASSERT_TRUE(tray);
+    Tick(tray);
+    ASSERT_EQ(tray->currentDisplayMode, TrayMode::IN_PROGRESS);
+    EXPECT_EQ(tray->val_Timer->text(), Feud().warTimeLeftInFeudInString());
+    tray->timerRoot->SetActive(false);
+    tray->val_Timer->SetText("kept");
+    now = now.AddSeconds(5);
+    Tick(tray);
+    EXPECT_EQ(tray->val_Timer->text(), "kept") << "a hidden timer is not written";
+    tray->timerRoot->SetActive(true);
+    Tick(tray);
+    EXPECT_EQ(tray->val_Timer->text(), Days(1195));
+
+    const struct {
+        const char* name;
+        int warTimer, startedSecondsAgo;
+    } ends[] = {{"time used up", 30, 1800}, {"time not known", -1, 600}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        Brawl(e.startedSecondsAgo);
+        auto same = std::make_shared<FactionFeudData>(*running);
+        same->warTimer = e.warTimer;
+        Feud().curFactionFeud = same;
+        tray->wasInBrawl = true;
+        Tick(tray);
+        EXPECT_EQ(tray->val_Timer->text(), Days(0));
+        EXPECT_FALSE(tray->wasInBrawl);
+        EXPECT_EQ(tray->currentFeud, same) << "refilled from the manager";
+    }
+}
+
+// A faction not yet on the list shows "--" until a list with it arrives; a tap in any mode asks
+// for the unified update routed to the hub and sounds, a hidden tray takes none.
+TEST_F(FeudTray, TheRankIsAwaitedAndATapSendsTheUnifiedUpdate) {
+    std::shared_ptr<FactionFeudData> later;
+    UseFeud([&] { later = std::exchange(running, nullptr); });
+    Tray* tray = MakeTray();
+    ASSERT_TRUE(tray);
+    ASSERT_EQ(tray->currentDisplayMode, TrayMode::OVER);
+    EXPECT_EQ(tray->val_Rank->text(), "--");
+    Frames(3);
+    EXPECT_EQ(tray->val_Rank->text(), "--");
+    SetBoard(5, 3);
+    Frames(1);
+    EXPECT_EQ(tray->val_Rank->text(), Loc("!!RANK") + " 3");
+
+    using Flag = FactionFeudManager::Flag;
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live);
+        if (live) {
+            Feud().curFactionFeud = later;
+            Feud().RefreshCurState();
+            tray->Populate(false);
+            ASSERT_EQ(tray->currentDisplayMode, TrayMode::LIVE);
+        }
+        sent.clear();
+        Feud().unifiedUpdateCallbacks.clear();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        tray->onClickTray();
+        EXPECT_EQ(sent, std::vector<int>{int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE)});
+        EXPECT_EQ(Feud().unifiedUpdateCallbacks, std::deque<Flag>{Flag::Routing_FeudHub});
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+                  std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    }
+    Feud().curFactionFeud.reset();
+    Feud().prevFactionFeud.reset();
+    tray->Populate(false);
+    sent.clear();
+    tray->onClickTray();
+    EXPECT_TRUE(sent.empty()) << "a hidden tray takes no tap";
+    Feud().unifiedUpdateCallbacks.clear();
+}
+
+// The banner's background is loaded unless it already shows the tile art; the feud's logo only
+// into a logo showing other art, and the banner is shown with it.
+TEST_F(FeudTray, TheBannerAndTheLogoAreLoadedOnlyWhenTheyShowOtherArt) {
+    const std::string tile = "UI/Misc/FactionsFeuds_Tile_Background", logo = "UI/FactionFeuds/Logo_Spring";
+    UseFeud([&] { running->battleHubOTAArt = logo; });
+    Tray* tray = MakeTray();
+    ASSERT_TRUE(tray);
+    const struct {
+        const char *banner, *logo;
+        bool bannerLoads, logoLoads;
+    } cases[] = {
+        {"", "FeudArtPlaceholder", true, true},
+        {"ODLSprite___UI/Misc/FactionsFeuds_Tile_Background", "ODLSprite___UI/FactionFeuds/Logo_Spring",
+         false, false},
+        {"FactionsFeuds_Tile_Background", "Logo_Spring", false, false},
+        {"Other_Background", "Logo_Autumn", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.banner) + " " + c.logo);
+        tray->BannerODL.Reset(ImageShowing(trayObject->transform(), c.banner));
+        tray->EventLogoODL.Reset(ImageShowing(trayObject->transform(), c.logo));
+        tray->BannerODL->gameObject()->SetActive(false);
+        tray->Populate(false);
+        EXPECT_EQ(Loading(tile, tray->BannerODL.Get()), c.bannerLoads);
+        EXPECT_EQ(Loading(logo, tray->EventLogoODL.Get()), c.logoLoads);
+        EXPECT_EQ(tray->BannerODL->gameObject()->activeSelf(), c.logoLoads)
+            << "the banner shows with a new logo";
+    }
 }
 
 } // namespace

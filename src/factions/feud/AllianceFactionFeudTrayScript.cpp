@@ -14,13 +14,14 @@
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
-#include "engine/objects/Time.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudLeaderboardController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
 
@@ -39,6 +40,17 @@ std::string Loc(const std::string& key) {
 
 std::string Days(double seconds) {
     return PlayerInfoScript::BuildSeasonDaysString(int(seconds));
+}
+
+std::string SpriteName(const Engine::Ref<Engine::Image>& image) {
+    return image && image->sprite() ? image->sprite()->name : std::string();
+}
+
+void LoadArt(const std::string& path, const Engine::Ref<Engine::Image>& image) {
+    if (image && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {},
+                                                                                 false, true, {}, 0.25f);
+    }
 }
 
 } // namespace
@@ -139,17 +151,19 @@ void AllianceFactionFeudTrayScript::Populate(bool startTimer) {
     const std::string season = shown ? Loc(shown->Name()) : std::string();
     const std::string rival = feud.curOpponentMatchup ? feud.curOpponentMatchup->factionName : std::string();
     const int finalRank = feud.GetMyFactionRank();
-    if (BannerODL && OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage("UI/Misc/FactionsFeuds_Tile_Background",
-                                                                              BannerODL.Get());
+    if (BannerODL) {
+        if (SpriteName(BannerODL).find("FactionsFeuds_Tile_Background") == std::string::npos) {
+            LoadArt("UI/Misc/FactionsFeuds_Tile_Background", BannerODL);
+        }
         std::string logo;
         if (currentFeud && !currentFeud->battleHubOTAArt.empty()) {
             logo = currentFeud->battleHubOTAArt;
         } else if (previousFeud && !previousFeud->battleHubOTAArt.empty()) {
             logo = previousFeud->battleHubOTAArt;
         }
-        if (!logo.empty() && EventLogoODL) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(logo, EventLogoODL.Get());
+        if (!logo.empty() && CheckIfTextureNamesDifferent(logo, SpriteName(EventLogoODL))) {
+            LoadArt(logo, EventLogoODL);
+            BannerODL->gameObject()->SetActive(true);
         }
     }
     SwitchDisplayMode(CalcCurDisplayMode(), season, rival, finalRank);
@@ -235,8 +249,7 @@ void AllianceFactionFeudTrayScript::Update() {
         return;
     }
     timerTick = 0;
-    const float delta = Engine::Time::deltaTime();
-    fps = delta > 0 ? std::max(1, int(std::lround(1.0 / delta))) : 30;
+    ReCalcFPS();
     const double oldPrior = secondsTillPrior, oldStart = secondsTillStart, oldEnd = secondsTillEnd;
     const bool first = oldPrior == 0 && oldStart == 0 && oldEnd == 0;
     RefreshSeconds();
@@ -267,7 +280,7 @@ void AllianceFactionFeudTrayScript::Update() {
                 UIUtils::SetText(val_Timer, Days(0));
                 wasInBrawl = false;
                 Populate(false);
-            } else {
+            } else if (val_Timer && val_Timer->gameObject()->activeInHierarchy()) {
                 UIUtils::SetText(val_Timer, feud.warTimeLeftInFeudInString());
             }
         }
@@ -277,6 +290,15 @@ void AllianceFactionFeudTrayScript::Update() {
         currentDisplayMode = mode;
         Populate(false);
     }
+}
+
+void AllianceFactionFeudTrayScript::ReCalcFPS() {
+    const float delta = Engine::Time::deltaTime();
+    fps = delta > 0 ? std::max(1, int(std::lround(1.0 / delta))) : 30;
+}
+
+bool AllianceFactionFeudTrayScript::CheckIfTextureNamesDifferent(const std::string& a, const std::string& b) {
+    return FactionFeudLeaderboardController::CheckIfTextureNamesDifferent(a, b);
 }
 
 void AllianceFactionFeudTrayScript::onClickTray() {

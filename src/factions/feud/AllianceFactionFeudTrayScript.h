@@ -62,6 +62,10 @@ public:
     void onClickTray();
     std::shared_ptr<Engine::AudioClip> clickSound;
     void onClickGoToFeud(const std::string& routing);
+    // The trailing-characters comparison of texture names the feud screens share.
+    static bool CheckIfTextureNamesDifferent(const std::string& a, const std::string& b);
+    // Frames per timer tick from the last frame's duration, so a tick comes about once a second.
+    void ReCalcFPS();
 
 private:
     Engine::SubscriptionToken updateToken_ = 0;

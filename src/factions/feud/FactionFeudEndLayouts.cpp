@@ -64,6 +64,15 @@ const Engine::Color kBackground(0.07f, 0.06f, 0.11f);
 const Engine::Color kPanel(0.13f, 0.11f, 0.18f);
 const Engine::Color kFlag(0.85f, 0.65f, 0.15f);
 
+// An art image holding the layout's stand-in picture until its art is loaded: the screens load
+// art only into an image whose texture name differs from the art's, which needs a name to compare.
+Engine::Image* PlaceholderArt(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                              Engine::Vector2 size) {
+    Engine::Image* image = ArtImage(name, parent, center, size);
+    image->SetSprite(Engine::Sprite::Create("FeudArtPlaceholder", size));
+    return image;
+}
+
 Engine::GameObject* Flag(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
     Engine::GameObject* flag = Box(name, parent, center, {40, 40});
     Paint(flag, kFlag);
@@ -143,10 +152,10 @@ Engine::GameObject* BuildLeaderboard() {
     auto* screen = root->AddComponent<Board>();
     Engine::Transform* top = root->transform();
     // Everything stays below the title bar the screen shows over its top.
-    screen->Background1ODL.Reset(ArtImage("Background1ODL", top, {0, 500}, {1080, 180}));
+    screen->Background1ODL.Reset(PlaceholderArt("Background1ODL", top, {0, 500}, {1080, 180}));
     screen->val_FeudTitle.Reset(BlankText("FeudTitle", top, {-100, 540}, {800, 60}, 40));
     screen->ColorizePrimary1 = {Engine::Ref<Engine::GameObject>(screen->val_FeudTitle->gameObject())};
-    screen->Trophy0ODL.Reset(ArtImage("Trophy0ODL", top, {420, 510}, {110, 110}));
+    screen->Trophy0ODL.Reset(PlaceholderArt("Trophy0ODL", top, {420, 510}, {110, 110}));
     screen->val_TimerInfo.Reset(BlankText("TimerInfo", top, {-250, 475}, {300, 44}, 26));
     screen->val_Timer.Reset(BlankText("Timer", top, {100, 475}, {400, 44}, 26));
     Action("Factions", top, {-300, 385}, {280, 80}, "Factions", screen, "OnClickTabTop100");
@@ -157,9 +166,6 @@ Engine::GameObject* BuildLeaderboard() {
     screen->MemberTileTemplate.Reset(MemberRow(middle->transform()));
     screen->FactionScroller.Reset(List("FactionScroller", middle->transform(), {0, 0}, {1000, 1100},
                                        screen->FactionTileTemplate.Get()));
-    screen->MemberScroller.Reset(List("MemberScroller", middle->transform(), {0, 0}, {1000, 1100},
-                                      screen->MemberTileTemplate.Get()));
-    screen->MemberScroller->gameObject()->SetActive(false);
     screen->val_CenterDisplay.Reset(BlankText("CenterDisplay", middle->transform(), {0, 300}, {900, 60}, 30));
     screen->ShowMiddleTween.Reset(Fade(middle, top, "ShowMiddleTween", true, 0.2f, false));
     screen->HideMiddleTween.Reset(Fade(middle, top, "HideMiddleTween", false, 0.15f, false));
@@ -366,7 +372,7 @@ void FactionFeudLayouts::BuildTray(Engine::GameObject* tray) {
     script->trayCanvas.Reset(tray->AddComponent<Engine::CanvasGroup>());
     Engine::Transform* t = tray->transform();
     script->BannerODL.Reset(ArtImage("BannerODL", t, {0, 0}, {900, 80}));
-    script->EventLogoODL.Reset(ArtImage("EventLogoODL", t, {-410, 0}, {70, 70}));
+    script->EventLogoODL.Reset(PlaceholderArt("EventLogoODL", t, {-410, 0}, {70, 70}));
     script->val_Message.Reset(BlankText("Message", t, {-60, 18}, {620, 38}, 22));
     Engine::TextLabel* instruction = nullptr;
     Engine::Button* button = MakeButton("TrayButton", t, {-60, -20}, {400, 36}, "", &instruction);

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
@@ -27,10 +28,11 @@
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -50,6 +52,17 @@ void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
     if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
                                                                               {}, 0.25f);
+    }
+}
+
+// The name of the texture an image shows now; empty without one.
+std::string TextureName(const Engine::Ref<Engine::Image>& image) {
+    return image && image->sprite() ? image->sprite()->name : std::string();
+}
+
+void ShowFeudMap() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("UI/Backgrounds/BG_FeudMap");
     }
 }
 
@@ -136,6 +149,11 @@ void FactionFeudLeaderboardFactionTileScript::Populate(const FactionFeudLeaderbo
     UIUtils::SetText(val_warScore, std::to_string(info->factionWarScore));
 }
 
+void FactionFeudLeaderboardTierInfo::Populate() {
+    factionName = "FACTION NAME";
+    memberCount = Engine::Random::Range(1, 6);
+}
+
 // ---- screen ------------------------------------------------------------------------------------
 
 FactionFeudData* FactionFeudLeaderboardController::ShownFeud() {
@@ -177,6 +195,7 @@ void FactionFeudLeaderboardController::Setup() {
 }
 
 Engine::Routine FactionFeudLeaderboardController::PushRoutine(InfoPtr) {
+    ShowFeudMap();
     Populate();
     co_await Engine::NextFrame{};
 }
@@ -187,6 +206,7 @@ Engine::Routine FactionFeudLeaderboardController::PopRoutine() {
 }
 
 void FactionFeudLeaderboardController::OnFocus() {
+    ShowFeudMap();
     UIScreen::OnFocus();
     mIntroFlag = false;
     warAnimQueued_ = false;
@@ -238,14 +258,17 @@ void FactionFeudLeaderboardController::PopulateMainFinish() {
     UIUtils::SetShown(button_prizes, shown != nullptr);
     if (Background1ODL) {
         const std::string art = feud.HeaderArt();
-        if (!art.empty()) {
+        if (!art.empty() && CheckIfTextureNamesDifferent(TextureName(Background1ODL), art)) {
             LoadArt(Background1ODL, art);
         }
         Background1ODL->gameObject()->SetActive(true);
     }
     const std::string trophy = FirstPlaceTrophyPath();
     UIUtils::SetText(val_TrophyPath, trophy);
-    LoadArt(Trophy0ODL, trophy);
+    if (Trophy0ODL && !trophy.empty() && Trophy0ODL->sprite() &&
+        CheckIfTextureNamesDifferent(TextureName(Trophy0ODL), trophy)) {
+        LoadArt(Trophy0ODL, trophy);
+    }
     UIUtils::SetText(val_FeudTitle, shown ? OrvCore::OrvLocalization::Get(shown->Name()) : Loc("!!FF_LEADERBOARD_PREVIOUS"));
     CheckEndOfFeud();
     if (playIntro && ShowMiddleTween) {
@@ -293,28 +316,25 @@ void FactionFeudLeaderboardController::PopulateFactionEntryList() {
     }
     mEntryFactionCellList.clear();
     for (int i = 0; i < count; ++i) {
-        auto cell = std::make_shared<FactionFeudLeaderboardFactionTileCell>();
-        cell->FF_Entry = &feud.curFactionFeudLeaderBoard[std::size_t(i)];
-        cell->FF_Entry->playerRank = myRank;
+        FactionFeudLeaderboardEntryData& entry = feud.curFactionFeudLeaderBoard[std::size_t(i)];
+        entry.playerRank = myRank;
+        auto cell = std::make_shared<FactionFeudLeaderboardFactionTileCell>(entry);
         cell->DataPopulateCallback = [this](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
             auto* data = dynamic_cast<FactionFeudLeaderboardFactionTileCell*>(record);
             auto* tile = go ? go->GetComponentInChildren<FactionFeudFactionTileScript>(true) : nullptr;
-            if (!data || !tile || !data->FF_Entry) {
+            if (!data || !tile) {
                 return;
             }
             for (std::size_t at = 0; at < mEntryFactionCellList.size(); ++at) {
                 if (mEntryFactionCellList[at].get() == data) {
-                    tile->PopulateLeaderboard(*data->FF_Entry, int(at));
+                    tile->PopulateLeaderboard(data->FF_Entry, int(at));
                 }
             }
         };
         mEntryFactionCellList.push_back(std::move(cell));
     }
-    ShowList(true);
-    if (FactionScroller) {
-        FactionScroller->SetData(ScrollerController::Records(mEntryFactionCellList.begin(), mEntryFactionCellList.end()));
-        FactionScroller->Reset();
-    }
+    FillList(FactionTileTemplate.Get(),
+             ScrollerController::Records(mEntryFactionCellList.begin(), mEntryFactionCellList.end()));
     Engine::Journey::Log("feud leaderboard factions rows " + std::to_string(count) + " myrank " + std::to_string(myRank));
 }
 
@@ -328,18 +348,17 @@ void FactionFeudLeaderboardController::PopulateMemberEntryList() {
     mEntryMemberCellList.clear();
     const int rank = feud.GetMyFactionRank();
     if (rank >= 1) {
-        for (auto& entry : feud.curFactionFeudMemberLeaderBoard) {
-            auto cell = std::make_shared<FactionFeudLeaderboardMemberTileCell>();
-            cell->FF_Entry = &entry;
+        for (const auto& entry : feud.curFactionFeudMemberLeaderBoard) {
+            auto cell = std::make_shared<FactionFeudLeaderboardMemberTileCell>(entry);
             cell->DataPopulateCallback = [this](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
                 auto* data = dynamic_cast<FactionFeudLeaderboardMemberTileCell*>(record);
                 auto* tile = go ? go->GetComponentInChildren<FactionFeudMemberTileScript>(true) : nullptr;
-                if (!data || !tile || !data->FF_Entry) {
+                if (!data || !tile) {
                     return;
                 }
                 for (std::size_t at = 0; at < mEntryMemberCellList.size(); ++at) {
                     if (mEntryMemberCellList[at].get() == data) {
-                        tile->PopulateLeaderboard(*data->FF_Entry, int(at));
+                        tile->PopulateLeaderboard(data->FF_Entry, int(at));
                     }
                 }
             };
@@ -349,22 +368,30 @@ void FactionFeudLeaderboardController::PopulateMemberEntryList() {
     if (mEntryMemberCellList.empty()) {
         UIUtils::SetText(val_CenterDisplay, Loc("!!FF_LEADERBOARD_NO_MEMBERS"));
     }
-    ShowList(false);
-    if (MemberScroller) {
-        MemberScroller->SetData(ScrollerController::Records(mEntryMemberCellList.begin(), mEntryMemberCellList.end()));
-        MemberScroller->Reset();
-    }
+    FillList(MemberTileTemplate.Get(),
+             ScrollerController::Records(mEntryMemberCellList.begin(), mEntryMemberCellList.end()));
     Engine::Journey::Log("feud leaderboard members rows " + std::to_string(mEntryMemberCellList.size()) + " myrank " +
                          std::to_string(rank));
 }
 
-void FactionFeudLeaderboardController::ShowList(bool factions) {
-    if (FactionScroller) {
-        FactionScroller->gameObject()->SetActive(factions);
+void FactionFeudLeaderboardController::FillList(Engine::GameObject* rowTemplate,
+                                                ScrollerController::Records records) {
+    if (!FactionScroller) {
+        return;
     }
-    if (MemberScroller) {
-        MemberScroller->gameObject()->SetActive(!factions);
-    }
+    FactionScroller->SetCellViewPrefab(rowTemplate);
+    FactionScroller->SetData(std::move(records));
+    FactionScroller->Reset();
+}
+
+void FactionFeudLeaderboardController::OnClickTabTop100() {
+    SwitchTab(TabState::TOP_100);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+}
+
+void FactionFeudLeaderboardController::OnClickTabFactionMembers() {
+    SwitchTab(TabState::FACTION_MEMBERS);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
@@ -372,7 +399,6 @@ void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
         return;
     }
     tabState = tab;
-    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     if (!HideMiddleTween) {
         HideMiddleComplete();
         return;

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -66,6 +67,8 @@ struct FactionFeudLeaderboardTierInfo {
         factionLevel = level;
         factionWarScore = score;
     }
+    // A stand-in faction for a layout without data.
+    void Populate();
 };
 
 // One faction in a tier display.
@@ -75,14 +78,20 @@ public:
     void Populate(const FactionFeudLeaderboardTierInfo* info);
 };
 
-// The cells of the two tabs.
+// The cells of the two tabs. Each holds its row by value: the manager clears and refills its
+// lists on every reply, also while the board is covered and not redrawn, and the list may fill a
+// row from a cell at any time until the next draw.
 class FactionFeudLeaderboardFactionTileCell : public ScrollerDataBase {
 public:
-    FactionFeudLeaderboardEntryData* FF_Entry = nullptr;
+    explicit FactionFeudLeaderboardFactionTileCell(FactionFeudLeaderboardEntryData entry)
+        : FF_Entry(std::move(entry)) {}
+    FactionFeudLeaderboardEntryData FF_Entry;
 };
 class FactionFeudLeaderboardMemberTileCell : public ScrollerDataBase {
 public:
-    FactionFeudLeaderboardMemberEntryData* FF_Entry = nullptr;
+    explicit FactionFeudLeaderboardMemberTileCell(FactionFeudLeaderboardMemberEntryData entry)
+        : FF_Entry(std::move(entry)) {}
+    FactionFeudLeaderboardMemberEntryData FF_Entry;
 };
 
 class FactionFeudLeaderboardController : public UIScreen {
@@ -106,8 +115,8 @@ public:
     Engine::Ref<Engine::Image> Background1ODL, Trophy0ODL;
     Engine::Ref<Engine::GameObject> button_prizes, InFactionObject, NotInFactionObject, FactionTileTemplate,
         MemberTileTemplate;
-    // The two tabs' lists, one shown at a time.
-    Engine::Ref<ScrollerController> FactionScroller, MemberScroller;
+    // The one list of both tabs; each tab gives it its own row template.
+    Engine::Ref<ScrollerController> FactionScroller;
     // The middle panel hides before a tab's refill and shows after it.
     Engine::Ref<UITweenController> ShowMiddleTween, HideMiddleTween;
     std::shared_ptr<Engine::AudioClip> clickSound, clickSound2, showSound, hideSound;
@@ -140,8 +149,8 @@ public:
     static FactionFeudData* ShownFeud();
 
     void OnClickBack() { Back(); }
-    void OnClickTabTop100() { SwitchTab(TabState::TOP_100); }
-    void OnClickTabFactionMembers() { SwitchTab(TabState::FACTION_MEMBERS); }
+    void OnClickTabTop100();
+    void OnClickTabFactionMembers();
     void OnClickPrizes();
     void OnClickHelp();
     void OnClickJoinFaction();
@@ -156,5 +165,6 @@ private:
     void StopTimer();
     Engine::Routine UpdateTimerCo();
     void CheckEndOfFeud();
-    void ShowList(bool factions);
+    // Hands the list the tab's row template and cells.
+    void FillList(Engine::GameObject* rowTemplate, ScrollerController::Records records);
 };
