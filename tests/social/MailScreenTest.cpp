@@ -655,4 +655,17 @@ TEST_F(MailScreen, ARewardTileShowsAtMostFourItemsAndOnlyForAGeneralReward) {
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"UI_Click_1"});
 }
 
+// The push puts the front end's default background back and hides the bottom menu's buttons.
+TEST_F(MailScreen, ThePushShowsTheDefaultBackgroundAndHidesTheBottomMenusButtons) {
+    BottomMenuController* menu = WakeBottomMenu();
+    auto* background = Engine::GameObject::Create("Background", root->transform())
+                           ->AddComponent<GlobalBGScreenFadeController>();
+    background->lastKnownPath = "UI/Advertisements/Advert_Wide_PVP";
+    Frames(1);
+    ASSERT_EQ(menu->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Show);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(menu->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Hide);
+    EXPECT_EQ(background->lastKnownPath, "");
+}
+
 } // namespace

@@ -303,6 +303,8 @@ Engine::GameObject* BuildReveal() {
     reveal->MessageDescText.Reset(Label(desc, "", 28));
     Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -110}, {820, 160}));
     reveal->RewardGrid.Reset(rewards);
+    // The ban notice's support link is a button of its own: a release on the text gives the player
+    // nothing to see that it can be pressed.
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();
