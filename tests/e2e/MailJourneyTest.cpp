@@ -15,6 +15,7 @@
 #include "JourneyRun.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/MailRoutes.h"
+#include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -141,6 +142,58 @@ TEST(MailJourney, ARewardMailIsClaimedWithClaimAllAndThenDeleted) {
     for (const auto& mail : Devserver::MailsOf(server.Store(), run.options, player)) {
         EXPECT_NE(mail.at("mail_id").as_string(), id) << "deleted on the server too";
     }
+}
+
+// Delete over a selection of one claimed and three unclaimed reward mails deletes the claimed one
+// only and tells the player; Claim All over the three claims them in turn into one rewards popup.
+TEST(MailJourney, DeleteKeepsTheUnclaimedRewardsAndClaimAllTakesThemInTurnIntoOnePopup) {
+    E2e::JourneyRun run("quillfen-mail-claim-all", 300);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    ASSERT_FALSE(player.empty());
+    Devserver::MailDraft draft;
+    draft.mailbox = "FACTIONFEUD";
+    draft.subject = "!!MAIL_GIFT_SUBJECT";
+    draft.customData =
+        Engine::Json::Parse(R"({"notify_id":"FactionFeudReward","rewards":["HardCurrency:3"]})").as_object();
+    const auto deliver = [&] {
+        return Devserver::DeliverMail(server.Store(), run.options, server.Server().GetPush(), player, draft);
+    };
+    const std::string claimed = deliver();
+    const std::string unclaimed[] = {deliver(), deliver(), deliver()};
+    Engine::Json::Array mails = Devserver::MailsOf(server.Store(), run.options, player);
+    for (auto& mail : mails) {
+        if (mail.at("mail_id").as_string() == claimed) {
+            mail.as_object()["claimed"] = true;
+        }
+    }
+    server.Store().Put("mail/" + player, Engine::Json::Write(Engine::Json::Value(mails)));
+    const auto hard = [&] {
+        return Devserver::LoadHoldings(server.Store(), run.options, player)
+            .at("currency")
+            .at("HardCurrency")
+            .to_number<long long>();
+    };
+    const long long before = hard();
+
+    const E2e::RunResult result = run.Play(server.Url(), E2e::JourneyRun::Script("mail-claim-all.txt"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    EXPECT_EQ(E2e::CountOf(lines, "mail deleted " + claimed), 1u);
+    EXPECT_GT(E2e::IndexOf(lines, "popup \"Unclaimed rewards kept\""),
+              E2e::IndexOf(lines, "mail deleted " + claimed));
+    EXPECT_LT(E2e::IndexOf(lines, "popup \"Unclaimed rewards kept\""), lines.size());
+    std::size_t lastClaim = 0;
+    for (const std::string& id : unclaimed) {
+        EXPECT_EQ(E2e::CountOf(lines, "mail deleted " + id), 0u) << id;
+        const std::size_t at = E2e::IndexOf(lines, "mail claimed " + id + " HardCurrency:3");
+        ASSERT_LT(at, lines.size()) << id;
+        lastClaim = std::max(lastClaim, at);
+    }
+    EXPECT_EQ(E2e::CountOf(lines, "screen push frontEnd_mailRewardEarned"), 1u);
+    EXPECT_GT(E2e::IndexOf(lines, "screen push frontEnd_mailRewardEarned"), lastClaim)
+        << "after the last claim";
+    EXPECT_EQ(hard(), before + 9);
 }
 
 } // namespace

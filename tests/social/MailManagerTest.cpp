@@ -216,15 +216,16 @@ TEST_F(MailModel, MessageTilesShowTheKeyBeforeTheBarAndABanNoticeOnlyWithThreePa
     } cases[] = {
         {"Hello", "plain|text", "Hello", "plain|text"},
         {"!!MAIL_GIFT_SUBJECT", "!!MAIL_GIFT_BODY|Enjoy", "!!MAIL_GIFT_SUBJECT", "!!MAIL_GIFT_BODY"},
-        {"!!BAN_TOOL_LOC_TITLE", "1|0", "", ""},
+        // A ban notice that is not three parts leaves the tile as it was.
+        {"!!BAN_TOOL_LOC_TITLE", "1|0", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         m.Subject = c.subject;
         m.Body = c.body;
         const auto [title, desc] = MailTileScript::MessageTexts(m);
-        EXPECT_EQ(title, c.title);
-        EXPECT_EQ(desc, c.desc);
+        EXPECT_EQ(title, c.title ? std::optional<std::string>(c.title) : std::nullopt);
+        EXPECT_EQ(desc, c.desc ? std::optional<std::string>(c.desc) : std::nullopt);
     }
 }
 

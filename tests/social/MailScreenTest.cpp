@@ -4,25 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
-#include "home/MenusFixture.h"
-#include "social/mail/MailManager.h"
-#include "social/mail/MailScreens.h"
-#include "events/pvp/PVPMilestoneRewardTileScript.h"
-#include "gear/economy/RewardEntry.h"
-#include "session/tiles/ItemTileScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
+#include "gear/economy/RewardEntry.h"
+#include "home/MenusFixture.h"
+#include "session/tiles/ItemTileScript.h"
+#include "social/mail/MailManager.h"
+#include "social/mail/MailScreens.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
-#include "ui/popups/PopupFrameController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 
 namespace {
 
@@ -39,6 +45,16 @@ protected:
                                    subject + R"(","body":")" + body + R"(","date":)" + std::to_string(date) + extra +
                                    "}";
         mail->AddMail("Inbox", Engine::Json::Parse(record).as_object());
+    }
+    void AddTo(const std::string& box, const std::string& id, long long date, const std::string& extra) {
+        const std::string record =
+            R"({"mail_id":")" + id +
+            R"(","src_id":"u1","src_name":"Alder","subject":"Prize","body":"won","date":)" +
+            std::to_string(date) + extra + "}";
+        mail->AddMail(box, Engine::Json::Parse(record).as_object());
+    }
+    MailTileScript* Tile(MailMainController* screen, int index) {
+        return screen->listRoot->transform()->GetChild(index)->gameObject()->GetComponent<MailTileScript>();
     }
     MailMainController* Open() {
         manager->QueuePush(MailMainController::PREFAB_NAME);
@@ -350,6 +366,306 @@ TEST_F(MailScreen, ACheckMarkFadesToItsStateFromTheOtherOneTheFirstTime) {
     EXPECT_TRUE(Shown(tile->CheckMark)) << "still fading out";
     world.StepSeconds(0.15f);
     EXPECT_FALSE(Shown(tile->CheckMark));
+}
+
+// The frame's close button forgets the mail the reveal showed; the back key closes and keeps it.
+TEST_F(MailScreen, TheRevealsCloseButtonForgetsItsMailAndTheBackKeyKeepsIt) {
+    Add("a", 30, "First", "one");
+    const struct {
+        const char* how;
+        bool forgotten;
+    } cases[] = {{"close button", true}, {"back key", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Open());
+        MailRevealController* reveal = Reveal("a");
+        ASSERT_TRUE(reveal);
+        ASSERT_TRUE(reveal->popupFrame);
+        if (c.forgotten) {
+            reveal->popupFrame->OnClickClose();
+        } else {
+            PressBack();
+        }
+        Settle();
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, MailMainController::PREFAB_NAME);
+        EXPECT_EQ(mail->CurrentMailContext == nullptr, c.forgotten);
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+}
+
+// The sender's row shows for inbox messages only; the rule under the title only above a text; an
+// inbox mail whose rewards make no notice shows its tiles alone, with nothing to claim.
+TEST_F(MailScreen, TheRevealShowsTheSenderOnlyForMessagesAndTheRuleOnlyAboveAText) {
+    Add("plain", 30, "Hello", "there");
+    Add("odd", 20, "Odd", "gift", R"(,"custom_data":{"rewards":["SoftCurrency:5"]})");
+    AddTo("PVP", "pvp", 10,
+          R"(,"custom_data":{"notify_id":"GeneralReward","id":"pvp","rewards":["SoftCurrency:9"]})");
+    AddTo("FACTIONFEUD", "feud", 10,
+          R"(,"custom_data":{"notify_id":"FactionFeudReward","id":"feud","rewards":["HardCurrency:2"]})");
+    ASSERT_TRUE(Open());
+    const struct {
+        const char* id;
+        const char* title;
+        bool sender, spacer;
+        std::vector<std::string> tiles;
+    } cases[] = {
+        {"plain", "Hello", true, true, {}},
+        {"odd", "", false, false, {"SoftCurrency 5"}},
+        {"pvp", "Prize", false, true, {"SoftCurrency 9"}},
+        {"feud", "Prize", false, true, {"HardCurrency 2"}},
+    };
+    MailRevealController* reveal = Reveal("plain");
+    ASSERT_TRUE(reveal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        mail->CurrentMailContext = mail->GetMail(c.id);
+        reveal->MenuShowFunc();
+        EXPECT_EQ(reveal->MessageTitleText->text(), c.title);
+        EXPECT_EQ(Shown(reveal->MessageSenderObj), c.sender);
+        EXPECT_EQ(reveal->MessageSenderText->text(), c.sender ? "Alder" : "");
+        EXPECT_EQ(Shown(reveal->MessageSpacerObj), c.spacer);
+        EXPECT_EQ(TilesIn(reveal->RewardGrid), c.tiles);
+    }
+    world.StepSeconds(0.5f);
+    mail->CurrentMailContext = mail->GetMail("odd");
+    reveal->MenuShowFunc();
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(reveal->MessageDescText->text(), "");
+    EXPECT_FALSE(Shown(reveal->ClaimButton)) << "an unread notice has nothing to claim";
+}
+
+// A ban notice's tile shows the ban's title and keeps its text, never the wire form of the ban.
+TEST_F(MailScreen, ABanNoticeTileShowsTheBanTitleAndKeepsItsText) {
+    Add("ban", 30, "!!BAN_TOOL_LOC_TITLE", "1|0|cheating");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    MailTileScript* tile = Tile(screen, 0);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->DescText->text(), "");
+    EXPECT_NE(tile->TitleText->text(), "");
+    EXPECT_EQ(tile->TitleText->text().find('|'), std::string::npos);
+}
+
+// While the reveal is on top the list underneath stays as it is; back on top, the screen listens
+// again and rebuilds.
+TEST_F(MailScreen, MailEventsLeaveTheListAloneUnderTheRevealAndReachItAgainOnFocus) {
+    Add("a", 30, "First", "one");
+    Add("b", 20, "Second", "two");
+    ASSERT_TRUE(Open());
+    Mailbox* inbox = mail->GetMailBox("Inbox");
+    ASSERT_TRUE(Reveal("a"));
+    journey.clear();
+    mail->OnNotifyNewMail.Invoke(inbox);
+    mail->OnReceiveMail.Invoke(inbox);
+    mail->OnFetchComplete.Invoke(inbox);
+    Frames(2);
+    EXPECT_TRUE(JourneyWith("mail tile ").empty()) << "rebuilt under the reveal";
+
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, MailMainController::PREFAB_NAME);
+    journey.clear();
+    mail->OnNotifyNewMail.Invoke(inbox);
+    EXPECT_EQ(JourneyWith("mail tile ").size(), 2u);
+}
+
+// A page of the inbox adds its mails to the list as it comes; it does not ask for the mailbox
+// again, which would empty the list until that answer.
+TEST_F(MailScreen, AnInboxPageJoinsTheListWithoutAskingForTheMailboxAgain) {
+    Add("a", 30, "First", "one");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    Mailbox* inbox = mail->GetMailBox("Inbox");
+    // A mail announced meanwhile: the mailbox wants a fetch.
+    inbox->NewMailCount = 1;
+    Add("b", 20, "Second", "two");
+    Add("blank", 10, "", "no subject");
+    mail->OnReceiveMail.Invoke(inbox);
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(inbox->NewMailCount, 1) << "no second fetch was built";
+    EXPECT_EQ(screen->listRoot->transform()->childCount(), 2);
+
+    // The mailbox complete: the list is rebuilt from it, in its order.
+    Add("c", 40, "Third", "three");
+    mail->OnFetchComplete.Invoke(inbox);
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"c", "a", "b"}));
+}
+
+// The screen opens on Rewards with an unread reward mail and on Messages without; the tab bar shows
+// that tab and both badges show the unread counts.
+TEST_F(MailScreen, OpeningPicksTheRewardsTabOnlyWithAnUnreadRewardMail) {
+    const struct {
+        int unreadRewards;
+        MailMainController::NoticeType tab;
+    } cases[] = {{1, MailMainController::NoticeType::Rewards}, {0, MailMainController::NoticeType::Messages}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadRewards);
+        mail->SetUnreadCount("Inbox", 2);
+        mail->SetUnreadCount("PVP", c.unreadRewards);
+        MailMainController::Open();
+        Settle();
+        auto* screen = dynamic_cast<MailMainController*>(manager->TopScreen());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->Type, c.tab);
+        ASSERT_TRUE(screen->tabManager);
+        EXPECT_EQ(screen->tabManager->lastKnownSelectedTabIndex, static_cast<int>(c.tab));
+        const StackCountManager& counts = StackCountManager::Instance();
+        const int badges[] = {counts.Get(StackCountType::Stack_MailMessages),
+                              counts.Get(StackCountType::Stack_MailRewards)};
+        for (int tab = 0; tab < 2; ++tab) {
+            auto* button =
+                screen->tabManager->tabs[static_cast<std::size_t>(tab)]->genericTabButtonScript.Get();
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->stackSpacers.empty() || button->stackSpacers[0]->activeSelf(), badges[tab] > 0)
+                << tab;
+        }
+        EXPECT_EQ(badges[1], c.unreadRewards);
+        screen->CloseScreen();
+        Settle();
+    }
+}
+
+// A tab tapped again rebuilds nothing; another tab fades the list out, builds it, fades it in.
+TEST_F(MailScreen, TheCurrentTabAgainRebuildsNothingAndAnotherFadesTheListOutAndIn) {
+    Add("a", 30, "First", "one");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    journey.clear();
+    screen->tabManager->OnClickTab(0, false);
+    Frames(2);
+    EXPECT_TRUE(JourneyWith("mail tile ").empty());
+    EXPECT_EQ(screen->Type, MailMainController::NoticeType::Messages);
+
+    screen->tabManager->OnClickTab(1, false);
+    EXPECT_EQ(screen->Type, MailMainController::NoticeType::Rewards);
+    EXPECT_TRUE(screen->mScrollerHidden);
+    EXPECT_TRUE(screen->AnimateMailItemsOut->AnyTweenPlaying());
+    EXPECT_EQ(screen->listRoot->transform()->childCount(), 1) << "the old list fades out first";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(screen->mScrollerHidden);
+    EXPECT_EQ(screen->listRoot->transform()->childCount(), 0);
+    EXPECT_EQ(screen->emptyText->text(), "No rewards yet");
+    EXPECT_EQ(screen->tabManager->lastKnownSelectedTabIndex, 1);
+}
+
+// Select-all clicks; delete clicks and then sounds its own clip; the claim bar rises once and
+// goes when the screen closes.
+TEST_F(MailScreen, SelectAllAndDeletePlayTheirSoundsAndTheClaimBarRisesOnceAndGoesOnClose) {
+    Add("a", 30, "First", "one");
+    Add("b", 20, "Second", "two");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isClaimBarOn);
+    world.StepSeconds(0.5f);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    screen->OnSelectAll();
+    EXPECT_EQ(heard, std::vector<std::string>{"UI_Click_1"});
+    EXPECT_FALSE(screen->ShowClaimBarTween->AnyTweenPlaying()) << "the bar was up already";
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    screen->OnDelete();
+    EXPECT_EQ(heard, (std::vector<std::string>{"UI_Click_1", "SFX_Mail_Delete"}));
+
+    screen->CloseScreen();
+    EXPECT_FALSE(screen->isClaimBarOn);
+    EXPECT_TRUE(screen->HideClaimBarTween->AnyTweenPlaying());
+    Settle();
+}
+
+// Leaving for an event hides the screen's list; coming back shows it again.
+TEST_F(MailScreen, ALeaveForAnEventHidesTheListUntilTheScreenIsBack) {
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    screen->Redirect(false);
+    EXPECT_TRUE(screen->isRedirected);
+    EXPECT_TRUE(screen->HideForRedirectTween->AnyTweenPlaying());
+    world.StepSeconds(0.3f);
+    screen->OnFocus();
+    EXPECT_FALSE(screen->isRedirected);
+    EXPECT_TRUE(screen->ShowFromRedirectTween->AnyTweenPlaying());
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(screen->listRoot->GetComponent<Engine::CanvasGroup>()->alpha(), 1.0f);
+}
+
+// Reward mails of equal date come in the reverse of their mailbox order, after newer ones.
+TEST_F(MailScreen, RewardCellsAreNewestFirstAndEqualDatesTurnRound) {
+    AddTo("PVP", "old", 100, R"(,"custom_data":{"notify_id":"GeneralReward","id":"old"})");
+    AddTo("PVP", "x", 200, R"(,"custom_data":{"notify_id":"GeneralReward","id":"x"})");
+    AddTo("PVP", "y", 200, R"(,"custom_data":{"notify_id":"GeneralReward","id":"y"})");
+    Mailbox* box = mail->GetMailBox("PVP");
+    std::vector<std::string> boxOrder, cells;
+    for (const auto& data : box->List) {
+        boxOrder.push_back(data->Id);
+    }
+    std::vector<MailBaseCell> list;
+    MailMainController::AddRewardCells(list, *box, "");
+    for (const auto& cell : list) {
+        cells.push_back(cell.MailData->Id);
+    }
+    ASSERT_EQ(boxOrder.size(), 3u);
+    EXPECT_EQ(cells, (std::vector<std::string>{boxOrder[1], boxOrder[0], "old"}));
+}
+
+// The reward tile: at most four item tiles, skipping what does not parse; none without a general
+// reward notice (a league change, custom data with a bare list), which has nothing to claim.
+TEST_F(MailScreen, ARewardTileShowsAtMostFourItemsAndOnlyForAGeneralReward) {
+    const struct {
+        const char* name;
+        const char* custom;
+        std::vector<std::string> tiles;
+        bool claim;
+    } cases[] = {
+        {"six rewards",
+         R"({"notify_id":"GeneralReward","id":"m","rewards":["SoftCurrency:11","HardCurrency:2","SoftCurrency:3","HardCurrency:4","SoftCurrency:5","HardCurrency:6"]})",
+         {"SoftCurrency 11", "HardCurrency 2", "SoftCurrency 3", "HardCurrency 4"},
+         true},
+        {"first does not parse",
+         R"({"notify_id":"GeneralReward","id":"m","rewards":["SoftCurrency:x","HardCurrency:2","SoftCurrency:3","HardCurrency:4","SoftCurrency:5","HardCurrency:6"]})",
+         {"HardCurrency 2", "SoftCurrency 3", "HardCurrency 4", "SoftCurrency 5"},
+         true},
+        {"league change", R"({"notify_id":"LeagueChange","id":"m","promoted":1})", {}, false},
+        {"no notice", R"({"rewards":["SoftCurrency:5"]})", {}, false},
+    };
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    Engine::GameObject* object = ScenicExtensions::InstantiateAsChild(root, screen->rewardTilePrefab.Get());
+    object->SetActive(true);
+    auto* tile = object->GetComponent<MailTileScript>();
+    ASSERT_TRUE(tile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = std::make_shared<MailData>();
+        data->Id = "m";
+        data->Subject = "Prize";
+        data->CustomData = Engine::Json::Parse(c.custom).as_object();
+        tile->Populate({data, false});
+        Frames(1);
+        EXPECT_EQ(TilesIn(tile->RewardGrid), c.tiles);
+        EXPECT_EQ(Shown(tile->ClaimButtonGroup), c.claim);
+        EXPECT_EQ(data->IsClaimed, !c.claim);
+    }
+    // The Claim button clicks as it sends the claim.
+    auto claimable = std::make_shared<MailData>();
+    claimable->Id = "c";
+    claimable->CustomData = Engine::Json::Parse(cases[0].custom).as_object();
+    tile->Populate({claimable, false});
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClaimClicked();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"UI_Click_1"});
+}
+
+// The push puts the front end's default background back and hides the bottom menu's buttons.
+TEST_F(MailScreen, ThePushShowsTheDefaultBackgroundAndHidesTheBottomMenusButtons) {
+    BottomMenuController* menu = WakeBottomMenu();
+    auto* background = Engine::GameObject::Create("Background", root->transform())
+                           ->AddComponent<GlobalBGScreenFadeController>();
+    background->lastKnownPath = "UI/Advertisements/Advert_Wide_PVP";
+    Frames(1);
+    ASSERT_EQ(menu->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Show);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(menu->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Hide);
+    EXPECT_EQ(background->lastKnownPath, "");
 }
 
 } // namespace

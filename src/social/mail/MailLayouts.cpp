@@ -1,5 +1,9 @@
 // The templates of the mail screen, its message and reward tiles, the reveal popup and the
 // rewards-claimed popup.
+#include <memory>
+
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -13,8 +17,10 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
 
@@ -31,6 +37,7 @@ using Earned = MailRewardEarnedController;
     Register<Screen>("OnSelectAll", &Screen::OnSelectAll);
     Register<Screen>("OnClaimAll", &Screen::OnClaimAll);
     Register<Screen>("OnDelete", &Screen::OnDelete);
+    Register<Screen>("OnClickBack", &Screen::OnClickBack);
     Register<Tile>("OnClicked", &Tile::OnClicked);
     Register<Tile>("OnCheckMarkClicked", &Tile::OnCheckMarkClicked);
     Register<Tile>("OnClaimClicked", &Tile::OnClaimClicked);
@@ -40,6 +47,7 @@ using Earned = MailRewardEarnedController;
     Register<Reveal>("OnClaim", &Reveal::OnClaim);
     Register<Reveal>("OnDelete", &Reveal::OnDelete);
     Register<Reveal>("ClickExternalUrl", &Reveal::ClickExternalUrl);
+    Register<Reveal>("MenuHideFunc", &Reveal::MenuHideFunc);
     Register<Earned>("OnClickOK", &Earned::OnClickOK);
     return true;
 }();
@@ -84,6 +92,9 @@ Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     KeyButton("Claim", claim->transform(), {0, 0}, {200, 90}, "!!BUTTON_CLAIM", tile, "OnClaimClicked");
     claim->SetActive(false);
     tile->ClaimButtonGroup.Reset(claim);
+    if (reward) {
+        tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    }
     root->SetActive(false);
     return root;
 }
@@ -152,8 +163,23 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
-    KeyButton("TabMessages", top, {-250, 500}, {400, 90}, "!!MAIL_TAB_MESSAGES", screen, "OnClickMessages");
-    KeyButton("TabRewards", top, {250, 500}, {400, 90}, "!!MAIL_TAB_REWARDS", screen, "OnClickRewards");
+    // The screen switches its own lists: the bar only reports the tab clicked, and wears the badges.
+    Engine::GameObject* tabBar = Box("Tabs", top, {0, 500}, {900, 90});
+    auto* tabs = tabBar->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+    const char* tabKeys[] = {"!!MAIL_TAB_MESSAGES", "!!MAIL_TAB_REWARDS"};
+    const char* tabNames[] = {"TabMessages", "TabRewards"};
+    for (int i = 0; i < 2; ++i) {
+        auto config = std::make_shared<UITabManager::TabConfig>();
+        config->tabLocString = tabKeys[i];
+        config->tabInstanceName = tabNames[i];
+        config->isOn = i == 0;
+        tabs->tabs.push_back(config);
+    }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar, 100);
+    screen->tabManager.Reset(tabs);
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    screen->deleteSound = Engine::AudioClip::Named("SFX_Mail_Delete");
     Engine::GameObject* selectAll = Box("SelectAll", top, {350, 410}, {280, 70});
     KeyButton("SelectAllButton", selectAll->transform(), {0, 0}, {280, 70}, "!!MAIL_SELECT_ALL", screen, "OnSelectAll");
     selectAll->SetActive(false);
@@ -187,6 +213,32 @@ Engine::GameObject* BuildScreen() {
     screen->claimAllButton.Reset(claimAll);
     screen->DeleteButton.Reset(ButtonFades("Delete", del, top));
     screen->ClaimAllButton.Reset(ButtonFades("ClaimAll", claimAll, top));
+
+    // The list fades out and in across a tab change, and away while the player visits an event;
+    // the claim bar rises from under the screen's edge the first time a mail is selected.
+    list->GetOrAddComponent<Engine::CanvasGroup>();
+    const auto fade = [&](const char* name, float from, float to) {
+        UITweenController* group = CardGroup(name, top);
+        auto* alpha = CardTween<TweenAlpha>(group, list, 0.15f);
+        alpha->from = from;
+        alpha->to = to;
+        group->gameObject()->SetActive(true);
+        return group;
+    };
+    screen->AnimateMailItemsOut.Reset(fade("AnimateMailItemsOut", 1, 0));
+    screen->AnimateMailItemsIn.Reset(fade("AnimateMailItemsIn", 0, 1));
+    screen->HideForRedirectTween.Reset(fade("HideForRedirectTween", 1, 0));
+    screen->ShowFromRedirectTween.Reset(fade("ShowFromRedirectTween", 0, 1));
+    const auto slide = [&](const char* name, float fromY, float toY) {
+        UITweenController* group = CardGroup(name, top);
+        auto* position = CardTween<TweenPosition>(group, bar, 0.2f);
+        position->from = Engine::Vector3(0, fromY, 0);
+        position->to = Engine::Vector3(0, toY, 0);
+        group->gameObject()->SetActive(true);
+        return group;
+    };
+    screen->ShowClaimBarTween.Reset(slide("ShowClaimBarTween", -700, -560));
+    screen->HideClaimBarTween.Reset(slide("HideClaimBarTween", -560, -700));
     return root;
 }
 
@@ -241,11 +293,18 @@ Engine::GameObject* BuildReveal() {
     Engine::GameObject* card = Box("Card", c, {0, 0}, {900, 850});
     Engine::Transform* m = card->transform();
     reveal->MessageTitleText.Reset(Label(Box("MessageTitle", m, {0, 380}, {820, 60}), "", 38));
-    reveal->MessageSenderText.Reset(Label(Box("MessageSender", m, {0, 320}, {820, 40}), "", 26));
+    Engine::GameObject* sender = Box("MessageSender", m, {0, 320}, {820, 40});
+    reveal->MessageSenderText.Reset(Label(sender, "", 26));
+    reveal->MessageSenderObj.Reset(sender);
+    Engine::GameObject* spacer = Box("MessageSpacer", m, {0, 292}, {700, 4});
+    Paint(spacer, Engine::Color(0.3f, 0.32f, 0.4f))->raycastTarget = false;
+    reveal->MessageSpacerObj.Reset(spacer);
     Engine::GameObject* desc = Box("MessageDesc", m, {0, 140}, {820, 300});
     reveal->MessageDescText.Reset(Label(desc, "", 28));
     Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -110}, {820, 160}));
     reveal->RewardGrid.Reset(rewards);
+    // The ban notice's support link is a button of its own: a release on the text gives the player
+    // nothing to see that it can be pressed.
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();

@@ -5,21 +5,23 @@
 #include <optional>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
-#include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
@@ -28,17 +30,18 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
-#include "gear/economy/RewardEntry.h"
-#include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/SocialFeatureHooks.h"
 #include "social/mail/MailManager.h"
 #include "store/offers/CashContracts.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -204,12 +207,14 @@ std::string MailTileScript::ShrinkText(const std::string& text, std::size_t maxL
     return text.size() > maxLength ? text.substr(0, maxLength) : text;
 }
 
-std::pair<std::string, std::string> MailTileScript::MessageTexts(const MailData& mail) {
+std::pair<std::optional<std::string>, std::optional<std::string>>
+MailTileScript::MessageTexts(const MailData& mail) {
     if (mail.Subject == UserSuspensionManager::MailTitleLocalizationString) {
+        // The tile has room for the title only; the ban's text is the reveal's.
         if (auto ban = BanTexts(mail)) {
-            return {ban->first, mail.Body};
+            return {ban->first, std::nullopt};
         }
-        return {"", ""};
+        return {std::nullopt, std::nullopt};
     }
     std::string desc = mail.Body;
     if (desc.starts_with("!!")) {
@@ -227,17 +232,24 @@ void MailTileScript::Populate(const MailBaseCell& cell) {
     if (rewardTile) {
         UIUtils::SetText(TitleText, Localized(mail.Subject));
         UIUtils::SetText(DescText, std::string());
-        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(mail), kListTileRewardsMax, 90);
         mNotification = mail.CustomData ? QFNotification::CreateNotification(*mail.CustomData) : nullptr;
+        // Only a general reward (or a kind of one) lists item tiles; any other mail has nothing to
+        // claim.
+        const auto* general = dynamic_cast<QFNotificationGeneralReward*>(mNotification.get());
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(),
+                                                 general ? general->rewards : std::vector<std::string>(),
+                                                 kListTileRewardsMax, 90);
         if (!mNotification || !mNotification->IsReward()) {
             mMailData->IsClaimed = true;
         }
         UIUtils::SetShown(ClaimButtonGroup, !mail.IsClaimed);
     } else {
         const auto [title, desc] = MessageTexts(mail);
-        if (!title.empty() || !desc.empty()) {
-            UIUtils::SetText(TitleText, title);
-            UIUtils::SetText(DescText, desc);
+        if (title) {
+            UIUtils::SetText(TitleText, *title);
+        }
+        if (desc) {
+            UIUtils::SetText(DescText, *desc);
         }
         UIUtils::SetShown(ClaimButtonGroup, false);
     }
@@ -308,6 +320,7 @@ void MailTileScript::OnClaimClicked() {
     });
     mail->ReadMailAndTell(claimed);
     UIUtils::SetShown(UnreadStackObject, false);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 // ---- the event tile -------------------------------------------------------------------------------
@@ -435,6 +448,7 @@ void ShowButton(TweenVisibility* visibility, const Engine::Ref<Engine::GameObjec
 
 void MailMainController::Setup() {
     UIUtils::SetShown(claimBar, false);
+    isClaimBarOn = false;
     ShowButton(DeleteButton.Get(), deleteButton, false, true);
     ShowButton(ClaimAllButton.Get(), claimAllButton, false, true);
 }
@@ -456,29 +470,120 @@ void MailMainController::Listen(bool on) {
     }
 }
 
+void MailMainController::ListenToBadges(bool on) {
+    if (on == badgesListening_) {
+        return;
+    }
+    badgesListening_ = on;
+    StackCountManager& counts = StackCountManager::Instance();
+    if (on) {
+        messagesBadgeToken_ =
+            counts.SubscribeToChanged(StackCountType::Stack_MailMessages, [this](int count) {
+                if (tabManager) {
+                    tabManager->SetStackCount(0, count, false);
+                }
+            });
+        rewardsBadgeToken_ = counts.SubscribeToChanged(StackCountType::Stack_MailRewards, [this](int count) {
+            if (tabManager) {
+                tabManager->SetStackCount(1, count, false);
+            }
+        });
+    } else {
+        counts.UnsubscribeFromChanged(StackCountType::Stack_MailMessages, messagesBadgeToken_);
+        counts.UnsubscribeFromChanged(StackCountType::Stack_MailRewards, rewardsBadgeToken_);
+    }
+}
+
+void MailMainController::ResetUnreadCount() {
+    if (tabManager) {
+        tabManager->SetStackCount(0, 0, false);
+        tabManager->SetStackCount(1, 0, false);
+    }
+}
+
 Engine::Routine MailMainController::PushRoutine(InfoPtr info) {
     current_.Reset(this);
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
     Type = info && info->KeyExists(kNoticeType) ? info->TryGet<NoticeType>(kNoticeType) : NoticeType::Messages;
     prevType = static_cast<int>(Type);
+    if (tabManager) {
+        tabManager->onIndexedAction = [self = Engine::Ref<MailMainController>(this)](int index) {
+            if (self) {
+                self->OnClickButton(static_cast<NoticeType>(index));
+            }
+        };
+        tabManager->SetDefaultOnTab(static_cast<int>(Type));
+    }
+    ResetUnreadCount();
+    if (BottomMenuController::HasInstance() &&
+        BottomMenuController::Instance()->CheckMenuStatus() == BottomMenuController::BottomMenuStatus::Show) {
+        BottomMenuController::Instance()->HideBottomMenuButtons();
+    }
+    UpdateMultiSelectionButtons();
+    UpdateStacks(true);
+    ListenToBadges(true);
     Listen(true);
     Populate();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+Engine::Routine MailMainController::PopRoutine() {
+    ListenToBadges(false);
+    Listen(false);
+    co_await UIScreen::PopRoutine();
+}
+
 void MailMainController::OnFocus() {
     UIScreen::OnFocus();
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
     Listen(true);
     Populate();
+    UpdateStacks(false);
     if (isRedirected) {
         Redirect(true);
     }
 }
 
+void MailMainController::OnLostFocus() {
+    UIScreen::OnLostFocus();
+    // A popup on top (the reveal) changes mail; the list is rebuilt on the way back.
+    Listen(false);
+}
+
+void MailMainController::HideClaimBar() {
+    if (isClaimBarOn && HideClaimBarTween) {
+        HideClaimBarTween->Play();
+    } else {
+        UIUtils::SetShown(claimBar, false);
+    }
+    isClaimBarOn = false;
+}
+
+void MailMainController::CloseScreen() {
+    HideClaimBar();
+    UIScreen::CloseScreen();
+}
+
 void MailMainController::Redirect(bool isReturning) {
-    isRedirected = !isReturning;
+    if (isReturning) {
+        if (ShowFromRedirectTween) {
+            ShowFromRedirectTween->Play();
+        }
+        isRedirected = false;
+    } else {
+        if (HideForRedirectTween) {
+            HideForRedirectTween->Play();
+        }
+        isRedirected = true;
+    }
 }
 
 void MailMainController::OnDestroy() {
+    ListenToBadges(false);
     Listen(false);
     UIScreen::OnDestroy();
 }
@@ -497,12 +602,33 @@ void MailMainController::OnClickButton(NoticeType type) {
         return;
     }
     prevType = static_cast<int>(type);
-    Populate();
+    mScrollerHidden = true;
+    if (!AnimateMailItemsOut) {
+        Populate();
+        return;
+    }
+    Engine::Ref<MailMainController> self(this);
+    UITweenController::PlayThen(AnimateMailItemsOut.Get(), this, [self] {
+        if (self) {
+            self->Populate();
+        }
+    });
+}
+
+void MailMainController::OnClickButton(const std::string& text) {
+    if (text == "Messages") {
+        OnClickButton(NoticeType::Messages);
+    } else if (text == "Rewards") {
+        OnClickButton(NoticeType::Rewards);
+    }
 }
 
 void MailMainController::Populate() {
     TextureDict.clear();
     mSelectAllToggle = false;
+    if (tabManager) {
+        tabManager->switchTabButtons(static_cast<int>(Type), true, false);
+    }
     BuildEvents();
     if (Type == NoticeType::Messages) {
         BuildMessages();
@@ -510,6 +636,25 @@ void MailMainController::Populate() {
         BuildRewards();
     }
     UpdateMultiSelectionButtons();
+    if (mScrollerHidden && AnimateMailItemsIn) {
+        AnimateMailItemsIn->Play();
+    }
+    mScrollerHidden = false;
+}
+
+void MailMainController::AddMessageCells() {
+    MailManager* mail = Mail();
+    Mailbox* inbox = mail ? mail->GetMailBox(MailManager::kInbox) : nullptr;
+    if (!inbox) {
+        return;
+    }
+    for (const auto& data : inbox->List) {
+        const bool shown = std::any_of(messageCells.begin(), messageCells.end(),
+                                       [&](const MailBaseCell& cell) { return cell.MailData == data; });
+        if (!shown && !data->Subject.empty() && !data->Body.empty()) {
+            messageCells.push_back({data, false});
+        }
+    }
 }
 
 void MailMainController::BuildMessages() {
@@ -525,11 +670,7 @@ void MailMainController::BuildMessages() {
         ShowList();
         return;
     }
-    for (const auto& data : inbox->List) {
-        if (!data->Subject.empty() && !data->Body.empty()) {
-            messageCells.push_back({data, false});
-        }
-    }
+    AddMessageCells();
     ShowList();
 }
 
@@ -573,8 +714,11 @@ void MailMainController::AddRewardCells(std::vector<MailBaseCell>& cells, const 
         }
         cells.push_back({data, false});
     }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const MailBaseCell& a, const MailBaseCell& b) { return a.MailData->Date > b.MailData->Date; });
+    // Oldest first, then turned round: the newest leads, and of equal dates the later added.
+    std::stable_sort(cells.begin(), cells.end(), [](const MailBaseCell& a, const MailBaseCell& b) {
+        return a.MailData->Date < b.MailData->Date;
+    });
+    std::reverse(cells.begin(), cells.end());
 }
 
 void MailMainController::BuildRewards() {
@@ -661,13 +805,20 @@ void MailMainController::UpdateMultiSelectionButtons() {
             del = del || mail->IsClaimed;
         }
     }
-    UIUtils::SetShown(claimBar, true);
+    if (!isClaimBarOn) {
+        UIUtils::SetShown(claimBar, true);
+        if (ShowClaimBarTween) {
+            ShowClaimBarTween->Play();
+        }
+        isClaimBarOn = true;
+    }
     ShowButton(ClaimAllButton.Get(), claimAllButton, claim, false);
     ShowButton(DeleteButton.Get(), deleteButton, del, false);
 }
 
 void MailMainController::OnSelectAll() {
     mSelectAllToggle = !mSelectAllToggle;
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     for (MailBaseCell& cell : CurrentCells()) {
         cell.Selected = mSelectAllToggle;
     }
@@ -705,6 +856,8 @@ void MailMainController::ClaimNext() {
     }
     if (claimIndices.empty()) {
         mSelectAllToggle = false;
+        // Only refused claims gathered nothing: an empty rewards popup would report them as a
+        // success (each refusal has told the player already).
         if (!mail->allRewardsDict.empty()) {
             Push(MailRewardEarnedController::PREFAB_NAME);
         }
@@ -747,6 +900,8 @@ void MailMainController::OnDelete() {
         }
         doomed.push_back(data);
     }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    OrvCore::OrvSoundPlayer::PlayOneShot(deleteSound);
     Engine::Ref<MailMainController> self(this);
     auto done = [self](bool success) {
         if (!self) {
@@ -775,6 +930,11 @@ void MailMainController::UpdateStacks(bool onlyTabs) {
                 tile->UpdateStack();
             }
         }
+    }
+    if (tabManager) {
+        const StackCountManager& counts = StackCountManager::Instance();
+        tabManager->SetStackCount(0, counts.Get(StackCountType::Stack_MailMessages), false);
+        tabManager->SetStackCount(1, counts.Get(StackCountType::Stack_MailRewards), false);
     }
 }
 
@@ -888,8 +1048,10 @@ void MailMainController::OnReceiveMail(Mailbox* box) {
         return;
     }
     if (box->Category() == MailManager::kInbox) {
+        // A page of the mailbox: its mails join the list; asking again would only empty it.
+        AddMessageCells();
         if (Type == NoticeType::Messages) {
-            BuildMessages();
+            ShowList();
             UpdateMultiSelectionButtons();
         }
         return;
@@ -912,14 +1074,19 @@ void MailMainController::OnNotifyNewMail(Mailbox* box) {
     if (!box) {
         return;
     }
-    if ((box->Category() == MailManager::kInbox) == (Type == NoticeType::Messages)) {
-        Populate();
+    if (box->Category() == MailManager::kInbox) {
+        BuildMessages();
+    } else {
+        BuildRewards();
     }
+    UpdateMultiSelectionButtons();
 }
 
 void MailMainController::OnFetchComplete(Mailbox* box) {
     if (box && box->Category() == MailManager::kInbox && Type == NoticeType::Messages) {
-        BuildMessages();
+        messageCells.clear();
+        AddMessageCells();
+        ShowList();
         UpdateMultiSelectionButtons();
     }
 }
@@ -992,15 +1159,23 @@ void MailRevealController::MenuShowFunc() {
         manager->ReadMailAndTell(mail);
     }
     const std::string category = mail->mailbox ? mail->mailbox->Category() : std::string();
+    // The sender's row shows for the inbox's mails only.
+    bool showSender = category == MailManager::kInbox;
     if (category == MailManager::kInbox && mail->HasReward()) {
-        UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
-        const std::size_t bar = mail->Body.find('|');
-        UIUtils::SetText(MessageDescText, bar == std::string::npos
-                                              ? Localized(mail->Body)
-                                              : Localized(mail->Body.substr(0, bar)) + "\n\n" + mail->Body.substr(bar + 1));
-        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
         auto notification = QFNotification::CreateNotification(*mail->CustomData);
-        wantClaim_ = notification && notification->IsReward();
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
+        if (notification) {
+            UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+            const std::size_t bar = mail->Body.find('|');
+            UIUtils::SetText(MessageDescText, bar == std::string::npos
+                                                  ? Localized(mail->Body)
+                                                  : Localized(mail->Body.substr(0, bar)) + "\n\n" +
+                                                        mail->Body.substr(bar + 1));
+            wantClaim_ = notification->IsReward();
+        } else {
+            // Rewards the client cannot read as a notice: the tiles alone, with nothing to claim.
+            showSender = false;
+        }
     } else if (category == MailManager::kInbox) {
         if (mail->Subject == kBanTitle) {
             if (auto ban = BanTexts(*mail)) {
@@ -1017,9 +1192,40 @@ void MailRevealController::MenuShowFunc() {
         UIUtils::SetText(MessageDescText, Localized(mail->Body));
         MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
     }
-    UIUtils::SetText(MessageSenderText, Localized(mail->Sender));
+    if (MessageSenderText) {
+        UIUtils::SetShown(MessageSenderObj, showSender);
+        UIUtils::SetText(MessageSenderText, showSender ? Localized(mail->Sender) : std::string());
+    }
+    UIUtils::SetShown(MessageSpacerObj, MessageDescText && !MessageDescText->text().empty());
     UIUtils::SetShown(SupportButton, !ExternalUrl.empty());
     SetupButtons(wantClaim_);
+}
+
+void MailRevealController::PostPush() {
+    PopupContentScreen::PostPush();
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        Engine::Ref<MailRevealController> self(this);
+        frame->onClickClose = [self] {
+            if (self) {
+                self->MenuHideFunc();
+            }
+        };
+    }
+}
+
+void MailRevealController::MenuHideFunc() {
+    if (MailManager* manager = Mail()) {
+        manager->CurrentMailContext = nullptr;
+    }
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->QueuePop();
+    }
+}
+
+void MailRevealController::ResetMail(const std::string& text) {
+    if (MailMainController* screen = MailMainController::Current()) {
+        screen->OnClickButton(text);
+    }
 }
 
 void MailRevealController::SetupButtons(bool showClaimButtons) {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -27,6 +29,7 @@ class TextLabel;
 class FadeVisibility;
 class TweenVisibility;
 class LimitedTimeEventItem;
+class UITabManager;
 class MailData;
 class Mailbox;
 class UITweenController;
@@ -78,6 +81,8 @@ public:
     Engine::Ref<Engine::GameObject> RewardGrid;
     // The check mark's fade, made on first use.
     Engine::Ref<FadeVisibility> CheckMark_fader;
+    // The reward tile's Claim button.
+    OrvCore::OrvSoundPlayer::Clip clickSound;
     bool rewardTile = false;
     std::shared_ptr<MailData> mMailData;
     std::shared_ptr<QFNotification> mNotification;
@@ -91,9 +96,11 @@ public:
     void OnClaimClicked();
     // The first maxLength characters of a longer text.
     static std::string ShrinkText(const std::string& text, std::size_t maxLength);
-    // What a message tile shows as its title and text: a ban notice's title from its three-part
-    // body; otherwise the subject (localised as a key) and the body, a key's text before its bar.
-    static std::pair<std::string, std::string> MessageTexts(const MailData& mail);
+    // What a message tile shows as its title and text, none where the tile keeps what it shows: a
+    // ban notice's title from its three-part body (its text kept); otherwise the subject
+    // (localised as a key) and the body, a key's text before its bar.
+    static std::pair<std::optional<std::string>, std::optional<std::string>>
+    MessageTexts(const MailData& mail);
 };
 
 // One row of the screen's live-events list.
@@ -148,6 +155,9 @@ public:
     bool isRedirected = false;
     bool mSelectAllToggle = false;
     bool mNeedNotification = false;
+    // Set while the list has played out for a tab change; the rebuilt list plays in.
+    bool mScrollerHidden = false;
+    bool isClaimBarOn = false;
     std::vector<int> claimIndices;
     int currentSelectionIndex = -1;
 
@@ -156,17 +166,29 @@ public:
     // The claim bar's buttons fade in and out through these; without them they show and hide at once.
     Engine::Ref<TweenVisibility> DeleteButton, ClaimAllButton;
     Engine::Ref<Engine::TextLabel> emptyText;
+    // Tab 0 Messages, tab 1 Rewards, each with its unread badge.
+    Engine::Ref<UITabManager> tabManager;
+    Engine::Ref<UITweenController> AnimateMailItemsIn, AnimateMailItemsOut, ShowClaimBarTween,
+        HideClaimBarTween, HideForRedirectTween, ShowFromRedirectTween;
+    OrvCore::OrvSoundPlayer::Clip clickSound, deleteSound;
     // The events list: built, though neither tab shows it.
     Engine::Ref<Engine::GameObject> eventListRoot, eventTilePrefab;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void OnFocus() override;
+    void OnLostFocus() override;
+    void CloseScreen() override;
+    void OnClickBack() { Back(); }
     void OnDestroy() override;
 
     void OnClickMessages();
     void OnClickRewards();
     void OnClickButton(NoticeType type);
+    // A tab by its name, "Messages" or "Rewards"; another name changes nothing.
+    void OnClickButton(const std::string& text);
+    void ResetUnreadCount();
     void OnSelectAll();
     void OnClaimAll();
     void OnDelete();
@@ -193,6 +215,10 @@ private:
     void BuildMessages();
     void BuildRewards();
     void ShowList();
+    // A message cell for every inbox mail with a subject and a body that no cell shows yet.
+    void AddMessageCells();
+    void HideClaimBar();
+    void ListenToBadges(bool on);
     void ClaimNext();
     void OnReceiveMail(Mailbox* box);
     void OnNotifyNewMail(Mailbox* box);
@@ -201,6 +227,8 @@ private:
 
     Engine::SubscriptionToken receiveToken_ = 0, notifyToken_ = 0, completeToken_ = 0;
     bool listening_ = false;
+    Engine::SubscriptionToken messagesBadgeToken_ = 0, rewardsBadgeToken_ = 0;
+    bool badgesListening_ = false;
     std::vector<std::shared_ptr<MailData>> claimSelection_;
     static inline Engine::Ref<MailMainController> current_;
 };
@@ -212,6 +240,8 @@ public:
     static constexpr const char* kBanTitle = "!!BAN_TOOL_LOC_TITLE";
 
     Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText;
+    // The sender's row (hidden for reward mails) and the gap that shows only under a text.
+    Engine::Ref<Engine::GameObject> MessageSenderObj, MessageSpacerObj;
     // Where the mail's reward item tiles go.
     Engine::Ref<Engine::GameObject> RewardGrid;
     Engine::Ref<Engine::GameObject> PrevButton, NextButton, DeleteButton, ClaimButton, SupportButton;
@@ -228,7 +258,13 @@ public:
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The frame's close button closes through MenuHideFunc.
+    void PostPush() override;
     void MenuShowFunc();
+    // Forgets the mail shown and closes the popup.
+    void MenuHideFunc();
+    // Switches the mail screen to the tab of that name.
+    void ResetMail(const std::string& text);
     void SetupButtons(bool showClaimButtons);
     void OnNext();
     void OnPrev();
