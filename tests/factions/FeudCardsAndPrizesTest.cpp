@@ -14,6 +14,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
@@ -33,6 +34,7 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "support/TableRows.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
 
 namespace {
@@ -341,8 +343,26 @@ TEST_F(FeudPrizes, ARefillRebuildsTheRowsWithoutTheShowSoundAndTheButtonRefillsW
     Frames(3);
     EXPECT_EQ(Rows(popup), 2) << "rebuilt, not added to";
     EXPECT_EQ(Heard("SFX_Feud_Show"), 1) << "a plain refill is silent";
-    popup->OnClickPrizes();
+    Engine::Button* prizes = nullptr;
+    for (auto* button : popup->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject()->name == "Prizes") {
+            prizes = button;
+        }
+    }
+    ASSERT_TRUE(prizes) << "the popup carries its own prize button";
+    prizes->onClick.Invoke();
     Frames(3);
     EXPECT_EQ(Rows(popup), 2);
     EXPECT_EQ(Heard("SFX_Feud_Show"), 2);
+}
+
+TEST_F(FeudPrizes, APopupDestroyedMidFillLeavesTheInputFree) {
+    Popup* popup = Open();
+    ASSERT_TRUE(popup);
+    ASSERT_FALSE(InputLock::IsLocked());
+    popup->PopulatePopupData();
+    ASSERT_TRUE(InputLock::IsLocked()) << "the fill holds the input until its second step";
+    Engine::Object::DestroyImmediate(popup->gameObject());
+    Frames(2);
+    EXPECT_FALSE(InputLock::IsLocked());
 }

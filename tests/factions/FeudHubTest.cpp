@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
-#include <functional>
 
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
@@ -23,10 +24,6 @@
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/DateTime.h"
-#include "engine/util/Json.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
@@ -44,6 +41,7 @@
 #include "factions/FactionFeudChatController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionsFeatureHooks.h"
+#include "factions/PopupsTitled.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
@@ -54,11 +52,13 @@
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudScoringDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -66,7 +66,6 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "support/TableRows.h"
-#include "factions/PopupsTitled.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
@@ -281,6 +280,33 @@ TEST(FeudHubRules, ABrawlRacerShowsTheBoostMarkOnlyForABoostOfTheFeudOnItsSide) 
     TableRows::Reload(BoostDataManager::Instance(), "[]");
 }
 
+// The strip's health bar weighs the stored HP against the maximum in the same units: a
+// persistent HP boost must not make a racer at full health look hurt.
+TEST(FeudHubRules, ABrawlRacersHealthBarIgnoresItsPersistentHpBoost) {
+    Engine::Testing::World world;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"ID": "CF", "b0": "1000", "b1": "1000"})");
+    CharacterData form;
+    form.Populate(&row.as_object());
+    const struct {
+        int hp, boost;
+        bool shown;
+        float fill;
+    } cases[] = {
+        {1000, 0, false, 1.0f}, {1000, 200, false, 1.0f}, {500, 200, true, 0.5f}, {500, 0, true, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hp) + " boost " + std::to_string(c.boost));
+        auto* tile = Engine::GameObject::Create("Racer")->AddComponent<FactionFeudBrawlGantrekTileScript>();
+        tile->healthBarObj.Reset(Engine::GameObject::Create("Health"));
+        auto racer = Racer("C", c.hp);
+        racer->Form = &form;
+        racer->PersistentParameterBoost[0] = c.boost;
+        ASSERT_EQ(racer->GetBaseStat(0), 1000);
+        tile->Populate(*racer, false);
+        EXPECT_EQ(tile->healthBarObj->activeSelf(), c.shown);
+        EXPECT_FLOAT_EQ(tile->healthBarFill, c.fill);
+    }
+}
+
 TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {
     Engine::Testing::World world;
     world.AddScene("S", nullptr);
@@ -296,6 +322,24 @@ TEST(FeudHubRules, TheLiveFeedShowsEntriesInTurnAndKeepsGoing) {
     EXPECT_EQ(feed->val_AllyName->text(), "Bob") << "the entry added meanwhile comes next";
     world.StepSeconds(10.5f);
     EXPECT_EQ(feed->curLiveFeedIndex, 0) << "then the first again";
+}
+
+TEST(FeudHubRules, TheLiveFeedStartsAgainAfterItsTileWasHidden) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    Engine::GameObject* go = Engine::GameObject::Create("LiveFeed");
+    auto* feed = go->AddComponent<FactionFeudLiveFeedTileScript>();
+    feed->val_AllyName.Reset(Engine::GameObject::Create("ally")->AddComponent<Engine::Text>());
+    feed->AddToLiveFeed("Ann", "Rex", "", "", true, 30);
+    world.StepSeconds(1);
+    go->SetActive(false);
+    world.StepSeconds(1);
+    go->SetActive(true);
+    feed->AddToLiveFeed("Bob", "Sam", "", "", false, 0);
+    EXPECT_EQ(feed->RunningRoutineCount(), 1) << "the hidden tile's routine stopped; a new entry restarts it";
+    world.StepSeconds(1);
+    EXPECT_EQ(feed->val_AllyName->text(), "Bob");
 }
 
 class FeudHub : public ScreensTest::ScreensFixture {
@@ -639,10 +683,23 @@ TEST_F(FeudHub, AClaimTintsBothLineupsWithTheClaimingRowsColour) {
         for (FactionFeudBrawlGantrekListScript* side : {claimed, claiming}) {
             EXPECT_TRUE(side->IsClaimDisplayed);
             ASSERT_FALSE(side->colorImages.empty());
+            int faces = 0;
             for (const auto& image : side->colorImages) {
                 ASSERT_TRUE(image);
-                EXPECT_EQ(image->color(), colour);
+                const Engine::Color shown = image->color();
+                EXPECT_EQ(Engine::Color(shown.r, shown.g, shown.b),
+                          Engine::Color(colour.r, colour.g, colour.b));
+                if (image->gameObject()->name == "ClaimFace") {
+                    ++faces;
+                    // The face covers the whole strip: the racers and the power must show through it.
+                    EXPECT_LE(shown.a, 0.5f) << "the claimed lineup stays visible under its mark";
+                } else {
+                    EXPECT_FLOAT_EQ(shown.a, 1.0f) << "the band shows the claim colour in full";
+                }
             }
+            EXPECT_EQ(faces, 1);
+            EXPECT_TRUE(side->tileParent->activeInHierarchy());
+            EXPECT_FALSE(side->tileTexts.empty());
         }
         for (std::size_t row = 0; row < 3; ++row) {
             if (row != c.rivalRow) {
@@ -757,6 +814,105 @@ TEST_F(FeudHub, ABrawlPanelWithoutTheRivalTeamTriesAgainEachSecondThenCloses) {
             EXPECT_FALSE(panel) << "closed after more than five tries";
         }
     }
+}
+
+// Each frame the panel asks for a redraw once the brawl is over for the own side (no own team,
+// no time left, nobody standing), and closes itself once the clock has stood at zero 101 frames.
+TEST_F(FeudHub, ThePanelAsksForARedrawOnceTheBrawlIsOverAndClosesAfter101FramesAtZero) {
+    record->warTimer = 60;
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.startTime = now;
+    own.members = {Member("me", 100), std::nullopt};
+    FactionFeudMatchup knockedOut = own;
+    knockedOut.members = {Member("me", 0), std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curOpponentMatchup = rival;
+    int redraws = 0;
+    FactionFeudManager::Hooks().redraw = [&redraws] { ++redraws; };
+    const Engine::DateTime start = now;
+    const struct {
+        const char* what;
+        std::optional<FactionFeudMatchup> team;
+        int secondsOn;
+        bool redraw;
+    } cases[] = {
+        {"running", own, 0, false},
+        {"a null member is skipped, not counted as out", own, 30 * 60, false},
+        {"no own team", std::nullopt, 0, true},
+        {"nobody standing", knockedOut, 0, true},
+        {"no time left", own, 60 * 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        now = start.AddSeconds(c.secondsOn);
+        Feud().curAllianceMatchup = c.team;
+        Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+        ASSERT_TRUE(panel);
+        Frames(1);
+        redraws = 0;
+        Frames(3);
+        EXPECT_EQ(redraws > 0, c.redraw) << redraws;
+        if (panel) {
+            Engine::Object::Destroy(panel->gameObject());
+        }
+        Frames(1);
+    }
+
+    now = start;
+    Feud().curAllianceMatchup = own;
+    Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+    Frames(2);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->ticksAtZero, 0);
+    now = start.AddSeconds(60 * 60);
+    Frames(100);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->ticksAtZero, 100);
+    EXPECT_FALSE(panel->closed) << "100 frames at zero keep it";
+    Frames(1);
+    EXPECT_TRUE(!panel || panel->closed) << "the 101st closes it";
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(panel) << "gone after its outro";
+}
+
+// The help panel lists the running feud's scoring set: the damage step in the header, then the
+// amounts of the star ratings and the gem bonuses; other rows are passed over, later rows win.
+TEST_F(FeudHub, TheBrawlHelpListsTheRunningFeudsScoring) {
+    auto& table = FactionFeudScoringDataManager::Instance();
+    table.Unload();
+    table.Load(std::string(R"([
+        {"FactionFeudScoringID": "S", "Parameter": "FW_Damage", "InValue": 500, "OutValue": 10},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_DefeatOpponent_StarRating", "InValue": 1, "OutValue": 20},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_DefeatOpponent_StarRating", "InValue": 2, "OutValue": 30},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_DefeatOpponent_StarRating", "InValue": 3, "OutValue": 40},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_GemMatchBonus", "InValue": 4, "OutValue": 50},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_GemMatchBonus", "InValue": 5, "OutValue": 60},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_GemMatchBonus", "InValue": 6, "OutValue": 70},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_DefeatOpponent_StarRating", "InValue": 4, "OutValue": 71},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_Unknown", "InValue": 1, "OutValue": 80},
+        {"FactionFeudScoringID": "T", "Parameter": "FW_Damage", "InValue": 9, "OutValue": 90},
+        {"FactionFeudScoringID": "S", "Parameter": "FW_GemMatchBonus", "InValue": 5, "OutValue": 65}])"));
+    record->scoringID = "S";
+    manager->QueuePush(FactionFeudBrawlHelpScript::kShortName);
+    Settle();
+    auto* help = manager->TryGetScreen<FactionFeudBrawlHelpScript>();
+    ASSERT_TRUE(help);
+    const auto loc = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
+    EXPECT_EQ(help->Title->text(), loc("!!FF_BRAWL_INFO_TITLE"));
+    EXPECT_EQ(help->ScoreDesc1Text->text(), Engine::Format(loc("!!FF_BRAWL_INFO_SCORE_HEADER1"), 500));
+    const std::pair<const Engine::Ref<Engine::TextLabel>*, const char*> amounts[] = {
+        {&help->ScoreAmt1Text, "+ 10"}, {&help->ScoreAmt2Text, "+ 20"}, {&help->ScoreAmt3Text, "+ 30"},
+        {&help->ScoreAmt4Text, "+ 40"}, {&help->ScoreAmt5Text, "+ 50"}, {&help->ScoreAmt6Text, "+ 65"},
+    };
+    for (const auto& [text, shown] : amounts) {
+        ASSERT_TRUE(*text);
+        EXPECT_EQ((*text)->text(), shown);
+    }
+    table.Unload();
 }
 
 TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadgeWhenOpened) {

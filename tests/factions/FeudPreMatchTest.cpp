@@ -62,8 +62,11 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedWithARecordPe
     rival.members = {
         Member("low", "Zed", 300, {{Racer("A", 50), Racer("B", 0), nullptr, Racer("C", 20)}}),
         std::nullopt,
-        Member("high", "Amy", 900, {{Racer("D", 80)}, {Racer("E", 0)}, {Racer("F", 10, 40), Racer("G", 10, 60)}}),
+        Member("high", "Amy", 900,
+               {{Racer("D", 80)}, {Racer("E", 0)}, {Racer("F", 10, 40), Racer("G", 10, 60)}}),
         Member("tie", "Bob", 300, {{Racer("H", 10)}}),
+        // By bytes "\xC3\x89" sorts after "Z"; in the collation "\xC3\x89mile" sorts as "emile".
+        Member("accent", "\xC3\x89mile", 300, {{Racer("I", 10)}}),
     };
     rival.members[2]->Claim("L-high-0", "someone", "L-x");
     // A racer's cards are its move slots: a move by its id and level, an empty slot empty.
@@ -76,24 +79,26 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedWithARecordPe
     for (const auto& o : offered) {
         seen.push_back(o->ID + " " + o->lineupId);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"high L-high-2", "tie L-tie-0", "low L-low-0"}))
-        << "talent first, equal talents by name; a claimed or knocked-out lineup is not offered";
-    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"high L-high-2", "tie L-tie-0", "accent L-accent-0", "low L-low-0"}))
+        << "talent first, equal talents by name in the collation; a claimed or knocked-out lineup is not "
+           "offered";
+    ASSERT_EQ(offered.size(), 4u);
     EXPECT_EQ(offered[0]->talent, 100);
     EXPECT_EQ(offered[0]->rankpointWinDelta, 100);
     EXPECT_EQ(offered[0]->rankpointLoseDelta, 100);
     // A record per filled position, a knocked-out one included; only the standing ones race.
-    ASSERT_EQ(offered[2]->characterData.size(), 3u);
-    EXPECT_EQ(offered[2]->numCharacters, 3);
-    EXPECT_EQ(offered[2]->characterData[1].ID, "B");
-    EXPECT_EQ(offered[2]->characterData[2].ID, "C");
-    const auto& cards = offered[2]->characterData[2].cards;
+    ASSERT_EQ(offered[3]->characterData.size(), 3u);
+    EXPECT_EQ(offered[3]->numCharacters, 3);
+    EXPECT_EQ(offered[3]->characterData[1].ID, "B");
+    EXPECT_EQ(offered[3]->characterData[2].ID, "C");
+    const auto& cards = offered[3]->characterData[2].cards;
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].ID, "");
     EXPECT_EQ(cards[1].ID, "Move_C");
     EXPECT_EQ(cards[1].level, 4);
-    EXPECT_EQ(offered[2]->slots, (std::vector<int>{0, 3}));
-    EXPECT_EQ(offered[2]->playerName, "Zed");
+    EXPECT_EQ(offered[3]->slots, (std::vector<int>{0, 3}));
+    EXPECT_EQ(offered[3]->playerName, "Zed");
 }
 
 TEST_F(FeudPreMatch, TheRaceDamagesTheSlotsItRacedAndOnlyThoseThePlayerBeat) {

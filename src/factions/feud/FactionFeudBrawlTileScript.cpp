@@ -28,6 +28,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionsFeatureHooks.h"
@@ -66,8 +67,10 @@ const Engine::Color kRacerColour(0.22f, 0.36f, 0.6f);
 const Engine::Color kOutColour(0.35f, 0.12f, 0.12f);
 const Engine::Color kEmptyColour(0.2f, 0.2f, 0.24f);
 const Engine::Color kHealthColour(0.3f, 0.8f, 0.35f);
-const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.55f);
-// One colour per own row: the mark's fade gives it its alpha.
+// The mark's face lies over the strip's racers and power: it only tints them. Its band is solid.
+const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.35f);
+const Engine::Color kBandColour(0.8f, 0.3f, 0.1f, 1.0f);
+// One colour per own row; each part of the mark keeps its own alpha.
 const std::vector<Engine::Color> kPlayerColours = {
     {0.85f, 0.3f, 0.1f}, {0.15f, 0.55f, 0.9f}, {0.3f, 0.8f, 0.3f},  {0.9f, 0.75f, 0.1f}, {0.7f, 0.3f, 0.85f},
     {0.1f, 0.8f, 0.75f}, {0.9f, 0.4f, 0.6f},   {0.55f, 0.4f, 0.2f}, {0.6f, 0.6f, 0.65f}, {0.95f, 0.55f, 0.2f},
@@ -90,7 +93,8 @@ void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, 
              .empty();
     UIUtils::SetShown(boostIndicatorObj, boosted);
     // The HP the feud stored: working it out again would write it back into the shared racer.
-    const int hp = wrestler.CurrentHPBase(), max = wrestler.GetStat(0);
+    // Both without persistent boosts, so a boosted racer at full health shows a full bar.
+    const int hp = wrestler.CurrentHPBase(), max = wrestler.GetBaseStat(0);
     const bool hurt = max > 0 && hp < max;
     healthBarFill = hurt ? std::clamp(float(hp) / float(max), 0.0f, 1.0f) : 1.0f;
     UIUtils::SetShown(healthBarObj, hurt);
@@ -204,9 +208,10 @@ void FactionFeudBrawlGantrekListScript::Attack(int colorIndex) {
         return;
     }
     const Engine::Color colour = playerColors[std::size_t(colorIndex) % playerColors.size()];
+    // Each part keeps its own alpha: the face lies over the racers and the power, so it stays see-through.
     for (auto& image : colorImages) {
         if (image) {
-            image->SetColor(colour);
+            image->SetColor(Engine::Color(colour.r, colour.g, colour.b, image->color().a));
         }
     }
 }
@@ -271,12 +276,14 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         list->tileParent.Reset(tiles);
         list->powerText.Reset(ScreenLayout::Label(ScreenLayout::Box("Power", strip->transform(), {0, -32}, {width, 24}), "", 18));
         Engine::GameObject* mark = ScreenLayout::Box("AttackMark", strip->transform(), {0, 0}, {width, kStripHeight});
-        Engine::Image* markFace = ScreenLayout::Paint(mark, kMarkColour);
+        // The face is a child: the mark's fades set the alpha of an image on the mark itself.
+        Engine::Image* markFace =
+            ScreenLayout::Paint(ScreenLayout::Fill("ClaimFace", mark->transform()), kMarkColour);
         markFace->raycastTarget = false;
         // The band over the strip and the mark's face both take the claiming row's colour.
         Engine::Image* band = ScreenLayout::Paint(
             ScreenLayout::Box("ClaimBand", mark->transform(), {0, kStripHeight / 2 - 4}, {width, 8}),
-            kMarkColour);
+            kBandColour);
         band->raycastTarget = false;
         list->colorImages = {Engine::Ref<Engine::Image>(markFace), Engine::Ref<Engine::Image>(band)};
         list->playerColors = kPlayerColours;
@@ -353,7 +360,7 @@ bool FactionFeudBrawlTileScript::MemberComparison(const std::optional<FactionFeu
     if (a->totalTalent != b->totalTalent) {
         return a->totalTalent > b->totalTalent;
     }
-    return a->name < b->name;
+    return Engine::Unicode::CollationCompare(a->name, b->name) < 0;
 }
 
 void FactionFeudBrawlTileScript::Populate(bool playIntro) {
@@ -779,10 +786,6 @@ Engine::Routine FactionFeudBrawlTileScript::IntroFailsafe() {
         ++introFailsafeCount;
         co_await Engine::WaitForSeconds{1.0f};
         if (introComplete || closed) {
-            break;
-        }
-        if (introFailsafeCount > 5) {
-            CloseBrawlTile();
             break;
         }
         Engine::Debug::Log("feud brawl panel intro played again");

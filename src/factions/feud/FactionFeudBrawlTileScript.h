@@ -106,8 +106,8 @@ public:
     // A panel left hidden (its root off or faded) for 31 frames is shown by force, once per arming.
     int visibilityFailSafeTicker = 0;
     bool isUseVisibilityFailSafe = true;
-    // The panel comes in with its intro (tried again each second until it has played, closing
-    // after five tries) and goes with its outro.
+    // The panel comes in with its intro (tried again each second until it has played) and goes
+    // with its outro.
     Engine::Ref<Engine::GameObject> BrawlTileRoot;
     Engine::Ref<UITweenController> introTween, outroTween;
     bool introComplete = false;

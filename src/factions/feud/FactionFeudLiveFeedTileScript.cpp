@@ -33,8 +33,8 @@ void FactionFeudLiveFeedTileScript::AddToLiveFeed(const std::string& allyName, c
                                                   const std::string& allyPortraitPath, const std::string& oppPortraitPath,
                                                   bool isAllyWinner, int warScorePlus) {
     LiveFeedDataList.push_back({allyName, oppName, allyPortraitPath, oppPortraitPath, isAllyWinner, warScorePlus});
-    if (!running_) {
-        running_ = true;
+    // Hiding the tile stops its routine, so the handle, not a flag, says whether the feed runs.
+    if (!liveFeedCo_.IsRunning()) {
         liveFeedCo_ = StartRoutine(LiveFeedCo());
     }
 }
@@ -92,7 +92,6 @@ Engine::Routine FactionFeudLiveFeedTileScript::LiveFeedCo() {
         Play(HideTween);
         co_await Engine::WaitForSeconds(0.4f);
     }
-    running_ = false;
 }
 
 void FactionFeudHistory::PopulateSide(std::shared_ptr<AllianceData> aData, int wCount, int iCount, int tCleared,

@@ -42,7 +42,6 @@ public:
 
 private:
     Engine::RoutineHandle liveFeedCo_;
-    bool running_ = false;
     Engine::Routine LiveFeedCo();
 };
 

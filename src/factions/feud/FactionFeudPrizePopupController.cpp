@@ -85,6 +85,16 @@ void FactionFeudPrizePopupController::Back() {
     CloseScreen();
 }
 
+// A stack cleared mid-fill destroys the popup between the fill's steps: the lock it holds would keep
+// every later input refused.
+void FactionFeudPrizePopupController::OnDestroy() {
+    if (locked_) {
+        locked_ = false;
+        InputLock::Unlock();
+    }
+    PopupContentScreen::OnDestroy();
+}
+
 void FactionFeudPrizePopupController::PopulateMainFinish() {
     feudColorize();
     OpenPopup();

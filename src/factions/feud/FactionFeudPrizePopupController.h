@@ -27,6 +27,8 @@ public:
     static constexpr const char* kShortName = "frontEnd_factionfeud_prizepopup";
     static constexpr const char* kTemplatePath = "UI/Popups/FactionFeudPrizePopup";
     static constexpr int kPodiumPlaces = 3;
+    // The push parameter the opener passes; the popup reads the feud from the manager instead.
+    static constexpr const char* infoData = "data";
 
     int myRank = -1;
     int myRankPrizeIndex = -1;
@@ -44,6 +46,7 @@ public:
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Back() override;
+    void OnDestroy() override;
     void Populate() { PopulateMainFinish(); }
     // Colours the groups in the shown feud's colours, then opens.
     void PopulateMainFinish();
