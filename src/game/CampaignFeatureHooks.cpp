@@ -145,8 +145,8 @@ void CampaignFeatureHooks::Install() {
         if (!list.warGamesTile && list.scrollContent) {
             using namespace ScreenLayout;
             Engine::TextLabel* title = nullptr;
-            Engine::Button* button =
-                MakeButton("WarGamesTile", list.scrollContent.Get(), {0, 0}, {900, 260}, "Faction Feud", &title);
+            Engine::Button* button = MakeButton("WarGamesTile", list.scrollContent.Get(), {0, 0}, {900, 260},
+                                                OrvCore::OrvLocalization::Get("!!FF_TITLE"), &title);
             auto* tile = button->gameObject()->AddComponent<WarGamesTileScript>();
             Engine::Ref<WarGamesTileScript> ref(tile);
             button->onClick.AddListener([ref] {
@@ -170,7 +170,7 @@ void CampaignFeatureHooks::Install() {
                      Engine::Ref<Engine::TextLabel>(BlankText("Score", row->transform(), {300, 0}, {200, 40}, 22))});
             }
             Engine::GameObject* prompt = Box("TeamSetupPrompt", top, {0, -120}, {860, 30});
-            Label(prompt, "Set up your feud lineup", 20);
+            KeyLabel(prompt, "!!FF_TILE_TEAM_SETUP_PROMPT", 20);
             tile->teamSetupPrompt.Reset(prompt);
             Engine::GameObject* fresh = Box("NewObj", top, {390, 100}, {120, 44});
             KeyLabel(fresh, "!!NEW", 24);

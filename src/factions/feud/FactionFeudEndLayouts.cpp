@@ -198,6 +198,8 @@ Engine::GameObject* BuildPrizePopup() {
     popup->hideSound = Engine::AudioClip::Named("SFX_Feud_Hide");
     Engine::Transform* top = content->transform();
     popup->Background2ODL.Reset(ArtImage("Background2ODL", top, {0, 640}, {1000, 200}));
+    // Fills the popup again with the show sound, as opening it does.
+    KeyButton("Prizes", top, {380, 580}, {200, 70}, "!!FF_PRIZES", popup, "OnClickPrizes");
     // The podium: second, first and third from the left.
     const float xs[] = {0, -330, 330};
     const float ys[] = {400, 340, 300};
@@ -251,7 +253,7 @@ Engine::GameObject* BuildWarAnims() {
     Engine::GameObject* ally = Box("AllyBlock", versus->transform(), {-270, 0}, {480, 130});
     Paint(ally, Engine::Color(0.16f, 0.42f, 0.82f))->raycastTarget = false;
     screen->val_AllyName.Reset(Label(ally, "", 34));
-    Label(Box("Versus", versus->transform(), {0, 0}, {60, 60}), "vs", 30);
+    KeyLabel(Box("Versus", versus->transform(), {0, 0}, {60, 60}), "!!FF_VERSUS", 30);
     Engine::GameObject* rival = Box("RivalBlock", versus->transform(), {270, 0}, {480, 130});
     Paint(rival, Engine::Color(0.78f, 0.22f, 0.2f))->raycastTarget = false;
     screen->val_RivalName.Reset(Label(rival, "", 34));
@@ -286,7 +288,7 @@ Engine::GameObject* BuildWarAnims() {
     screen->val_TotalWarScore.Reset(Label(plate, "", 36));
     screen->StatBlockRoot.Reset(Box("StatBlockRoot", top, {0, -320}, {700, 80}));
     Engine::GameObject* congrats = Box("CongratsRoot", top, {0, 320}, {900, 80});
-    Label(congrats, "Congratulations!", 40);
+    KeyLabel(congrats, "!!FF_CONGRATULATIONS", 40);
     screen->CongratsRoot.Reset(congrats);
     Engine::GameObject* winner = Box("WinnerBlockRoot", top, {0, 120}, {900, 300});
     screen->WinnerBlockRoot.Reset(winner);
@@ -296,8 +298,8 @@ Engine::GameObject* BuildWarAnims() {
     Engine::GameObject* rewards = Box("RewardsBlockRoot", top, {0, -200}, {1000, 260});
     screen->RewardsBlockRoot.Reset(rewards);
     screen->RewardScrollTile.Reset(TrophyTile("RewardScrollTile", rewards->transform(), {0, 0}, {960, 220}));
-    Engine::Button* tapToContinue = MakeButton("TapToContinueRoot", top, {0, -820}, {500, 80}, "Tap to continue");
-    tapToContinue->onClick.AddPersistentListener(screen, "OnClickTap");
+    Engine::Button* tapToContinue = KeyButton("TapToContinueRoot", top, {0, -820}, {500, 80},
+                                              "!!FF_TAP_TO_CONTINUE", screen, "OnClickTap");
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
     // The sequences' groups: each fades its block in (or out).
     screen->ResetTween.Reset(Fade(title, top, "ResetTween", false, 0.05f, false));

@@ -479,13 +479,15 @@ Engine::GameObject* BuildBrawlTile() {
     column->SetChildForceExpandHeight(false);
     column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     panel->feudTileListParent.Reset(rows);
-    panel->battleButton.Reset(Action("Battle", top, {0, -560}, {400, 110}, "Battle", panel, "OnClickBattle"));
-    Action("Info", top, {-380, -560}, {200, 80}, "Info", panel, "OnClickInfo");
-    Action("Leaderboard", top, {380, -560}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    panel->battleButton.Reset(
+        KeyButton("Battle", top, {0, -560}, {400, 110}, "!!FF_BRAWL_BATTLE", panel, "OnClickBattle"));
+    KeyButton("Info", top, {-380, -560}, {200, 80}, "!!FF_BRAWL_INFO", panel, "OnClickInfo");
+    KeyButton("Leaderboard", top, {380, -560}, {260, 80}, "!!FF_BRAWL_LEADERBOARD", panel,
+              "OnClickLeaderboard");
     // The factions' icons either side of the clock, the team chat at its end of the row.
     panel->allyFactionIcon.Reset(ArtImage("AllyFactionIcon", top, {-300, 430}, {40, 40}));
     panel->oppFactionIcon.Reset(ArtImage("OppFactionIcon", top, {300, 430}, {40, 40}));
-    Action("TeamChat", top, {440, 430}, {140, 44}, "Chat", panel, "OnClickTeamChat");
+    KeyButton("TeamChat", top, {440, 430}, {140, 44}, "!!FF_BRAWL_CHAT", panel, "OnClickTeamChat");
     panel->ChatStack.Reset(BlankText("ChatStack", top, {350, 430}, {30, 30}, 20));
     panel->BrawlTileRoot.Reset(root);
     panel->introTween.Reset(Fade(root, top, "introTween", true, 0.3f, false));
