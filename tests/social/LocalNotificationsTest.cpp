@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,8 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "session/SessionHooks.h"
 #include "social/NotificationsDataManager.h"
 #include "social/OrvNotificationsManager.h"
 #include "tutorial/TutorialController.h"
@@ -125,6 +129,9 @@ TEST_F(DeviceFile, OfSeventyRemindersTheSixtyFourSoonestAreScheduledInOrder) {
     EXPECT_EQ(file.front().at("text"), "reminder 1");
     EXPECT_EQ(file.back().at("text"), "reminder 64");
     EXPECT_EQ(file.front().at("channel"), "default");
+    EXPECT_EQ(file.front().at("small_icon"), "icon_notify_small");
+    EXPECT_EQ(file.front().at("large_icon"), "") << "the game's reminders name no icon";
+    EXPECT_EQ(file.front().at("title"), "");
     const auto& channels = DeviceNotifications::Channels();
     const auto channel = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c.id == "default"; });
     ASSERT_NE(channel, channels.end()) << "the first reminder sent enables the default channel";
@@ -178,6 +185,9 @@ protected:
         holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
         world.Step();
         TutorialController::sFTUEComplete = true;
+        // The game's own hooks, kept to be put back after a case that sets its own.
+        SessionHooks::EnsureInstalled();
+        gameFeudEndTimes = Manager::feudEndTimes;
         manager = Engine::GameObject::Create("Notifications")->AddComponent<Manager>();
         // The energy reminders name a currency that is never short and one the table lacks.
         TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "EnergyCurrency_PVE"}])");
@@ -190,7 +200,7 @@ protected:
     void TearDown() override {
         MiscParams::Instance().Unload();
         CurrencyDataManager::Instance().Unload();
-        Manager::feudEndTimes = nullptr;
+        Manager::feudEndTimes = gameFeudEndTimes;
         TutorialController::sFTUEComplete.reset();
         Orv::GameFeatures::GameFeatureManager::FeatureClasses() = savedClasses;
         DeviceFile::TearDown();
@@ -203,6 +213,7 @@ protected:
         return texts;
     }
     std::vector<Orv::GameFeatures::GameFeatureManager::Factory> savedClasses;
+    std::function<std::vector<long long>()> gameFeudEndTimes;
     SessionManager* sessions = nullptr;
     PlayerInfoScript* holder = nullptr;
     Manager* manager = nullptr;
@@ -245,14 +256,49 @@ TEST_F(PausePass, ModulesFeudEndsAndAbsencesAreScheduledSoonestFirstWithoutSwitc
     EXPECT_TRUE(File().empty());
 }
 
+// The game fills the feud ends from the feud table: a row ending in an hour is reminded, one
+// that has ended is not.
+TEST_F(PausePass, TheFeudTablesEndsAreRemindedThroughTheGamesHook) {
+    ASSERT_TRUE(Manager::feudEndTimes) << "the composition root fills the hook";
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const char* pattern = "MM/dd/yyyy HH:mm:ss";
+    TableRows::Reload(FactionFeudDataManager::Instance(),
+                      R"([{"FactionWarID": "soon", "EndTime": ")" + now.AddSeconds(3600).ToString(pattern) +
+                          R"("}, {"FactionWarID": "over", "EndTime": ")" + now.AddSeconds(-600).ToString(pattern) +
+                          R"("}])");
+    Engine::LogCapture log;
+    manager->ScheduleLocalNotifications();
+    FactionFeudDataManager::Instance().Unload();
+    const std::vector<std::string> texts = Texts();
+    const std::string feud = OrvCore::OrvLocalization::Get("!!FF_MSG_FEUD_ENDED");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), feud), 1) << Logged(log);
+    EXPECT_TRUE(log.Contains("in 3600 seconds: " + feud) || log.Contains("in 3599 seconds: " + feud) ||
+                log.Contains("in 3601 seconds: " + feud))
+        << Logged(log);
+}
+
 TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedOffReminders) {
-    TableRows::Reload(NotificationsDataManager::Instance(), R"([
-        {"id": "energy", "title": "Energy", "message": "Your energy is full", "type": "EnergyFull"},
-        {"id": "bag", "title": "Bag", "message": "Your bag is ready", "type": "CashContractBagReady"},
-        {"id": "away", "title": "Away", "message": "Come back", "type": "Inactive"}])");
     OrvNotificationsManager& road = OrvNotificationsManager::Instance();
+    int enabledCalls = 0;
+    const auto listening = road.OnNotificationsEnabled.Subscribe([&enabledCalls] { ++enabledCalls; });
+    // Asked before the table has loaded: the road waits for the load.
+    NotificationsDataManager::Instance().Unload();
+    EXPECT_TRUE(NotificationsDataManager::DataDict.empty()) << "unloading empties the loads' rows";
     road.disabledNotificationTypes.clear();
     road.EnableNotificationsFromBlueprint();
+    EXPECT_EQ(enabledCalls, 0);
+    TableRows::Reload(NotificationsDataManager::Instance(), R"([
+        {"id": "energy", "title": "Energy", "message": "Your energy is full", "type": "EnergyFull",
+         "badgeIcon": ["icon_energy_small", "icon_energy"], "expandable": true, "data": "open=energy"},
+        {"id": "bag", "title": "Bag", "message": "Your bag is ready", "type": "CashContractBagReady"},
+        {"id": "away", "title": "Away", "message": "Come back", "type": "Inactive"}])");
+    EXPECT_EQ(enabledCalls, 1) << "the table's load gives the channels and enables the provider";
+    EXPECT_TRUE(road.IsEnabled());
+    road.OnNotificationsEnabled.Unsubscribe(listening);
+    ASSERT_EQ(NotificationsDataManager::DataDict.size(), 1u);
+    ASSERT_TRUE(NotificationsDataManager::DataDict.count("0"));
+    EXPECT_EQ(NotificationsDataManager::DataDict.at("0").size(), 3u);
+    EXPECT_EQ(NotificationsDataManager::DataDict.at("0").at("bag")->type, "CashContractBagReady");
     std::vector<std::string> channels;
     for (const auto& channel : DeviceNotifications::Channels()) {
         channels.push_back(channel.id);
@@ -286,6 +332,19 @@ TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedO
     EXPECT_EQ(file[0].at("text"), "Your energy is full");
     EXPECT_EQ(file[0].at("title"), "Energy");
     EXPECT_EQ(file[0].at("channel"), "EnergyFull");
+    EXPECT_EQ(file[0].at("small_icon"), "icon_energy_small");
+    EXPECT_EQ(file[0].at("large_icon"), "icon_energy");
+    EXPECT_EQ(file[0].at("big_text"), true);
+    EXPECT_EQ(file[0].at("data"), "open=energy");
+    // A row without icons gets the standard small one and no large one.
+    road.ScheduleNotification("bag", 60);
+    ASSERT_EQ(File().size(), 2u);
+    EXPECT_EQ(File().at(1).at("small_icon"), "icon_notify_small");
+    EXPECT_EQ(File().at(1).at("large_icon"), "");
+    EXPECT_EQ(File().at(1).at("big_text"), false);
+    road.CancelAllNotifications();
+    ASSERT_EQ(File().size(), 0u);
+    road.ScheduleNotification("energy", 60);
     {
         Engine::LogCapture log;
         road.ScheduleNotification("missing", 60);
@@ -294,6 +353,62 @@ TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedO
     EXPECT_EQ(File().size(), 1u);
     OrvNotificationsManager::moduleReminderIds = nullptr;
     NotificationsDataManager::Instance().Unload();
+}
+
+// The facade forwards to its provider: the device's registers channels, cancels by a numeric id
+// and reads the channels the device's settings switched off; the stub only logs, and refuses a
+// second initialisation or one after enabling.
+TEST_F(DeviceFile, TheFacadeForwardsToTheDevicesProviderOrTheLoggingStub) {
+    OrvNotificationsManager& facade = OrvNotificationsManager::Instance();
+    EXPECT_TRUE(facade.Initialize("alerts", "Alerts", "Urgent ones"));
+    facade.RegisterCategory("news", "News", "Now and then", true);
+    const auto& channels = DeviceNotifications::Channels();
+    const auto news = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c.id == "news"; });
+    ASSERT_NE(news, channels.end());
+    EXPECT_TRUE(news->highImportance);
+    int called = 0;
+    facade.RegisterOnNotificationsEnabled([&called] { ++called; });
+    EXPECT_EQ(called, 1) << "called back at once";
+
+    facade.ScheduleNotification("first", 60, "news", "Title", "", "icon_big");
+    facade.ScheduleNotification("  ", 60, "news", "Title", "", "");
+    facade.ScheduleNotification("second", 120, "news", "", "", "");
+    ASSERT_EQ(File().size(), 2u) << "a blank message is not sent";
+    EXPECT_EQ(File().at(0).at("large_icon"), "icon_big");
+    EXPECT_EQ(File().at(0).at("small_icon"), "icon_notify_small");
+    const std::string firstId = std::to_string(File().at(0).at("id").as_int64());
+    for (const char* notAnId : {"", "x1", "1.5", "99999999999"}) {
+        facade.CancelNotification(notAnId);
+    }
+    EXPECT_EQ(File().size(), 2u) << "an id that is no 32-bit integer cancels nothing";
+    facade.CancelNotification(firstId);
+    ASSERT_EQ(File().size(), 1u);
+    EXPECT_EQ(File().at(0).at("text"), "second");
+
+    EXPECT_FALSE(facade.IsNotificationTypeDisabledInOS("news"));
+    DeviceNotifications::SwitchOffChannel("news", true);
+    EXPECT_TRUE(facade.IsNotificationTypeDisabledInOS("news"));
+    DeviceNotifications::SwitchOffChannel("news", false);
+
+    facade.SetImpl(std::make_unique<OrvNotifications::OrvNotificationsProviderStub>());
+    {
+        Engine::LogCapture log;
+        EXPECT_TRUE(facade.Initialize("default", "Game", "All"));
+        EXPECT_FALSE(facade.Initialize("default", "Game", "All")) << "already initialised";
+        EXPECT_TRUE(log.Contains("already initialized")) << Logged(log);
+        facade.ScheduleNotification("stub", 60, "default", "", "", "");
+        EXPECT_EQ(File().size(), 1u) << "the stub sends nothing";
+        EXPECT_FALSE(facade.IsNotificationTypeDisabledInOS("news"));
+    }
+    facade.SetImpl(std::make_unique<OrvNotifications::OrvNotificationsProviderStub>());
+    {
+        Engine::LogCapture log;
+        facade.EnableNotifications();
+        EXPECT_TRUE(facade.IsEnabled());
+        EXPECT_FALSE(facade.Initialize("default", "Game", "All")) << "already enabled";
+        EXPECT_TRUE(log.Contains("after notifications were enabled")) << Logged(log);
+    }
+    facade.SetImpl(nullptr);
 }
 
 TEST(LocalNotifications, TheLateNightRunsFromNineInTheEveningToTheEndOfEightInTheMorning) {
@@ -336,6 +451,7 @@ TEST(PushMessaging, OnlyTheSupportServicesMessagesReachTheKitAndTheTokenIsLogged
     auto* off = Engine::GameObject::Create("Push2")->AddComponent<PushMessagingManager>();
     world.Step();
     EXPECT_FALSE(off->IsInitialized);
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableOther")) << Logged(log);
     Engine::PushKit::SetDependencyStatus(Engine::PushKit::DependencyStatus::Available);
 }
 
