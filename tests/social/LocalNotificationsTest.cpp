@@ -30,7 +30,13 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "store/offers/CashContractDataManager.h"
 #include "session/SessionHooks.h"
 #include "social/NotificationsDataManager.h"
 #include "social/OrvNotificationsManager.h"
@@ -275,6 +281,86 @@ TEST_F(PausePass, TheFeudTablesEndsAreRemindedThroughTheGamesHook) {
     EXPECT_TRUE(log.Contains("in 3600 seconds: " + feud) || log.Contains("in 3599 seconds: " + feud) ||
                 log.Contains("in 3601 seconds: " + feud))
         << Logged(log);
+}
+
+// The contract's next bag is reminded only with the contract gate on and a contract running.
+TEST_F(PausePass, TheContractsNextBagIsRemindedOnlyWithItsGateAndAContract) {
+    TableRows::Reload(CashContractDataManager::Instance(),
+                      R"([{"ContractID": "C_2", "DropIntervalInHours": "0.5", "Rewards": ["Bag_1", "Bag_1"]}])");
+    const long long now = static_cast<long long>(
+        (OrvCore::RJClockUtils::ServerTimeUtc() - Engine::DateTime(1970, 1, 1)).TotalSeconds());
+    const std::string bag = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_CASHCONTRACT_BAG_READY");
+    const struct {
+        const char* name;
+        bool gate;
+        bool contract;
+        bool reminded;
+    } cases[] = {{"gate off, a contract", false, true, false},
+                 {"gate on, a contract", true, true, true},
+                 {"gate on, no contract", true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(FeatureGateDataManager::Instance(),
+                          std::string(R"([{"id": "gate_hc_contract", "a": )") + (c.gate ? "true" : "false") + "}]");
+        QFPlayerData& player = *holder->SaveData.PlayerData;
+        player.CashContract.reset();
+        if (c.contract) {
+            QFPlayerData::QFCashContract contract(*CashContractDataManager::Instance().GetData("C_2", true));
+            contract.CashContractID = "C_2";
+            contract.BagCountAlreadyClaimed = 1;
+            contract.ContractStartTime = static_cast<std::uint32_t>(now - 600);
+            contract.LastTimeClaimed = static_cast<std::uint32_t>(now - 600);
+            player.CashContract = contract;
+        }
+        Engine::LogCapture log;
+        manager->ScheduleLocalNotifications();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), bag), c.reminded ? 1 : 0);
+        if (c.reminded) {
+            // Half an hour after the last bag, ten minutes of which have passed.
+            EXPECT_TRUE(log.Contains("in 1200 seconds: " + bag) || log.Contains("in 1199 seconds: " + bag) ||
+                        log.Contains("in 1201 seconds: " + bag))
+                << Logged(log);
+        }
+    }
+    holder->SaveData.PlayerData->CashContract.reset();
+    FeatureGateDataManager::Instance().Unload();
+    CashContractDataManager::Instance().Unload();
+}
+
+// A limited-time league's opening is reminded only once the missions menu is unlocked; a daily
+// patrol's always.
+TEST_F(PausePass, ALimitedTimeLeagueNeedsTheMissionsMenuAndADailyPatrolDoesNot) {
+    const Engine::DateTime start = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(7200);
+    const std::string from = start.ToString("MM/dd/yyyy HH:mm");
+    const std::string to = start.AddSeconds(86400).ToString("MM/dd/yyyy HH:mm");
+    TableRows::Reload(LeagueDataManager::Instance(),
+                      R"([{"ID": "S", "QuestLine": "Special", "StartTime1": ")" + from + R"(", "EndTime1": ")" + to +
+                          R"("}, {"ID": "D", "QuestLine": "Daily", "StartTime1": ")" + from + R"(", "EndTime1": ")" +
+                          to + R"("}])");
+    TableRows::Reload(XPTableDataManager::Instance(), R"([{"PlayerRank": "0"}, {"PlayerRank": "250"}])");
+    TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
+                      R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    const std::string lte = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_NEW_LTE");
+    const std::string daily = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_NEW_DAILY_PATROL");
+    ASSERT_NE(lte, daily);
+    const struct {
+        const char* name;
+        long long rankXp;
+        int lteReminders;
+    } cases[] = {{"missions locked", 0, 0}, {"missions unlocked", 300, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder->SaveData.PlayerData->RankXP = c.rankXp;
+        ASSERT_EQ(holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions), c.lteReminders == 1);
+        manager->ScheduleLocalNotifications();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), lte), c.lteReminders);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), daily), 1);
+    }
+    LeagueDataManager::Instance().Unload();
+    XPTableDataManager::Instance().Unload();
+    PlayerRankRewardsDataManager::Instance().Unload();
 }
 
 TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedOffReminders) {
