@@ -102,7 +102,7 @@ TEST_F(NoticeChain, ARebuiltChainDropsTheOldOneAndItsPause) {
     world.Step();
     notices->ServerOpDone(false);
     notices->RefreshQue();
-    EXPECT_TRUE(notices->que.empty()) << "before the first run is done nothing but the home's fetches";
+    EXPECT_TRUE(notices->que.empty()) << "without a home screen nothing is queued";
     EXPECT_FLOAT_EQ(notices->RetryDelay(), 0);
     EXPECT_FALSE(notices->active);
 }
@@ -149,8 +149,8 @@ struct HomeGuard {
     std::function<HomeHooks::Home*()> saved;
 };
 
-// The chain holds the calendar and the three mailboxes once the first run is done, with or
-// without the home; the home adds its two event fetches between them; a race holds nothing.
+// The chain holds the calendar and the three mailboxes once the first run is done, with the home's
+// two event fetches between them; without a home, before the first run or in a race it holds less.
 TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
     using Scene = OrvCore::SceneFlowManager::Scene;
     auto* services = Engine::GameObject::Create("Services");
@@ -167,7 +167,7 @@ TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
         std::vector<std::string> chain;
     };
     const std::vector<Case> cases = {
-        {"first run done, no home", Scene::FrontEnd, true, false, {"server", "server", "server", "server"}},
+        {"first run done, no home", Scene::FrontEnd, true, false, {}},
         {"first run done, home", Scene::FrontEnd, true, true,
          {"server", "events", "progress", "server", "server", "server"}},
         {"first run not done, home", Scene::FrontEnd, false, true, {"events", "progress"}},
