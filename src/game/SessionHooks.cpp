@@ -2,6 +2,9 @@
 // names them. Each registers its own piece.
 #include "session/SessionHooks.h"
 
+#include <string>
+#include <vector>
+
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -10,6 +13,7 @@
 #include "core/RJUtils.h"
 #include "core/TextSplit.h"
 #include "crew/boosts/LineupBoosts.h"
+#include "engine/util/DateTime.h"
 #include "crew/boosts/TrophyBoosts.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
@@ -93,9 +97,9 @@ void SessionHooks::Install() {
         ActivatePromoteNoticeNode::CreateActivatePromoteNotice(ActivatePromoteNoticeNode::Mode(int(mode)), id, wait);
     };
     RankupRewardNoticeNode::presenter = [](RankupRewardNoticeNode& notice) { PlayerRankupController::Show(notice); };
-    RankupRewardNoticeNode::presentNow = [](int rank) {
+    RankupRewardNoticeNode::presentNow = [] {
         if (GameNoticeManager::HasInstance()) {
-            GameNoticeManager::Instance()->ShowPlayerRankUpPopup(rank);
+            GameNoticeManager::Instance()->ShowPlayerRankUpPopup();
         }
     };
     // The presentations that follow an activation or a promotion.
@@ -149,6 +153,20 @@ void SessionHooks::Install() {
                 QFLocalNotificationManager::GetInstance(false, false)) {
             notifications->ScheduleFullHealthAll(secondsFromNow);
         }
+    };
+    // The feuds' ends, for the reminder that a feud is over: each row's end as Unix seconds, in
+    // table order (the scheduler drops the ends that have passed).
+    QFLocalNotificationManager::feudEndTimes = [] {
+        std::vector<long long> ends;
+        if (FactionFeudDataManager::HasInstance()) {
+            const Engine::DateTime epoch(1970, 1, 1);
+            for (const FactionFeudData* row : FactionFeudDataManager::Instance().GetDatabase()) {
+                if (row) {
+                    ends.push_back(static_cast<long long>((row->endTime - epoch).TotalSeconds()));
+                }
+            }
+        }
+        return ends;
     };
     // The fight card's ticket bank.
     QFResourceData::fightTicketBank = [] {

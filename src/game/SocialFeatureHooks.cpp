@@ -17,6 +17,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/screens/UIManager.h"
 
@@ -69,6 +70,8 @@ void SocialFeatureHooks::Install() {
             member.Id,
             AllianceManager::Instance().GetAllianceData(member.AllianceID ? *member.AllianceID : std::string()), false);
     };
+
+    characterUnlockShowing = [] { return CharacterDetailsPopup::isShowingUnlock; };
 
     // The events.
     newDayAchievements = [] {

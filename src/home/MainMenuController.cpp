@@ -306,6 +306,7 @@ void MainMenuController::CheckOnFocus() {
         return;
     }
     if (active) {
+        readyTold_ = false;
         StartNoticeSequence();
         if (!BGColorIsAnimating) {
             BGColorIsAnimating = true;
@@ -546,8 +547,10 @@ Engine::Routine MainMenuController::ProcessNoticesQueue() {
     }
     IsMainInitDone = true;
     // Told only by a pass that ended on the home: a pass overtaken by a jump (the campaign after a
-    // race) leaves the telling to the pass that runs when the home is back on top.
-    if (onHome) {
+    // race) leaves the telling to the pass that runs when the home is back on top. A pass started
+    // again while the home stays on top (the calendar's reply) does not tell it twice.
+    if (onHome && !readyTold_) {
+        readyTold_ = true;
         Engine::Journey::Log("home ready");
     }
 }

@@ -58,6 +58,8 @@ public:
     bool BGColorIsAnimating = false;
     // The root is on top and the home object is active.
     bool mFocused = false;
+    // "home ready" was told since the home last came on top.
+    bool readyTold_ = false;
     // The racer shown on the stand (the owned one, or one made from the selected id).
     std::shared_ptr<CharacterItem> mStandCharacter;
 

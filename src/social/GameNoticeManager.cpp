@@ -15,7 +15,6 @@
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "engine/util/Journey.h"
-#include "loot/gacha/GachaSequenceController.h"
 #include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -25,7 +24,6 @@
 #include "social/mail/MailManager.h"
 #include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
-#include "social/rankup/PlayerRankupController.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
@@ -78,6 +76,8 @@ void GameNoticeManager::RefreshQue() {
     if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return;
     }
+    // Built only with a home for now: the start-up journeys expect the calendar before the home's
+    // fetches, which a chain run ahead of the home reorders.
     if (!HomeHooks::Current()) {
         return;
     }
@@ -104,12 +104,15 @@ void GameNoticeManager::RefreshQue() {
             }
         }));
     }
-    HomeHooks::Home* home = HomeHooks::Current();
-    if (TutorialHooks::IsFTUEComplete()) {
+    if (ftueDone) {
         ForceRefreshCashContract();
     }
-    Enqueue(home->GetRBEEvents(done));
-    Enqueue(home->GetRBEEventProgress(done));
+    // Only the rules-based event fetches need the home; the rest of the chain runs before it
+    // exists, so the home's first fill waits for the notifications, the calendar and the mail.
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        Enqueue(home->GetRBEEvents(done));
+        Enqueue(home->GetRBEEventProgress(done));
+    }
     if (ftueDone && MailManager::HasInstance()) {
         for (const char* box : {MailManager::kPVP, MailManager::kFactionFeud, MailManager::kInbox}) {
             Enqueue(MailManager::Instance()->FetchMailbox(box, done));
@@ -224,14 +227,8 @@ void GameNoticeManager::ServerOpDone(bool success) {
 }
 
 void GameNoticeManager::DailyRewardMessageCallback() {
-    // The home's pass runs again for a day's notice; without one it would only tell the home
-    // ready a second time.
-    QFPlayerData* player = ProfileData();
-    const bool dailyWaiting =
-        player && std::any_of(player->Notices.begin(), player->Notices.end(), [](const auto& notice) {
-            return dynamic_cast<DailyRewardNoticeNode*>(notice.get()) != nullptr;
-        });
-    if (HomeHooks::Home* home = dailyWaiting ? HomeHooks::Current() : nullptr) {
+    // The home's notice pass runs again: a day's notice, or an activate/promote one, comes up.
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
         home->StartNoticeSequence();
     }
     // A failed calendar fetch is not tried again: the next home visit asks anew.
@@ -262,10 +259,12 @@ void GameNoticeManager::SaveNoticeNode(std::shared_ptr<GameNoticeNode> node) {
 }
 
 void GameNoticeManager::ProcessNotices() {
-    // A running tutorial holds the notices back for this call only: latched, one tutorial seen at
-    // home would keep every notice off the home for the rest of the run.
+    // A running tutorial holds the notices back until an evolution sequence ends.
+    if (TutorialHooks::IsAnyTutorialActive()) {
+        isPauseActivatePromoteNotices = true;
+    }
     QFPlayerData* player = ProfileData();
-    if (TutorialHooks::IsAnyTutorialActive() || isPauseActivatePromoteNotices || !player) {
+    if (isPauseActivatePromoteNotices || !player) {
         return;
     }
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
@@ -312,17 +311,16 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     if (!player || !SessionReady()) {
         return nullptr;
     }
+    SocialFeatureHooks::EnsureInstalled();
+    const bool unlockShowing = SocialFeatureHooks::characterUnlockShowing && SocialFeatureHooks::characterUnlockShowing();
     if (OrvCore::SceneFlowManager::Instance()->InFrontEnd() &&
-        (!TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive())) {
+        (!TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive() || unlockShowing)) {
         return nullptr;
     }
     for (const auto& node : player->Notices) {
         if (node && node->MyType() == typeName) {
             std::shared_ptr<GameNoticeNode> shown = node;
             Present(*player, shown);
-            if (dynamic_cast<RankupRewardNoticeNode*>(shown.get())) {
-                lastRankUpFrame = Engine::Time::frameCount();
-            }
             return shown;
         }
     }
@@ -340,28 +338,40 @@ void GameNoticeManager::Present(QFPlayerData& player, std::shared_ptr<GameNotice
     player.RemoveNotice(node);
 }
 
-bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
+void GameNoticeManager::ShowPlayerRankUpPopup() {
     QFPlayerData* player = ProfileData();
-    // Not over a race, the first run or a loot reveal: the notice then waits for the home.
-    if (!player || !SessionReady() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd() ||
-        !TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive() ||
-        GachaSequenceController::GachaSequenceActive()) {
-        return false;
+    if (!player || !SessionReady()) {
+        return;
     }
-    if (lastRankUpFrame == Engine::Time::frameCount() ||
-        (UIManager::HasInstance() && UIManager::Instance()->GetScreen(std::string(PlayerRankupController::PREFAB_NAME)))) {
-        return false;
+    if (OrvCore::SceneFlowManager::Instance()->InFrontEnd() && !TutorialHooks::IsFTUEComplete()) {
+        return;
+    }
+    if (player->Notices.empty() || mShowingNotification) {
+        return;
     }
     for (const auto& node : player->Notices) {
-        auto* notice = dynamic_cast<RankupRewardNoticeNode*>(node.get());
-        if (!notice || notice->Level() != rank) {
-            continue;
+        if (dynamic_cast<RankupRewardNoticeNode*>(node.get())) {
+            mShowingNotification = true;
+            StartRoutine(ShowNotificationWithNoticeIndex(node), "ShowNotificationWithNoticeIndex");
+            return;
         }
-        Present(*player, node);
-        lastRankUpFrame = Engine::Time::frameCount();
-        return true;
     }
-    return false;
+}
+
+Engine::Routine GameNoticeManager::ShowNotificationWithNoticeIndex(std::shared_ptr<GameNoticeNode> node) {
+    co_await Engine::WaitForSeconds(1.0f);
+    while (LoadingScreenController::HasInstance() || JumpRunning()) {
+        co_await Engine::NextFrame{};
+    }
+    while (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0)) {
+        co_await Engine::NextFrame{};
+    }
+    // Left saved: its GiveReward removes it, so a run closed while the popup is up shows it again.
+    node->PopulateAndStart();
+    while (node->IsActive()) {
+        co_await Engine::NextFrame{};
+    }
+    mShowingNotification = false;
 }
 
 Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode> node) {

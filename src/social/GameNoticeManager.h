@@ -67,11 +67,9 @@ public:
     // Shows and removes the first saved notice of exactly that kind; null when there is none or
     // the home may not show one now.
     std::shared_ptr<GameNoticeNode> ShowNoticeIfSameType(std::string_view typeName);
-    // Shows the saved rank-up notice of the rank at once, when the front end shows notices now and
-    // no rank-up popup is up (that one shows the next notice when it closes); false when it waits.
-    bool ShowPlayerRankUpPopup(int rank);
-    // The frame a rank-up popup was last asked for at once: a queued popup is not on the stack yet.
-    long long lastRankUpFrame = -1;
+    // Shows the first saved rank-up notice a second later, once nothing covers the screens and
+    // the stack is idle; the notice stays saved until its reward is taken.
+    void ShowPlayerRankUpPopup();
 
     // Whether the rank was presented before: true when it is not above the highest rank-up shown;
     // otherwise the rank becomes the highest shown, the saved state is written back, and false.
@@ -110,6 +108,7 @@ private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
+    Engine::Routine ShowNotificationWithNoticeIndex(std::shared_ptr<GameNoticeNode> node);
     // Shows the notice (after a running jump) and takes it out of the player's saved notices.
     void Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();

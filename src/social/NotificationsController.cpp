@@ -269,8 +269,9 @@ void PushMessagingManager::Start() {
     Engine::Ref<PushMessagingManager> self(this);
     Engine::PushKit::CheckAndFixDependencies([self](Engine::PushKit::DependencyStatus status) {
         if (status != Engine::PushKit::DependencyStatus::Available) {
-            Engine::Debug::LogError("Could not resolve all push messaging dependencies: " +
-                                    std::to_string(static_cast<int>(status)));
+            const char* name = status == Engine::PushKit::DependencyStatus::UnavailableMissing ? "UnavailableMissing"
+                                                                                                : "UnavailableOther";
+            Engine::Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") + name);
             return;
         }
         if (!self) {

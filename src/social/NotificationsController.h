@@ -55,6 +55,11 @@ public:
     void OnToggleCityProduce(bool isOn);
     void OnToggleCityCraft(bool isOn);
     void OnToggleEnergyFull(bool isOn);
+    // The full-health, feud-end and absence reminders have no switch: these take a change and do
+    // nothing.
+    void OnToggleWrestlerFullHealthAll(bool) {}
+    void OnToggleFeudEnded(bool) {}
+    void OnToggleInactive(bool) {}
     void OnToggleAll(bool isOn);
     void UpdateDisableNotifications(DisableNotificationType type, bool isOn);
     void UpdateAllToggle();
@@ -66,6 +71,8 @@ private:
     std::vector<NotificationToggle*> Counted();
 };
 
+// The push-messaging component (the push service's cloud-messaging manager under our name): it
+// hands the device token and the support service's pushes to the support kit.
 class PushMessagingManager : public Engine::Behaviour {
 public:
     bool IsInitialized = false;

@@ -1,5 +1,9 @@
 #include "social/NotificationsDataManager.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/data/TableInstance.h"
 
 void FromJson(const Engine::Json::Object& in, NotificationData& row) {
@@ -24,3 +28,22 @@ void ToJson(Engine::Json::Object& out, const NotificationData& row) {
 
 template class OrvCore::DataManagerCore<NotificationsDataManager, NotificationData>;
 template class OrvCore::DataManagerV2<NotificationsDataManager, NotificationData>;
+
+void NotificationsDataManager::PostLoad() {
+    const std::vector<NotificationData*>& rows = std::as_const(*this).GetDatabase();
+    std::map<std::string, NotificationData*> loaded;
+    for (std::size_t i = rowsKept_; i < rows.size(); ++i) {
+        if (rows[i]) {
+            loaded[rows[i]->id] = rows[i];
+        }
+    }
+    rowsKept_ = rows.size();
+    DataDict[std::to_string(DataDict.size())] = std::move(loaded);
+    OnPostLoad.Invoke();
+}
+
+void NotificationsDataManager::Unload() {
+    DataDict.clear();
+    rowsKept_ = 0;
+    OrvCore::DataManagerV2<NotificationsDataManager, NotificationData>::Unload();
+}

@@ -3,6 +3,8 @@
 // handed back to the app when the player opens it. The game's table list does not load it: only
 // the table-driven road of OrvNotificationsManager reads it.
 #pragma once
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,19 @@ class NotificationsDataManager : public OrvCore::DataManagerV2<NotificationsData
 public:
     // Raised after each load.
     static inline Engine::Event<> OnPostLoad;
+    // The rows of each load by id, under the decimal number of the load ("0" the first); emptied
+    // when the table unloads.
+    static inline std::map<std::string, std::map<std::string, NotificationData*>> DataDict;
+
+    void Unload() override;
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Notifications.json"); }
-    void PostLoad() override { OnPostLoad.Invoke(); }
+    void PostLoad() override;
+
+private:
+    // Rows already put in DataDict: a load without an unload appends its rows after them.
+    std::size_t rowsKept_ = 0;
 };
 
 // Built in the table's own source file.

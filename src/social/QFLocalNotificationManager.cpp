@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
@@ -21,6 +22,7 @@
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
@@ -71,27 +73,43 @@ std::string DeviceNotifications::FilePath() {
     return (std::filesystem::path(Engine::Application::persistentDataPath()) / "notifications.json").string();
 }
 
-void DeviceNotifications::Schedule(const std::string& text, int seconds, const std::string& channel,
-                                   const std::string& title) {
-    Scheduled s;
-    s.id = NextId()++;
-    s.title = title;
-    s.text = text;
-    s.channel = channel;
-    s.fireTime = Engine::DateTime::Now().AddSeconds(seconds).ToString("yyyy-MM-dd HH:mm:ss");
-    ScheduledList().push_back(std::move(s));
+void DeviceNotifications::Schedule(Scheduled notification, int seconds) {
+    notification.id = NextId()++;
+    notification.fireTime = Engine::DateTime::Now().AddSeconds(seconds).ToString("yyyy-MM-dd HH:mm:ss");
+    ScheduledList().push_back(std::move(notification));
+    Write();
+}
+
+void DeviceNotifications::Cancel(int id) {
+    auto& list = ScheduledList();
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Scheduled& s) { return s.id == id; }), list.end());
     Write();
 }
 
 void DeviceNotifications::RegisterChannel(const std::string& id, const std::string& name,
-                                          const std::string& description) {
+                                          const std::string& description, bool highImportance) {
     auto& channels = ChannelList();
     const auto known = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) { return c.id == id; });
     if (known != channels.end()) {
-        *known = {id, name, description};
+        // The player's choice in the device's settings outlives a new registration.
+        *known = {id, name, description, highImportance, known->switchedOff};
     } else {
-        channels.push_back({id, name, description});
+        channels.push_back({id, name, description, highImportance, false});
     }
+}
+
+void DeviceNotifications::SwitchOffChannel(const std::string& id, bool off) {
+    auto& channels = ChannelList();
+    const auto known = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) { return c.id == id; });
+    if (known != channels.end()) {
+        known->switchedOff = off;
+    }
+}
+
+bool DeviceNotifications::IsChannelSwitchedOff(const std::string& id) {
+    const auto& channels = ChannelList();
+    const auto known = std::find_if(channels.begin(), channels.end(), [&](const Channel& c) { return c.id == id; });
+    return known != channels.end() && known->switchedOff;
 }
 
 const std::vector<DeviceNotifications::Channel>& DeviceNotifications::Channels() {
@@ -119,6 +137,10 @@ void DeviceNotifications::Write() {
         entry["text"] = s.text;
         entry["channel"] = s.channel;
         entry["fire_time"] = s.fireTime;
+        entry["small_icon"] = s.smallIcon;
+        entry["large_icon"] = s.largeIcon;
+        entry["big_text"] = s.bigText;
+        entry["data"] = s.data;
         list.emplace_back(std::move(entry));
     }
     // Written whole to a side file and moved over, so a reader never sees half a list.
@@ -149,9 +171,10 @@ void QFLocalNotificationManager::EnableNotification() {
         DEFAULT_CATEGORY_DESCRIPTION = OrvCore::OrvLocalization::Get(
             "!!DEFAULT_NOTIFICATIONS_CATEGORY_DESCRIPTION", "Important messages to enhance your game experience.");
     }
-    DeviceNotifications::RegisterChannel(DEFAULT_CATEGORY_ID, DEFAULT_CATEGORY_NAME, DEFAULT_CATEGORY_DESCRIPTION);
+    OrvNotificationsManager& facade = OrvNotificationsManager::Instance();
+    facade.Initialize(DEFAULT_CATEGORY_ID, DEFAULT_CATEGORY_NAME, DEFAULT_CATEGORY_DESCRIPTION);
+    facade.EnableNotifications();
     notificationsEnabled = true;
-    OrvNotificationsManager::Instance().FireOnNotificationsEnabled();
 }
 
 bool QFLocalNotificationManager::IsReady() {
@@ -224,7 +247,7 @@ void QFLocalNotificationManager::CancelLocalNotifications() {
     if (!IsReady()) {
         return;
     }
-    DeviceNotifications::CancelAll();
+    OrvNotificationsManager::Instance().CancelAllNotifications();
     Engine::Journey::Log("notifications cancelled");
 }
 
@@ -248,10 +271,9 @@ void QFLocalNotificationManager::ScheduleLocalNotification(int secondsFromNow, c
     if (!notificationsEnabled) {
         EnableNotification();
     }
-    if (message.find_first_not_of(" \t\r\n") == std::string::npos) {
-        return;
-    }
-    DeviceNotifications::Schedule(message, secondsFromNow, DEFAULT_CATEGORY_ID, "");
+    Engine::Debug::Log("ScheduleLocalNotification in " + std::to_string(secondsFromNow) + " seconds: " + message);
+    // Every reminder of the game goes to the default channel, without title, subtitle or icon.
+    OrvNotificationsManager::Instance().ScheduleNotification(message, secondsFromNow, DEFAULT_CATEGORY_ID, "", "", "");
 }
 
 void QFLocalNotificationManager::ScheduleQueuedLocalNotifications() {
@@ -290,7 +312,7 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
         return;
     }
     // Every reminder scheduled before goes: the new set replaces it.
-    DeviceNotifications::CancelAll();
+    OrvNotificationsManager::Instance().CancelAllNotifications();
     const QFPlayerData* player = ProfilePlayer();
     if (!TutorialHooks::IsFTUEComplete() || !player || !player->LocalNotificationsEnabled) {
         return;
@@ -346,6 +368,7 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
         }
     }
     // A feud's time left is taken now, not when its row was read.
+    SessionHooks::EnsureInstalled();
     if (feudEndTimes) {
         const long long nowSeconds = static_cast<long long>((now - Engine::DateTime(1970, 1, 1)).TotalSeconds());
         for (long long end : feudEndTimes()) {

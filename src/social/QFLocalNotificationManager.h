@@ -15,7 +15,8 @@
 enum class DisableNotificationType;
 
 // The device's notifications: what is scheduled, written to <home>/notifications.json as a list
-// of {id, title, text, channel, fire_time} with the fire time on the device's local clock.
+// of {id, title, text, channel, fire_time, small_icon, large_icon, big_text, data} with the fire
+// time on the device's local clock. The providers of OrvNotificationsManager talk to it.
 class DeviceNotifications {
 public:
     struct Scheduled {
@@ -23,16 +24,31 @@ public:
         std::string title, text, channel;
         // "yyyy-MM-dd HH:mm:ss" on the device's local clock.
         std::string fireTime;
+        std::string smallIcon, largeIcon;
+        // Shown with the big-text style (the whole text when expanded).
+        bool bigText = false;
+        // Handed back to the app when the player opens the notification.
+        std::string data;
     };
-    static void Schedule(const std::string& text, int seconds, const std::string& channel, const std::string& title);
+    // Schedules the notification that many seconds from the device's now; its id and fire time
+    // are the device's.
+    static void Schedule(Scheduled notification, int seconds);
+    static void Cancel(int id);
     static void CancelAll();
     static const std::vector<Scheduled>& All();
     // The device's channels by id (a later registration of an id renames it).
     struct Channel {
         std::string id, name, description;
+        bool highImportance = false;
+        // Switched off in the device's settings.
+        bool switchedOff = false;
     };
-    static void RegisterChannel(const std::string& id, const std::string& name, const std::string& description);
+    static void RegisterChannel(const std::string& id, const std::string& name, const std::string& description,
+                                bool highImportance = false);
     static const std::vector<Channel>& Channels();
+    // The device's settings: the player switches a channel off or on there.
+    static void SwitchOffChannel(const std::string& id, bool off);
+    static bool IsChannelSwitchedOff(const std::string& id);
     static std::string FilePath();
 
 private:
@@ -89,8 +105,8 @@ public:
     static std::optional<int> FullHealthAllDelay();
     // The reminder that every character is healed, that many seconds ahead.
     void ScheduleFullHealthAll(int secondsFromNow);
-    // The feud rows' end times as Unix seconds. The feud rows carry no schedule yet, so nothing
-    // fills it and no feud reminder is due; the time left is taken when scheduling.
+    // The feud rows' end times as Unix seconds, filled by the composition root from the feud
+    // table; the time left is taken when scheduling, not when the rows were read.
     static inline std::function<std::vector<long long>()> feudEndTimes;
 
     bool queueLocalNotifications = false;

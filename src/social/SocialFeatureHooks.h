@@ -47,6 +47,9 @@ public:
     // The member profile popup, with the member's faction when it is cached.
     static inline std::function<void(const AllianceUserData& member)> openMemberProfile;
 
+    // The character unlock popup is up: the rank-up notices wait for it.
+    static inline std::function<bool()> characterUnlockShowing;
+
     // --- the events -------------------------------------------------------------------------------
     // The daily reset of the missions' achievements and the login one counted.
     static inline std::function<void()> newDayAchievements;

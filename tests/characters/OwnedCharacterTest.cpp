@@ -661,12 +661,13 @@ TEST_F(OwnedCharacter, TheAllHealedReminderWaitsForTheSlowestCharacterThatHeals)
     const auto installed = QFResourceData::scheduleFullHealthNotification;
     std::vector<int> scheduled;
     QFResourceData::scheduleFullHealthNotification = [&](int seconds) { scheduled.push_back(seconds); };
-    const auto character = [&](const char* id, int hpBase, bool fightCard) {
+    const auto character = [&](const char* id, int hpBase, bool fightCard, bool feud = false) {
         auto c = Read(Record(("{\"ID\": \"" + std::string(id) + "\", \"Level\": 51}").c_str()));
         if (hpBase >= 0) {
             c->SetCurrentHPBase(hpBase);
         }
         c->InFightCard = fightCard;
+        c->InFactionFeud = feud;
         return c;
     };
     const struct {
@@ -679,6 +680,7 @@ TEST_F(OwnedCharacter, TheAllHealedReminderWaitsForTheSlowestCharacterThatHeals)
         {"a Fight Card character is left out",
          {character("R", 4800, false), character("Still", 0, true)},
          {400}},
+        {"a feud character is left out", {character("R", 4800, false), character("R", 0, false, true)}, {400}},
         {"all full", {character("R", -1, false)}, {}},
         {"one never heals", {character("R", 4000, false), character("Still", 4000, false)}, {}},
     };

@@ -70,6 +70,11 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
     const E2e::RunResult first = Play(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys" / "first-run.txt");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.out.find("DATA ERROR"), std::string::npos) << "the sample's tutorial targets check clean\n" << first.out;
+    // The run-long push messaging registers the device's token once, shown only redacted.
+    const std::vector<std::string> tokens = Lines(first.out, "push token ");
+    ASSERT_EQ(tokens.size(), 1u) << first.out;
+    EXPECT_EQ(tokens[0].find("desktop-"), std::string::npos) << tokens[0];
+    EXPECT_NE(tokens[0].find(" characters)"), std::string::npos) << tokens[0];
     EXPECT_EQ(Lines(first.out, "tutorial state "),
               (std::vector<std::string>{"tutorial state Race1_LoadBattleScene", "tutorial state Race1_LearnControls",
                                         "tutorial state Race1_StartTap", "tutorial state Race1_Tap",

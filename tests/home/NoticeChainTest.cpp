@@ -1,6 +1,7 @@
 // The home's notice chain: one fetch in flight at a time, in order; a failed fetch stays at the
 // head and is tried again after a pause that grows, not every frame; a rebuilt chain ignores the
-// completions of the one it replaced; an empty chain marks the notices received.
+// completions of the one it replaced; an empty chain marks the notices received; the chain's
+// make-up by scene, first-run tutorial and home.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,12 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "navigation/HomeHooks.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "session/SessionManager.h"
+#include "session/player/GameNoticeNode.h"
+#include "session/player/QFPlayerData.h"
+#include "session/economy/CurrencyManager.h"
 #include "social/GameNoticeManager.h"
+#include "social/mail/MailManager.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -22,6 +31,7 @@ class FakeOp : public OrvCore::RJServerOpDummy {
 public:
     explicit FakeOp(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     void Execute() override { log_.push_back(name_); }
+    const std::string& Name() const { return name_; }
 
 private:
     std::string name_;
@@ -95,6 +105,138 @@ TEST_F(NoticeChain, ARebuiltChainDropsTheOldOneAndItsPause) {
     EXPECT_TRUE(notices->que.empty()) << "without a home screen nothing is queued";
     EXPECT_FLOAT_EQ(notices->RetryDelay(), 0);
     EXPECT_FALSE(notices->active);
+}
+
+// A home whose fetches are named operations.
+class ChainHome : public HomeHooks::Home {
+public:
+    explicit ChainHome(std::vector<std::string>& log) : log_(log) {}
+    void RemoveEventAdvertisement(const std::string&) override {}
+    void UpdateOffers(bool) override {}
+    void StartNoticeSequence() override { ++noticeSequences; }
+    void OpenMapWithCoRoutine(const QuestData*) override {}
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback) override {
+        return std::make_shared<FakeOp>("events", log_);
+    }
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback) override {
+        return std::make_shared<FakeOp>("progress", log_);
+    }
+    void UpdateRBE() override {}
+    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()>) override {
+        return std::make_shared<FakeOp>("contract", log_);
+    }
+    void SetSSPreviewLightObject(bool) override {}
+
+    int noticeSequences = 0;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// The fixture's home stands in for the game's while a case runs.
+struct HomeGuard {
+    explicit HomeGuard(HomeHooks::Home* home) {
+        HomeHooks::EnsureInstalled();
+        saved = HomeHooks::current;
+        HomeHooks::current = [home] { return home; };
+    }
+    ~HomeGuard() {
+        HomeHooks::current = saved;
+        TutorialController::sFTUEComplete.reset();
+        TutorialController::sAnyTutorialActive = false;
+        OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::None;
+    }
+    std::function<HomeHooks::Home*()> saved;
+};
+
+// The chain holds the calendar and the three mailboxes once the first run is done, with the home's
+// two event fetches between them; without a home, before the first run or in a race it holds less.
+TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    auto* services = Engine::GameObject::Create("Services");
+    services->AddComponent<CurrencyManager>();
+    services->AddComponent<MailManager>();
+    world.Step();
+    ChainHome home(executed);
+    HomeGuard guard(&home);
+    struct Case {
+        const char* name;
+        Scene scene;
+        bool ftueDone;
+        bool withHome;
+        std::vector<std::string> chain;
+    };
+    const std::vector<Case> cases = {
+        {"first run done, no home", Scene::FrontEnd, true, false, {}},
+        {"first run done, home", Scene::FrontEnd, true, true,
+         {"server", "events", "progress", "server", "server", "server"}},
+        {"first run not done, home", Scene::FrontEnd, false, true, {"events", "progress"}},
+        {"in a race", Scene::Battle, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvCore::SceneFlowManager::Instance()->mCurrentScene = c.scene;
+        TutorialController::sFTUEComplete = c.ftueDone;
+        HomeHooks::current = [&home, &c]() -> HomeHooks::Home* { return c.withHome ? &home : nullptr; };
+        notices->RefreshQue();
+        std::vector<std::string> chain;
+        for (const auto& item : notices->que) {
+            auto* fake = dynamic_cast<FakeOp*>(item.op.get());
+            chain.push_back(fake ? fake->Name() : "server");
+        }
+        EXPECT_EQ(chain, c.chain);
+    }
+}
+
+// The calendar's reply starts the home's notice pass whatever it saved, so a waiting
+// activate/promote notice comes up too; without a home there is none to start.
+TEST_F(NoticeChain, TheCalendarsReplyStartsTheHomesNoticePass) {
+    ChainHome home(executed);
+    HomeGuard guard(&home);
+    ASSERT_TRUE(PlayerInfoScript::Instance()->SaveData.PlayerData->Notices.empty());
+    notices->DailyRewardMessageCallback();
+    EXPECT_EQ(home.noticeSequences, 1) << "no daily notice saved";
+    HomeHooks::current = [] { return static_cast<HomeHooks::Home*>(nullptr); };
+    notices->DailyRewardMessageCallback();
+    EXPECT_EQ(home.noticeSequences, 1);
+}
+
+// A rank-up notice is held back in the front end during the first run, a tutorial or the
+// character unlock popup; elsewhere only a ready player counts.
+TEST_F(NoticeChain, ARankUpNoticeWaitsWhileTheFrontEndCannotShowIt) {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    HomeGuard guard(nullptr);
+    struct Case {
+        const char* name;
+        Scene scene;
+        bool ftueDone;
+        bool tutorial;
+        bool unlockShowing;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"front end, free", Scene::FrontEnd, true, false, false, true},
+        {"front end, unlock popup up", Scene::FrontEnd, true, false, true, false},
+        {"front end, tutorial running", Scene::FrontEnd, true, true, false, false},
+        {"front end, first run not done", Scene::FrontEnd, false, false, false, false},
+        {"race, unlock popup up", Scene::Battle, true, false, true, true},
+    };
+    QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.Notices.clear();
+        auto notice = std::make_shared<RankupRewardNoticeNode>();
+        notice->ID = "3";
+        player.AddNotice(notice);
+        OrvCore::SceneFlowManager::Instance()->mCurrentScene = c.scene;
+        TutorialController::sFTUEComplete = c.ftueDone;
+        TutorialController::sAnyTutorialActive = c.tutorial;
+        CharacterDetailsPopup::isShowingUnlock = c.unlockShowing;
+        const auto shown = notices->ShowNoticeIfSameType("RankupRewardNoticeNode");
+        CharacterDetailsPopup::isShowingUnlock = false;
+        EXPECT_EQ(shown != nullptr, c.shown);
+        EXPECT_EQ(player.Notices.size(), c.shown ? 0u : 1u) << "shown and removed, or kept";
+    }
 }
 
 } // namespace

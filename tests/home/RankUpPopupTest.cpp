@@ -164,10 +164,11 @@ TEST_F(RankUp, EachRankGainedShowsItsPopupInTurnAndBackLeavesTheNotice) {
     EXPECT_EQ(Profile().HighestRankUpShown, 4);
 }
 
-// A rank crossed where the front end can show it now comes up at once when asked; otherwise (not
-// asked, in a race, during the first run) its notice waits for the home visit. Two ranks at once
-// show one after the other, never two popups stacked.
-TEST_F(RankUp, ARankUpAskedToShowAtOnceComesUpWithoutWaitingForTheHome) {
+// A rank crossed with its presentation asked for comes up a second later once the screen stack is
+// idle (not during the first run in the front end); its notice stays saved while the popup is up,
+// so a run closed then shows it again, and goes with the reward. Two ranks at once show one after
+// the other, never two popups stacked.
+TEST_F(RankUp, ARankUpAskedToShowComesUpASecondLaterAndStaysSavedUntilItsReward) {
     using Scene = OrvCore::SceneFlowManager::Scene;
     struct Case {
         const char* name;
@@ -178,7 +179,7 @@ TEST_F(RankUp, ARankUpAskedToShowAtOnceComesUpWithoutWaitingForTheHome) {
     };
     for (const Case& c : std::vector<Case>{{"asked, in the front end", true, Scene::FrontEnd, true, true},
                                            {"not asked", false, Scene::FrontEnd, true, false},
-                                           {"asked, in a race", true, Scene::Battle, true, false},
+                                           {"asked, outside the front end", true, Scene::Battle, true, true},
                                            {"asked, first run not done", true, Scene::FrontEnd, false, false}}) {
         SCOPED_TRACE(c.name);
         OrvCore::SceneFlowManager::Instance()->mCurrentScene = c.scene;
@@ -187,12 +188,20 @@ TEST_F(RankUp, ARankUpAskedToShowAtOnceComesUpWithoutWaitingForTheHome) {
         Profile().HighestRankUpShown = 2;
         EXPECT_TRUE(Profile().CheckForLevelUp(2, 3, c.immediate));
         Settle();
+        world.StepSeconds(0.8f);
+        EXPECT_EQ(Popup(), nullptr) << "not before a second has passed";
+        EXPECT_EQ(notices->mShowingNotification, c.shown);
+        world.StepSeconds(0.3f);
+        Settle();
         EXPECT_EQ(Popup() != nullptr, c.shown);
-        EXPECT_EQ(Profile().Notices.size(), c.shown ? 0u : 1u) << "a notice not shown stays saved";
+        ASSERT_EQ(Profile().Notices.size(), 1u) << "saved while its popup is up, or waiting for the home";
         if (Popup()) {
             EXPECT_EQ(Popup()->nLevel, 3);
             PlayerRankupController::Close();
             Settle();
+            Frames(2);
+            EXPECT_TRUE(Profile().Notices.empty()) << "the reward taken removes it";
+            EXPECT_FALSE(notices->mShowingNotification);
         }
     }
     OrvCore::SceneFlowManager::Instance()->mCurrentScene = Scene::FrontEnd;
@@ -200,6 +209,7 @@ TEST_F(RankUp, ARankUpAskedToShowAtOnceComesUpWithoutWaitingForTheHome) {
     Profile().Notices.clear();
     Profile().HighestRankUpShown = 2;
     EXPECT_TRUE(Profile().CheckForLevelUp(2, 4, true));
+    world.StepSeconds(1.1f);
     Settle();
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->nLevel, 3);

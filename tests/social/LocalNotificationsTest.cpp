@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,14 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/MenuType.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "session/SessionHooks.h"
 #include "social/NotificationsDataManager.h"
 #include "social/OrvNotificationsManager.h"
 #include "tutorial/TutorialController.h"
@@ -125,6 +135,9 @@ TEST_F(DeviceFile, OfSeventyRemindersTheSixtyFourSoonestAreScheduledInOrder) {
     EXPECT_EQ(file.front().at("text"), "reminder 1");
     EXPECT_EQ(file.back().at("text"), "reminder 64");
     EXPECT_EQ(file.front().at("channel"), "default");
+    EXPECT_EQ(file.front().at("small_icon"), "icon_notify_small");
+    EXPECT_EQ(file.front().at("large_icon"), "") << "the game's reminders name no icon";
+    EXPECT_EQ(file.front().at("title"), "");
     const auto& channels = DeviceNotifications::Channels();
     const auto channel = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c.id == "default"; });
     ASSERT_NE(channel, channels.end()) << "the first reminder sent enables the default channel";
@@ -178,6 +191,9 @@ protected:
         holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
         world.Step();
         TutorialController::sFTUEComplete = true;
+        // The game's own hooks, kept to be put back after a case that sets its own.
+        SessionHooks::EnsureInstalled();
+        gameFeudEndTimes = Manager::feudEndTimes;
         manager = Engine::GameObject::Create("Notifications")->AddComponent<Manager>();
         // The energy reminders name a currency that is never short and one the table lacks.
         TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "EnergyCurrency_PVE"}])");
@@ -190,7 +206,7 @@ protected:
     void TearDown() override {
         MiscParams::Instance().Unload();
         CurrencyDataManager::Instance().Unload();
-        Manager::feudEndTimes = nullptr;
+        Manager::feudEndTimes = gameFeudEndTimes;
         TutorialController::sFTUEComplete.reset();
         Orv::GameFeatures::GameFeatureManager::FeatureClasses() = savedClasses;
         DeviceFile::TearDown();
@@ -203,6 +219,7 @@ protected:
         return texts;
     }
     std::vector<Orv::GameFeatures::GameFeatureManager::Factory> savedClasses;
+    std::function<std::vector<long long>()> gameFeudEndTimes;
     SessionManager* sessions = nullptr;
     PlayerInfoScript* holder = nullptr;
     Manager* manager = nullptr;
@@ -245,14 +262,129 @@ TEST_F(PausePass, ModulesFeudEndsAndAbsencesAreScheduledSoonestFirstWithoutSwitc
     EXPECT_TRUE(File().empty());
 }
 
+// The game fills the feud ends from the feud table: a row ending in an hour is reminded, one
+// that has ended is not.
+TEST_F(PausePass, TheFeudTablesEndsAreRemindedThroughTheGamesHook) {
+    ASSERT_TRUE(Manager::feudEndTimes) << "the composition root fills the hook";
+    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+    const char* pattern = "MM/dd/yyyy HH:mm:ss";
+    TableRows::Reload(FactionFeudDataManager::Instance(),
+                      R"([{"FactionWarID": "soon", "EndTime": ")" + now.AddSeconds(3600).ToString(pattern) +
+                          R"("}, {"FactionWarID": "over", "EndTime": ")" + now.AddSeconds(-600).ToString(pattern) +
+                          R"("}])");
+    Engine::LogCapture log;
+    manager->ScheduleLocalNotifications();
+    FactionFeudDataManager::Instance().Unload();
+    const std::vector<std::string> texts = Texts();
+    const std::string feud = OrvCore::OrvLocalization::Get("!!FF_MSG_FEUD_ENDED");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), feud), 1) << Logged(log);
+    EXPECT_TRUE(log.Contains("in 3600 seconds: " + feud) || log.Contains("in 3599 seconds: " + feud) ||
+                log.Contains("in 3601 seconds: " + feud))
+        << Logged(log);
+}
+
+// The contract's next bag is reminded only with the contract gate on and a contract running.
+TEST_F(PausePass, TheContractsNextBagIsRemindedOnlyWithItsGateAndAContract) {
+    TableRows::Reload(CashContractDataManager::Instance(),
+                      R"([{"ContractID": "C_2", "DropIntervalInHours": "0.5", "Rewards": ["Bag_1", "Bag_1"]}])");
+    const long long now = static_cast<long long>(
+        (OrvCore::RJClockUtils::ServerTimeUtc() - Engine::DateTime(1970, 1, 1)).TotalSeconds());
+    const std::string bag = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_CASHCONTRACT_BAG_READY");
+    const struct {
+        const char* name;
+        bool gate;
+        bool contract;
+        bool reminded;
+    } cases[] = {{"gate off, a contract", false, true, false},
+                 {"gate on, a contract", true, true, true},
+                 {"gate on, no contract", true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(FeatureGateDataManager::Instance(),
+                          std::string(R"([{"id": "gate_hc_contract", "a": )") + (c.gate ? "true" : "false") + "}]");
+        QFPlayerData& player = *holder->SaveData.PlayerData;
+        player.CashContract.reset();
+        if (c.contract) {
+            QFPlayerData::QFCashContract contract(*CashContractDataManager::Instance().GetData("C_2", true));
+            contract.CashContractID = "C_2";
+            contract.BagCountAlreadyClaimed = 1;
+            contract.ContractStartTime = static_cast<std::uint32_t>(now - 600);
+            contract.LastTimeClaimed = static_cast<std::uint32_t>(now - 600);
+            player.CashContract = contract;
+        }
+        Engine::LogCapture log;
+        manager->ScheduleLocalNotifications();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), bag), c.reminded ? 1 : 0);
+        if (c.reminded) {
+            // Half an hour after the last bag, ten minutes of which have passed.
+            EXPECT_TRUE(log.Contains("in 1200 seconds: " + bag) || log.Contains("in 1199 seconds: " + bag) ||
+                        log.Contains("in 1201 seconds: " + bag))
+                << Logged(log);
+        }
+    }
+    holder->SaveData.PlayerData->CashContract.reset();
+    FeatureGateDataManager::Instance().Unload();
+    CashContractDataManager::Instance().Unload();
+}
+
+// A limited-time league's opening is reminded only once the missions menu is unlocked; a daily
+// patrol's always.
+TEST_F(PausePass, ALimitedTimeLeagueNeedsTheMissionsMenuAndADailyPatrolDoesNot) {
+    const Engine::DateTime start = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(7200);
+    const std::string from = start.ToString("MM/dd/yyyy HH:mm");
+    const std::string to = start.AddSeconds(86400).ToString("MM/dd/yyyy HH:mm");
+    TableRows::Reload(LeagueDataManager::Instance(),
+                      R"([{"ID": "S", "QuestLine": "Special", "StartTime1": ")" + from + R"(", "EndTime1": ")" + to +
+                          R"("}, {"ID": "D", "QuestLine": "Daily", "StartTime1": ")" + from + R"(", "EndTime1": ")" +
+                          to + R"("}])");
+    TableRows::Reload(XPTableDataManager::Instance(), R"([{"PlayerRank": "0"}, {"PlayerRank": "250"}])");
+    TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
+                      R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    const std::string lte = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_NEW_LTE");
+    const std::string daily = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_NEW_DAILY_PATROL");
+    ASSERT_NE(lte, daily);
+    const struct {
+        const char* name;
+        long long rankXp;
+        int lteReminders;
+    } cases[] = {{"missions locked", 0, 0}, {"missions unlocked", 300, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder->SaveData.PlayerData->RankXP = c.rankXp;
+        ASSERT_EQ(holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions), c.lteReminders == 1);
+        manager->ScheduleLocalNotifications();
+        const std::vector<std::string> texts = Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), lte), c.lteReminders);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), daily), 1);
+    }
+    LeagueDataManager::Instance().Unload();
+    XPTableDataManager::Instance().Unload();
+    PlayerRankRewardsDataManager::Instance().Unload();
+}
+
 TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedOffReminders) {
-    TableRows::Reload(NotificationsDataManager::Instance(), R"([
-        {"id": "energy", "title": "Energy", "message": "Your energy is full", "type": "EnergyFull"},
-        {"id": "bag", "title": "Bag", "message": "Your bag is ready", "type": "CashContractBagReady"},
-        {"id": "away", "title": "Away", "message": "Come back", "type": "Inactive"}])");
     OrvNotificationsManager& road = OrvNotificationsManager::Instance();
+    int enabledCalls = 0;
+    const auto listening = road.OnNotificationsEnabled.Subscribe([&enabledCalls] { ++enabledCalls; });
+    // Asked before the table has loaded: the road waits for the load.
+    NotificationsDataManager::Instance().Unload();
+    EXPECT_TRUE(NotificationsDataManager::DataDict.empty()) << "unloading empties the loads' rows";
     road.disabledNotificationTypes.clear();
     road.EnableNotificationsFromBlueprint();
+    EXPECT_EQ(enabledCalls, 0);
+    TableRows::Reload(NotificationsDataManager::Instance(), R"([
+        {"id": "energy", "title": "Energy", "message": "Your energy is full", "type": "EnergyFull",
+         "badgeIcon": ["icon_energy_small", "icon_energy"], "expandable": true, "data": "open=energy"},
+        {"id": "bag", "title": "Bag", "message": "Your bag is ready", "type": "CashContractBagReady"},
+        {"id": "away", "title": "Away", "message": "Come back", "type": "Inactive"}])");
+    EXPECT_EQ(enabledCalls, 1) << "the table's load gives the channels and enables the provider";
+    EXPECT_TRUE(road.IsEnabled());
+    road.OnNotificationsEnabled.Unsubscribe(listening);
+    ASSERT_EQ(NotificationsDataManager::DataDict.size(), 1u);
+    ASSERT_TRUE(NotificationsDataManager::DataDict.count("0"));
+    EXPECT_EQ(NotificationsDataManager::DataDict.at("0").size(), 3u);
+    EXPECT_EQ(NotificationsDataManager::DataDict.at("0").at("bag")->type, "CashContractBagReady");
     std::vector<std::string> channels;
     for (const auto& channel : DeviceNotifications::Channels()) {
         channels.push_back(channel.id);
@@ -286,6 +418,19 @@ TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedO
     EXPECT_EQ(file[0].at("text"), "Your energy is full");
     EXPECT_EQ(file[0].at("title"), "Energy");
     EXPECT_EQ(file[0].at("channel"), "EnergyFull");
+    EXPECT_EQ(file[0].at("small_icon"), "icon_energy_small");
+    EXPECT_EQ(file[0].at("large_icon"), "icon_energy");
+    EXPECT_EQ(file[0].at("big_text"), true);
+    EXPECT_EQ(file[0].at("data"), "open=energy");
+    // A row without icons gets the standard small one and no large one.
+    road.ScheduleNotification("bag", 60);
+    ASSERT_EQ(File().size(), 2u);
+    EXPECT_EQ(File().at(1).at("small_icon"), "icon_notify_small");
+    EXPECT_EQ(File().at(1).at("large_icon"), "");
+    EXPECT_EQ(File().at(1).at("big_text"), false);
+    road.CancelAllNotifications();
+    ASSERT_EQ(File().size(), 0u);
+    road.ScheduleNotification("energy", 60);
     {
         Engine::LogCapture log;
         road.ScheduleNotification("missing", 60);
@@ -294,6 +439,62 @@ TEST_F(PausePass, TheTableRoadGivesEachTypeAChannelAndDropsLateNightAndSwitchedO
     EXPECT_EQ(File().size(), 1u);
     OrvNotificationsManager::moduleReminderIds = nullptr;
     NotificationsDataManager::Instance().Unload();
+}
+
+// The facade forwards to its provider: the device's registers channels, cancels by a numeric id
+// and reads the channels the device's settings switched off; the stub only logs, and refuses a
+// second initialisation or one after enabling.
+TEST_F(DeviceFile, TheFacadeForwardsToTheDevicesProviderOrTheLoggingStub) {
+    OrvNotificationsManager& facade = OrvNotificationsManager::Instance();
+    EXPECT_TRUE(facade.Initialize("alerts", "Alerts", "Urgent ones"));
+    facade.RegisterCategory("news", "News", "Now and then", true);
+    const auto& channels = DeviceNotifications::Channels();
+    const auto news = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c.id == "news"; });
+    ASSERT_NE(news, channels.end());
+    EXPECT_TRUE(news->highImportance);
+    int called = 0;
+    facade.RegisterOnNotificationsEnabled([&called] { ++called; });
+    EXPECT_EQ(called, 1) << "called back at once";
+
+    facade.ScheduleNotification("first", 60, "news", "Title", "", "icon_big");
+    facade.ScheduleNotification("  ", 60, "news", "Title", "", "");
+    facade.ScheduleNotification("second", 120, "news", "", "", "");
+    ASSERT_EQ(File().size(), 2u) << "a blank message is not sent";
+    EXPECT_EQ(File().at(0).at("large_icon"), "icon_big");
+    EXPECT_EQ(File().at(0).at("small_icon"), "icon_notify_small");
+    const std::string firstId = std::to_string(File().at(0).at("id").as_int64());
+    for (const char* notAnId : {"", "x1", "1.5", "99999999999"}) {
+        facade.CancelNotification(notAnId);
+    }
+    EXPECT_EQ(File().size(), 2u) << "an id that is no 32-bit integer cancels nothing";
+    facade.CancelNotification(firstId);
+    ASSERT_EQ(File().size(), 1u);
+    EXPECT_EQ(File().at(0).at("text"), "second");
+
+    EXPECT_FALSE(facade.IsNotificationTypeDisabledInOS("news"));
+    DeviceNotifications::SwitchOffChannel("news", true);
+    EXPECT_TRUE(facade.IsNotificationTypeDisabledInOS("news"));
+    DeviceNotifications::SwitchOffChannel("news", false);
+
+    facade.SetImpl(std::make_unique<OrvNotifications::OrvNotificationsProviderStub>());
+    {
+        Engine::LogCapture log;
+        EXPECT_TRUE(facade.Initialize("default", "Game", "All"));
+        EXPECT_FALSE(facade.Initialize("default", "Game", "All")) << "already initialised";
+        EXPECT_TRUE(log.Contains("already initialized")) << Logged(log);
+        facade.ScheduleNotification("stub", 60, "default", "", "", "");
+        EXPECT_EQ(File().size(), 1u) << "the stub sends nothing";
+        EXPECT_FALSE(facade.IsNotificationTypeDisabledInOS("news"));
+    }
+    facade.SetImpl(std::make_unique<OrvNotifications::OrvNotificationsProviderStub>());
+    {
+        Engine::LogCapture log;
+        facade.EnableNotifications();
+        EXPECT_TRUE(facade.IsEnabled());
+        EXPECT_FALSE(facade.Initialize("default", "Game", "All")) << "already enabled";
+        EXPECT_TRUE(log.Contains("after notifications were enabled")) << Logged(log);
+    }
+    facade.SetImpl(nullptr);
 }
 
 TEST(LocalNotifications, TheLateNightRunsFromNineInTheEveningToTheEndOfEightInTheMorning) {
@@ -336,6 +537,7 @@ TEST(PushMessaging, OnlyTheSupportServicesMessagesReachTheKitAndTheTokenIsLogged
     auto* off = Engine::GameObject::Create("Push2")->AddComponent<PushMessagingManager>();
     world.Step();
     EXPECT_FALSE(off->IsInitialized);
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableOther")) << Logged(log);
     Engine::PushKit::SetDependencyStatus(Engine::PushKit::DependencyStatus::Available);
 }
 

@@ -569,7 +569,9 @@ TEST_F(MailModel, TheRunningTournamentsRewardMailsAreHeldBackUntilItEnds) {
     PVPLeaderboardDataManager::Instance().Unload();
 }
 
-TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {
+// A tutorial seen by the notice pass holds the notices back past its end, until an evolution
+// sequence ends.
+TEST_F(MailModel, ATutorialHoldsTheNoticesBackUntilAnEvolutionEnds) {
     auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
     auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
     world.Step();
@@ -580,8 +582,12 @@ TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {
     notices->ProcessNotices();
     world.Step(3);
     EXPECT_EQ(holder->SaveData.PlayerData->Notices.size(), 1u) << "held back";
-    EXPECT_FALSE(notices->isPauseActivatePromoteNotices) << "nothing latched";
+    EXPECT_TRUE(notices->isPauseActivatePromoteNotices) << "latched";
     TutorialController::sAnyTutorialActive = false;
+    notices->ProcessNotices();
+    world.Step(3);
+    EXPECT_EQ(holder->SaveData.PlayerData->Notices.size(), 1u) << "still held back after the tutorial";
+    notices->isPauseActivatePromoteNotices = false; // as an evolution sequence's end does
     notices->ProcessNotices();
     world.Step(3);
     // It came up: with no such character to activate it ends at once and leaves the profile.

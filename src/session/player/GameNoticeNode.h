@@ -100,7 +100,7 @@ public:
 
     // Filled by the composition root with the popup's Show.
     static inline std::function<void(RankupRewardNoticeNode&)> presenter;
-    // Shows the saved notice of the rank now, when the front end can; filled by the composition
+    // Shows the first saved rank-up notice soon, when the front end can; filled by the composition
     // root. Without it (or when the front end cannot) the notice waits for the next home visit.
-    static inline std::function<void(int rank)> presentNow;
+    static inline std::function<void()> presentNow;
 };

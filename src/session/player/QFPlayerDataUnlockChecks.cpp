@@ -122,7 +122,7 @@ bool QFPlayerData::CheckForLevelUp(int previousRank, int currentRank, bool immed
             RankupRewardNoticeNode::CreateRankupRewardNotice(rank);
             if (immediatePresentation && RankupRewardNoticeNode::presentNow && PlayerRankRewardsDataManager::HasInstance() &&
                 PlayerRankRewardsDataManager::Instance().GetData(std::to_string(rank), true)) {
-                RankupRewardNoticeNode::presentNow(rank);
+                RankupRewardNoticeNode::presentNow();
             }
         }
     }
