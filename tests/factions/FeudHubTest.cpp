@@ -51,6 +51,7 @@
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
+#include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
@@ -442,12 +443,17 @@ TEST_F(FeudHub, ALineupTilesTapFollowsWhoItShows) {
         {"own entry", &me, true, true, false, false, false, State::Active, "mine"},
         {"own entry knocked out", &outMe, true, true, false, false, false, State::Active, "mine"},
         {"team mate", &ally, true, true, false, false, false, State::Active, "ally"},
-        {"rival claimed by the player", &*rival.members[0], false, true, true, false, true, State::Brawling, "enemyMine"},
-        {"rival claimed by a team mate", &*rival.members[1], false, true, true, false, true, State::Brawling, "enemyAlly"},
+        {"rival claimed by the player", &*rival.members[0], false, true, true, false, true, State::Brawling,
+         "enemyMine"},
+        {"rival claimed by a team mate", &*rival.members[1], false, true, true, false, true, State::Brawling,
+         "enemyAlly"},
+        {"rival claimed by the player, drawn from another team record", &*rival.members[0], false, true, true,
+         false, false, State::Brawling, "enemyMine"},
         {"rival knocked out", &*rival.members[2], false, true, true, false, true, State::Brawling, ""},
         {"rival free", &fresh, false, true, true, false, true, State::Brawling, "enemy"},
         {"empty, no lineup", nullptr, true, false, false, false, false, State::Active, "setupLineup"},
-        {"empty, no lineup, upcoming", nullptr, true, false, false, false, false, State::Upcoming, "setupLineup"},
+        {"empty, no lineup, upcoming", nullptr, true, false, false, false, false, State::Upcoming,
+         "setupLineup"},
         {"empty, first free slot", nullptr, true, true, false, false, false, State::Active, "joinTeam"},
         {"empty, later slot", nullptr, true, true, false, true, false, State::Active, ""},
         {"empty, already joined", nullptr, true, true, true, false, false, State::Active, ""},
@@ -1216,8 +1222,8 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
 // The join, loot and new-feud modes: a join with no ticket lacking marks the modal as joining (and
 // names a missing lineup); with tickets lacking and no way to offer them it closes and names the
 // currency; loot leaves the lineup for the loot menu; the new-feud notice counts to the feud's start.
-// The shown button's price: packs for a heal, cash for the heal that buys all, both for a heal
-// that buys the rest, the tickets for a join, and the tickets' cash without a ticket conversion.
+// The shown button's price: packs for a heal, cash for the heal that buys all, both (as a pair)
+// for a heal that buys the rest, the tickets for a join, and the tickets' cash without a ticket conversion.
 TEST_F(FeudHub, TheModalsButtonShowsItsPriceAgainstWhatThePlayerOwns) {
     using Modals = FactionFeudModalsScript;
     auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
@@ -1227,13 +1233,10 @@ TEST_F(FeudHub, TheModalsButtonShowsItsPriceAgainstWhatThePlayerOwns) {
     const struct {
         int mode, packCost, cashCost, tokens;
         std::string price;
+        std::string packPrice = {}, cashPrice = {}; // the pair beside their sprites
     } cases[] = {
-        {3, 2, 0, 0, packs2},
-        {4, 0, 40, 0, cash40},
-        {4, 2, 40, 0, packs2 + " " + cash40},
-        {5, 0, 0, 3, "3"},
-        {6, 0, 40, 3, cash40},
-        {1, 0, 0, 0, ""},
+        {3, 2, 0, 0, packs2}, {4, 0, 40, 0, cash40}, {4, 2, 40, 0, "", packs2, cash40},
+        {5, 0, 0, 3, "3"},    {6, 0, 40, 3, cash40}, {1, 0, 0, 0, ""},
     };
     ASSERT_NE(packs2, UIButtonArt::FormatPriceText(2, 5)) << "the owned amount shows in the price";
     for (const auto& c : cases) {
@@ -1248,6 +1251,11 @@ TEST_F(FeudHub, TheModalsButtonShowsItsPriceAgainstWhatThePlayerOwns) {
         ASSERT_TRUE(modal) << c.mode;
         EXPECT_EQ(modal->priceText->text(), c.price) << c.mode << " " << c.packCost;
         EXPECT_EQ(modal->priceText->gameObject()->activeSelf(), !c.price.empty()) << c.mode;
+        EXPECT_EQ(modal->twoPriceRoot->activeSelf(), !c.packPrice.empty()) << c.mode;
+        if (!c.packPrice.empty()) {
+            EXPECT_EQ(modal->packPriceText->text(), c.packPrice);
+            EXPECT_EQ(modal->cashPriceText->text(), c.cashPrice);
+        }
         modal->OnClickClose();
         Settle();
     }
@@ -1325,6 +1333,168 @@ TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
     Settle();
     EXPECT_EQ(reset, 1) << "a close forgets what the lineup would do after leaving";
     Modals::Lineup() = saved;
+}
+
+// Each button's outro: Quit and Leave close at once without it and then confirm; Loot, a join
+// short of tickets and Buy play it first and act at its end; the buy prompt's close does not
+// play it again, and Buy leaves the modal open, joining.
+TEST_F(FeudHub, TheModalsButtonsPlayTheirOutroOrNotAndActAfterIt) {
+    using Modals = FactionFeudModalsScript;
+    int confirmed = 0, leftForLoot = 0;
+    // The outro plays seen when the follow-up ran (-1: not run yet).
+    long outrosWhenActed = -1;
+    std::string outro;
+    auto outrosSoFar = [&outro] {
+        const auto& played = UITweenController::PlayHistory();
+        return long(std::count(played.begin(), played.end(), outro));
+    };
+    const Modals::LineupHooks saved = Modals::Lineup();
+    Modals::Lineup().leaveForLoot = [&] {
+        ++leftForLoot;
+        outrosWhenActed = outrosSoFar();
+    };
+    const struct {
+        const char* what;
+        int mode;
+        int tokens;
+        std::function<void(Modals&)> press;
+        int outros; // outro plays the press started
+        bool staysOpen;
+    } cases[] = {
+        {"quit", 0, 0, [](Modals& m) { m.OnClickQuit(); }, 0, false},
+        {"leave", 1, 0, [](Modals& m) { m.OnClickLeave(); }, 0, false},
+        {"loot", 2, 0, [](Modals& m) { m.OnClickLoot(); }, 1, false},
+        {"join short of tickets", 5, 2, [](Modals& m) { m.OnClickJoin(); }, 1, false},
+        {"buy", 6, 2, [](Modals& m) { m.OnClickBuy(); }, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        confirmed = leftForLoot = 0;
+        outrosWhenActed = -1;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", c.mode);
+        info->Add("tokenCost", c.tokens);
+        info->Add("joinWrestlers", std::vector<std::string>{"C1"});
+        info->Add("confirmCall", std::function<void()>([&] {
+                      ++confirmed;
+                      outrosWhenActed = outrosSoFar();
+                  }));
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        Modals* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal && modal->OutroTween);
+        // The modal is gone after its close: its outro is counted by name in the play history.
+        outro = modal->OutroTween->gameObject()->name;
+        UITweenController::PlayHistory().clear();
+        Engine::LogCapture log;
+        c.press(*modal);
+        EXPECT_EQ(outrosWhenActed, c.mode <= 2 ? c.outros : -1) << "the follow-up comes after the outro";
+        Settle();
+        EXPECT_EQ(outrosSoFar(), c.outros);
+        EXPECT_EQ(manager->TryGetScreen<Modals>() != nullptr, c.staysOpen);
+        EXPECT_EQ(confirmed, c.mode <= 1 ? 1 : 0);
+        EXPECT_EQ(leftForLoot, c.mode == 2 ? 1 : 0);
+        if (c.mode == 5) {
+            EXPECT_TRUE(log.Contains("Unable to find currency: FightCardGenericTicket"))
+                << "the prompt came after it";
+        }
+        if (c.staysOpen) {
+            EXPECT_TRUE(modal->mIsJoining);
+            modal->OnClickClose();
+            Settle();
+        }
+    }
+    Modals::Lineup() = saved;
+}
+
+// A push without information (or without a key) reads every value as empty: nothing of the
+// previous push, its leave callback above all, is left to run.
+TEST_F(FeudHub, APushWithoutInformationKeepsNothingOfTheLastOne) {
+    using Modals = FactionFeudModalsScript;
+    int confirmed = 0;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("modalMode", 4);
+    info->Add("packCost", 3);
+    info->Add("cashCost", 40);
+    info->Add("confirmCall", std::function<void()>([&confirmed] { ++confirmed; }));
+    manager->QueuePush(Modals::kShortName, info);
+    Settle();
+    Modals* modal = manager->TryGetScreen<Modals>();
+    ASSERT_TRUE(modal);
+    modal->OnClickClose();
+    Settle();
+    manager->QueuePush(Modals::kShortName, nullptr);
+    Settle();
+    modal = manager->TryGetScreen<Modals>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->modalMode, Modals::modalModes::quitConfirm);
+    EXPECT_EQ(modal->packCost, 0);
+    EXPECT_EQ(modal->cashCost, 0);
+    EXPECT_TRUE(modal->buttonQuitObject->activeSelf());
+    modal->OnClickQuit();
+    Settle();
+    EXPECT_EQ(confirmed, 0) << "the earlier push's callback is gone";
+}
+
+// Heal and buy shows its two prices, each by its currency's sprite; the heal's reply: a success
+// sends the hub to the join and closes, a failure is logged and keeps the modal open.
+TEST_F(FeudHub, TheHealModalShowsBothPricesByTheirSpritesAndClosesOnlyOnAHealedReply) {
+    using Modals = FactionFeudModalsScript;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(Feud().curState, State::Active);
+    const auto savedHeal = FactionsFeatureHooks::healWithPacksAndHardCurrency;
+    for (const bool healed : {false, true}) {
+        SCOPED_TRACE(healed);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 4);
+        info->Add("packCost", 3);
+        info->Add("cashCost", 40);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        Modals* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal);
+        ASSERT_TRUE(modal->buttonHealAndBuyObject->activeSelf());
+        EXPECT_TRUE(modal->twoPriceRoot->activeSelf());
+        EXPECT_EQ(modal->packPriceText->text(), UIButtonArt::FormatPriceText(3, 0));
+        EXPECT_EQ(modal->cashPriceText->text(), UIButtonArt::FormatPriceText(40, 0));
+        ASSERT_TRUE(modal->packPriceIcon->sprite() && modal->cashPriceIcon->sprite());
+        EXPECT_EQ(modal->packPriceIcon->sprite(), modal->healthPackSprite);
+        EXPECT_EQ(modal->cashPriceIcon->sprite(), modal->hardCurrencySprite);
+        hub->routing.clear();
+        int asked = 0;
+        FactionsFeatureHooks::EnsureInstalled();
+        FactionsFeatureHooks::healWithPacksAndHardCurrency =
+            [&asked, healed](const std::vector<FactionsFeatureHooks::CharacterPtr>&,
+                             OrvCore::MessageCallback reply) {
+                ++asked;
+                reply(healed, nullptr);
+            };
+        Engine::LogCapture log;
+        modal->OnClickBuyAndHeal();
+        // Read before the frames run: the hub acts on its routing word when it is on top again.
+        EXPECT_EQ(hub->routing, healed ? "join" : "");
+        Settle();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(manager->TryGetScreen<Modals>() != nullptr, !healed);
+        EXPECT_EQ(log.Contains("Heal Wrestler Fail"), !healed);
+        if (!healed) {
+            modal->OnClickClose();
+            Settle();
+        }
+    }
+    FactionsFeatureHooks::healWithPacksAndHardCurrency = savedHeal;
+    // A mode with one price shows no pair.
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("modalMode", 3);
+    info->Add("packCost", 2);
+    manager->QueuePush(Modals::kShortName, info);
+    Settle();
+    Modals* modal = manager->TryGetScreen<Modals>();
+    ASSERT_TRUE(modal);
+    EXPECT_FALSE(modal->twoPriceRoot->activeSelf());
+    modal->OnClickClose();
+    Settle();
 }
 
 TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
@@ -2514,6 +2684,165 @@ TEST_F(FeudHub, ALineupTileFillShowsItsHighlightsAndTakesTaps) {
     }
 }
 
+// The multiplier a tile reads: hidden without talent, else the talent row's multiplier plus the
+// boost of the token the member joined with (the own team's token, else the pending team's).
+TEST_F(FeudHub, ALineupTileReadsItsMultiplierFromTheTalentRowAndTheJoinTokensBoost) {
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(),
+                      R"([{"TableID": "M", "MinTalent": 0, "MaxTalent": 99999, "Multiplier": 1.0}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([{"ID": "Boost_FeudToken", "Type": "Item",
+                                                         "BuffType": "FF_Score_Abs", "BoostResultValue1": "0.5"}])");
+    TableRows::Reload(FactionFeudTokenBoostsDataManager::Instance(),
+                      R"([{"FactionFeudTokenID": "FactionToken", "BoostID": "Boost_FeudToken"},
+                          {"FactionFeudTokenID": "PlainToken"}])");
+    Tile* tile = FactionFeudLayouts::LineupTile("Tile", root->transform(), {0, 0});
+    const struct {
+        const char* what;
+        int talent;
+        const char* token;
+        bool onOwnTeam;
+        bool shown;
+        const char* text;
+    } cases[] = {
+        {"no talent", 0, "FactionToken", false, false, ""},
+        {"no token", 1200, "", false, true, "1X"},
+        {"a token without a boost", 1200, "PlainToken", false, true, "1X"},
+        {"the pending team's boosted token", 1200, "FactionToken", false, true, "1.5X"},
+        {"the own team's boosted token", 1200, "FactionToken", true, true, "1.5X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FactionFeudMatchup team = *Feud().curPendingMatchup;
+        team.userIdsToTokenIds.emplace();
+        if (*c.token) {
+            (*team.userIdsToTokenIds)["u1"] = c.token;
+        }
+        Feud().curAllianceMatchup = c.onOwnTeam ? std::optional<FactionFeudMatchup>(team) : std::nullopt;
+        if (!c.onOwnTeam) {
+            Feud().curPendingMatchup = team;
+        }
+        tile->val_WarScoreMultiplier->SetText("");
+        FactionFeudMember member = Member("u1", 100);
+        member.wrestlerTeams[0][0]->Talent = c.talent; // the tile counts its racers' talent
+        tile->Populate(&member, 0, true, false, true, false, true, true, false, nullptr, 1, nullptr);
+        EXPECT_EQ(tile->WarScoreMultiplierRoot->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(tile->val_WarScoreMultiplier->text(), c.text);
+        }
+    }
+    TableRows::Reload(FactionFeudTokenBoostsDataManager::Instance(), "[]");
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
+// A claimed rival's tile shows its claimed face (the member's name on the bottom line) in place
+// of the unclaimed one, so the war animations' rival grid is not blank.
+TEST_F(FeudHub, AClaimedRivalsTileShowsTheClaimedFace) {
+    Tile* tile = FactionFeudLayouts::LineupTile("Tile", root->transform(), {0, 0});
+    ASSERT_TRUE(tile->ClaimedRoot && tile->UnClaimedRoot && tile->val_BottomLine && tile->BGPlate &&
+                tile->WarScoreTotalRoot && tile->LinkGoButtonObject && tile->LinkFightingLabelObject &&
+                tile->WinParticleTemplate && tile->LoseParticleTemplate);
+    FactionFeudMember claimed = Member("r1", 50);
+    claimed.name = "Rook";
+    claimed.Claim("L-r1", "u1", "L-u1");
+    tile->Populate(&claimed, 0, false, false, true, false, true, true, false, nullptr, 1, nullptr);
+    EXPECT_TRUE(tile->ClaimedRoot->activeInHierarchy());
+    EXPECT_FALSE(tile->UnClaimedRoot->activeInHierarchy());
+    EXPECT_EQ(tile->val_BottomLine->text(), "Rook");
+    FactionFeudMember free = Member("r2", 50);
+    tile->Populate(&free, 0, false, false, true, false, true, true, false, nullptr, 1, nullptr);
+    EXPECT_FALSE(tile->ClaimedRoot->activeSelf());
+    EXPECT_TRUE(tile->UnClaimedRoot->activeInHierarchy());
+    // The go button under the claim link is the link's own go.
+    auto* go = tile->LinkGoButtonObject->GetComponent<Engine::Button>();
+    ASSERT_TRUE(go);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    go->onClick.Invoke();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kClickClip2);
+}
+
+// A tap on a rival's tile on the hub: without a claim of the player's it opens the opponent
+// selection on that rival, with one it shows the rival's fight card; the fight card names the
+// member's team and score from the team the state draws it from, or neither.
+TEST_F(FeudHub, ALineupTilesTapOpensTheSelectionOrTheFightCardWithItsTeam) {
+    using Selection = FactionFeudOpponentSelectionController;
+    using Card = ScreensTest::Probe<7>;
+    ScreensTest::RegisterScreen<Card>(Hub::kFightCardScreen);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.name = "Alpha";
+    own.teamID = "t1";
+    own.members = {Member("me", 100), Member("u1", 100), std::nullopt};
+    own.members[1]->warScore = 7;
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    rival.members[1]->warScore = 11;
+    own.isActive = true;
+    rival.members[2]->Claim("L-r3", "u1", "L-u1");
+    Tile* tile = FactionFeudLayouts::LineupTile("Tile", root->transform(), {0, 0});
+    // Before the brawl first: the hub follows the state the teams give.
+    const struct {
+        const char* what;
+        bool brawl, playerClaims, isAlly;
+        const char* member;
+        const char* opens;
+        const char* teamName;
+        int score;
+    } cases[] = {
+        {"team mate before the brawl", false, false, true, "u1", Hub::kFightCardScreen, "Alpha", 7},
+        {"free rival, no claim", true, false, false, "r2", Selection::kShortName, nullptr, 0},
+        {"free rival, the player claims another", true, true, false, "r2", Hub::kFightCardScreen, "Beta", 11},
+        {"rival claimed by a team mate", true, false, false, "r3", Hub::kFightCardScreen, "Beta", 0},
+        {"team mate while brawling", true, false, true, "u1", Hub::kFightCardScreen, "Alpha", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FactionFeudMatchup claimedRival = rival;
+        if (c.playerClaims) {
+            claimedRival.members[0]->Claim("L-r1", "me", "L-me");
+        }
+        Feud().curPendingMatchup = own;
+        Feud().curAllianceMatchup = c.brawl ? std::optional<FactionFeudMatchup>(own) : std::nullopt;
+        Feud().curOpponentMatchup = c.brawl ? std::optional<FactionFeudMatchup>(claimedRival) : std::nullopt;
+        Feud().RefreshCurState();
+        ASSERT_EQ(Feud().curState, c.brawl ? State::Brawling : State::Active);
+        Settle();
+        Transit();
+        const FactionFeudMatchup& from = c.isAlly ? own : claimedRival;
+        const FactionFeudMember* member = from.GetMemberByID(c.member);
+        ASSERT_TRUE(member);
+        tile->Populate(member, 0, c.isAlly, false, true, false, true, true, false, nullptr, 1, nullptr);
+        tile->OnClickTile();
+        Settle();
+        UIScreen* top = manager->TopScreen();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->m_PrefabShortName, c.opens);
+        if (auto* selection = dynamic_cast<Selection*>(top)) {
+            EXPECT_EQ(selection->startingMember, c.member);
+            selection->CloseScreen();
+        } else if (auto* card = dynamic_cast<Card*>(top)) {
+            ASSERT_TRUE(card->InfoParam);
+            const auto& info = *card->InfoParam;
+            EXPECT_EQ(info.KeyExists(Hub::infoFightCardAllianceName), c.teamName != nullptr);
+            EXPECT_EQ(info.KeyExists(Hub::infoFightCardWarScore), c.teamName != nullptr);
+            if (c.teamName) {
+                EXPECT_EQ(info.TryGet<std::string>(Hub::infoFightCardAllianceName), c.teamName);
+                EXPECT_EQ(info.TryGet<int>(Hub::infoFightCardWarScore), c.score);
+            }
+            manager->QueuePop(false);
+        }
+        Settle();
+        // The brawl's start plays its war animations over the hub once; they are not this test's.
+        for (int i = 0; i < 3 && manager->TopScreen() && manager->TopScreen() != hub; ++i) {
+            manager->QueuePop(false);
+            Settle();
+        }
+        ASSERT_EQ(manager->TopScreen(), hub);
+    }
+}
+
 // The match summary lives in the feud modal: shown and filled in its own mode, hidden in others.
 TEST_F(FeudHub, TheMatchSummaryShowsOnlyInTheModalsMatchSummaryMode) {
     using Modals = FactionFeudModalsScript;
@@ -2585,7 +2914,7 @@ TEST_F(FeudHub, ATicketTileShowsItsTokenAndItsBoostsPlayerSideText) {
 }
 
 // A strike group without a member reads "empty" and makes no squad tiles; a refill with none
-// forgets the squads of the member before.
+// forgets the squads of the member before, and a refill with one replaces them.
 TEST_F(FeudHub, AStrikeGroupWithoutAMemberIsEmpty) {
     auto* group =
         Engine::GameObject::Create("Group", root->transform())->AddComponent<FactionFeudStrikeGroupScript>();
@@ -2607,4 +2936,10 @@ TEST_F(FeudHub, AStrikeGroupWithoutAMemberIsEmpty) {
     group->Populate(nullptr, true);
     EXPECT_TRUE(group->teams.empty());
     EXPECT_EQ(group->playerName->text(), OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
+    // Filled twice, the group shows one strip per lineup, not the first fill's under the second's.
+    group->Populate(&member, true);
+    group->Populate(&member, true);
+    Frames(1);
+    EXPECT_EQ(group->teams.size(), member.wrestlerTeams.size());
+    EXPECT_EQ(group->squadListParent->transform()->childCount(), int(member.wrestlerTeams.size()));
 }

@@ -248,6 +248,13 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
     member = newMember ? std::optional<FactionFeudMember>(*newMember) : std::nullopt;
     UIUtils::SetText(playerName, member ? member->name : OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
     UIUtils::SetText(playerScore, member ? std::to_string(member->warScore) : std::string());
+    // A refill replaces the strips of the last fill rather than stacking new ones under them.
+    for (auto& strip : teams) {
+        if (strip) {
+            strip->gameObject()->SetActive(false);
+            Engine::Object::Destroy(strip->gameObject());
+        }
+    }
     teams.clear();
     if (!member || !squadListParent) {
         return;

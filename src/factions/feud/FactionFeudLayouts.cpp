@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
@@ -164,37 +165,60 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     Engine::GameObject* content = Fill("ContentRoot", top);
     tile->ContentRoot.Reset(content);
     tile->ContentGroup.Reset(content->AddComponent<Engine::CanvasGroup>());
-    tile->val_MemberName.Reset(BlankText("MemberName", content->transform(), {0, 110}, {190, 40}, 24));
-    tile->val_TalentScore.Reset(BlankText("TalentScore", content->transform(), {0, 60}, {190, 40}, 26));
-    tile->val_SuperStarCount.Reset(BlankText("SuperStarCount", content->transform(), {0, 15}, {190, 36}, 24));
-    tile->val_WarScore.Reset(BlankText("WarScore", content->transform(), {0, -30}, {190, 36}, 24));
-    Engine::GameObject* multiplier = Box("WarScoreMultiplierRoot", content->transform(), {0, -75}, {190, 36});
+    // The unclaimed face; a claimed rival shows the claimed face instead, outside the content.
+    Engine::GameObject* unclaimed = Fill("UnClaimedRoot", content->transform());
+    tile->UnClaimedRoot.Reset(unclaimed);
+    Engine::Transform* face = unclaimed->transform();
+    tile->val_MemberName.Reset(BlankText("MemberName", face, {0, 110}, {190, 40}, 24));
+    tile->val_TalentScore.Reset(BlankText("TalentScore", face, {0, 60}, {190, 40}, 26));
+    tile->val_SuperStarCount.Reset(BlankText("SuperStarCount", face, {0, 15}, {190, 36}, 24));
+    tile->val_WarScore.Reset(BlankText("WarScore", face, {0, -30}, {190, 36}, 24));
+    Engine::GameObject* multiplier = Box("WarScoreMultiplierRoot", face, {0, -75}, {190, 36});
     tile->WarScoreMultiplierRoot.Reset(multiplier);
     tile->val_WarScoreMultiplier.Reset(Label(multiplier, "", 24));
-    tile->val_PlateLine.Reset(BlankText("PlateLine", content->transform(), {0, -120}, {190, 36}, 20));
-    tile->img_TicketBoostIcon.Reset(ArtImage("TicketBoostIcon", content->transform(), {70, 110}, {40, 40}));
-    tile->MyTileBadge.Reset(Box("MyTileBadge", content->transform(), {-80, 130}, {30, 30}));
-    tile->MyTileClaimBadge.Reset(Box("MyTileClaimBadge", content->transform(), {80, 130}, {30, 30}));
+    Engine::GameObject* total = Box("WarScoreTotalRoot", face, {0, -75}, {190, 36});
+    Paint(total, Engine::Color(0.3f, 0.25f, 0.1f))->raycastTarget = false;
+    total->SetActive(false);
+    tile->WarScoreTotalRoot.Reset(total);
+    Engine::GameObject* plate = Box("BGPlate", face, {0, -120}, {190, 36});
+    Paint(plate, Engine::Color(0.1f, 0.1f, 0.12f, 0.8f))->raycastTarget = false;
+    tile->BGPlate.Reset(plate);
+    tile->val_PlateLine.Reset(BlankText("PlateLine", face, {0, -120}, {190, 36}, 20));
+    tile->img_TicketBoostIcon.Reset(ArtImage("TicketBoostIcon", face, {70, 110}, {40, 40}));
+    tile->MyTileBadge.Reset(Box("MyTileBadge", face, {-80, 130}, {30, 30}));
+    tile->MyTileClaimBadge.Reset(Box("MyTileClaimBadge", face, {80, 130}, {30, 30}));
+    Engine::GameObject* claimed = Fill("ClaimedRoot", top);
+    tile->ClaimedRoot.Reset(claimed);
+    tile->val_ClaimingMemberName.Reset(
+        BlankText("ClaimingMemberName", claimed->transform(), {0, 60}, {190, 40}, 24));
+    tile->val_BottomLine.Reset(BlankText("BottomLine", claimed->transform(), {0, -110}, {190, 40}, 24));
     Engine::GameObject* waiting = Fill("WaitingRoot", top);
     tile->WaitingRoot.Reset(waiting);
     Engine::GameObject* empty = Box("lbl_Empty", waiting->transform(), {0, 0}, {190, 40});
     Label(empty, "-", 30);
     tile->lbl_Empty.Reset(empty);
-    Engine::TextLabel* setupCaption = nullptr;
-    Engine::Button* setup = MakeButton("Setup", waiting->transform(), {0, 0}, {180, 80}, "Setup", &setupCaption);
-    setup->onClick.AddPersistentListener(tile, "OnClickTile");
+    Engine::Button* setup =
+        KeyButton("Setup", waiting->transform(), {0, 0}, {180, 80}, "!!FF_BTN_SETUP", tile, "OnClickTile");
     tile->EmptySetupButton.Reset(setup->gameObject());
-    Engine::TextLabel* joinCaption = nullptr;
-    Engine::Button* join = MakeButton("Join", waiting->transform(), {0, 0}, {180, 80}, "Go", &joinCaption);
-    join->onClick.AddPersistentListener(tile, "OnClickTile");
+    Engine::Button* join =
+        KeyButton("Join", waiting->transform(), {0, 0}, {180, 80}, "!!FF_BTN_GO", tile, "OnClickTile");
     tile->EmptyJoinButton.Reset(join->gameObject());
     tile->val_JoinPrice.Reset(BlankText("JoinPrice", join->transform(), {50, -30}, {80, 30}, 20));
     tile->img_JoinPriceIcon.Reset(ArtImage("JoinPriceIcon", join->transform(), {-50, -30}, {30, 30}));
-    tile->LeaveButton.Reset(Action("Leave", top, {0, -170}, {180, 50}, "Leave", tile, "OnClickLeaveButton")->gameObject());
+    tile->LeaveButton.Reset(
+        KeyButton("Leave", top, {0, -170}, {180, 50}, "!!FF_BTN_LEAVE", tile, "OnClickLeaveButton")
+            ->gameObject());
     // The claim link to the rival it claimed, and the three battle pips below it.
     Engine::GameObject* link = Box("LinkRoot", top, {110, 0}, {20, 120});
     Paint(link, Engine::Color(0.95f, 0.55f, 0.15f));
     tile->LinkRoot.Reset(link);
+    // Under the link: the player's own claim offers the race, another member's reads as racing.
+    tile->LinkGoButtonObject.Reset(
+        KeyButton("LinkGo", link->transform(), {0, -40}, {90, 50}, "!!FF_BTN_GO", tile, "OnClickLinkGo")
+            ->gameObject());
+    Engine::GameObject* fighting = Box("LinkFighting", link->transform(), {0, 40}, {90, 40});
+    KeyLabel(fighting, "!!FF_LINK_FIGHTING", 20);
+    tile->LinkFightingLabelObject.Reset(fighting);
     Engine::GameObject* pips = Box("BattlePipRoot", top, {0, -150}, {180, 40});
     tile->BattlePipRoot.Reset(pips);
     for (int i = 0; i < 3; ++i) {
@@ -214,6 +238,15 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
         tile->PipXs.emplace_back(cross);
     }
     tile->TintImages = {tile->Background};
+    // The bursts a won or lost pip gives off, copied onto the pip.
+    for (auto [templ, name, colour] :
+         {std::tuple{&tile->WinParticleTemplate, "WinParticleTemplate", Engine::Color(1, 0.9f, 0.3f)},
+          std::tuple{&tile->LoseParticleTemplate, "LoseParticleTemplate", Engine::Color(0.8f, 0.2f, 0.2f)}}) {
+        Engine::GameObject* fx = Box(name, top, {0, 0}, {40, 40});
+        Paint(fx, colour)->raycastTarget = false;
+        fx->SetActive(false);
+        templ->Reset(fx);
+    }
     // The tile's presentation: the link comes and goes, the pips and the multiplier pop, the two
     // faces swap, and the tile can slide to another slot.
     tile->LinkAllyToOppTween.Reset(Fade(link, top, "LinkAllyToOppTween", true, 0.3f, false));
@@ -238,7 +271,8 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     tile->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     for (auto* go : {&tile->ContentRoot, &tile->WaitingRoot, &tile->EmptySetupButton, &tile->EmptyJoinButton,
                      &tile->LeaveButton, &tile->MyTileBadge, &tile->MyTileClaimBadge, &tile->LinkRoot,
-                     &tile->BattlePipRoot}) {
+                     &tile->BattlePipRoot, &tile->ClaimedRoot, &tile->LinkGoButtonObject,
+                     &tile->LinkFightingLabelObject}) {
         (*go)->SetActive(false);
     }
     return tile;
@@ -539,9 +573,9 @@ Engine::GameObject* BuildOpponentSelection() {
     modePair("bgWrestlerSelection_Root", "modeWrestlerSelection_Root", kBackground,
              screen->bgWrestlerSelection_Root, screen->modeWrestlerSelection_Root);
     screen->title.Reset(BlankText("Title", content->transform(), {0, 440}, {800, 60}, 34));
-    screen->closeButton.Reset(
-        Action("Close", content->transform(), {450, 440}, {80, 70}, "X", screen, "OnClickBack")
-            ->gameObject());
+    screen->closeButton.Reset(KeyButton("Close", content->transform(), {450, 440}, {80, 70}, "!!FF_BTN_CLOSE",
+                                        screen, "OnClickBack")
+                                  ->gameObject());
     Engine::Transform* top = screen->modeMemberSelection_Root->transform();
     screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
     screen->player_Talent.Reset(BlankText("PlayerTalent", top, {-250, 260}, {460, 50}, 26));
@@ -586,8 +620,11 @@ Engine::GameObject* BuildOpponentSelection() {
     screen->B_to_A_NextTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_NextTween", true, 0.2f, false));
     screen->B_to_A_PrevTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_PrevTween", true, 0.2f, false));
     screen->oppBRoot->SetActive(false);
-    screen->prevButton.Reset(Action("Prev", top, {-250, -300}, {220, 90}, "Prev", screen, "onClickPrev")->gameObject());
-    screen->nextButton.Reset(Action("Next", top, {250, -300}, {220, 90}, "Next", screen, "onClickNext")->gameObject());
+    screen->prevButton.Reset(
+        KeyButton("Prev", top, {-250, -300}, {220, 90}, "!!FF_BTN_PREV", screen, "onClickPrev")
+            ->gameObject());
+    screen->nextButton.Reset(
+        KeyButton("Next", top, {250, -300}, {220, 90}, "!!FF_BTN_NEXT", screen, "onClickNext")->gameObject());
     return root;
 }
 
@@ -609,25 +646,34 @@ Engine::GameObject* BuildModals() {
     modal->timerMsgText.Reset(BlankText("TimerMsg", top, {-150, -90}, {400, 50}, 24));
     modal->timerText.Reset(BlankText("Timer", top, {200, -90}, {300, 50}, 24));
     modal->priceText.Reset(BlankText("Price", top, {0, -170}, {600, 50}, 26));
+    Engine::GameObject* twoPrices = Box("TwoPrices", top, {0, -170}, {600, 50});
+    modal->packPriceIcon.Reset(ArtImage("HealthPackIcon", twoPrices->transform(), {-260, 0}, {40, 40}));
+    modal->packPriceText.Reset(BlankText("PackPrice", twoPrices->transform(), {-130, 0}, {200, 50}, 26));
+    modal->cashPriceIcon.Reset(ArtImage("HardCurrencyIcon", twoPrices->transform(), {40, 0}, {40, 40}));
+    modal->cashPriceText.Reset(BlankText("CashPrice", twoPrices->transform(), {170, 0}, {200, 50}, 26));
+    modal->healthPackSprite = Engine::Sprite::Create("UI_Icon_HealthPack", {64, 64});
+    modal->hardCurrencySprite = Engine::Sprite::Create("UI_Icon_HardCurrency", {64, 64});
+    twoPrices->SetActive(false);
+    modal->twoPriceRoot.Reset(twoPrices);
     Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
-    Label(Box("RulesText", rules->transform(), {0, 60}, {860, 160}),
-          "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    KeyLabel(Box("RulesText", rules->transform(), {0, 60}, {860, 160}), "!!FF_RULES_TEXT", 24);
     modal->TrophyODL.emplace_back(ArtImage("TrophyODL", rules->transform(), {0, -90}, {110, 110}));
     rules->SetActive(false);
     modal->FeudRulesRoot.Reset(rules);
     auto button = [modal, top](const char* name, const char* label, const char* method) {
-        Engine::GameObject* go = Action(name, top, {0, -250}, {360, 100}, label, modal, method)->gameObject();
+        Engine::GameObject* go =
+            KeyButton(name, top, {0, -250}, {360, 100}, label, modal, method)->gameObject();
         go->SetActive(false);
         return Engine::Ref<Engine::GameObject>(go);
     };
-    modal->buttonQuitObject = button("Quit", "Quit", "OnClickQuit");
-    modal->buttonLeaveObject = button("Leave", "Leave", "OnClickLeave");
-    modal->buttonLootObject = button("Loot", "Get racers", "OnClickLoot");
-    modal->buttonHealObject = button("Heal", "Heal", "OnClickHeal");
-    modal->buttonHealAndBuyObject = button("HealAndBuy", "Heal", "OnClickBuyAndHeal");
-    modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "Heal", "OnClickBuyAndHeal");
-    modal->buttonJoinObject = button("Join", "Join", "OnClickJoin");
-    modal->buttonBuyObject = button("Buy", "Buy", "OnClickBuy");
+    modal->buttonQuitObject = button("Quit", "!!FF_BTN_QUIT", "OnClickQuit");
+    modal->buttonLeaveObject = button("Leave", "!!FF_BTN_LEAVE", "OnClickLeave");
+    modal->buttonLootObject = button("Loot", "!!FF_BTN_GET_RACERS", "OnClickLoot");
+    modal->buttonHealObject = button("Heal", "!!FF_BTN_HEAL", "OnClickHeal");
+    modal->buttonHealAndBuyObject = button("HealAndBuy", "!!FF_BTN_HEAL", "OnClickBuyAndHeal");
+    modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "!!FF_BTN_HEAL", "OnClickBuyAndHeal");
+    modal->buttonJoinObject = button("Join", "!!FF_BTN_JOIN", "OnClickJoin");
+    modal->buttonBuyObject = button("Buy", "!!FF_BTN_BUY", "OnClickBuy");
     // The match summary: the first racer's portrait, the side's health bar and its HP text.
     Engine::GameObject* summary = Box("MatchSummaryTile", top, {0, 60}, {600, 220});
     auto* summaryTile = summary->AddComponent<FactionFeudMatchSummaryTileScript>();

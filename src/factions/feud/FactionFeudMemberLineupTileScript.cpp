@@ -192,10 +192,9 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
                 UIUtils::SetShown(BattlePipRoot, true);
                 SetBattlesCompleted(0);
             }
-            routing = feud.curOpponentMatchup &&
-                              feud.curOpponentMatchup->GetMemberIDClaimedByMemberID(FactionFeudMember::PlayerID()) == member->ID
-                          ? "enemyMine"
-                          : "enemyAlly";
+            // The member's own claims say who holds it, whichever team record it was drawn from.
+            routing = member->GetClaimedTeamIdByMemberId(FactionFeudMember::PlayerID()).empty() ? "enemyAlly"
+                                                                                                : "enemyMine";
         } else {
             routing = "enemy";
             if (val_PlateLine) {

@@ -77,6 +77,10 @@ public:
     // Every tile takes a tap; its routing decides what the tap does.
     bool CheckClickAblility() const { return true; }
 
+    // The presentation below (link and unlink, pips and their bursts, the slide, the multiplier's
+    // reset, the faces' swap, the tint) and useNewBrawlScreen are for an owner that animates a
+    // brawl on the tiles; none of the owners here (the hub's grids, the player's own tile, the
+    // war animations) asks for them, so only the multiplier's pop is played in the game.
     // Moves the tile (last among its siblings) to to's place; false when it is already there.
     bool PlayTranslationTween(Engine::Transform* to, std::function<void()> doneCallback);
     void PlayLinkTween(bool isAlly, std::function<void()> doneCallback);

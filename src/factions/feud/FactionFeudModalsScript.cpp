@@ -80,25 +80,29 @@ FactionFeudModalsScript::Content FactionFeudModalsScript::ForMode(modalModes mod
 
 Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
     canClose = true;
-    if (info) {
-        modalMode = modalModes(info->TryGet<int>("modalMode"));
-        reqString = info->TryGet<std::string>("reqString");
-        packCost = info->TryGet<int>("packCost");
-        cashCost = info->TryGet<int>("cashCost");
-        numMembers = info->TryGet<int>("numMembers");
-        numMembersMax = info->TryGet<int>("numMembersMax");
-        isAutoFillFeal = info->TryGet<bool>("isAutoFillFeal");
-        isVictory = info->TryGet<bool>("isMatchVictory");
-        mConfirmCallback = info->TryGet<std::function<void()>>("confirmCall");
-        numTokensNeeded = info->TryGet<int>("tokenCost");
-        timerMsg = info->TryGet<std::string>("timerMsg");
-        currentWrestler = info->TryGet<std::shared_ptr<CharacterItem>>("currentWrestler");
-        currentSlot = info->TryGet<Engine::Ref<Engine::Behaviour>>("currentSlot");
-        joinWrestlers.reset();
-        if (info->KeyExists("joinWrestlers")) {
-            joinWrestlers = info->TryGet<std::vector<std::string>>("joinWrestlers");
-        }
+    // Every push reads every value afresh: a key this push lacks (or no information at all) reads as
+    // empty, so nothing of an earlier push, its callback least of all, survives into this one.
+    auto get = [&info]<class T>(const char* key, T fallback) {
+        return info ? info->TryGet<T>(key) : fallback;
+    };
+    modalMode = modalModes(get("modalMode", 0));
+    reqString = get("reqString", std::string());
+    packCost = get("packCost", 0);
+    cashCost = get("cashCost", 0);
+    numMembers = get("numMembers", 0);
+    numMembersMax = get("numMembersMax", 0);
+    isAutoFillFeal = get("isAutoFillFeal", false);
+    isVictory = get("isMatchVictory", false);
+    mConfirmCallback = get("confirmCall", std::function<void()>());
+    numTokensNeeded = get("tokenCost", 0);
+    timerMsg = get("timerMsg", std::string());
+    currentWrestler = get("currentWrestler", std::shared_ptr<CharacterItem>());
+    currentSlot = get("currentSlot", Engine::Ref<Engine::Behaviour>());
+    joinWrestlers.reset();
+    if (info && info->KeyExists("joinWrestlers")) {
+        joinWrestlers = info->TryGet<std::vector<std::string>>("joinWrestlers");
     }
+    TweenAutomatically = true;
     mIsJoining = false;
     timerRunning_ = false;
     currentFeud = FactionFeudManager::Instance().curFactionFeud;
@@ -227,7 +231,14 @@ void FactionFeudModalsScript::ShowPrice() {
         break;
     case A::HealAndBuy:
         bar = kHardCurrency;
-        text = price(packCost, kHealthPack) + " " + price(cashCost, kHardCurrency);
+        UIUtils::SetText(packPriceText, price(packCost, kHealthPack));
+        UIUtils::SetText(cashPriceText, price(cashCost, kHardCurrency));
+        if (packPriceIcon) {
+            packPriceIcon->SetSprite(healthPackSprite);
+        }
+        if (cashPriceIcon) {
+            cashPriceIcon->SetSprite(hardCurrencySprite);
+        }
         break;
     case A::Join:
         text = std::to_string(numTokensNeeded);
@@ -248,16 +259,39 @@ void FactionFeudModalsScript::ShowPrice() {
     }
     UIUtils::SetText(priceText, text);
     UIUtils::SetShown(priceText, !text.empty());
+    UIUtils::SetShown(twoPriceRoot, shown.button == A::HealAndBuy);
     if (!bar.empty() && !HasResourceBar(bar)) {
         CreateResourceBar(bar);
     }
 }
 
-void FactionFeudModalsScript::OnClickLoot() {
-    CloseScreen();
-    if (const auto& leave = Lineup().leaveForLoot) {
-        leave();
+void FactionFeudModalsScript::AfterOutro(std::function<void()> then) {
+    if (!OutroTween) {
+        then();
+        return;
     }
+    Engine::Ref<FactionFeudModalsScript> self(this);
+    ActivateOutroLostTween(
+        [self, then = std::move(then)] {
+            if (self) {
+                then();
+            }
+        },
+        false);
+}
+
+void FactionFeudModalsScript::CloseWithoutOutro() {
+    TweenAutomatically = false;
+    CloseScreen();
+}
+
+void FactionFeudModalsScript::OnClickLoot() {
+    AfterOutro([this] {
+        CloseWithoutOutro();
+        if (const auto& leave = Lineup().leaveForLoot) {
+            leave();
+        }
+    });
 }
 
 void FactionFeudModalsScript::OnClickJoin() {
@@ -265,10 +299,13 @@ void FactionFeudModalsScript::OnClickJoin() {
         Join();
         return;
     }
-    ShowBuyPrompt();
+    AfterOutro([this] { ShowBuyPrompt(); });
 }
 
-void FactionFeudModalsScript::OnClickBuy() { Join(); }
+void FactionFeudModalsScript::OnClickBuy() {
+    TweenAutomatically = false;
+    AfterOutro([this] { Join(); });
+}
 
 void FactionFeudModalsScript::Join() {
     if (!joinWrestlers) {
@@ -279,7 +316,7 @@ void FactionFeudModalsScript::Join() {
 }
 
 void FactionFeudModalsScript::ShowBuyPrompt() {
-    CloseScreen();
+    CloseWithoutOutro();
     if (numTokensNeeded < 1) {
         return;
     }
@@ -315,9 +352,20 @@ void FactionFeudModalsScript::OnClickClose() {
     timerRunning_ = false;
     CloseScreen();
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    Forget();
+}
+
+void FactionFeudModalsScript::Forget() {
     currentFeud.reset();
     currentSlot = nullptr;
     currentWrestler.reset();
+}
+
+Engine::Routine FactionFeudModalsScript::PopRoutine() {
+    // Every way out forgets; the buy prompt has read the character by now.
+    timerRunning_ = false;
+    Forget();
+    co_await PopupContentScreen::PopRoutine();
 }
 
 void FactionFeudModalsScript::Back() {
@@ -338,7 +386,7 @@ void FactionFeudModalsScript::OnWrestlerHealed() {
 
 void FactionFeudModalsScript::OnClickLeave() {
     auto confirm = std::move(mConfirmCallback);
-    CloseScreen();
+    CloseWithoutOutro();
     if (confirm) {
         confirm();
     }

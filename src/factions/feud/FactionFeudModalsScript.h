@@ -19,6 +19,7 @@ namespace Engine {
 struct AudioClip;
 class GameObject;
 class Image;
+class Sprite;
 class TextLabel;
 } // namespace Engine
 
@@ -75,6 +76,11 @@ public:
     Engine::Ref<Engine::TextLabel> titleText, bodyText, body2Text, timerMsgText, timerText;
     // The shown button's price against what the player owns (two for a heal with packs and cash).
     Engine::Ref<Engine::TextLabel> priceText;
+    // The heal-and-buy button's two prices, each beside its currency's sprite: packs, then cash.
+    Engine::Ref<Engine::GameObject> twoPriceRoot;
+    Engine::Ref<Engine::TextLabel> packPriceText, cashPriceText;
+    Engine::Ref<Engine::Image> packPriceIcon, cashPriceIcon;
+    std::shared_ptr<Engine::Sprite> healthPackSprite, hardCurrencySprite;
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
@@ -82,6 +88,7 @@ public:
     Engine::Ref<FactionFeudMatchSummaryTileScript> matchSummaryTile;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     // The frame's close button and the back key come here too.
     void OnClickClose();
     void Back() override;
@@ -111,6 +118,10 @@ public:
     static LineupHooks& Lineup();
 
 private:
+    // Plays the frame's outro, then `then`; without an outro `then` runs at once.
+    void AfterOutro(std::function<void()> then);
+    void CloseWithoutOutro();
+    void Forget();
     void Join();
     void ShowBuyPrompt();
     void ShowTimer();

@@ -86,9 +86,7 @@ void FactionFeudOpponentSelectionController::Populate() {
 }
 
 std::vector<int> FactionFeudOpponentSelectionController::GetAvailableMemberIndexes() {
-    if (Feud().curOpponentMatchup) {
-        mCurMatchup = Feud().curOpponentMatchup;
-    }
+    mCurMatchup = Feud().curOpponentMatchup;
     std::vector<int> available;
     if (mCurMatchup) {
         for (int i = 0; i < int(mCurMatchup->members.size()); ++i) {
@@ -246,6 +244,11 @@ void FactionFeudOpponentSelectionController::feudColorize() {
                                               ColorizeSecondary1, ColorizeSecondary2);
 }
 
+void FactionFeudOpponentSelectionController::feudColorizeArray(
+    const std::vector<Engine::Ref<Engine::GameObject>>& array, Engine::Color newColor) {
+    FactionFeudController::FeudColorizeArray(array, newColor);
+}
+
 void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
     const std::vector<int> available = GetAvailableMemberIndexes();
     if (available.empty()) {
@@ -310,9 +313,9 @@ void FactionFeudOpponentSelectionController::RedrawFactionFeudData() {
     FactionFeudManager& feud = Feud();
     // The manager also counts a rival without a name, which this screen never offers: with only
     // such rivals left, stepping on would come straight back here without end.
-    if (feud.curState != lastKnownState ||
-        (feud.curPlayerRoster && feud.curPlayerRoster->GetUninjuredWrestlerCount() <= 0) ||
-        !feud.CheckIfOppsToClaim() || GetAvailableMemberIndexes().empty()) {
+    if (feud.curState != lastKnownState || !feud.curPlayerRoster ||
+        feud.curPlayerRoster->GetUninjuredWrestlerCount() <= 0 || !feud.CheckIfOppsToClaim() ||
+        GetAvailableMemberIndexes().empty()) {
         CloseScreen();
         return;
     }

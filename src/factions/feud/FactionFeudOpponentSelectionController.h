@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -43,7 +44,7 @@ public:
     // The two modes' contents and backgrounds; the member selection is the one the hub opens.
     Engine::Ref<Engine::GameObject> modeMemberSelection_Root, modeWrestlerSelection_Root,
         bgMemberSelection_Root, bgWrestlerSelection_Root, selectWrestlerTileRoot;
-    // The frame's own close button (the frame makes it, as showCloseButton asks).
+    // The screen's own close button, in its content (the frame's is turned off).
     Engine::Ref<Engine::GameObject> closeButton;
     // Where the card in front stands.
     Engine::Ref<Engine::GameObject> oppCenter;
@@ -87,6 +88,8 @@ public:
     // Higher talent first; an empty entry counts as talent 0.
     static bool CompareTalent(const std::shared_ptr<CharacterItem>& a1, const std::shared_ptr<CharacterItem>& a2);
     void feudColorize();
+    static void feudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& array,
+                                  Engine::Color newColor);
 
     // Whether a rival member can still be attacked.
     static bool IsAvailable(const std::optional<FactionFeudMember>& member);
