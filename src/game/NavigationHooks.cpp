@@ -22,6 +22,7 @@
 #include "home/MainMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/MenuBaseScript.h"
+#include "social/ChatScreen.h"
 #include "social/GameNoticeManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
@@ -167,7 +168,7 @@ void NavigationHooks::Install() {
         AllianceManager& factions = AllianceManager::Instance();
         const std::string self = AllianceManager::LocalPlayerId();
         if (factions.GetAllianceUserData(self)) {
-            FactionPlayerProfileController::OpenPlayerProfile(self, factions.PlayerAlliance, false);
+            PlayerContextualMenu::ShowPlayerProfile(self);
         } else {
             FactionPlayerProfileController::OpenMyPlayerProfile();
         }

@@ -209,6 +209,8 @@ public:
     Engine::Ref<StackBubbleSpawner> missionStackSpawner_1, missionStackSpawner_2;
     Engine::Ref<Engine::TextLabel> ChatStack, helpNotificationCountBadgeLabel, MiniChatText;
     Engine::Ref<Engine::GameObject> helpNotificationCountBadge, ChatButton, MiniChatRoot;
+    // Whether the chat window asked for the faction help count in this visit (it asks once a visit).
+    bool chatHelpCountAsked = false;
     int lastKnownLTEcount = 0;
     int lastKnownPVPcount = 0;
     float timeTillUpdateLootStackCount = 0;

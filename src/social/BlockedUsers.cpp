@@ -155,6 +155,8 @@ void BlockedUserStackController::Setup() {
 }
 
 Engine::Routine BlockedUserStackController::PushRoutine(InfoPtr info) {
+    // One release for the shell and the list together: the chat's button takes one lock, the More
+    // menu none, so a second release would free a lock someone else holds.
     InputLock::Unlock();
     if (list) {
         list->Open();

@@ -17,6 +17,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -307,12 +308,11 @@ void QLUIChatController::OnDestroy() {
 
 void QLUIChatController::RequestHelpCountOncePerVisit() {
     // The help count of the player's faction, for the faction's help lines. The window is made at
-    // every open, the bottom menu once per front-end visit: the request goes once per bottom menu.
-    static Engine::Ref<BottomMenuController> askedFor;
-    static bool askedWithoutMenu = false;
+    // every open, the bottom menu once per front-end visit: the menu remembers that it was asked.
+    // Without a bottom menu there is no visit to remember, and the window asks for itself.
     BottomMenuController* menu =
         BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
-    if (menu ? askedFor.Get() == menu : askedWithoutMenu) {
+    if (menu && menu->chatHelpCountAsked) {
         return;
     }
     if (requestHelpCount) {
@@ -322,8 +322,9 @@ void QLUIChatController::RequestHelpCountOncePerVisit() {
     } else {
         return;
     }
-    askedFor.Reset(menu);
-    askedWithoutMenu = !menu;
+    if (menu) {
+        menu->chatHelpCountAsked = true;
+    }
 }
 
 void QLUIChatController::StopListening() {
@@ -583,15 +584,7 @@ void QLUIChatController::SubmitGlobalChatEntry() {
     if (text.empty() || text == kPlaceholder) {
         return;
     }
-    // The field refuses more as it is typed; a pasted or set text is cut the same way, as the game
-    // server refuses a longer line and it would be lost.
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > std::size_t(kMaxLineLength)) {
-            text.resize(i);
-            break;
-        }
-    }
+    // No cut here: the field holds typed and set text alike to its limit (kMaxLineLength).
     ChatInput->SetText("");
     ChatChannel* channel = Global();
     if (!channel || channel->channelName.empty()) {
@@ -840,20 +833,29 @@ void Blocking(OrvCore::KQMPMessageType type,
 
 } // namespace
 
+float ButtonPositionPixelsPerUnit() {
+    return float(Engine::Screen::height()) / 10;
+}
+
 Engine::Vector3 GetButtonPosition(Engine::GameObject* parent, std::optional<Engine::Vector3> offset) {
     Engine::Vector3 screen = Engine::Input::mousePosition();
     if (Engine::Input::touchCount() > 0) {
         const Engine::Vector2 touch = Engine::Input::GetTouch(0).position;
         screen = Engine::Vector3(touch.x, touch.y, 0);
     }
-    // Without a main camera the screen is the world, as on an overlay canvas.
-    const Engine::Camera* camera = Engine::Camera::main();
-    const Engine::Vector3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;
     float z = parent ? parent->transform()->position().z : 0.0f;
     if (offset) {
         z += offset->z;
     }
-    return {std::clamp(world.x, -kButtonPositionMaxX, kButtonPositionMaxX), world.y, z};
+    if (const Engine::Camera* camera = Engine::Camera::main()) {
+        const Engine::Vector3 world = camera->ScreenToWorldPoint(screen);
+        return {std::clamp(world.x, -kButtonPositionMaxX, kButtonPositionMaxX), world.y, z};
+    }
+    // Without a main camera the world is the overlay canvas in pixels: the range is held around the
+    // screen's centre, a unit being a tenth of the screen's height (an orthographic half-height of 5).
+    const float centre = float(Engine::Screen::width()) / 2;
+    const float reach = kButtonPositionMaxX * ButtonPositionPixelsPerUnit();
+    return {std::clamp(screen.x, centre - reach, centre + reach), screen.y, z};
 }
 
 void GetPlayerData(const std::string& userId, Done done) {

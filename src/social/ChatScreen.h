@@ -42,7 +42,8 @@ public:
 
 class QLUIChatController : public Engine::Behaviour, public Engine::IListViewDataSource {
 public:
-    // Longest line the field takes, in characters; the game server refuses longer ones.
+    // Longest line the field takes, in characters, typed or set (the field cuts both); the game
+    // server refuses longer ones.
     static constexpr int kMaxLineLength = 200;
     // A row's height with the gap below it.
     static constexpr float kRowHeight = 108;
@@ -185,8 +186,11 @@ void Show(const std::string& userId, const std::string& allianceId,
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra,
                    Engine::GameObject* parent = nullptr,
                    std::optional<Engine::Vector3> offset = std::nullopt);
+// Pixels of the overlay canvas taken as one world unit when there is no main camera.
+float ButtonPositionPixelsPerUnit();
 // The first touch, else the mouse, through the main camera into the world: x held in
-// [-kButtonPositionMaxX, kButtonPositionMaxX], y as it is, z the parent's plus the offset's.
+// [-kButtonPositionMaxX, kButtonPositionMaxX], y as it is, z the parent's plus the offset's. With no
+// main camera x is held within kButtonPositionMaxX units of the screen's centre.
 Engine::Vector3 GetButtonPosition(Engine::GameObject* parent, std::optional<Engine::Vector3> offset);
 // View: the member profile popup of the cached player.
 void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user);

@@ -15,6 +15,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
@@ -331,13 +332,15 @@ TEST_F(RBEDetails, ARowsPlayerMenuOpensByTheFingerAtTheRowsDepth) {
     } restore;
     Engine::GameObject* go = screen->lbTilePlayerPrefab->gameObject();
     go->transform()->SetPosition(Engine::Vector3(120, -340, 6));
-    Engine::Input::SetMousePosition({2, 640});
+    // A finger near the middle: the menu opens under it, not at the screen's edge.
+    const float fingerX = float(Engine::Screen::width()) / 2 - 25;
+    Engine::Input::SetMousePosition({fingerX, 640});
     world.Step();
     auto* row = go->GetComponent<RBELeaderboardTileScript>();
     ASSERT_NE(row, nullptr);
     row->Populate(Event("Rally").get(), Row("Vella", "u-2", 1, 10), false);
     row->OnClick();
-    EXPECT_EQ(at, (std::vector<Engine::Vector3>{Engine::Vector3(2, 640, 6)}));
+    EXPECT_EQ(at, (std::vector<Engine::Vector3>{Engine::Vector3(fingerX, 640, 6)}));
 }
 
 // No logo is packed with the app: a faction row fetches its faction's logo into its icon, and a

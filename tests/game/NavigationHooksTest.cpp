@@ -9,13 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "navigation/BottomMenuProviders.h"
 #include "navigation/NavigationHooks.h"
 #include "navigation/NavigationLayouts.h"
 #include "navigation/TitleBarProviders.h"
+#include "navigation/TopMenuController.h"
 #include "navigation/loading/LoadingScreenProviders.h"
 #include "navigation/redirects/Redirect.h"
 #include "navigation/redirects/RedirectRegistry.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 
 namespace {
 
@@ -152,4 +160,48 @@ TEST(NavigationHooks, EveryRedirectKindHasItsRegisteredSteps) {
     unknown->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
     EXPECT_EQ(reports, (std::vector<bool>{false, true}));
     EXPECT_EQ(unknown->RefusalReason(), "not in this client");
+}
+
+// The level bar opens the player's own profile: through the player menu's profile road when the
+// player is in the faction member cache (the journey's "chat menu view"), else the faction-less
+// profile, which does not take that road.
+TEST(NavigationHooks, TheLevelBarOpensTheOwnProfileThroughThePlayerMenuWhenCached) {
+    Engine::Testing::World world;
+    auto* sessions = Engine::GameObject::Create("sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    auto* bar = Engine::GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
+    AllianceManager& factions = AllianceManager::Instance();
+    struct Restore {
+        ~Restore() { AllianceManager::Instance().RemoveAllianceUserData("me"); }
+    } restore;
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        lines.push_back(line);
+    });
+    const struct {
+        const char* what;
+        bool cached;
+        std::vector<std::string> viewed;
+    } cases[] = {
+        {"in the member cache", true, {"chat menu view me"}},
+        {"not in the member cache", false, {}},
+    };
+    for (const auto& c : cases) {
+        factions.RemoveAllianceUserData("me");
+        if (c.cached) {
+            factions.AddAllianceUserData(
+                std::make_shared<AllianceUserData>("Me", "me", std::string("Recruit"), 0, 0, 0, 0));
+        }
+        lines.clear();
+        bar->OnClickXPBar();
+        std::vector<std::string> viewed;
+        for (const std::string& line : lines) {
+            if (line.rfind("chat menu view", 0) == 0) {
+                viewed.push_back(line);
+            }
+        }
+        EXPECT_EQ(viewed, c.viewed) << c.what;
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }

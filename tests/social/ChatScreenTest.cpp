@@ -2,9 +2,11 @@
 // block list's masking, the send path's refusals and cap, and a window that stops listening when
 // it goes.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListView.h"
@@ -28,8 +31,12 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/PopupsTitled.h"
+#include "game/ServerHooks.h"
 #include "navigation/BottomMenuController.h"
+#include "server/HXSettings.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/BlockedUsers.h"
 #include "social/ChatChannel.h"
@@ -37,7 +44,9 @@
 #include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/Serving.h"
 #include "support/TableRows.h"
+#include "support/TestDevserver.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
@@ -387,7 +396,9 @@ TEST_F(ChatScreenTest, ARowTapOpensTheSendersMenuByTheFingerWithBlockOrUnblockAn
             player.UserBanned = false;
         }
     } restore{Player()};
-    Engine::Input::SetMousePosition({3, 700});
+    // A finger near the middle: the menu opens under it, not at the screen's edge.
+    const float fingerX = float(Engine::Screen::width()) / 2 + 40;
+    Engine::Input::SetMousePosition({fingerX, 700});
     world.Step();
     using C = OrvCore::ButtonColor;
     const std::string block = OrvCore::OrvLocalization::Get("!!BLOCK"),
@@ -417,14 +428,44 @@ TEST_F(ChatScreenTest, ARowTapOpensTheSendersMenuByTheFingerWithBlockOrUnblockAn
         ASSERT_EQ(opened.has_value(), c.buttons.has_value()) << c.what;
         if (opened) {
             EXPECT_EQ(opened->buttons, *c.buttons) << c.what;
-            EXPECT_EQ(opened->at, Engine::Vector3(3, 700, row->transform()->position().z)) << c.what;
+            EXPECT_EQ(opened->at, Engine::Vector3(fingerX, 700, row->transform()->position().z)) << c.what;
         }
     }
 }
 
-// Report: the sender is blocked at once, the input held for half a second, then the report popup
+// Report: one report goes to the game server naming the line, its sender and room, and the
+// reporter; the sender is blocked at once, the input held for half a second, then the report popup
 // names the sender.
 TEST_F(ChatScreenTest, ReportingALineBlocksItsSenderAndShowsThePopupAfterHalfASecond) {
+    struct Reports {
+        Reports() {
+            http.Post("/kq_multiplayer/report_chat/", [this](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard lock(mutex);
+                forms.push_back(req.params);
+                res.set_content(R"({"success": true})", "application/json");
+            });
+            port = http.bind_to_any_port("127.0.0.1");
+            serving = std::make_unique<Testing::ServerThread<httplib::Server>>(http);
+        }
+        httplib::Server http;
+        std::unique_ptr<Testing::ServerThread<httplib::Server>> serving;
+        int port = 0;
+        std::mutex mutex;
+        std::vector<httplib::Params> forms;
+    } server;
+    struct RestoreServer {
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~RestoreServer() {
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+        }
+    } restoreServer;
+    OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:" + std::to_string(server.port) + "/";
+    OrvCore::InstallServerHooks();
+    auto* sessions = Engine::GameObject::Create("sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    Player().MultiplayerPlayerName = "Reporter";
     PopupLayouts::BuildSimplePopup();
     Say("bob", "rude words", 1000);
     std::vector<OrvCore::NewButtonContext> menu;
@@ -454,6 +495,23 @@ TEST_F(ChatScreenTest, ReportingALineBlocksItsSenderAndShowsThePopupAfterHalfASe
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->Body,
               ChatActions::FillName(OrvCore::OrvLocalization::Get("!!USER_BLOCK_ONREPORT_MESSAGE"), "bob"));
+    ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
+    std::lock_guard lock(server.mutex);
+    ASSERT_EQ(server.forms.size(), 1u) << "one report per tap";
+    const auto field = [&](const char* name) {
+        const auto at = server.forms[0].find(name);
+        return at == server.forms[0].end() ? std::string("<none>") : at->second;
+    };
+    const struct {
+        const char* name;
+        std::string value;
+    } fields[] = {
+        {"chatter_uuid", "bob"},      {"chatter_username", "bob"},     {"chatroom", kRoom},
+        {"timestamp", "1000"},        {"chat_content", "rude words"}, {"reporter_username", "Reporter"},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(field(f.name), f.value) << f.name;
+    }
 }
 
 // The push shows the global chat, and so zeroes its badge, for the tab Global, and for the tab
@@ -534,6 +592,10 @@ TEST_F(ChatScreenTest, TheHelpCountIsAskedOncePerVisitNotAtEveryOpen) {
     struct Restore {
         ~Restore() { QLUIChatController::requestHelpCount = nullptr; }
     } restore;
+    const int before = asked; // the fixture's window has opened with no bottom menu
+    Open();
+    world.Step();
+    EXPECT_EQ(asked, before + 1) << "with no bottom menu each window asks";
     Engine::GameObject* visit = Engine::GameObject::Create("BottomMenu");
     visit->AddComponent<BottomMenuController>();
     world.Step();
@@ -541,14 +603,17 @@ TEST_F(ChatScreenTest, TheHelpCountIsAskedOncePerVisitNotAtEveryOpen) {
         Open();
         world.Step();
     }
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, before + 2) << "one visit asks once";
     Engine::Object::Destroy(visit);
     world.Step();
+    Open();
+    world.Step();
+    EXPECT_EQ(asked, before + 3) << "with no bottom menu again, the window asks again";
     Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
     world.Step();
     Open();
     world.Step();
-    EXPECT_EQ(asked, 2) << "a new visit asks again";
+    EXPECT_EQ(asked, before + 4) << "a new visit asks again";
 }
 
 // Closing the chat with nothing of the main menu under it hides the bottom menu's buttons when
@@ -684,23 +749,42 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
 
 // The menu opens by the finger: the first touch, else the mouse, through the main camera; x held
 // within 4 of the middle, y as it is, the depth that of the tapped object moved by the offset's.
-TEST(PlayerContextualMenu, OpensByTheFingerWithItsXHeldWithinFour) {
+TEST(PlayerContextualMenu, OpensByTheFingerWithItsXHeldWithinFourUnitsOfTheCentre) {
     Engine::Testing::World world;
     Engine::GameObject* parent = Engine::GameObject::Create("Row");
     parent->transform()->SetPosition({100, 200, 7});
+    // No main camera: the world is the overlay canvas in pixels, x held within 4 units of the
+    // screen's centre, a unit a tenth of the screen's height.
+    const int portraitW = Engine::Screen::width(), portraitH = Engine::Screen::height();
+    struct RestoreResolution {
+        int w, h;
+        ~RestoreResolution() { Engine::Screen::SetResolution(w, h); }
+    } restoreResolution{portraitW, portraitH};
     const struct {
         const char* what;
+        int width, height;
         std::optional<Engine::Vector2> touch;
         Engine::Vector2 mouse;
         std::optional<Engine::Vector3> offset;
         Engine::Vector3 at;
     } cases[] = {
-        {"a touch inside the range", Engine::Vector2(2.5f, 640), {3, 9}, std::nullopt, {2.5f, 640, 7}},
-        {"a touch right of it", Engine::Vector2(900, 300), {3, 9}, Engine::Vector3(0, -0.5f, 0), {4, 300, 7}},
-        {"a touch left of it", Engine::Vector2(-12, 300), {3, 9}, Engine::Vector3(1, 1, -2), {-4, 300, 5}},
-        {"no touch: the mouse", std::nullopt, {-1, 50}, Engine::Vector3(0, 0, 3), {-1, 50, 10}},
+        // 2400 x 1080: a unit is 108 px, so x is held in [1200 - 432, 1200 + 432].
+        {"wide: a touch at mid-screen", 2400, 1080, Engine::Vector2(1230, 640), {3, 9}, std::nullopt, {1230, 640, 7}},
+        {"wide: a touch just inside the left end", 2400, 1080, Engine::Vector2(770, 300), {3, 9},
+         Engine::Vector3(0, -0.5f, 0), {770, 300, 7}},
+        {"wide: a touch far right", 2400, 1080, Engine::Vector2(2390, 300), {3, 9}, Engine::Vector3(0, -0.5f, 0),
+         {1632, 300, 7}},
+        {"wide: a touch far left", 2400, 1080, Engine::Vector2(2, 300), {1200, 9}, Engine::Vector3(1, 1, -2),
+         {768, 300, 5}},
+        {"wide: no touch, the mouse at mid-screen", 2400, 1080, std::nullopt, {1190, 50}, Engine::Vector3(0, 0, 3),
+         {1190, 50, 10}},
+        {"wide: no touch, the mouse at the left edge", 2400, 1080, std::nullopt, {0, 50}, std::nullopt, {768, 50, 7}},
+        // 1080 x 1920: 4 units (768 px) reach past both edges, so the menu stays at the finger.
+        {"tall: a touch far left", 1080, 1920, Engine::Vector2(3, 700), {500, 9}, std::nullopt, {3, 700, 7}},
+        {"tall: a touch far right", 1080, 1920, Engine::Vector2(1075, 700), {500, 9}, std::nullopt, {1075, 700, 7}},
     };
     for (const auto& c : cases) {
+        Engine::Screen::SetResolution(c.width, c.height);
         Engine::Input::SetMousePosition(c.mouse);
         if (c.touch) {
             Engine::Input::BeginTouch(1, *c.touch);
@@ -712,6 +796,8 @@ TEST(PlayerContextualMenu, OpensByTheFingerWithItsXHeldWithinFour) {
         }
         world.Step(2);
     }
+    Engine::Screen::SetResolution(portraitW, portraitH);
+    const float w = float(portraitW), h = float(portraitH);
     // Through the main camera: an orthographic view 20 units high centred on the origin.
     Engine::GameObject* eye = Engine::GameObject::Create("Eye");
     eye->tag = "MainCamera";
@@ -720,7 +806,6 @@ TEST(PlayerContextualMenu, OpensByTheFingerWithItsXHeldWithinFour) {
     camera->orthographicSize = 10;
     eye->transform()->SetPosition({0, 0, -10});
     ASSERT_EQ(Engine::Camera::main(), camera);
-    const float w = float(Engine::Screen::width()), h = float(Engine::Screen::height());
     Engine::Input::SetMousePosition({w / 2, h * 0.75f});
     world.Step();
     const Engine::Vector3 middle = PlayerContextualMenu::GetButtonPosition(parent, std::nullopt);
