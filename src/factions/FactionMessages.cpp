@@ -602,7 +602,9 @@ void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::strin
     if (ChatChannelManager::HasInstance()) {
         ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
     }
-    PubNubManager::Instance()->Subscribe(
+    // A faction record can arrive before the realtime client is set up: the channel then waits
+    // for it rather than being dropped.
+    PubNubManager::Instance()->SubscribeOnceSetUp(
         allianceId,
         [this](const std::string& text, double) {
             // Only the faction's notices may come this way; anything else on the channel is dropped.

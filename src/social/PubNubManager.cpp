@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <utility>
 
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
@@ -139,6 +140,10 @@ void PubNubManager::InitPubNub(std::unique_ptr<Engine::PubSub::Service> service)
     for (const auto& [name, channel] : channels_) {
         SubscribeOnService(name, channel.threshold);
     }
+    for (auto& [name, channel] : std::exchange(waiting_, {})) {
+        Subscribe(name, std::move(channel.onMessage), std::move(channel.onConnect), channel.threshold,
+                  std::move(channel.onUnsubscribe));
+    }
     lostConnectionCount_ = 0;
     nextTimeCheckAt_ = Now() + kWatchdogSeconds;
 }
@@ -147,6 +152,7 @@ void PubNubManager::ChangeUUID(const std::string& id) {
     if (!IsEnabled()) {
         return;
     }
+    // Kept, so that a service replacing a dropped one goes on with the player's id.
     uuid = id;
     service_->SetUserId(id);
 }
@@ -167,6 +173,19 @@ void PubNubManager::Subscribe(const std::string& channel, MessageHandler message
     SubscribeOnService(channel, threshold);
 }
 
+void PubNubManager::SubscribeOnceSetUp(const std::string& channel, MessageHandler messageHandler,
+                                       ConnectHandler connectHandler, std::int64_t threshold,
+                                       UnsubscribeHandler unsubscribeHandler) {
+    if (Initialized() || !Enabled) {
+        Subscribe(channel, std::move(messageHandler), std::move(connectHandler), threshold,
+                  std::move(unsubscribeHandler));
+        return;
+    }
+    Engine::Debug::Log("PubNub: channel " + channel + " kept until the client is set up");
+    waiting_[channel] = Channel{std::move(messageHandler), std::move(connectHandler), threshold,
+                                std::move(unsubscribeHandler)};
+}
+
 void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t threshold) {
     // A threshold is the token the caller read the channel's state at: everything published
     // after it is delivered, also what came before the subscription reached the service.
@@ -178,6 +197,7 @@ void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t 
 }
 
 void PubNubManager::Unsubscribe(const std::string& channel) {
+    waiting_.erase(channel);
     if (!IsEnabled()) {
         return;
     }

@@ -76,7 +76,13 @@ public:
     // line. A positive threshold drops live messages whose time token is below it.
     void Subscribe(const std::string& channel, MessageHandler messageHandler, ConnectHandler connectHandler,
                    std::int64_t threshold, UnsubscribeHandler unsubscribeHandler);
+    // Subscribe at once when the client is set up, else keep the channel and subscribe it when a
+    // service is given; Unsubscribe forgets a kept one.
+    void SubscribeOnceSetUp(const std::string& channel, MessageHandler messageHandler,
+                            ConnectHandler connectHandler, std::int64_t threshold,
+                            UnsubscribeHandler unsubscribeHandler);
     void Unsubscribe(const std::string& channel);
+    bool IsWaitingForSetUp(const std::string& channel) const { return waiting_.count(channel) != 0; }
     bool IsSubscribed(const std::string& channel) const { return channels_.count(channel) != 0; }
     // Subscribes every current channel again in one request.
     void ForceResubscribe();
@@ -115,6 +121,8 @@ private:
         std::int64_t threshold = 0;
         UnsubscribeHandler onUnsubscribe;
     };
+    // Channels asked for before the client was set up, subscribed by InitPubNub.
+    std::map<std::string, Channel> waiting_;
     void SubscribeOnService(const std::string& channel, std::int64_t threshold);
     void OnMessage(const Engine::PubSub::Message& message);
     void OnConnect(const std::string& channel);

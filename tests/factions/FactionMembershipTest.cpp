@@ -233,6 +233,34 @@ TEST_F(FactionMembership, TheJoinThresholdReachesThePushChannelWhole) {
     }
 }
 
+// A faction record that comes before the realtime client is set up keeps the faction's push
+// channel: it is subscribed, threshold and all, once the client has its service, and a notice
+// pushed on it then reaches the faction. A faction left in between is not subscribed.
+TEST_F(FactionMembership, AFactionLoadedBeforeTheRealtimeClientIsSetUpJoinsItsChannelOnceItIs) {
+    auto* pushes = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    Push(R"([201, 0, "{\"syndicate_id\":\"f9\",\"syndicate_name\":\"Left\"}", "16725000000000009"])");
+    EXPECT_TRUE(pushes->IsWaitingForSetUp("f9"));
+    Push(R"([209, 0, "f9"])");
+    EXPECT_FALSE(pushes->IsWaitingForSetUp("f9")) << "the faction was left before the set-up";
+    AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+    Push(R"([201, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\"}", "16725000000000001"])");
+    EXPECT_FALSE(pushes->IsSubscribed("f1"));
+    EXPECT_TRUE(pushes->IsWaitingForSetUp("f1"));
+    auto service = std::make_unique<TokenNotingService>();
+    TokenNotingService* noted = service.get();
+    pushes->InitPubNub(std::move(service));
+    EXPECT_TRUE(pushes->IsSubscribed("f1"));
+    EXPECT_FALSE(pushes->IsWaitingForSetUp("f1"));
+    ASSERT_EQ(noted->since.count("f1"), 1u);
+    EXPECT_EQ(noted->since["f1"], 16725000000000001);
+    EXPECT_EQ(noted->since.count("f9"), 0u);
+    EXPECT_FALSE(pushes->IsSubscribed("f9"));
+    ASSERT_EQ(
+        pushes->ProcessRecord(R"([[[230, 0, "f1", "influence", 77]], "16725000000000002", "f1"])", false), 1);
+    EXPECT_EQ(AllianceManager::Instance().PlayerAlliance->TotalInfluence, 77);
+}
+
 // Numbers in faction notices are read whatever the process locale: a number out of range is no
 // number, and a decimal text keeps its point where the locale writes a comma.
 TEST_F(FactionMembership, NoticeNumbersAreReadInvariantlyAndInRange) {

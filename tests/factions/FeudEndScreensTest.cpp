@@ -21,6 +21,7 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -49,8 +50,10 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
+#include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
@@ -468,6 +471,72 @@ TEST_F(FeudEndScreens, ThePrizePopupMarksThePlayersTierAndRefillsWithoutDuplicat
     popup->OnClickBack();
     Settle();
     EXPECT_EQ(manager->TopScreen(), board);
+}
+
+// A tier's prize row drops its old tiles at once and makes the new ones on its second frame: one
+// item tile per prize, shown at two thirds of its size, with the count below it but none for one.
+TEST_F(FeudEndScreens, ATrophyTileMakesOneSmallItemTilePerPrizeOnItsSecondFrame) {
+    RaceScreenLayouts::RegisterTemplates(); // the item tiles
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "Soft", "CurrencyCategory": "NormalCurrency"}])");
+    Feud().ShowFeudEndAnim("Feud_1");
+    SetBoard(12, 11);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    board->OnClickPrizes();
+    Settle();
+    Frames(3);
+    Popup* popup = manager->TryGetScreen<Popup>();
+    ASSERT_TRUE(popup);
+    ASSERT_FALSE(popup->trophyRoots.empty());
+    auto* tile = popup->trophyRoots[0]->GetComponentInChildren<FactionFeudLeaderboardTrophyTileScript>(true);
+    ASSERT_TRUE(tile && tile->PrizeGridRoot && tile->TrophyHeader && tile->MyFactionFlagRoot);
+    Engine::Transform* grid = tile->PrizeGridRoot->transform();
+    const auto itemTiles = [grid] {
+        std::vector<ItemTileScript*> tiles;
+        for (Engine::Transform* child : grid->children()) {
+            if (auto* item = child->gameObject()->GetComponent<ItemTileScript>()) {
+                tiles.push_back(item);
+            }
+        }
+        return tiles;
+    };
+    Engine::GameObject::Create("Leftover", grid);
+    Engine::GameObject* parked = Engine::GameObject::Create("Parked", grid);
+    parked->SetActive(false);
+    const auto one = std::make_shared<RewardEntry>("Soft:1");
+    const auto three = std::make_shared<RewardEntry>("Soft:3");
+    ASSERT_EQ(one->GetItemCount(), 1);
+    ASSERT_EQ(three->GetItemCount(), 3);
+    const struct {
+        std::string name;
+        bool isMyRank;
+    } cases[] = {{"GOLD TIER", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tile->Populate(c.name, {one, three}, c.isMyRank);
+        EXPECT_EQ(tile->TrophyHeader->activeSelf(), !c.name.empty());
+        EXPECT_EQ(tile->MyFactionFlagRoot->activeSelf(), c.isMyRank);
+        Frames(1);
+        EXPECT_TRUE(itemTiles().empty()) << "no tile on the first frame";
+        for (Engine::Transform* child : grid->children()) {
+            EXPECT_FALSE(child->gameObject()->activeSelf()) << "the active children are gone";
+        }
+        EXPECT_EQ(parked->transform()->parent(), grid) << "an inactive child stays";
+        Frames(2);
+        const std::vector<ItemTileScript*> made = itemTiles();
+        ASSERT_EQ(made.size(), 2u) << "one tile per prize, the last fill's tiles gone";
+        const std::string counts[] = {"", std::string(ItemTileScript::kDefaultCountPrefix) + "3"};
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_TRUE(made[i]->gameObject()->activeSelf());
+            EXPECT_EQ(made[i]->itemCountString, counts[i]) << "a count of one is not shown";
+            EXPECT_EQ(made[i]->itemNumberOrientation, ItemNumberOrientation::Below);
+            const Engine::Vector3 scale = made[i]->transform()->localScale();
+            EXPECT_FLOAT_EQ(scale.x, 0.666f);
+            EXPECT_FLOAT_EQ(scale.y, 0.666f);
+        }
+    }
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
 TEST_F(FeudEndScreens, WithoutAFeudThePrizePopupClosesAndTheTimerSaysEnded) {

@@ -53,17 +53,21 @@ TEST_F(ProfanityFilterTest, AListedTabMatchesOnlyATab) {
 }
 
 // Words of other scripts are words too: the whole word holding the listed one is starred, one
-// asterisk per character, whatever its case.
+// asterisk per character, whatever its case. The vowel signs and viramas of Devanagari and Thai
+// belong to the word, so it is neither split at them nor missed when the listed word ends in one.
 TEST_F(ProfanityFilterTest, WordsOfAnyScriptAreStarredWholeByCharacter) {
     TableRows::Reload(Filter(),
-                      R"([{"Index": "R1", "BadWord": "плох"}, {"Index": "K1", "BadWord": "바보"}])");
+                      R"([{"Index": "R1", "BadWord": "плох"}, {"Index": "K1", "BadWord": "바보"},
+                          {"Index": "H1", "BadWord": "बुरा"}, {"Index": "T1", "BadWord": "ชั่ว"}])");
     struct Case {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"ты ПЛОХОЙ человек", "ты ****** человек"},
-                          Case{"плохо, плохо!", "*****, *****!"}, Case{"너는 바보야 정말", "너는 *** 정말"},
-                          Case{"바보", "**"}, Case{"хороший день", "хороший день"}}) {
+    for (const Case& c :
+         {Case{"ты ПЛОХОЙ человек", "ты ****** человек"}, Case{"плохо, плохо!", "*****, *****!"},
+          Case{"너는 바보야 정말", "너는 *** 정말"}, Case{"바보", "**"}, Case{"хороший день", "хороший день"},
+          Case{"वह बुरा है", "वह **** है"}, Case{"यह बुराई", "यह *****"}, Case{"ตัวชั่ว มาก", "******* มาก"},
+          Case{"плох\u203Fой", "*******"}}) {
         const std::string out = Filter().ReplaceProfanity(c.in);
         EXPECT_EQ(out, c.out) << c.in;
         EXPECT_EQ(Engine::Unicode::CodePointCount(out), Engine::Unicode::CodePointCount(c.in)) << c.in;
@@ -71,6 +75,7 @@ TEST_F(ProfanityFilterTest, WordsOfAnyScriptAreStarredWholeByCharacter) {
     EXPECT_TRUE(Filter().ContainsProfanity("  ПЛОХИШ "));
     EXPECT_TRUE(Filter().ContainsProfanity("바보야"));
     EXPECT_FALSE(Filter().ContainsProfanity("Хорошо"));
+    EXPECT_TRUE(Filter().ContainsProfanity("वह बुरा है"));
 }
 
 // Rows replace in table order, each on the text the rows before it left.

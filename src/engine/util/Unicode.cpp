@@ -31,6 +31,11 @@ bool IsLetterOrDigit(char32_t c) {
     return u_isalnum(static_cast<UChar32>(c)) != 0;
 }
 
+bool IsWordCharacter(char32_t c) {
+    const std::int32_t mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+    return (mask & (U_GC_L_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0;
+}
+
 bool IsWhiteSpace(char32_t c) {
     return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
 }

@@ -17,6 +17,10 @@ bool IsValidUtf8(std::string_view text);
 
 // One code point: a letter (general category L) or a decimal digit (Nd).
 bool IsLetterOrDigit(char32_t c);
+// A character of a word as a regular expression's "\w" counts it: a letter (L), a mark (Mn, Mc,
+// the vowel signs and viramas of scripts such as Thai or Devanagari), a decimal digit (Nd) or
+// connector punctuation (Pc, "_" among them).
+bool IsWordCharacter(char32_t c);
 // A white-space code point (Unicode White_Space: blanks, tabs, line breaks, wide spaces).
 bool IsWhiteSpace(char32_t c);
 // The code point's simple case fold, so that case variants compare equal.

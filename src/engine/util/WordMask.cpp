@@ -12,7 +12,7 @@ namespace Engine::WordMask {
 namespace {
 
 bool IsWordChar(char32_t c) {
-    return c == U'_' || Unicode::IsLetterOrDigit(c);
+    return Unicode::IsWordCharacter(c);
 }
 
 using Token = Matcher::Token;

@@ -19,8 +19,9 @@ namespace Engine::WordMask {
 std::string Pattern(const std::string& badWord);
 
 // A compiled pattern text. It knows "\b" (a word boundary), "\w*" (a run of word characters:
-// letters and digits of any script, and "_"), "\s*" (a run of white space), and any other
-// character, escaped or not, as itself; characters compare without regard to case.
+// letters, marks and digits of any script, and connector punctuation such as "_"), "\s*" (a run
+// of white space), and any other character, escaped or not, as itself; characters compare
+// without regard to case.
 class Matcher {
 public:
     // Null for text that is not one of the patterns above, or is not UTF-8.

@@ -123,7 +123,10 @@ Engine::Routine FactionFeudLeaderboardTrophyTileScript::PopulatePrizeTile(Engine
         co_return;
     }
     if (reward) {
-        tile->GetComponent<ItemTileScript>()->Populate(reward, ItemNumberOrientation::Below, reward->GetItemCount());
+        // A given count is always shown, so a single prize passes none and its count stays hidden.
+        const int count = reward->GetItemCount();
+        tile->GetComponent<ItemTileScript>()->Populate(reward, ItemNumberOrientation::Below,
+                                                       count > 1 ? count : -1);
     }
     tile->transform()->SetLocalScale({0.666f, 0.666f, 1.0f});
 }

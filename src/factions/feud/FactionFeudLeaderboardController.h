@@ -158,7 +158,8 @@ public:
 private:
     Engine::RoutineHandle timerCo_;
     // The end-of-feud sequence was queued in this draw cycle: it is queued again only once the
-    // screen has had its focus back (by then the sequence has marked itself seen).
+    // screen has had its focus back (by then the sequence has marked itself seen). Several draws
+    // before the queued push is taken would otherwise push the sequence more than once.
     bool warAnimQueued_ = false;
     std::string toldEnded_;
     void StartTimer();
