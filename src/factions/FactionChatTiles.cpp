@@ -12,9 +12,7 @@
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -487,16 +485,10 @@ OrvCore::NewButtonContext FactionMessageTileController::CreateViewButtonContext(
 }
 
 Engine::Vector3 FactionMessageTileController::GetButtonPosition() const {
-    const Engine::Vector3 screen = Engine::Input::touchCount() > 0
-                                       ? Engine::Vector3(Engine::Input::GetTouch(0).position.x,
-                                                         Engine::Input::GetTouch(0).position.y, 0)
-                                       : Engine::Input::mousePosition();
-    Engine::Camera* camera = Engine::Camera::main();
-    Engine::Vector3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;
-    world.x = std::clamp(world.x, -4.0f, 4.0f);
-    world.y += 0.2f;
-    world.z = transform()->position().z;
-    return world;
+    // The player menu's own point (its side rule, the tile's depth), raised a little above the finger.
+    Engine::Vector3 at = PlayerContextualMenu::GetButtonPosition(gameObject(), std::nullopt);
+    at.y += 0.2f;
+    return at;
 }
 
 void FactionMessageTileController::ShowContext(const std::vector<OrvCore::NewButtonContext>& buttons) const {

@@ -11,6 +11,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -262,6 +263,7 @@ void FactionFeudChatController::HookList() {
             self->SetLoadingSpinnerActive(loading);
         }
     });
+    // The scroller raises no scrolled event of its own: the list's scroll notification stands in.
     if (Engine::ScrollRect* scroll = chatList ? chatList->scrollRect() : nullptr) {
         scrolledToken_ = scroll->onValueChanged.AddListener([self](Engine::Vector2 position) {
             if (self) {
@@ -323,6 +325,7 @@ void FactionFeudChatController::ReloadFactionMessageTileList() {
     for (const auto& entry : channel->chatEntries) {
         AddFactionMessageTile(entry, 1);
     }
+    MarkReadWhileOpen();
     RefreshChatScroller(firstChatRefresh, 1);
     firstChatRefresh = false;
 }
@@ -372,7 +375,7 @@ bool FactionFeudChatController::AddFactionMessageTile(const ChatChannel::Entry& 
         // A line that arrives while the hub's chat is open is read as it arrives.
         const auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FactionFeudController>() : nullptr;
         if (hub && hub->chatPopupShown) {
-            ResetFeudChatBadge();
+            readWhileOpen_ = true;
         }
     }
     auto record = std::make_shared<FactionMessageTileData>(entry);
@@ -394,6 +397,23 @@ void FactionFeudChatController::DropRecord(const ChatEntryInfo* entry) {
     }
 }
 
+void FactionFeudChatController::DropRecordThenRefresh(const ChatEntryInfo* entry) {
+    DropRecord(entry);
+    Engine::Ref<FactionFeudChatController> self(this);
+    const Engine::RoutineHandle later = StartRoutine(
+        [self]() -> Engine::Routine {
+            co_await Engine::WaitForSeconds{0.1f};
+            if (self) {
+                self->RefreshChatScroller(false, 1);
+            }
+        },
+        "RefreshAfterRemove");
+    if (!later) {
+        // A hidden panel runs no routine: its rows follow at once.
+        RefreshChatScroller(false, 1);
+    }
+}
+
 bool FactionFeudChatController::RemoveFactionMessageTile(EType type, const std::string& udid) {
     for (FactionMessageTileControllerBase* tile : ShownTiles()) {
         if (tile->data && tile->data->type() == type && tile->data->UDID() == udid) {
@@ -401,8 +421,7 @@ bool FactionFeudChatController::RemoveFactionMessageTile(EType type, const std::
             const ChatEntryInfo* entry = tile->data->chatInfo.get();
             tile->PlayRemoveTween([self, entry] {
                 if (self) {
-                    self->DropRecord(entry);
-                    self->RefreshChatScroller(false, 1);
+                    self->DropRecordThenRefresh(entry);
                 }
             });
             return true;
@@ -551,7 +570,16 @@ void FactionFeudChatController::OnAllianceChatAdd(ChatChannel::Entry entry, int 
     // A reader of older lines stays where they are; an own line, or a list at its end, follows.
     const bool atBottom = IsScrollerAtBottom();
     if (AddFactionMessageTile(entry, where)) {
+        MarkReadWhileOpen();
         RefreshChatScroller((entry->isUser && where == 1) || atBottom, where);
+    }
+}
+
+void FactionFeudChatController::MarkReadWhileOpen() {
+    // Once per reload or line: the reset saves the player's state, and a reload brings many lines.
+    if (readWhileOpen_) {
+        readWhileOpen_ = false;
+        ResetFeudChatBadge();
     }
 }
 
@@ -655,8 +683,7 @@ void FactionFeudChatController::UpdateAllianceHelp(std::shared_ptr<AllianceHelpC
                 const ChatEntryInfo* entry = help.get();
                 tile->PlayRemoveTween([self, entry] {
                     if (self) {
-                        self->DropRecord(entry);
-                        self->RefreshChatScroller(false, 1);
+                        self->DropRecordThenRefresh(entry);
                     }
                 });
             }

@@ -123,6 +123,10 @@ public:
 private:
     ChatChannel* Channel() const;
     void DropRecord(const ChatEntryInfo* entry);
+    // A removed tile's end: its record goes now, the rows follow a moment later.
+    void DropRecordThenRefresh(const ChatEntryInfo* entry);
+    // After a reload or an added line: the hub's open chat has read them, said once.
+    void MarkReadWhileOpen();
     FactionMessageTileControllerBase* TemplateFor(const FactionMessageTileData& record) const;
     float ScrollPosition() const;
     float ScrollSize() const;
@@ -138,4 +142,5 @@ private:
     ChatChannel* attached_ = nullptr;
     Engine::Ref<ChatChannelManager> attachedOwner_;
     bool started_ = false;
+    bool readWhileOpen_ = false;
 };

@@ -21,6 +21,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PubSub.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -49,6 +50,7 @@
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "social/ChatScreen.h"
 #include "social/ChatScrollerController.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
@@ -440,14 +442,51 @@ TEST_F(ChatTile, AJoinRequestOpensToAnOfficerOnceTheApplicantsRecordArrives) {
     TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
 }
 
+// The tile's menu opens where the player menu opens for the same finger (its rule for the screen's
+// sides, the tile's depth), a little above it.
+TEST_F(ChatTile, TheMenuOpensAtThePlayerMenusPointJustAboveTheFinger) {
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Mem", "m1", std::string("Recruit"), 0, 0, 0, 0));
+    tile->transform()->SetPosition({0, 0, 3});
+    std::vector<Engine::Vector3> opened;
+    FactionMessageTileController::showContext = [&](Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>&) {
+        opened.push_back(at);
+    };
+    auto line = Line(EType::Chat, "m1", 0);
+    Show(line);
+    const float w = float(Engine::Screen::width()), h = float(Engine::Screen::height());
+    const struct {
+        const char* what;
+        Engine::Vector2 finger;
+    } cases[] = {
+        {"mid-screen", {w / 2, h / 2}},
+        {"far left", {1, h / 3}},
+        {"far right", {w - 1, h * 0.8f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened.clear();
+        Engine::Input::BeginTouch(1, c.finger);
+        world.Step();
+        Engine::Vector3 wanted = PlayerContextualMenu::GetButtonPosition(tile->gameObject(), std::nullopt);
+        wanted.y += 0.2f;
+        tile->OnClickChatMessage();
+        Engine::Input::EndTouch(1);
+        world.Step(2);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], wanted);
+        EXPECT_EQ(opened[0].z, 3);
+    }
+    FactionMessageTileController::showContext = nullptr;
+    factions.RemoveAllianceUserData("m1");
+}
+
 TEST_F(ChatTile, AnotherPlayersLineOffersViewBlockOrUnblockAndReportARequestOnlyTheView) {
     ChatEntryInfo::isUserBlocked = [](const std::string& udid) { return udid == "bad"; };
     AllianceManager& factions = AllianceManager::Instance();
     factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Mem", "m1", std::string("Recruit"), 0, 0, 0, 0));
     std::vector<std::string> offered;
-    FactionMessageTileController::showContext = [&](Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>& buttons) {
-        EXPECT_GE(at.x, -4.0f);
-        EXPECT_LE(at.x, 4.0f);
+    FactionMessageTileController::showContext = [&](Engine::Vector3, const std::vector<OrvCore::NewButtonContext>& buttons) {
         for (const auto& b : buttons) {
             offered.push_back(b.Title);
         }
@@ -701,7 +740,57 @@ TEST_F(ChatTileTemplate, FreshLinesFadeInInTurnOlderOnesShowAtOnceAndARemovalWai
     EXPECT_TRUE(tiles[0]->removeTween->AnyTweenPlaying());
     EXPECT_EQ(panel->factionMessageTileList.size(), 1u) << "the line stays while it fades out";
     ASSERT_TRUE(world.StepUntil([&] { return panel->factionMessageTileList.empty(); }, 120));
+    world.StepSeconds(0.15f);
     EXPECT_TRUE(rows().empty());
+}
+
+// A removed row's fade ends: its record goes at once and the rows are laid out again a tenth of a
+// second later, for an answered join request and for a help request that has ended alike; a
+// panel gone meanwhile is left alone.
+TEST_F(ChatTileTemplate, AfterARemovalFadesTheRowsFollowATenthOfASecondLater) {
+    const auto request = [] {
+        auto entry = std::make_shared<ChatEntryInfo>();
+        entry->Type = EType::Request;
+        entry->UDID = "u2";
+        entry->Message = "let me in";
+        entry->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-60);
+        return entry;
+    };
+    const struct {
+        const char* what;
+        bool help;
+    } cases[] = {{"an answered join request", false}, {"an ended help request", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<AllianceHelpChat> help = Help("u2");
+        help->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-60);
+        const std::shared_ptr<ChatEntryInfo> entry = c.help ? std::shared_ptr<ChatEntryInfo>(help) : request();
+        panel->factionMessageTileList = {std::make_shared<FactionMessageTileData>(entry)};
+        panel->RefreshChatScroller(true, 1);
+        ASSERT_EQ(panel->ShownTiles().size(), 1u);
+        if (c.help) {
+            help->progressCurrent = help->progressMax;
+            ASSERT_TRUE(help->IsComplete());
+            panel->UpdateAllianceHelp(help);
+        } else {
+            ASSERT_TRUE(panel->RemoveFactionMessageTile(EType::Request, "u2"));
+        }
+        ASSERT_TRUE(world.StepUntil([&] { return panel->factionMessageTileList.empty(); }, 120))
+            << "the record goes when the fade ends";
+        EXPECT_EQ(panel->ShownTiles().size(), 1u) << "the faded row is still laid out";
+        world.StepSeconds(0.05f);
+        EXPECT_EQ(panel->ShownTiles().size(), 1u) << "not yet";
+        world.StepSeconds(0.07f);
+        EXPECT_TRUE(panel->ShownTiles().empty()) << "laid out again";
+    }
+
+    // The panel destroyed between the fade's end and the refresh: nothing runs on it.
+    panel->factionMessageTileList = {std::make_shared<FactionMessageTileData>(request())};
+    panel->RefreshChatScroller(true, 1);
+    ASSERT_TRUE(panel->RemoveFactionMessageTile(EType::Request, "u2"));
+    ASSERT_TRUE(world.StepUntil([&] { return panel->factionMessageTileList.empty(); }, 120));
+    Engine::Object::Destroy(panel->gameObject());
+    world.StepSeconds(0.2f);
 }
 
 // The tints are the template's settings: a changed one is what the tile uses.

@@ -511,6 +511,39 @@ TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {
     EXPECT_FALSE(hub->isJoinRequested);
 }
 
+// A refused send puts nothing out, so the player's entry leaves the pending team again and a
+// later try can go out.
+TEST_F(FeudHub, ARefusedJoinSendLeavesThePendingTeamAsItWas) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})").as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->SelectedToken());
+    bool refuse = true;
+    FactionFeudManager::Hooks().send = [this, &refuse](int type, const std::string& detail) {
+        sent.push_back(std::to_string(type) + (detail.empty() ? "" : " " + detail));
+        return !refuse;
+    };
+    hub->JoinPendingMatchup();
+    EXPECT_FALSE(hub->isJoinRequested);
+    EXPECT_FALSE(Feud().curPendingMatchup->members[1].has_value()) << "the slot is free again";
+    EXPECT_FALSE(hub->CheckIfJoined());
+    hub->RedrawFactionFeudData();
+    Frames(2);
+    Transit();
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined) << "no join animation without a request";
+
+    refuse = false;
+    hub->JoinPendingMatchup();
+    EXPECT_EQ(sent, (std::vector<std::string>{"11080 currency_id=FactionToken", "11080 currency_id=FactionToken"}));
+    EXPECT_TRUE(Feud().curPendingMatchup->members[1]->isPlayer) << "the retry takes the same slot";
+    EXPECT_TRUE(hub->isJoinRequested);
+}
+
 TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) {
     TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
     Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
@@ -1746,6 +1779,41 @@ TEST_F(FeudHub, TheTokenFlyoutOpensWithTheFeudsTokensAndClosesOnAChoice) {
     }
 }
 
+
+// A layout without the token picker keeps the tiles under the hub: a repopulation destroys them
+// and never the hub itself.
+TEST_F(FeudHub, WithoutATokenPickerTheTilesComeAndGoWithoutTheHub) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}])");
+    const Engine::Json::Object row = Engine::Json::Parse(R"({"ID": "Feud_1", "CostCurrencies": "TokA,TokB"})").as_object();
+    record->Populate(&row);
+    record->maxMember = 3;
+    record->costAmount = 1;
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    const Engine::Ref<Hub> alive(hub);
+    hub->ticketType_Template.Reset(nullptr);
+    hub->ticketType_Grid.Reset(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        hub->PopulateFactionFeudTokens();
+        Frames(1);
+        ASSERT_TRUE(alive) << "the hub outlives its tiles";
+        ASSERT_EQ(hub->tokenTypeTiles.size(), 2u);
+        for (const auto& tile : hub->tokenTypeTiles) {
+            ASSERT_TRUE(tile);
+            EXPECT_NE(tile->gameObject(), hub->gameObject());
+        }
+        ASSERT_TRUE(hub->SelectedToken());
+    }
+    const Engine::Ref<FactionFeudTicketTypeTileScript> old = hub->tokenTypeTiles[0];
+    hub->PopulateFactionFeudTokens();
+    Frames(1);
+    EXPECT_FALSE(old) << "the previous tiles go";
+    EXPECT_TRUE(alive);
+}
 
 // The hub's front page comes in part by part (0.1 s apart, the last group played to its end) and
 // goes the same way before a repopulation; each sequence is told at its start and end and holds

@@ -595,6 +595,9 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
     if (feud.curState == State::Brawling) {
         ShowBrawlPage(false);
     } else {
+        // The outro closes the panel on a page switch; a repopulation that skips the switch (the
+        // first one, after a join or leave, a return before the intro) must not leave an earlier
+        // brawl's panel over the front page.
         if (BrawlTileScript) {
             Engine::Object::Destroy(BrawlTileScript->gameObject());
             BrawlTileScript.Reset(nullptr);
@@ -1191,8 +1194,10 @@ void FactionFeudController::PopulateFactionFeudTokens() {
             copy->SetActive(true);
             tile.Reset(copy->GetComponent<FactionFeudTicketTypeTileScript>());
         } else {
-            // Without a picker in the layout the choice is still kept on the hub.
-            tile.Reset(gameObject()->AddComponent<FactionFeudTicketTypeTileScript>());
+            // Without a picker in the layout the choice is still kept under the hub, each tile on
+            // its own object: the next population destroys the tiles' objects, never the hub's.
+            Engine::GameObject* holder = Engine::GameObject::Create("TokenTile", transform());
+            tile.Reset(holder->AddComponent<FactionFeudTicketTypeTileScript>());
         }
         if (tile) {
             tile->Populate(c);
@@ -1319,6 +1324,14 @@ Engine::Routine FactionFeudController::UpdateMainInfoTextCo(std::string text) {
         colour.a = 1.0f;
         val_MainInfo->SetColor(colour);
     }
+}
+
+void FactionFeudController::SearchingStarted() {
+    ShowSearchGroup(true);
+}
+
+void FactionFeudController::SearchingStartedComplete() {
+    isRedrawBusy = false;
 }
 
 void FactionFeudController::ShowSearchGroup(bool shown) {
@@ -1460,10 +1473,15 @@ void FactionFeudController::JoinPendingMatchup() {
     if (empty == members.end()) {
         return;
     }
+    const auto slot = std::size_t(empty - members.begin());
     isJoinRequested = true;
     *empty = *feud.curPlayerRoster;
     if (!feud.JoinTeam(token->ID())) {
         isJoinRequested = false;
+        // No request is out: the team must not read as joined until a reply says so.
+        if (feud.curPendingMatchup && slot < feud.curPendingMatchup->members.size()) {
+            feud.curPendingMatchup->members[slot].reset();
+        }
     }
 }
 

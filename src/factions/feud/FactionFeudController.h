@@ -234,6 +234,9 @@ public:
     void UpdateMainInfoText(const std::string& text, bool instant = false);
     void ShowSearchGroup(bool shown);
     bool isSearchGroupShown = false;
+    // The search's start and its drawn end, for a search animation; nothing calls them now.
+    void SearchingStarted();
+    void SearchingStartedComplete();
     void ClearTopFactions();
     void ShowBrawlPage(bool playIntro);
     // The header and trophy art (each only when it changes) and the logo, from the feud's record.
