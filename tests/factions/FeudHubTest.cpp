@@ -217,7 +217,10 @@ TEST(FeudHubRules, AMemberRowShowsTheMembersOwnScoreAndCountsFromOne) {
     tile->Val_WarScore = label("score");
     tile->Val_Superstars = label("stars");
     FactionFeudMember m;
-    m.Populate(nullptr, {FeudLineup{Racer("a", 10), Racer("b", 0), nullptr}}, {"L"});
+    CharacterData row;
+    FeudLineup lineup{Racer("a", 10), Racer("b", 0), nullptr};
+    lineup[0]->Form = lineup[1]->Form = &row;
+    m.Populate(nullptr, {lineup}, {"L"});
     m.warScore = 77;
     tile->Populate(m, 999);
     EXPECT_EQ(tile->Val_WarScore->text(), "77");
@@ -1172,6 +1175,49 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
     Frames(2);
     Settle();
     EXPECT_EQ(Stack().front(), Hub::kShortName);
+}
+
+// A reply whose feud record moves the state at once, while another screen covers the hub: the
+// covered hub is not redrawn (it keeps the state it showed), so its own frame still closes the cover.
+TEST_F(FeudHub, AReplyThatMovesTheFeudUnderACoveredHubClosesTheCover) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
+    const struct {
+        const char* what;
+        const char* start;
+        const char* end;
+        State moved;
+    } cases[] = {
+        {"the feud ended", "01/01/2020 00:00:00", "01/01/2021 00:00:00", State::Inactive},
+        {"the next feud is yet to start", "01/01/2031 00:00:00", "01/01/2032 00:00:00", State::Upcoming},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feud().curFactionFeud = record;
+        Feud().RefreshCurState();
+        Hub* hub = Open();
+        ASSERT_TRUE(hub);
+        manager->QueuePush("cover");
+        Settle();
+        Frames(3);
+        ASSERT_EQ(Stack().front(), "cover");
+        ASSERT_FALSE(hub->isRedrawRequested);
+        const Engine::Json::Value state = Engine::Json::Parse(
+            std::string(R"({"feud_data": {"FactionWarID": "F2", "StartTime": ")") + c.start + R"(", "EndTime": ")" +
+            c.end + R"(", "MaxMemberPerWar": 3}})");
+        Feud().ParseUnifiedUpdate(state.as_object());
+        ASSERT_EQ(Feud().curState, c.moved);
+        EXPECT_FALSE(hub->isRedrawRequested) << "a covered hub is not redrawn";
+        Frames(2);
+        Settle();
+        const auto stack = Stack();
+        EXPECT_EQ(std::count(stack.begin(), stack.end(), std::string("cover")), 0) << "the cover closed";
+        for (int i = 0; i < 8 && manager->TopScreen(); ++i) {
+            manager->TopScreen()->CloseScreen();
+            Settle();
+            Frames(30);
+        }
+        ASSERT_FALSE(manager->TopScreen());
+    }
 }
 
 TEST_F(FeudHub, ARoutingItCannotFollowOrAScreenItOpenedLeavesTheHubShownWithItsIntroAndRedrawing) {

@@ -20,6 +20,7 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/PopupsTitled.h"
+#include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/FightCardCharacterTile.h"
@@ -283,7 +284,45 @@ TEST_F(FeudMessages, TheBrawlEndBroadcastRefreshesAndTheStateThatFollowsLogsTheE
 // The state that follows the server ending the brawl (its war timer, or a knock-out whose
 // broadcast is still on its way) no longer names the brawling team as current: the end is asked
 // for it once, and a state that keeps the team, or names another previous team, asks nothing.
-TEST_F(FeudMessages, AStateThatEndedTheBrawlAsksItsEndOnce) {
+// The server writes a team's active flag and a lineup's claimed flag as a boolean, 1/0 or a text:
+// the team record reads them as the routing of a team reply does, so an active team it routes as
+// brawling is stored active.
+TEST_F(FeudMessages, TheActiveAndClaimedFlagsReadAlikeInEveryFormTheServerWrites) {
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {{"true", true},   {"1", true},  {R"("True")", true},   {R"("1")", true},
+                 {"false", false}, {"0", false}, {R"("False")", false}, {R"("0")", false}};
+    FactionFeudData data;
+    data.maxMember = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string record = R"({"members": ["u1"], "member_names": ["Ann"], "member_roster_ids": ["r1"],
+            "user_scores": null, "team_data": {"u1": [{"ID": "L1", "Characters": []}]}, "team_id": "t1",
+            "syndicate_id": "f1", "opponent_id": "", "is_active": )" + std::string(c.value) + "}";
+        FactionFeudMatchup team;
+        ASSERT_TRUE(team.Populate(&data, Engine::Json::Parse(record).as_object(), false));
+        EXPECT_EQ(team.isActive, c.on);
+        const Engine::Json::Value progress = Engine::Json::Parse(
+            R"({"claim_data": {"u1": {"L1": {"claimed": )" + std::string(c.value) +
+            R"(, "claimed_by": "r9", "claimed_with": "R1"}}}})");
+        team.UpdateMatchupProgress(progress.as_object(), true);
+        EXPECT_EQ(team.members[0]->claimData.size(), c.on ? 1u : 0u);
+        if (c.on) {
+            // Routed as the faction's active unmatched team: the record it makes is active too.
+            Feud().Clear();
+            Feud().SetPresent(true);
+            Feud().curFactionFeud = std::make_shared<FactionFeudData>(data);
+            Push("[11160, 0, " + record + "]");
+            ASSERT_TRUE(Feud().curAllianceMatchup);
+            EXPECT_TRUE(Feud().curAllianceMatchup->isActive);
+        }
+    }
+}
+
+// The server's own end of a brawl (its war timer, a knock-out still on its way) needs no end_brawl:
+// only the client's brawl progress that leaves one side with no one standing sends it.
+TEST_F(FeudMessages, AStateThatEndedTheBrawlSendsNoEndOfItsOwn) {
     const std::string feud = R"(\"feud_data\": {\"FactionWarID\": \"F1\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\", \"MaxMemberPerWar\": 1})";
     auto team = [](const std::string& id, const std::string& faction, const std::string& rival, bool active, int score) {
         return R"({\"members\": [\"me\"], \"member_names\": [\"Me\"], \"member_roster_ids\": [\"r\"], \"user_scores\": [)" +
@@ -303,10 +342,10 @@ TEST_F(FeudMessages, AStateThatEndedTheBrawlAsksItsEndOnce) {
         std::vector<std::string> sent;
     };
     const std::vector<Case> cases = {
-        {"the team moved to the previous team", {state(brawling, "{}", "{}"), state("{}", ended, rivalEnded)}, {"11220 win=1"}},
-        {"asked once however often the state says so",
+        {"the team moved to the previous team", {state(brawling, "{}", "{}"), state("{}", ended, rivalEnded)}, {}},
+        {"however often the state says so",
          {state(brawling, "{}", "{}"), state("{}", ended, rivalEnded), state("{}", ended, rivalEnded)},
-         {"11220 win=1"}},
+         {}},
         {"the team still brawls", {state(brawling, "{}", "{}"), state(brawling, "{}", "{}")}, {}},
         {"another previous team", {state(brawling, "{}", "{}"), state("{}", team("t7", "f1", "t8", false, 0), "{}")}, {}},
         {"an unmatched team was not brawling", {state(team("t1", "f1", "", true, 0), "{}", "{}"), state("{}", ended, "{}")}, {}},
@@ -571,16 +610,20 @@ TEST_F(FeudMessages, TheMatchmakingBroadcastsActForTheOwnTeamOnceTheBusIsFree) {
         EXPECT_EQ(sent, c.sent) << c.what;
         EXPECT_EQ(unsubscribes, c.chatLeft) << c.what;
     }
-    // No match stops the refresh that was waiting: one update goes out, not two.
-    ownTeam();
-    sent.clear();
-    screenOpen = true;
-    bus->BlockTillMessage(99999, nullptr, nullptr);
-    bus->QueueUnifiedUpdateAndRefresh();
-    Push(R"([11060, 0, "t1"])");
-    bus->ForceEndBlockTillMessage();
-    world.Step(3);
-    EXPECT_EQ(sent, (std::vector<std::string>{"11240"}));
+    // No match stops every refresh that was waiting: one update goes out, however many waited.
+    for (int waiting : {1, 2, 3}) {
+        ownTeam();
+        sent.clear();
+        screenOpen = true;
+        bus->BlockTillMessage(99999, nullptr, nullptr);
+        for (int i = 0; i < waiting; ++i) {
+            bus->QueueUnifiedUpdateAndRefresh();
+        }
+        Push(R"([11060, 0, "t1"])");
+        bus->ForceEndBlockTillMessage();
+        world.Step(3);
+        EXPECT_EQ(sent, (std::vector<std::string>{"11240"})) << waiting << " waiting";
+    }
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 

@@ -4,13 +4,18 @@
 // one request in flight, the boards by state and the claim released on quit.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/CountdownText.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
@@ -22,8 +27,12 @@
 #include "factions/AllianceUserData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
+#include "session/tutorial/TutorialHooks.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -253,7 +262,13 @@ TEST_F(FeudTeams, MemberQueriesAnswerByLineupRacerAndTeamId) {
         EXPECT_EQ(m.GetWrestlerTeamIndexByTeamId(c.teamId), c.index) << c.teamId;
         EXPECT_EQ(m.GetWrestlerTeamById(c.teamId), c.lineup) << c.teamId;
     }
+    // Only racers with a character row count as the member's racers.
+    CharacterData row;
+    a->Form = &row;
+    b->Form = &row;
+    EXPECT_EQ(m.GetTotalWrestlerCount(), 2) << "a2 has no row";
     const FactionFeudMember none;
+    EXPECT_EQ(none.GetTotalWrestlerCount(), 0);
     EXPECT_TRUE(none.GetWrestlersAsList().empty());
     EXPECT_TRUE(none.GetWrestlerTeamIds().empty());
     EXPECT_TRUE(none.IsDefeated(0));
@@ -269,8 +284,10 @@ TEST_F(FeudTeams, MemberQueriesAnswerByLineupRacerAndTeamId) {
 TEST_F(FeudTeams, TestTeamsDealThePlayersCharactersToEveryFactionMember) {
     Engine::Testing::World world;
     auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    CharacterData row;
     for (int i = 0; i < 4; ++i) {
         auto c = Racer("O" + std::to_string(i), 10);
+        c->Form = &row;
         c->Talent = 10 * (i + 1);
         c->AILevel = 1;
         holder->SaveData.ResourceData.Characters.push_back(c);
@@ -423,6 +440,142 @@ TEST_F(FeudTeams, TheHubOpensAfterTheLoadStepAndAskedTwiceOpensOnce) {
     world.Step(2);
     EXPECT_TRUE(M().isLoaded);
     M().onFactionFeudLoaded.Unsubscribe(token);
+}
+
+// A routing flag while a tutorial runs opens nothing and leaves the ask pending (the manager asks
+// the tutorial itself when no hook answers); the next routing call after the tutorial opens the hub.
+TEST_F(FeudTeams, ARoutingFlagDuringATutorialWaitsForTheNextRoutingCall) {
+    SetNow(5000);
+    RunningFeud();
+    M().RefreshCurState();
+    M().isLoaded = true;
+    std::vector<std::string> opened;
+    FactionFeudManager::Hooks().display = [&opened](const std::string& r) { opened.push_back("hub " + r); };
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool()> saved = TutorialHooks::isAnyTutorialActive;
+        ~Restore() { TutorialHooks::isAnyTutorialActive = saved; }
+    } restore;
+    bool tutorial = true;
+    TutorialHooks::isAnyTutorialActive = [&tutorial] { return tutorial; };
+    Engine::LogCapture log;
+    M().unifiedUpdateCallbacks.push_back(Flag::Routing_TeamSetup);
+    M().UnifiedUpdateCallback();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(M().shouldDisplayScreen) << "the ask stays pending";
+    EXPECT_TRUE(log.Contains("not opening faction feud screen during tutorial"));
+    tutorial = false;
+    M().DisplayFactionFeudScreen("");
+    EXPECT_EQ(opened, (std::vector<std::string>{"hub "}));
+    EXPECT_FALSE(M().shouldDisplayScreen);
+}
+
+// The device's own search makes the faction's test team before the search event and the rival's
+// test team ten seconds later, before the found event; one member per faction member each.
+TEST_F(FeudTeams, TheLocalSearchMakesBothTeamsBeforeTheirEvents) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    for (int i = 0; i < 3; ++i) {
+        holder->SaveData.ResourceData.Characters.push_back(Racer("O" + std::to_string(i), 10));
+    }
+    AllianceManager::Instance().PlayerAlliance->MemberIds = {"me", "u2"};
+    RunningFeud();
+    M().isTestLocal = true;
+    std::vector<std::string> steps;
+    auto describe = [](const char* event, const std::optional<FactionFeudMatchup>& team) {
+        return std::string(event) + (team ? " " + team->name + " " + std::to_string(team->members.size()) : " none");
+    };
+    M().onFactionFeudSearch.Subscribe(
+        [&](bool) { steps.push_back(describe("search", M().curAllianceMatchup) + (M().curOpponentMatchup ? " rival" : "")); });
+    M().onFactionFeudOpponentFound.Subscribe(
+        [&](bool) { steps.push_back(describe("found", M().curOpponentMatchup)); });
+    M().SearchOpponent({"me", "u2"});
+    world.Step(2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"search Alpha Racers 2"}));
+    world.StepSeconds(9.5f);
+    EXPECT_EQ(steps.size(), 1u) << "the rival comes after ten seconds";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"search Alpha Racers 2", "found Alpha Racers Evil 2"}));
+    ASSERT_TRUE(M().curAllianceMatchup && M().curAllianceMatchup->members[0]);
+    EXPECT_EQ(M().curAllianceMatchup->members[0]->wrestlerTeams.size(), M().curFactionFeud->GetSlotCounts().size())
+        << "lineups of the feud's slot sizes";
+}
+
+// The first unified update goes out with the manager's start only when the feud gate is on and a
+// screen manager is there to show its answer.
+TEST_F(FeudTeams, TheFirstUnifiedUpdateWaitsForTheGateAndTheScreens) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    GameSegmentationManager::Instance().IsReady = true;
+    FactionFeudManager::Hooks().readyToStart = [] { return true; };
+    const struct {
+        bool gate, screens, sent;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gate ? "gate on" : "gate off") + (c.screens ? ", screens" : ", no screens"));
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_faction_wars", "a": )") +
+                                                (c.gate ? "true" : "false") + "}]");
+        Engine::GameObject* ui = c.screens ? Engine::GameObject::Create("UIManager") : nullptr;
+        if (ui) {
+            ui->AddComponent<UIManager>();
+        }
+        ASSERT_EQ(UIManager::HasInstance(), c.screens);
+        M().isInitialized = false;
+        sent.clear();
+        EXPECT_TRUE(M().CheckInit());
+        EXPECT_EQ(sent, c.sent ? std::vector<std::string>{"11240"} : std::vector<std::string>{});
+        if (ui) {
+            Engine::Object::DestroyImmediate(ui);
+        }
+        M().ParseUnifiedUpdate({});
+    }
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// The frame's brawl end: a brawl whose war time ran out, with the bus free, tells the player once,
+// leaves the feud chat and asks the state once; later frames with that request out send nothing more.
+TEST_F(FeudTeams, ABrawlWhoseTimeRanOutIsToldAndAskedOnce) {
+    Engine::Testing::World world;
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    // The state request blocks the bus until its reply, as the real send does.
+    FactionFeudManager::Hooks().send = [this, bus](int type, const std::string&) {
+        sent.push_back(std::to_string(type));
+        bus->BlockTillMessage(99999, nullptr, nullptr);
+        return true;
+    };
+    SetNow(5000);
+    RunningFeud();
+    M().isInitialized = true;
+    auto& own = M().curAllianceMatchup.emplace();
+    own.teamID = "tA";
+    own.isActive = true;
+    own.SetBrawlStartTime(5000 - 3600);
+    M().curOpponentMatchup.emplace().teamID = "tB";
+    int chatLeft = 0;
+    FactionFeudManager::Hooks().unsubscribeFeudChat = [&chatLeft] { ++chatLeft; };
+    std::vector<std::string> toasts;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("toast ", 0) == 0) {
+            toasts.push_back(line);
+        }
+    });
+    M().Update();
+    ASSERT_EQ(M().curState, State::Brawling);
+    ASSERT_LE(M().warTimeLeftInFeud(), 0);
+    M().Update();
+    M().Update();
+    ASSERT_EQ(toasts.size(), 1u) << ::testing::PrintToString(toasts);
+    EXPECT_NE(toasts[0].find(OrvCore::OrvLocalization::Get("!!FF_MSG_BRAWL_ENDED")), std::string::npos) << toasts[0];
+    EXPECT_EQ(chatLeft, 1);
+    EXPECT_EQ(sent, (std::vector<std::string>{"11240"}));
+    EXPECT_EQ(M().unifiedUpdateCallbacks, std::deque<Flag>{Flag::None});
+    bus->ForceEndBlockTillMessage();
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 // The small steps of the search and the team raise their own events only.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "engine/components/Render.h"
@@ -472,6 +473,8 @@ TEST_F(FightClubFeud, TheMemberTileShowsTheMemberItOpenedWith) {
         other.warScore = 75;
         other.totalTalent = 520;
         other.wrestlerTeams = {{Racer("x", 500), nullptr}, {Racer("y", 20)}};
+        CharacterData row; // a racer counts only with its character row
+        other.wrestlerTeams[0][0]->Form = other.wrestlerTeams[1][0]->Form = &row;
         other.wrestlerTeams[0][0]->StoreCurrentHPBase(40); // "y" is knocked out
         FactionFeudManager::Instance().curState = phase;
         FightClubController* screen = Open(other);

@@ -353,13 +353,13 @@ void FactionFeudLayouts::RegisterEndTemplates() {
             redrawHub();
         }
         UIManager* screens = Screens();
-        if (Board* board = screens ? screens->TryGetScreen<Board>() : nullptr) {
+        if (auto* board = dynamic_cast<Board*>(screens ? screens->TopScreen() : nullptr)) {
             board->RedrawFactionFeudData();
         }
     };
     hooks.userLeaderboardPopulate = [] {
         UIManager* screens = Screens();
-        if (Board* board = screens ? screens->TryGetScreen<Board>() : nullptr) {
+        if (auto* board = dynamic_cast<Board*>(screens ? screens->TopScreen() : nullptr)) {
             board->RedrawFactionFeudData();
         }
     };

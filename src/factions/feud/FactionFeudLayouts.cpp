@@ -719,6 +719,7 @@ void FactionFeudLayouts::RegisterTemplates() {
         if (!screens) {
             return;
         }
+        // One hub at a time: an open hub takes the routing and redraws instead of a second push.
         if (Hub* open = screens->TryGetScreen<Hub>()) {
             open->routing = routing;
             open->RedrawFactionFeudData();
@@ -743,11 +744,12 @@ void FactionFeudLayouts::RegisterTemplates() {
     }
     hooks.redraw = [] {
         UIManager* screens = Screens();
-        if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr) {
-            hub->RedrawFactionFeudData();
-        }
-        // The lineup screen and the opponent selection redraw only while they are on top.
+        // Every screen redraws only while it is on top: a covered hub keeps its last known state, so its
+        // own frame still sees the feud move on and closes what covers it.
         UIScreen* top = screens ? screens->TopScreen() : nullptr;
+        if (auto* hub = dynamic_cast<Hub*>(top)) {
+            hub->RedrawFactionFeudData(false);
+        }
         if (auto* selection = dynamic_cast<FactionFeudOpponentSelectionController*>(top)) {
             selection->RedrawFactionFeudData();
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "characters/CharacterItem.h"
 #include "core/CountdownText.h"
@@ -246,7 +247,7 @@ bool FactionFeudManager::CheckInit() {
     const bool ready = Hooks().readyToStart ? Hooks().readyToStart() : SessionReady();
     if (ready && faction && faction->hasRealAllianceName()) {
         isInitialized = true;
-        if (FactionWarsOn()) {
+        if (UIManager::HasInstance() && FactionWarsOn()) {
             UnifiedUpdate(Flag::None);
         }
     }
@@ -382,7 +383,6 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     isPlayerTeamSet = false;
     const bool brawling = curAllianceMatchup && !curAllianceMatchup->opponentTeamID.empty();
     const std::string brawlingTeam = brawling ? curAllianceMatchup->teamID : std::string();
-    const std::string brawl = brawling ? curAllianceMatchup->brawlID() : std::string();
     auto has = [&state](const char* key) {
         if (!state.contains(key)) {
             Engine::Debug::LogError(std::string("Faction Feud Unified Update -- Missing Key: ") + key);
@@ -519,9 +519,10 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     score("personal_war_score", "INVALID PERSONAL WAR SCORE", warScorePersonal);
     HandlePlayerWrestlerFactionFeudStatus();
     UpdateStackCount();
+    // A reply sent with no RefreshUI flag (another member's claim, a broadcast's refresh) still changes
+    // what the screen on top offers; it redraws now rather than after the player focuses it again.
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
-    EndBrawlIfStateEndedIt(brawlingTeam, brawl);
     LogBrawlEndIfOver(brawlingTeam);
     OnFactionFeudUnifiedUpdate.Invoke();
 }
@@ -589,7 +590,8 @@ void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
     if (OpeningHub() || !shouldDisplayScreen) {
         return;
     }
-    if (Hooks().tutorialActive && Hooks().tutorialActive()) {
+    const bool tutorial = Hooks().tutorialActive ? Hooks().tutorialActive() : TutorialHooks::IsAnyTutorialActive();
+    if (tutorial) {
         Engine::Debug::LogWarning("not opening faction feud screen during tutorial");
         return;
     }
@@ -874,10 +876,17 @@ void FactionFeudManager::SearchOpponent(const std::vector<std::string>&) {
         onFactionFeudSearch.Invoke(true);
         return;
     }
-    // The device's own search: the rival turns up after a while.
+    // The device's own search: the faction's own test team, then a rival of the same shape after a while.
     host->StartRoutine([this]() -> Engine::Routine {
+        auto localTeam = [this](bool isEnemy) {
+            FactionFeudMatchup team;
+            team.PopulateTest(curFactionFeud ? curFactionFeud->GetSlotCounts() : std::vector<int>{}, isEnemy);
+            return team;
+        };
+        curAllianceMatchup = localTeam(false);
         onFactionFeudSearch.Invoke(true);
         co_await Engine::WaitForSeconds{10.0f};
+        curOpponentMatchup = localTeam(true);
         onFactionFeudOpponentFound.Invoke(true);
     });
 }
@@ -1007,17 +1016,6 @@ void FactionFeudManager::QueueEndBrawl(bool win, const std::string& brawl) {
     }
     endBrawlSentFor_ = brawl;
     pendingEndBrawl_ = win ? 1 : 0;
-}
-
-void FactionFeudManager::EndBrawlIfStateEndedIt(const std::string& brawlingTeam, const std::string& brawl) {
-    if (brawlingTeam.empty() || (curAllianceMatchup && curAllianceMatchup->teamID == brawlingTeam) ||
-        !prevAllianceMatchup || prevAllianceMatchup->teamID != brawlingTeam) {
-        return;
-    }
-    // The guess goes with the request only; the answer carries the result the server stored.
-    const bool win = prevOpponentMatchup && prevOpponentMatchup->teamID == prevAllianceMatchup->opponentTeamID &&
-                     prevAllianceMatchup->GetBrawlWarScore() > prevOpponentMatchup->GetBrawlWarScore();
-    QueueEndBrawl(win, brawl);
 }
 
 void FactionFeudManager::LogBrawlEndIfOver(const std::string& brawlingTeam) {

@@ -236,10 +236,6 @@ public:
     void UpdateMatchupProgress(const Engine::Json::Object& progress, bool isOpponent);
     // Sends end_brawl once per brawl, when the bus is free; the server decides the result.
     void TriggerEndBrawl(bool win);
-    // A state that moves the team the faction was brawling with to the previous team tells the
-    // brawl is over (the war timer ran out on the server, or a race knocked the last racer out
-    // while the broadcast was still on its way): end_brawl is asked for it as for any other end.
-    void EndBrawlIfStateEndedIt(const std::string& brawlingTeam, const std::string& brawl);
     // Logs "feud brawl ended" once for the brawl the state shows finished.
     void LogBrawlEndIfOver(const std::string& brawlingTeam);
     // Whether the player's faction's current team has this id.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "core/RJUtilsRecords.h"
 #include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
@@ -56,9 +57,9 @@ std::int64_t IntOf(const JObject& o, const char* key, std::int64_t fallback = 0)
     return v ? NumberOf(*v, fallback) : fallback;
 }
 
+// The server's flags come as a boolean, 1/0 or "True"/"1": read as the message handlers read them.
 bool FlagOf(const JObject& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && ((v->is_bool() && v->as_bool()) || (v->is_int64() && v->as_int64() != 0));
+    return OrvCore::RJRecordUtils::LoadBool(o, key, false);
 }
 
 const JValue* ListOf(const JObject& o, const char* key) {
@@ -328,7 +329,7 @@ int FactionFeudMember::GetTotalWrestlerCount() const {
     int count = 0;
     for (const auto& lineup : wrestlerTeams) {
         for (const auto& c : lineup) {
-            count += c ? 1 : 0;
+            count += c && c->Form ? 1 : 0;
         }
     }
     return count;

@@ -29,6 +29,7 @@ struct FactionFeudRecord {
 
 using FeudLineup = std::vector<std::shared_ptr<CharacterItem>>;
 
+// ShallowCopy is the plain copy: the characters stay shared, the lists are the copy's own.
 class FactionFeudMember {
 public:
     enum class State { Available = 0, Ready = 1, Selected = 2 };
@@ -180,5 +181,6 @@ public:
     bool IsInBrawl() const { return brawlStartTs >= 0; }
     std::string brawlID() const;
     // No member of this side has a character with HP left (a side without slots included).
+    // CheckForRemainingOpponentsInBrawl is this with FactionFeudManager::UpdateMatchupProgress.
     bool NoneStanding() const;
 };

@@ -451,10 +451,10 @@ void FeudState(KQMultiplayer& bus, const std::string& type, const FeudItems& ite
     }
 }
 
-// The one refresh waiting to run, so a later notice can stop it.
-Engine::RoutineHandle& WaitingRefresh() {
-    static Engine::RoutineHandle handle;
-    return handle;
+// Every refresh still waiting for the bus, so a later notice can stop them all.
+std::vector<Engine::RoutineHandle>& WaitingRefreshes() {
+    static std::vector<Engine::RoutineHandle> handles;
+    return handles;
 }
 
 bool ScreenOpen() {
@@ -510,13 +510,15 @@ void KQMultiplayer::QueueUnifiedUpdateAndRefresh() {
     if (!ScreenOpen()) {
         return;
     }
-    WaitingRefresh() = StartRoutine([](KQMultiplayer* bus) -> Engine::Routine {
+    auto& waiting = WaitingRefreshes();
+    std::erase_if(waiting, [](const Engine::RoutineHandle& h) { return !h.IsRunning(); });
+    waiting.push_back(StartRoutine([](KQMultiplayer* bus) -> Engine::Routine {
         Engine::WaitWhile wait{[bus] { return bus->IsBlocked(); }};
         co_await std::move(wait);
         if (FactionFeudManager* feud = Feud()) {
             feud->UnifiedUpdate(FactionFeudManager::Flag::RefreshUI);
         }
-    }(this));
+    }(this)));
 }
 
 void KQMultiplayer::QueueUnifiedUpdateAndRefreshOnWrestlerChange(
@@ -541,7 +543,10 @@ void KQMultiplayer::QueueUnifiedUpdate(int flag) {
 }
 
 void KQMultiplayer::StopUnifiedRefresh() {
-    StopRoutine(WaitingRefresh());
+    for (const Engine::RoutineHandle& waiting : WaitingRefreshes()) {
+        StopRoutine(waiting);
+    }
+    WaitingRefreshes().clear();
 }
 
 } // namespace OrvCore
