@@ -506,6 +506,47 @@ TEST_F(MailScreen, TheRevealSwitchesTheTabByNameAndItsBackButtonCloses) {
     EXPECT_EQ(manager->TopScreen(), screen);
 }
 
+// Claim All over two refused claims tells the player once per series, and a new series tells again.
+TEST_F(MailScreen, ClaimAllTellsOfRefusedClaimsOncePerSeries) {
+    AddTo("PVP", "r1", 10, R"(,"custom_data":{"notify_id":"GeneralReward","id":"r1","rewards":["SoftCurrency:5"]})");
+    AddTo("PVP", "r2", 20, R"(,"custom_data":{"notify_id":"GeneralReward","id":"r2","rewards":["SoftCurrency:5"]})");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    screen->Type = MailMainController::NoticeType::Rewards;
+    screen->rewardCells = {{mail->GetMail("r1"), true}, {mail->GetMail("r2"), true}};
+    const auto told = [&] { return JourneyWith("popup \"Claim failed\"").size(); };
+    journey.clear();
+    // Without a session every claim is refused.
+    screen->OnClaimAll();
+    Settle();
+    EXPECT_EQ(told(), 1u);
+    EXPECT_FALSE(mail->GetMail("r1")->IsClaimed);
+    EXPECT_FALSE(mail->GetMail("r2")->IsClaimed);
+    EXPECT_TRUE(JourneyWith("screen push frontEnd_mailRewardEarned").empty()) << "nothing was gathered";
+    popups->OnClickClose();
+    Settle();
+    screen->rewardCells = {{mail->GetMail("r1"), true}};
+    screen->OnClaimAll();
+    Settle();
+    EXPECT_EQ(told(), 2u);
+}
+
+// A reward mailbox's page on the Messages tab joins the reward cells, while the list shown stays the
+// messages'.
+TEST_F(MailScreen, ARewardPageOnTheMessagesTabJoinsTheRewardCellsButNotTheListShown) {
+    Add("a", 30, "First", "one");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->Type, MailMainController::NoticeType::Messages);
+    AddTo("PVP", "pvp", 10,
+          R"(,"custom_data":{"notify_id":"GeneralReward","id":"pvp","rewards":["SoftCurrency:9"]})");
+    mail->OnReceiveMail.Invoke(mail->GetMailBox("PVP"));
+    ASSERT_EQ(screen->rewardCells.size(), 1u);
+    EXPECT_EQ(screen->rewardCells[0].MailData->Id, "pvp");
+    EXPECT_EQ(Cells(screen), std::vector<std::string>{"a"});
+    EXPECT_EQ(screen->listRoot->transform()->childCount(), 1);
+}
+
 // A ban notice's tile shows the ban's title and keeps its text, never the wire form of the ban.
 TEST_F(MailScreen, ABanNoticeTileShowsTheBanTitleAndKeepsItsText) {
     Add("ban", 30, "!!BAN_TOOL_LOC_TITLE", "1|0|cheating");
