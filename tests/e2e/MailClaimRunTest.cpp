@@ -2,6 +2,7 @@
 // server grants it; a mail whose delete fails stays in the model as it stays on the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "SessionClient.h"
@@ -10,7 +11,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailScreens.h"
 #include "support/TestDevserver.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -93,6 +96,42 @@ TEST_F(MailClaimRun, ARefusedClaimKeepsTheMailClaimableAndAFailedDeleteKeepsTheM
     EXPECT_FALSE(deleted);
     EXPECT_NE(mail->GetMail(kept), nullptr);
     EXPECT_FALSE(run.Journeyed("mail deleted " + kept));
+}
+
+// Claim All over two mails, the first claimed elsewhere meanwhile: the refusal does not stop the
+// series, and the other mail's rewards are still gathered for the rewards popup.
+TEST_F(MailClaimRun, ClaimAllGoesOnPastARefusalAndGathersTheGrantedRewards) {
+    ClientRun run(home / "device", server.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    Engine::GameObject* holder = Engine::GameObject::Create("Mail");
+    Engine::DontDestroyOnLoad(holder);
+    auto* mail = holder->AddComponent<MailManager>();
+    const std::string player = run.Manager()->PlayerID();
+    Devserver::MailDraft draft;
+    draft.mailbox = "PVP";
+    draft.subject = "!!MAIL_GIFT_SUBJECT";
+    draft.customData = Engine::Json::Parse(R"({"notify_id":"GeneralReward","rewards":["SoftCurrency:5"]})").as_object();
+    const std::string refused = Devserver::DeliverMail(server.Store(), options, server.Server().GetPush(), player, draft);
+    const std::string granted = Devserver::DeliverMail(server.Store(), options, server.Server().GetPush(), player, draft);
+    ASSERT_TRUE(mail->FetchMailboxNow(mail->GetMailBox("PVP"), nullptr));
+    ASSERT_TRUE(run.StepUntil([&] {
+        return mail->GetMail(refused) && mail->GetMail(refused)->IsFetched() && mail->GetMail(granted) &&
+               mail->GetMail(granted)->IsFetched();
+    }));
+    SetServerMark(player, refused, "claimed", true);
+
+    Engine::GameObject* object = Engine::GameObject::Create("MailMain");
+    Engine::DontDestroyOnLoad(object);
+    auto* screen = object->AddComponent<MailMainController>();
+    screen->Type = MailMainController::NoticeType::Rewards;
+    screen->rewardCells = {{mail->GetMail(refused), true}, {mail->GetMail(granted), true}};
+    screen->OnClaimAll();
+    ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed("mail claimed " + granted + " SoftCurrency:5"); }));
+    EXPECT_TRUE(run.Journeyed("mail claim refused " + refused));
+    ASSERT_EQ(mail->allRewardsDict.size(), 1u) << "the granted claim is gathered for the popup";
+    EXPECT_FALSE(mail->GetMail(refused)->IsClaimed);
+    EXPECT_TRUE(mail->GetMail(granted)->IsClaimed);
+
 }
 
 } // namespace

@@ -196,4 +196,41 @@ TEST(MailJourney, DeleteKeepsTheUnclaimedRewardsAndClaimAllTakesThemInTurnIntoOn
     EXPECT_EQ(hard(), before + 9);
 }
 
+// The reward tile's own Claim on the Rewards tab: the claim is granted, the rewards popup opens,
+// the balance rises by the reward, and back on the list the mail shows read and claimed.
+TEST(MailJourney, ARewardTilesOwnClaimButtonClaimsItsMailIntoTheRewardsPopup) {
+    E2e::JourneyRun run("quillfen-mail-tile-claim", 300);
+    Testing::TestDevserver server(run.options);
+    const std::string player = run.FirstRun(server.Url());
+    ASSERT_FALSE(player.empty());
+    Devserver::MailDraft draft;
+    draft.mailbox = "PVP";
+    draft.subject = "!!MAIL_GIFT_SUBJECT";
+    draft.customData =
+        Engine::Json::Parse(R"({"notify_id":"GeneralReward","rewards":["SoftCurrency:7"]})").as_object();
+    const std::string id = Devserver::DeliverMail(server.Store(), run.options, server.Server().GetPush(), player, draft);
+    const long long before = Soft(server, run, player);
+
+    const E2e::RunResult result = run.Play(server.Url(), E2e::JourneyRun::Script("mail-tile-claim.txt"));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    const std::size_t shown = E2e::IndexOf(lines, "mail tile " + id + " unread claimable");
+    ASSERT_LT(shown, lines.size());
+    const std::size_t claimed = E2e::IndexOf(lines, "mail claimed " + id + " SoftCurrency:7");
+    ASSERT_LT(claimed, lines.size());
+    EXPECT_GT(claimed, shown);
+    EXPECT_EQ(E2e::CountOf(lines, "mail claimed " + id + " SoftCurrency:7"), 1u);
+    const std::size_t popup = E2e::IndexOf(lines, "screen push frontEnd_mailRewardEarned");
+    ASSERT_LT(popup, lines.size());
+    EXPECT_GT(popup, claimed);
+    std::size_t after = lines.size();
+    for (std::size_t i = popup; i < lines.size(); ++i) {
+        if (lines[i] == "mail tile " + id + " read claimed") {
+            after = i;
+        }
+    }
+    EXPECT_LT(after, lines.size()) << "read (its dot hidden) and claimed on the list again";
+    EXPECT_EQ(Soft(server, run, player), before + 7);
+}
+
 } // namespace

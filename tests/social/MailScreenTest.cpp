@@ -11,10 +11,14 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
@@ -399,8 +403,11 @@ TEST_F(MailScreen, TheRevealsCloseButtonForgetsItsMailAndTheBackKeyKeepsIt) {
 TEST_F(MailScreen, TheRevealShowsTheSenderOnlyForMessagesAndTheRuleOnlyAboveAText) {
     Add("plain", 30, "Hello", "there");
     Add("odd", 20, "Odd", "gift", R"(,"custom_data":{"rewards":["SoftCurrency:5"]})");
+    Add("gift", 15, "Gift", "yours",
+        R"(,"custom_data":{"notify_id":"GeneralReward","id":"gift","rewards":["SoftCurrency:5","SoftCurrency:x"]})");
     AddTo("PVP", "pvp", 10,
           R"(,"custom_data":{"notify_id":"GeneralReward","id":"pvp","rewards":["SoftCurrency:9"]})");
+    AddTo("PVP", "raw", 10, R"(,"custom_data":{"rewards":["SoftCurrency:9"]})");
     AddTo("FACTIONFEUD", "feud", 10,
           R"(,"custom_data":{"notify_id":"FactionFeudReward","id":"feud","rewards":["HardCurrency:2"]})");
     ASSERT_TRUE(Open());
@@ -411,17 +418,24 @@ TEST_F(MailScreen, TheRevealShowsTheSenderOnlyForMessagesAndTheRuleOnlyAboveATex
         std::vector<std::string> tiles;
     } cases[] = {
         {"plain", "Hello", true, true, {}},
+        // With no mail the sender's row and the rule go with the text.
+        {nullptr, "", false, false, {}},
         {"odd", "", false, false, {"SoftCurrency 5"}},
+        // A reward that does not parse keeps its place as an empty tile.
+        {"gift", "Gift", true, true, {"SoftCurrency 5", "no item tile"}},
         {"pvp", "Prize", false, true, {"SoftCurrency 9"}},
+        // Not read as a general reward: no tiles.
+        {"raw", "Prize", false, true, {}},
         {"feud", "Prize", false, true, {"HardCurrency 2"}},
     };
     MailRevealController* reveal = Reveal("plain");
     ASSERT_TRUE(reveal);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        mail->CurrentMailContext = mail->GetMail(c.id);
+        SCOPED_TRACE(c.id ? c.id : "no mail");
+        mail->CurrentMailContext = c.id ? mail->GetMail(c.id) : nullptr;
         reveal->MenuShowFunc();
         EXPECT_EQ(reveal->MessageTitleText->text(), c.title);
+        EXPECT_EQ(reveal->titleString, c.title) << "the frame shows the title too";
         EXPECT_EQ(Shown(reveal->MessageSenderObj), c.sender);
         EXPECT_EQ(reveal->MessageSenderText->text(), c.sender ? "Alder" : "");
         EXPECT_EQ(Shown(reveal->MessageSpacerObj), c.spacer);
@@ -433,6 +447,104 @@ TEST_F(MailScreen, TheRevealShowsTheSenderOnlyForMessagesAndTheRuleOnlyAboveATex
     world.StepSeconds(0.5f);
     EXPECT_EQ(reveal->MessageDescText->text(), "");
     EXPECT_FALSE(Shown(reveal->ClaimButton)) << "an unread notice has nothing to claim";
+}
+
+// A ban notice of three parts shows the ban's title and text, and a release on the text opens the
+// support link; one of two parts shows neither and has no link.
+TEST_F(MailScreen, ABanNoticeOpensTheSupportLinkOnAReleaseOfItsText) {
+    Add("ban", 30, "!!BAN_TOOL_LOC_TITLE", "1|0|cheating");
+    Add("short", 20, "!!BAN_TOOL_LOC_TITLE", "1|0");
+    ASSERT_TRUE(Open());
+    const std::string url = OrvCore::OrvLocalization::Get("!!BAN_TOOL_CONTACT_FAQ_URL");
+    ASSERT_FALSE(url.empty());
+    MailRevealController* reveal = Reveal("ban");
+    ASSERT_TRUE(reveal);
+    EXPECT_NE(reveal->MessageTitleText->text(), "");
+    EXPECT_EQ(reveal->titleString, reveal->MessageTitleText->text());
+    EXPECT_NE(reveal->MessageDescText->text(), "");
+    EXPECT_TRUE(reveal->MessageDescText->raycastTarget);
+    auto* release = reveal->MessageDescText->gameObject()->GetComponent<MailLinkRelease>();
+    ASSERT_TRUE(release);
+    journey.clear();
+    Engine::PointerEventData up(nullptr);
+    release->OnPointerUp(up);
+    EXPECT_EQ(JourneyWith("mail link "), std::vector<std::string>{"mail link " + url});
+    // Shown again, the text keeps its one handler.
+    reveal->MenuShowFunc();
+    EXPECT_EQ(reveal->MessageDescText->gameObject()->GetComponents<MailLinkRelease>().size(), 1u);
+
+    mail->CurrentMailContext = mail->GetMail("short");
+    reveal->MenuShowFunc();
+    EXPECT_EQ(reveal->MessageTitleText->text(), "");
+    EXPECT_EQ(reveal->MessageDescText->text(), "");
+    journey.clear();
+    release->OnPointerUp(up);
+    EXPECT_TRUE(JourneyWith("mail link ").empty()) << "no link without the ban's three parts";
+}
+
+// The reveal's push logs a "debugTest" parameter; the template's ResetMail switches the mail
+// screen's tab by name and its back button closes the popup.
+TEST_F(MailScreen, TheRevealSwitchesTheTabByNameAndItsBackButtonCloses) {
+    Add("a", 30, "First", "one");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    mail->CurrentMailContext = mail->GetMail("a");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(MailRevealController::kDebugTest, std::string("probe"));
+    Engine::LogCapture log;
+    manager->QueuePush(MailRevealController::PREFAB_NAME, info);
+    Settle();
+    auto* reveal = dynamic_cast<MailRevealController*>(manager->TopScreen());
+    ASSERT_TRUE(reveal);
+    EXPECT_TRUE(log.Contains("debugTest probe"));
+    EXPECT_EQ(reveal->MessageTitleText->text(), "First") << "shown after the push";
+
+    EXPECT_TRUE(Engine::Methods::Call(*reveal, "ResetMail", std::string("Rewards")));
+    EXPECT_EQ(screen->Type, MailMainController::NoticeType::Rewards);
+    EXPECT_TRUE(Engine::Methods::Call(*reveal, "OnClickBack"));
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen);
+}
+
+// Claim All over two refused claims tells the player once per series, and a new series tells again.
+TEST_F(MailScreen, ClaimAllTellsOfRefusedClaimsOncePerSeries) {
+    AddTo("PVP", "r1", 10, R"(,"custom_data":{"notify_id":"GeneralReward","id":"r1","rewards":["SoftCurrency:5"]})");
+    AddTo("PVP", "r2", 20, R"(,"custom_data":{"notify_id":"GeneralReward","id":"r2","rewards":["SoftCurrency:5"]})");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    screen->Type = MailMainController::NoticeType::Rewards;
+    screen->rewardCells = {{mail->GetMail("r1"), true}, {mail->GetMail("r2"), true}};
+    const auto told = [&] { return JourneyWith("popup \"Claim failed\"").size(); };
+    journey.clear();
+    // Without a session every claim is refused.
+    screen->OnClaimAll();
+    Settle();
+    EXPECT_EQ(told(), 1u);
+    EXPECT_FALSE(mail->GetMail("r1")->IsClaimed);
+    EXPECT_FALSE(mail->GetMail("r2")->IsClaimed);
+    EXPECT_TRUE(JourneyWith("screen push frontEnd_mailRewardEarned").empty()) << "nothing was gathered";
+    popups->OnClickClose();
+    Settle();
+    screen->rewardCells = {{mail->GetMail("r1"), true}};
+    screen->OnClaimAll();
+    Settle();
+    EXPECT_EQ(told(), 2u);
+}
+
+// A reward mailbox's page on the Messages tab joins the reward cells, while the list shown stays the
+// messages'.
+TEST_F(MailScreen, ARewardPageOnTheMessagesTabJoinsTheRewardCellsButNotTheListShown) {
+    Add("a", 30, "First", "one");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->Type, MailMainController::NoticeType::Messages);
+    AddTo("PVP", "pvp", 10,
+          R"(,"custom_data":{"notify_id":"GeneralReward","id":"pvp","rewards":["SoftCurrency:9"]})");
+    mail->OnReceiveMail.Invoke(mail->GetMailBox("PVP"));
+    ASSERT_EQ(screen->rewardCells.size(), 1u);
+    EXPECT_EQ(screen->rewardCells[0].MailData->Id, "pvp");
+    EXPECT_EQ(Cells(screen), std::vector<std::string>{"a"});
+    EXPECT_EQ(screen->listRoot->transform()->childCount(), 1);
 }
 
 // A ban notice's tile shows the ban's title and keeps its text, never the wire form of the ban.
@@ -531,10 +643,17 @@ TEST_F(MailScreen, TheCurrentTabAgainRebuildsNothingAndAnotherFadesTheListOutAnd
     Add("a", 30, "First", "one");
     MailMainController* screen = Open();
     ASSERT_TRUE(screen);
+    // No tab was clicked yet: the first click, on the tab it opened on, rebuilds.
+    journey.clear();
+    screen->tabManager->OnClickTab(0, false);
+    EXPECT_TRUE(screen->mScrollerHidden);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(JourneyWith("mail tile ").size(), 1u);
     journey.clear();
     screen->tabManager->OnClickTab(0, false);
     Frames(2);
     EXPECT_TRUE(JourneyWith("mail tile ").empty());
+    EXPECT_FALSE(screen->mScrollerHidden);
     EXPECT_EQ(screen->Type, MailMainController::NoticeType::Messages);
 
     screen->tabManager->OnClickTab(1, false);

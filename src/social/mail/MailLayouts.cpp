@@ -48,6 +48,8 @@ using Earned = MailRewardEarnedController;
     Register<Reveal>("OnDelete", &Reveal::OnDelete);
     Register<Reveal>("ClickExternalUrl", &Reveal::ClickExternalUrl);
     Register<Reveal>("MenuHideFunc", &Reveal::MenuHideFunc);
+    Register<Reveal>("ResetMail", &Reveal::ResetMail);
+    Register<Reveal>("OnClickBack", &Reveal::OnClickBack);
     Register<Earned>("OnClickOK", &Earned::OnClickOK);
     return true;
 }();
@@ -303,8 +305,8 @@ Engine::GameObject* BuildReveal() {
     reveal->MessageDescText.Reset(Label(desc, "", 28));
     Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -110}, {820, 160}));
     reveal->RewardGrid.Reset(rewards);
-    // The ban notice's support link is a button of its own: a release on the text gives the player
-    // nothing to see that it can be pressed.
+    // The ban notice's support link: a release on its text, and this button too, which shows the
+    // player there is something to press.
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();

@@ -507,7 +507,6 @@ Engine::Routine MailMainController::PushRoutine(InfoPtr info) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
     Type = info && info->KeyExists(kNoticeType) ? info->TryGet<NoticeType>(kNoticeType) : NoticeType::Messages;
-    prevType = static_cast<int>(Type);
     if (tabManager) {
         tabManager->onIndexedAction = [self = Engine::Ref<MailMainController>(this)](int index) {
             if (self) {
@@ -840,6 +839,7 @@ void MailMainController::OnClaimAll() {
     }
     mail->allRewardsDict.clear();
     claimIndices.clear();
+    claimRefusalShown_ = false;
     claimSelection_ = Selection();
     for (std::size_t i = 0; i < claimSelection_.size(); ++i) {
         if (!claimSelection_[i]->IsClaimed) {
@@ -857,7 +857,7 @@ void MailMainController::ClaimNext() {
     if (claimIndices.empty()) {
         mSelectAllToggle = false;
         // Only refused claims gathered nothing: an empty rewards popup would report them as a
-        // success (each refusal has told the player already).
+        // success (the first refusal of the series has told the player).
         if (!mail->allRewardsDict.empty()) {
             Push(MailRewardEarnedController::PREFAB_NAME);
         }
@@ -878,6 +878,10 @@ void MailMainController::ClaimNext() {
             manager->allRewardsDict.push_back(*manager->RewardsDict);
             manager->AddRewards();
             manager->RewardsDict.reset();
+        } else if (!self->claimRefusalShown_) {
+            // Told once per series: one popup per refused mail would bury the rewards popup.
+            self->claimRefusalShown_ = true;
+            ShowPopup("!!MAIL_CLAIM_FAILED", "!!MAIL_CLAIM_FAILED_BODY");
         }
         self->UpdateMultiSelectionButtons();
         self->ClaimNext();
@@ -890,12 +894,19 @@ void MailMainController::OnDelete() {
         return;
     }
     mNeedNotification = false;
-    std::vector<std::shared_ptr<MailData>> doomed;
+    std::vector<std::shared_ptr<MailData>> left;
     for (const auto& data : Selection()) {
-        const bool rewardBox = data->mailbox && data->mailbox->Category() != MailManager::kInbox;
         // An unclaimed reward would be lost with its mail: it stays, and the player is told.
-        if ((data->HasReward() || rewardBox) && !data->IsClaimed) {
+        if (data->HasReward() && !data->IsClaimed) {
             mNeedNotification = true;
+            continue;
+        }
+        left.push_back(data);
+    }
+    std::vector<std::shared_ptr<MailData>> doomed;
+    for (const auto& data : left) {
+        const bool rewardBox = data->mailbox && data->mailbox->Category() != MailManager::kInbox;
+        if (left.size() > 1 && rewardBox && !data->IsClaimed) {
             continue;
         }
         doomed.push_back(data);
@@ -1063,8 +1074,8 @@ void MailMainController::OnReceiveMail(Mailbox* box) {
         }
     }
     box->OverrideList(std::move(kept));
+    AddRewardCells(rewardCells, *box, MailManager::RunningTournamentId());
     if (Type == NoticeType::Rewards) {
-        AddRewardCells(rewardCells, *box, MailManager::RunningTournamentId());
         ShowList();
         UpdateMultiSelectionButtons();
     }
@@ -1127,14 +1138,21 @@ void MailRevealController::SetSwapDirection(bool isNext) {
 }
 
 Engine::Routine MailRevealController::PushRoutine(InfoPtr info) {
-    MenuShowFunc();
+    if (info && info->KeyExists(kDebugTest)) {
+        Engine::Debug::Log(std::string(kDebugTest) + " " + info->TryGet<std::string>(kDebugTest));
+    }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void MailRevealController::ShowTitle(const std::string& title) {
+    UIUtils::SetText(MessageTitleText, title);
+    SetTitle(title, false, titleWidth, true);
 }
 
 void MailRevealController::MenuShowFunc() {
     MailManager* manager = Mail();
     const std::shared_ptr<MailData> mail = manager ? manager->CurrentMailContext : nullptr;
-    UIUtils::SetText(MessageTitleText, "");
+    ShowTitle("");
     UIUtils::SetText(MessageDescText, "");
     UIUtils::SetText(MessageSenderText, "");
     MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), {});
@@ -1151,6 +1169,11 @@ void MailRevealController::MenuShowFunc() {
         });
     }
     if (!mail) {
+        if (MessageSenderText) {
+            UIUtils::SetShown(MessageSenderObj, false);
+        }
+        UIUtils::SetShown(MessageSpacerObj, false);
+        UIUtils::SetShown(SupportButton, false);
         SetupButtons(false);
         return;
     }
@@ -1163,9 +1186,12 @@ void MailRevealController::MenuShowFunc() {
     bool showSender = category == MailManager::kInbox;
     if (category == MailManager::kInbox && mail->HasReward()) {
         auto notification = QFNotification::CreateNotification(*mail->CustomData);
-        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
         if (notification) {
-            UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+            auto* general = dynamic_cast<QFNotificationGeneralReward*>(notification.get());
+            MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(),
+                                                     general ? general->rewards : std::vector<std::string>(),
+                                                     SIZE_MAX, 150, true);
+            ShowTitle(Localized(mail->Subject));
             const std::size_t bar = mail->Body.find('|');
             UIUtils::SetText(MessageDescText, bar == std::string::npos
                                                   ? Localized(mail->Body)
@@ -1174,23 +1200,29 @@ void MailRevealController::MenuShowFunc() {
             wantClaim_ = notification->IsReward();
         } else {
             // Rewards the client cannot read as a notice: the tiles alone, with nothing to claim.
+            MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
             showSender = false;
         }
     } else if (category == MailManager::kInbox) {
         if (mail->Subject == kBanTitle) {
             if (auto ban = BanTexts(*mail)) {
-                UIUtils::SetText(MessageTitleText, ban->first);
+                ShowTitle(ban->first);
                 UIUtils::SetText(MessageDescText, ban->second);
                 ExternalUrl = OrvCore::OrvLocalization::Get("!!BAN_TOOL_CONTACT_FAQ_URL");
+                AddLinkRelease();
             }
         } else {
-            UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+            ShowTitle(Localized(mail->Subject));
             UIUtils::SetText(MessageDescText, Localized(mail->Body));
         }
     } else {
-        UIUtils::SetText(MessageTitleText, Localized(mail->Subject));
+        ShowTitle(Localized(mail->Subject));
         UIUtils::SetText(MessageDescText, Localized(mail->Body));
-        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(), RewardsOf(*mail));
+        // Reward mails show item tiles only for a general reward they read as.
+        auto notification = mail->CustomData ? QFNotification::CreateNotification(*mail->CustomData) : nullptr;
+        auto* general = dynamic_cast<QFNotificationGeneralReward*>(notification.get());
+        MailRewardRewardItemTileScript::FillGrid(RewardGrid.Get(),
+                                                 general ? general->rewards : std::vector<std::string>());
     }
     if (MessageSenderText) {
         UIUtils::SetShown(MessageSenderObj, showSender);
@@ -1203,6 +1235,7 @@ void MailRevealController::MenuShowFunc() {
 
 void MailRevealController::PostPush() {
     PopupContentScreen::PostPush();
+    MenuShowFunc();
     if (PopupFrameController* frame = popupFrame.Get()) {
         Engine::Ref<MailRevealController> self(this);
         frame->onClickClose = [self] {
@@ -1382,6 +1415,21 @@ void MailRevealController::OnDestroy() {
     PopupContentScreen::OnDestroy();
 }
 
+void MailLinkRelease::OnPointerUp(Engine::PointerEventData&) {
+    if (reveal) {
+        reveal->ClickExternalUrl();
+    }
+}
+
+void MailRevealController::AddLinkRelease() {
+    if (linkReleaseAdded_ || !MessageDescText) {
+        return;
+    }
+    linkReleaseAdded_ = true;
+    MessageDescText->raycastTarget = true;
+    MessageDescText->gameObject()->AddComponent<MailLinkRelease>()->reveal.Reset(this);
+}
+
 void MailRevealController::ClickExternalUrl() {
     if (!ExternalUrl.empty()) {
         Engine::Application::OpenURL(ExternalUrl);
@@ -1417,7 +1465,7 @@ std::shared_ptr<RewardEntry> MailRewardRewardItemTileScript::Parse(const std::st
 }
 
 std::size_t MailRewardRewardItemTileScript::FillGrid(Engine::GameObject* grid, const std::vector<std::string>& rewardTexts,
-                                                     std::size_t max, float tileSize) {
+                                                     std::size_t max, float tileSize, bool keepUnparsed) {
     if (!grid) {
         return 0;
     }
@@ -1431,7 +1479,7 @@ std::size_t MailRewardRewardItemTileScript::FillGrid(Engine::GameObject* grid, c
             break;
         }
         const std::shared_ptr<RewardEntry> reward = Parse(text);
-        if (!reward) {
+        if (!reward && !keepUnparsed) {
             continue;
         }
         Engine::GameObject* cell = Engine::GameObject::Create("RewardItemTile", grid->transform());

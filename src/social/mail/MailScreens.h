@@ -15,6 +15,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/util/JsonFwd.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
@@ -67,9 +68,10 @@ public:
     // The reward of a text "<item>:<amount>"; none for a text that does not parse or names no item.
     static std::shared_ptr<RewardEntry> Parse(const std::string& rewardText);
     // Empties grid, then makes one reward tile of that size in it per reward text that parses, at
-    // most max; the number of tiles made.
+    // most max; the number of tiles made. With keepUnparsed a text that does not parse takes an
+    // empty tile.
     static std::size_t FillGrid(Engine::GameObject* grid, const std::vector<std::string>& rewardTexts,
-                                std::size_t max = SIZE_MAX, float tileSize = 150);
+                                std::size_t max = SIZE_MAX, float tileSize = 150, bool keepUnparsed = false);
 };
 
 // A message or reward tile.
@@ -227,10 +229,21 @@ private:
 
     Engine::SubscriptionToken receiveToken_ = 0, notifyToken_ = 0, completeToken_ = 0;
     bool listening_ = false;
+    // Set once a claim of the current Claim-all series was refused and the player told.
+    bool claimRefusalShown_ = false;
     Engine::SubscriptionToken messagesBadgeToken_ = 0, rewardsBadgeToken_ = 0;
     bool badgesListening_ = false;
     std::vector<std::shared_ptr<MailData>> claimSelection_;
     static inline Engine::Ref<MailMainController> current_;
+};
+
+class MailRevealController;
+
+// On the ban notice's text: a release there opens the support link.
+class MailLinkRelease : public Engine::Behaviour, public Engine::IPointerUpHandler {
+public:
+    Engine::Ref<MailRevealController> reveal;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
 };
 
 class MailRevealController : public PopupContentScreen {
@@ -238,6 +251,8 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_mailReveal";
     static constexpr const char* kTemplatePath = "UI/Popups/MailReveal";
     static constexpr const char* kBanTitle = "!!BAN_TOOL_LOC_TITLE";
+    // A push parameter that is only logged.
+    static constexpr const char* kDebugTest = "debugTest";
 
     Engine::Ref<Engine::TextLabel> MessageTitleText, MessageDescText, MessageSenderText;
     // The sender's row (hidden for reward mails) and the gap that shows only under a text.
@@ -274,6 +289,7 @@ public:
     // after the last one.
     void OnDeleteAnswered(bool success);
     void ClickExternalUrl();
+    void OnClickBack() { Back(); }
     void OnDestroy() override;
     // Next: the mail leaves to the left and the next comes in from the right; the opposite else.
     void SetSwapDirection(bool isNext);
@@ -283,8 +299,13 @@ private:
     void SetButton(FadeVisibility* fader, bool on);
     Engine::Routine AfterDelete();
     Engine::Routine RefreshAfterDelete();
+    // The title on the mail's own label and on the popup frame.
+    void ShowTitle(const std::string& title);
+    // Once per popup: a release on the ban notice's text opens the support link.
+    void AddLinkRelease();
     bool wantClaim_ = false;
     bool holdsInputLock_ = false;
+    bool linkReleaseAdded_ = false;
 };
 
 class MailRewardEarnedController : public PopupContentScreen {
