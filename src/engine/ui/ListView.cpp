@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -110,12 +111,19 @@ float ListView::GetScrollPositionForDataIndex(int dataIndex) const {
 void ListView::ReloadData(bool keepPosition) {
     EnsureParts();
     float keep = ScrollPosition();
-    for (auto& [index, cell] : active_) {
+    // A cell put away can end its own tweens, and their callbacks may reload this list again:
+    // the map is emptied before any cell goes, and a reload made meanwhile has done the work.
+    const int generation = ++reloads_;
+    auto leaving = std::move(active_);
+    active_.clear();
+    for (auto& [index, cell] : leaving) {
         if (cell) {
             Recycle(cell.Get());
         }
     }
-    active_.clear();
+    if (generation != reloads_) {
+        return;
+    }
     offsets_.assign(1, 0.0f);
     int count = dataSource_ ? std::max(0, dataSource_->GetNumberOfCells(*this)) : 0;
     offsets_.reserve(std::size_t(count) + 1);
@@ -213,15 +221,23 @@ void ListView::UpdateVisible(bool force) {
         first = std::clamp(first, 0, count - 1);
         last = std::clamp(last, first - 1, count - 1);
     }
+    std::vector<ListCellView*> leaving;
     for (auto it = active_.begin(); it != active_.end();) {
         if (it->first < first || it->first > last || !it->second) {
             if (ListCellView* cell = it->second.Get()) {
-                Recycle(cell);
+                leaving.push_back(cell);
             }
             it = active_.erase(it);
         } else {
             ++it;
         }
+    }
+    const int generation = reloads_;
+    for (ListCellView* cell : leaving) {
+        Recycle(cell);
+    }
+    if (generation != reloads_) {
+        return; // a reload from a cell's callback has laid the list out anew
     }
     if (!dataSource_) {
         return;

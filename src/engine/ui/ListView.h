@@ -125,6 +125,7 @@ private:
     std::unordered_map<const ListCellView*, std::vector<Ref<ListCellView>>> pool_;
     int createdCells_ = 0;
     int firstShown_ = 0, lastShown_ = -1;
+    int reloads_ = 0; // counts reloads, so one started while cells are put away is noticed
     float lastPosition_ = -1;
     float lastViewSize_ = -1;
     // Tutorial lock: the index waiting for activation, and the running lock's phase.

@@ -176,3 +176,47 @@ TEST_F(UiListView, TutorialLockStopsScrollingOnceTheListIsAtRest) {
     Frame(20);
     EXPECT_FALSE(second->scrollRect()->enabled());
 }
+
+namespace {
+// A cell whose putting away reloads its list, as a row whose fade ends when it is hidden and
+// whose callback refreshes the list it sits in.
+class ReloadingCell : public Behaviour {
+public:
+    ListView* list = nullptr;
+    Source* source = nullptr;
+    int* reloads = nullptr;
+    void OnDisable() override {
+        if (list && *reloads < 3) {
+            ++*reloads;
+            source->count = 2;
+            list->ReloadData();
+        }
+    }
+};
+} // namespace
+
+TEST_F(UiListView, ACellThatReloadsTheListAsItIsPutAwayLeavesTheListWhole) {
+    int reloads = 0;
+    auto* hook = templateObject->AddComponent<ReloadingCell>();
+    hook->source = &source;
+    hook->reloads = &reloads;
+    source.count = 4;
+    list->ReloadData();
+    ASSERT_EQ(Shown(), Range(0, 3));
+    for (ListCellView* cell : list->ActiveCellViews()) {
+        cell->GetComponent<ReloadingCell>()->list = list;
+    }
+    // Both roads put cells away: a reload, and a scroll that leaves cells behind.
+    list->ReloadData();
+    EXPECT_GE(reloads, 1);
+    EXPECT_EQ(Shown(), Range(0, 1)) << "the last reload, made from a cell, is what shows";
+    source.count = 40;
+    list->ReloadData();
+    reloads = 0;
+    list->SetScrollPosition(1500);
+    Frame();
+    for (ListCellView* cell : list->ActiveCellViews()) {
+        EXPECT_LT(cell->dataIndex, source.count);
+        EXPECT_TRUE(cell->gameObject()->activeSelf());
+    }
+}
