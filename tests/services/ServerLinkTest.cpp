@@ -21,6 +21,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SocialKit.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -174,6 +175,8 @@ TEST_F(ServerLink, TheLogoutUnlinksForgetsTheUserAndReloads) {
     ASSERT_TRUE(
         StepUntil([&] { return Devserver::AliasPlayer(server.Store(), "ai_fake00.three.fake").empty(); }));
     ASSERT_TRUE(StepUntil([&] { return Count("reload game") == 1; }));
+    // The unlink's answer, not the server having handled it, is what forgets the user.
+    ASSERT_TRUE(StepUntil([&] { return Engine::Http::PendingCount() == 0; }));
     world.Step();
     EXPECT_FALSE(Engine::SettingsStore::HasKey(Apple::SAVED_KEY));
     EXPECT_FALSE(apple->IsLoggedIn());
