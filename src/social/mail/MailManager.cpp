@@ -605,7 +605,7 @@ void MailManager::ClaimMail(const std::shared_ptr<MailData>& data, std::function
     auto op = Multiplayer::Multiplayer::ClaimMailRewards(
         *session, {data->Id}, [self, data, done](bool success, const Engine::Json::Object*) {
             // A refusal keeps the Claim: marked claimed, the mail could never be claimed again.
-            const bool granted = success && LastCode(KQMPMessageType::CLAIM_MAIL_REWARDS) >= 0 && self &&
+            const bool granted = success && LastCode(KQMPMessageType::CLAIM_MAIL_REWARDS) == 0 && self &&
                                  self->RewardsDict.has_value();
             if (granted) {
                 data->IsClaimed = true;

@@ -281,7 +281,10 @@ void MailTileScript::OnClicked() {
         return;
     }
     mail->CurrentMailContext = mMailData;
-    mail->CurrentRewardContext = mNotification;
+    // A message tile has no reward notification: it leaves the last reward tile's context alone.
+    if (rewardTile) {
+        mail->CurrentRewardContext = mNotification;
+    }
     Push(MailRevealController::PREFAB_NAME);
     UIUtils::SetShown(UnreadStackObject, false);
 }

@@ -74,7 +74,8 @@ public:
                                 std::size_t max = SIZE_MAX, float tileSize = 150, bool keepUnparsed = false);
 };
 
-// A message or reward tile.
+// The mail list tile: one class for the message tile and the reward tile (rewardTile), with their
+// shared base behaviour.
 class MailTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> SenderName, TitleText, DescText;
