@@ -91,9 +91,11 @@ void ChatChannel::Subscribe(const std::string& newChannelName) {
     if (!client || channelName.empty()) {
         return;
     }
-    client->Subscribe(
+    // A room named before the realtime client is set up is joined once it is, not lost.
+    client->SubscribeOnceSetUp(
         channelName, [this](const std::string& m, double t) { return MessageHandler(m, t); },
-        [this](const std::string& m) { ConnectHandler(m); }, 0, [this](const std::string&) { UnsubscribeHandler(); });
+        [this](const std::string& m) { ConnectHandler(m); }, 0,
+        [this](const std::string&) { UnsubscribeHandler(); });
     client->SetLoadInitialMessagesDoneCallback(
         channelName, [this](bool s, int d, int n) { LoadInitialMessagesDoneCallback(s, d, n); });
 }
@@ -135,7 +137,9 @@ void ChatChannel::OnGetChatCallback(bool isSuccess, const Engine::Json::Object* 
     channelName = newName;
     isInitialMessagesLoaded = true;
     if (PubNubManager* client = Client()) {
-        client->Subscribe(
+        // The server may name the room before the realtime client is set up (a faction joined
+        // early): the client joins it once it is.
+        client->SubscribeOnceSetUp(
             channelName, [this](const std::string& m, double t) { return MessageHandler(m, t); },
             [this](const std::string& m) { ConnectHandler(m); }, 0,
             [this](const std::string&) { UnsubscribeHandler(); });

@@ -134,8 +134,13 @@ Engine::GameObject* BuildChat() {
     item->OtherObject.Reset(other);
     row->SetActive(false);
 
-    // The faction tab of the window: hidden, its button off.
+    // The faction tab of the window: the window shows the global room only, so the window's
+    // start hides the tab and switches its button off (faction chat has panels of its own).
     Engine::GameObject* factionTab = Box("FactionTab_RootNode", content->transform(), {300, 540}, {300, 80});
+    Engine::GameObject* factionTabBtn = Fill("FactionTab_Btn", factionTab->transform());
+    Paint(factionTabBtn, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* factionTabButton = factionTabBtn->AddComponent<Engine::Button>();
+    KeyLabel(Fill("FactionTab_BtnLabel", factionTabBtn->transform()), "!!CHAT_TAB_FACTION", 40);
     factionTab->SetActive(false);
 
     Engine::GameObject* input = Box("ChatInput", content->transform(), {-130, -400}, {700, 110});
@@ -163,6 +168,7 @@ Engine::GameObject* BuildChat() {
     chat->ChatInput.Reset(field);
     chat->GlobalScrollObject.Reset(global);
     chat->FactionTab_RootNode.Reset(factionTab);
+    chat->FactionTab_Btn.Reset(factionTabButton);
     chat->List.Reset(list);
     chat->ScrollerController.Reset(scroller);
     chat->LoadingSpinner.Reset(spinner);
@@ -296,6 +302,9 @@ void QLUIChatController::Start() {
     }
     UIUtils::SetShown(GlobalScrollObject, true);
     UIUtils::SetShown(FactionTab_RootNode, false);
+    if (FactionTab_Btn) {
+        FactionTab_Btn->SetInteractable(false);
+    }
     // The window's push shows the room before this start, and lines may land in between: they
     // were kept without a list to draw them, so the list is drawn now (after the room is told, as
     // the lines that come later are), from its newest end.
@@ -584,13 +593,14 @@ void QLUIChatController::SubmitGlobalChatEntry() {
     if (text.empty() || text == kPlaceholder) {
         return;
     }
-    // No cut here: the field holds typed and set text alike to its limit (kMaxLineLength).
-    ChatInput->SetText("");
+    // The room is checked before the field is cleared: with no room yet the typed line stays.
     ChatChannel* channel = Global();
     if (!channel || channel->channelName.empty()) {
         Engine::Debug::LogWarning("chat: no global room to send to");
         return;
     }
+    // No cut here: the field holds typed and set text alike to its limit (kMaxLineLength).
+    ChatInput->SetText("");
     std::string recipient = channel->channelName;
     if (recipient.rfind("Chat", 0) == 0) {
         recipient = recipient.substr(4);

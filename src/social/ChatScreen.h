@@ -15,6 +15,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "navigation/BottomMenuController.h"
 #include "social/ChatChannel.h"
@@ -60,6 +61,7 @@ public:
 
     Engine::Ref<Engine::InputField> ChatInput;
     Engine::Ref<Engine::GameObject> GlobalScrollObject, FactionTab_RootNode;
+    Engine::Ref<Engine::Button> FactionTab_Btn;
     Engine::Ref<Engine::ListView> List;
     Engine::Ref<ChatScrollerController> ScrollerController;
     // Shown while older lines are being paged in at the top (by the bottom menu).

@@ -432,14 +432,27 @@ void PubNubManager::Reset() {
     if (!service_) {
         return;
     }
-    service_->Reconnect();
+    // A reconnect cancels the page in flight without its completion: it is answered here as a
+    // failed page, else the caller (the chat list) would wait for it for ever.
+    LoadDone cancelled;
+    int cancelledDirection = 0;
     {
         std::lock_guard lock(queueMutex_);
+        if (loadingMore_ && historyDirection_ != 0) {
+            cancelled = std::move(loadMoreDoneCallback_);
+            loadMoreDoneCallback_ = nullptr;
+            cancelledDirection = historyDirection_;
+            historyDirection_ = 0;
+        }
         loadingMore_ = false;
     }
+    service_->Reconnect();
     lostConnectionCount_ = 0;
     nextTimeCheckAt_ = Now() + kWatchdogSeconds;
     ForceResubscribe();
+    if (cancelled) {
+        cancelled(false, cancelledDirection, 0);
+    }
 }
 
 void PubNubManager::Update() {

@@ -169,6 +169,18 @@ TEST_F(ChatScreenTest, SendingMasksTrimsCapsAndRefusesBlankLines) {
         before = sent.size();
         EXPECT_EQ(chat->ChatInput->text(), c.left) << c.what;
     }
+    // With no room joined the typed line stays in the field and goes once there is a room.
+    Global()->Unsubscribe();
+    world.Step();
+    chat->ChatInput->SetText("  hello there ");
+    chat->SubmitGlobalChatEntry();
+    EXPECT_EQ(Sent().size(), before);
+    EXPECT_EQ(chat->ChatInput->text(), "  hello there ");
+    Global()->Subscribe(kRoom);
+    world.Step();
+    chat->SubmitGlobalChatEntry();
+    EXPECT_EQ(Sent().back(), "hello there");
+    EXPECT_EQ(chat->ChatInput->text(), "");
     // Characters outside the basic plane (emoji) cannot be typed.
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'a'), U'a');
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'\u00e9'), U'\u00e9');
@@ -260,6 +272,52 @@ TEST_F(ChatScreenTest, APullPastTheTopPagesOlderLinesInAndKeepsTheSeenRowsInPlac
         ++topIndex;
     }
     EXPECT_FLOAT_EQ(list->ScrollPosition(), list->GetScrollPositionForDataIndex(topIndex + 1));
+}
+
+// The watchdog resets the connection while an older page is on its way: the reconnect cancels the
+// request, so the page must be given up, or the list would stay locked and the room would think
+// a page is still loading.
+TEST_F(ChatScreenTest, AResetWhileAPageLoadsGivesTheListItsScrollingBackAndTheNextPullPages) {
+    Global()->Unsubscribe();
+    world.Step();
+    for (int i = 0; i < 30; ++i) {
+        local->Publish(kRoom, R"({"UDID":"bob","UserName":"bob","Message":"old )" + std::to_string(i) +
+                                  R"(","TimestampSubmissionMS":)" + std::to_string(1000 + i) + "}");
+    }
+    world.Step();
+    Global()->Subscribe(kRoom);
+    world.Step();
+    chat->ShowGlobalChat();
+    world.Step(6);
+    const int first = Global()->initialMessageCount();
+    ASSERT_EQ(int(chat->mScrollerData.size()), first);
+    Engine::ListView* list = chat->List.Get();
+    Engine::ScrollRect* scroll = list->scrollRect();
+
+    local->HoldHistoryAnswers(true);
+    list->SetScrollPosition(0);
+    chat->ScrollerController->OnScrolled(-10);
+    ASSERT_TRUE(chat->ScrollerController->loadingMore());
+    world.Step(2);
+    ASSERT_FALSE(scroll->enabled()) << "the list is locked while the page loads";
+    local->DropTimeAnswers(1);
+    world.StepSeconds(float(PubNubManager::kWatchdogSeconds) * 2 + 0.5f);
+    ASSERT_EQ(local->Reconnects(), 1);
+    EXPECT_FALSE(chat->ScrollerController->loadingMore());
+    EXPECT_TRUE(scroll->enabled());
+    EXPECT_FALSE(Global()->isLoadingMore);
+    EXPECT_EQ(int(chat->mScrollerData.size()), first);
+
+    local->HoldHistoryAnswers(false);
+    world.Step(6);
+    // The player drags within the list, then past its top again.
+    chat->ScrollerController->OnScrolled(0);
+    chat->ScrollerController->OnScrolled(-10);
+    EXPECT_TRUE(chat->ScrollerController->loadingMore());
+    world.Step(6);
+    EXPECT_FALSE(chat->ScrollerController->loadingMore());
+    EXPECT_EQ(int(chat->mScrollerData.size()), first + Global()->loadMoreMessageCount());
+    EXPECT_EQ(chat->mScrollerData.back()->Message, "old 29");
 }
 
 // The first page of a room's history is still on its way when the player closes the chat: the
@@ -556,6 +614,12 @@ TEST_F(ChatScreenTest, ThePushShowsTheGlobalChatForItsTabAndZeroesTheBadge) {
             EXPECT_EQ(shell->mTab, *c.tab) << c.what;
         }
     }
+    // Whatever the tab, the window shows the global list; the faction tab is hidden and its
+    // button cannot be pressed.
+    EXPECT_TRUE(chat->GlobalScrollObject->activeSelf());
+    EXPECT_FALSE(chat->FactionTab_RootNode->activeSelf());
+    ASSERT_TRUE(chat->FactionTab_Btn);
+    EXPECT_FALSE(chat->FactionTab_Btn->interactable());
 }
 
 // "Yes" on the blocked list's prompt shows the sender's lines again and leaves a reader of older

@@ -10,13 +10,16 @@
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/PubSub.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/AllianceHelpEntries.h"
@@ -382,6 +385,79 @@ TEST(FactionRoomSubscription, TheRoomIsJoinedOnceTheRealtimeClientRunsAndLeftWit
     world.Step(2);
     EXPECT_FALSE(manager->IsSubscribedToFaction());
     ChatEntryInfo::localPlayerId = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A room named before the realtime client is set up (the server's history reply, or the feud
+// team's room) is joined once the client is, and its live lines then arrive.
+TEST(FactionRoomSubscription, ARoomNamedBeforeTheRealtimeClientIsSetUpGetsItsLiveLinesAfterIt) {
+    struct Case {
+        const char* what;
+        bool chatV2;
+        bool feud;
+        std::string room;
+    };
+    const std::vector<Case> cases = {
+        {"faction room named by the server", true, false, "Chatfaction-srv"},
+        {"feud room named by the server", true, true, "Chatfeud-srv"},
+        {"feud room named by the team", false, true,
+         std::string("ChatAlpha Racers") + FactionFeudChatChannel::FACTION_FEUD_CHANNEL_SUFFIX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Testing::World world;
+        GameSegmentationManager::Instance().IsReady = true;
+        TableRows::Reload(FeatureGateDataManager::Instance(), std::string(R"([{"id": "chatV2", "a": )") +
+                                                                  (c.chatV2 ? "true" : "false") +
+                                                                  R"(, "f": false}])");
+        std::vector<Multiplayer::ChatChannel> asked;
+        ChatChannel::getChat = [&](Multiplayer::ChatChannel kind) { asked.push_back(kind); };
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData->PlayerDataLoaded = true;
+        auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+        auto* manager = Engine::GameObject::Create("Chat")->AddComponent<ChatChannelManager>();
+        AllianceManager::Instance().PlayerAlliance->Name = "Alpha Racers";
+        AllianceManager::Instance().PlayerAlliance->ID = "faction-1";
+        ChatChannel* room = c.feud ? static_cast<ChatChannel*>(manager->FeudChannel())
+                                   : static_cast<ChatChannel*>(manager->FactionChannel());
+        if (c.feud) {
+            manager->FeudChannel()->Subscribe("Alpha Racers");
+        } else {
+            manager->SubscribeToFactionChannels("faction-1");
+        }
+        if (c.chatV2) {
+            ASSERT_EQ(asked.size(), 1u);
+            Engine::Json::Object reply;
+            reply["key"] = c.room;
+            reply["history"] = Engine::Json::Array{};
+            room->OnGetChatCallback(true, &reply);
+        }
+        world.Step(2);
+        ASSERT_EQ(room->channelName, c.room);
+        EXPECT_FALSE(client->IsSubscribed(c.room)) << "the client is not set up yet";
+
+        auto service = std::make_unique<Engine::PubSub::LocalService>();
+        Engine::PubSub::LocalService* local = service.get();
+        client->InitPubNub(std::move(service));
+        world.Step(2);
+        EXPECT_TRUE(client->IsSubscribed(c.room));
+        local->Publish(c.room,
+                       R"({"UDID":"bob","UserName":"bob","Message":"live","TimestampSubmissionMS":5000})");
+        world.Step(2);
+        ASSERT_FALSE(room->chatEntries.empty());
+        EXPECT_EQ(room->chatEntries.back()->Message, "live");
+
+        manager->UnsubscribeToFactionChannels();
+        AllianceManager::Instance().Reset();
+        ChatChannel::getChat = nullptr;
+        ChatEntryInfo::localPlayerId = nullptr;
+        GameSegmentationManager::Instance().IsReady = false;
+        FeatureGateDataManager::Instance().Unload();
+    }
 }
 
 } // namespace

@@ -183,11 +183,22 @@ void LocalService::History(const HistoryQuery& query, HistoryDone done) {
         picked.push_back(onChannel[i]);
     }
     std::string page = HistoryPage(picked, query);
-    answers_.push_back([done, page] {
+    (holdHistory_ ? heldHistory_ : answers_).push_back([done, page] {
         if (done) {
             done(true, page);
         }
     });
+}
+
+void LocalService::HoldHistoryAnswers(bool hold) {
+    std::lock_guard lock(mutex_);
+    holdHistory_ = hold;
+    if (!hold) {
+        for (auto& answer : heldHistory_) {
+            answers_.push_back(std::move(answer));
+        }
+        heldHistory_.clear();
+    }
 }
 
 void LocalService::Time(TimeDone done) {
@@ -217,6 +228,7 @@ void LocalService::Reconnect() {
     std::lock_guard lock(mutex_);
     ++reconnects_;
     answers_.clear();
+    heldHistory_.clear();
 }
 
 void LocalService::Resubscribe(const std::vector<std::string>& channels) {

@@ -125,6 +125,9 @@ public:
     void DropTimeAnswers(int n) { dropTime_ = n; }
     void FailTimeAnswers(int n) { failTime_ = n; }
     void FailNextHistory() { failHistory_ = true; }
+    // While held, history answers wait (a slow reply); a reconnect cancels them, as it cancels
+    // every request in flight, and letting go hands the rest to the next Pump.
+    void HoldHistoryAnswers(bool hold);
     // The next renewal of the subscriptions answers with an error instead of connecting.
     void FailNextResubscribe() { failResubscribe_ = true; }
     // What was published, with the clock's real time of each publish.
@@ -144,6 +147,8 @@ private:
     std::vector<Message> log_;
     std::vector<Sent> sent_;
     std::vector<std::function<void()>> answers_;
+    std::vector<std::function<void()>> heldHistory_;
+    bool holdHistory_ = false;
     std::int64_t lastToken_ = 0;
     int dropTime_ = 0;
     int failTime_ = 0;
