@@ -12,6 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -185,6 +186,8 @@ void FactionFeudChatController::OnEnable() {
 }
 
 void FactionFeudChatController::OnDisable() {
+    // Lines read before the chat closes stay read.
+    MarkReadWhileOpen();
     Deactivate();
 }
 
@@ -201,6 +204,9 @@ void FactionFeudChatController::Update() {
     }
     if (topShadow && bottomShadow) {
         UpdateJumpButtons();
+    }
+    if (readWhileOpen_ && Engine::Time::frameCount() > readWhileOpenFrame_) {
+        MarkReadWhileOpen();
     }
 }
 
@@ -325,7 +331,6 @@ void FactionFeudChatController::ReloadFactionMessageTileList() {
     for (const auto& entry : channel->chatEntries) {
         AddFactionMessageTile(entry, 1);
     }
-    MarkReadWhileOpen();
     RefreshChatScroller(firstChatRefresh, 1);
     firstChatRefresh = false;
 }
@@ -374,8 +379,9 @@ bool FactionFeudChatController::AddFactionMessageTile(const ChatChannel::Entry& 
         }
         // A line that arrives while the hub's chat is open is read as it arrives.
         const auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FactionFeudController>() : nullptr;
-        if (hub && hub->chatPopupShown) {
+        if (hub && hub->chatPopupShown && !readWhileOpen_) {
             readWhileOpen_ = true;
+            readWhileOpenFrame_ = Engine::Time::frameCount();
         }
     }
     auto record = std::make_shared<FactionMessageTileData>(entry);
@@ -570,13 +576,13 @@ void FactionFeudChatController::OnAllianceChatAdd(ChatChannel::Entry entry, int 
     // A reader of older lines stays where they are; an own line, or a list at its end, follows.
     const bool atBottom = IsScrollerAtBottom();
     if (AddFactionMessageTile(entry, where)) {
-        MarkReadWhileOpen();
         RefreshChatScroller((entry->isUser && where == 1) || atBottom, where);
     }
 }
 
 void FactionFeudChatController::MarkReadWhileOpen() {
-    // Once per reload or line: the reset saves the player's state, and a reload brings many lines.
+    // At most once a frame, the frame after the lines came: the reset saves the player's state,
+    // and a reload or a page brings many lines at once, one by one.
     if (readWhileOpen_) {
         readWhileOpen_ = false;
         ResetFeudChatBadge();

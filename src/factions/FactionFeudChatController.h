@@ -125,7 +125,7 @@ private:
     void DropRecord(const ChatEntryInfo* entry);
     // A removed tile's end: its record goes now, the rows follow a moment later.
     void DropRecordThenRefresh(const ChatEntryInfo* entry);
-    // After a reload or an added line: the hub's open chat has read them, said once.
+    // The lines the hub's open chat has read since the last frame, said once (see Update).
     void MarkReadWhileOpen();
     FactionMessageTileControllerBase* TemplateFor(const FactionMessageTileData& record) const;
     float ScrollPosition() const;
@@ -143,4 +143,5 @@ private:
     Engine::Ref<ChatChannelManager> attachedOwner_;
     bool started_ = false;
     bool readWhileOpen_ = false;
+    long long readWhileOpenFrame_ = 0;
 };

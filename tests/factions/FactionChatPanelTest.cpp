@@ -1084,6 +1084,42 @@ TEST_F(ChatList, APullPastTheTopPagesOlderLinesWithTheSpinnerAndUpAtTheTopDoesNo
 }
 
 // What is typed goes through the panel's rule: an emoji never reaches the line that is sent.
+// The team channel is the faction's own feud room; a line sent on it carries the sender's team,
+// by which every other member's panel keeps or drops it.
+TEST_F(ChatList, TheTeamChannelIsTheFactionsFeudRoomAndALineSentOnItCarriesTheTeam) {
+    const std::string teamRoom = "ChatAlpha Racers_$FactionFeud";
+    panel->SetChannelType(ChatChannelType::FACTION_FEUD);
+    world.Step();
+    EXPECT_TRUE(local->IsSubscribed(teamRoom));
+    EXPECT_FALSE(local->IsSubscribed("Chatf1_$FactionFeud")) << "the feud room goes by the faction's name";
+    Engine::InputField* input = panel->chatInput.Get();
+    ASSERT_NE(input, nullptr);
+    std::size_t seen = 0;
+    for (const char* team : {"t1", ""}) {
+        FactionFeudChatController::currentTeamId = [team] { return std::string(team); };
+        input->ActivateInputFieldNow();
+        Engine::Input::TypeText("hi");
+        world.Step();
+        panel->OnClickSend();
+        world.StepSeconds(1.0f);
+        const auto published = local->Published();
+        ASSERT_EQ(published.size(), seen + 1) << "one line per send, team '" << team << "'";
+        const auto& sent = published.back().message;
+        seen = published.size();
+        EXPECT_EQ(sent.channel, teamRoom);
+        const auto record = Engine::Json::TryParse(sent.text);
+        ASSERT_TRUE(record && record->is_object()) << sent.text;
+        const auto& o = record->as_object();
+        EXPECT_EQ(o.at("Message").as_string(), "hi");
+        EXPECT_EQ(o.at("TeamID").as_string(), team);
+        EXPECT_EQ(o.at("TargetAlliance").as_string(), "Alpha Racers");
+        EXPECT_EQ(o.at("AllianceId").as_string(), "f1");
+        ASSERT_FALSE(panel->factionMessageTileList.empty())
+            << "the line shows once it comes back, team '" << team << "'";
+        EXPECT_EQ(panel->factionMessageTileList.back()->message(), "hi");
+    }
+}
+
 TEST_F(ChatList, AnEmojiTypedIntoTheInputNeverReachesTheSentLine) {
     chats->SubscribeToFactionChannels("f1");
     panel->SetChannelType(ChatChannelType::FACTION);

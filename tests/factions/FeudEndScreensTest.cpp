@@ -150,7 +150,7 @@ TEST(FeudEndRules, TheTrayShowsTheLastFeudUntilItsTimeOutHasPassed) {
     EXPECT_FALSE(Tray::IsHidden(&current, &previous, end.AddSeconds(86400), 30)) << "a running feud always shows";
 }
 
-TEST(FeudEndRules, ABoardEntryWithoutItsNameOrScoreOrWithANumberThatIsNoNumberIsLeftOut) {
+TEST(FeudEndRules, ABoardEntryLackingAKeyOrWithANumberThatIsNoNumberIsLeftOut) {
     FactionFeudManager& feud = FactionFeudManager::Instance();
     feud.Clear();
     Engine::Json::Array rows;
@@ -165,6 +165,11 @@ TEST(FeudEndRules, ABoardEntryWithoutItsNameOrScoreOrWithANumberThatIsNoNumberIs
     textScore["score"] = "30";
     rows.emplace_back(textScore);
     rows.emplace_back(Faction("Zero", 4, 0));
+    for (const char* key : {"rank", "syndicate_symbol", "syndicate_level", "member_count"}) {
+        Engine::Json::Object lacking = Faction(std::string("No ") + key, 5, 20);
+        lacking.erase(key);
+        rows.emplace_back(lacking);
+    }
     feud.UpdateLeaderboard(rows);
     ASSERT_EQ(feud.curFactionFeudLeaderBoard.size(), 1u);
     EXPECT_EQ(feud.curFactionFeudLeaderBoard[0].name, "Good");
@@ -176,9 +181,18 @@ TEST(FeudEndRules, ABoardEntryWithoutItsNameOrScoreOrWithANumberThatIsNoNumberIs
     Engine::Json::Object noScore = MemberRow("p2", "Bob", 5);
     noScore.erase("score");
     members.emplace_back(noScore);
+    for (const char* key : {"rank", "level", "role"}) {
+        Engine::Json::Object lacking = MemberRow("p3", key, 5);
+        lacking.erase(key);
+        members.emplace_back(lacking);
+    }
+    Engine::Json::Object noId = MemberRow("", "Cy", 4);
+    noId.erase("id");
+    members.emplace_back(noId);
     feud.UpdateUserLeaderboard(members);
-    ASSERT_EQ(feud.curFactionFeudMemberLeaderBoard.size(), 1u);
+    ASSERT_EQ(feud.curFactionFeudMemberLeaderBoard.size(), 2u);
     EXPECT_EQ(feud.curFactionFeudMemberLeaderBoard[0].id, "p1");
+    EXPECT_EQ(feud.curFactionFeudMemberLeaderBoard[1].name, "Cy") << "a row without an id is still read";
     feud.Clear();
 }
 

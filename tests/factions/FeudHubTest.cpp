@@ -26,6 +26,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -63,10 +64,15 @@
 #include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "support/TableRows.h"
+#include "support/TestDevserver.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
@@ -1151,6 +1157,7 @@ TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
         line->TeamID = c.team;
         line->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((at + ++second) * 1000);
         team.AddChatEntry(line);
+        Frames(1); // an open chat marks what it read on the next frame
         EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), c.badge)
             << "open " << c.open << " team " << c.team;
     }
@@ -2299,6 +2306,96 @@ TEST_F(FeudHub, OpeningTheTeamChatMarksItsLinesReadForGoodAndLeavingTheTeamClose
     EXPECT_EQ(sent, (std::vector<std::string>{"11090"}));
     EXPECT_FALSE(hub->chatPopupShown) << "leaving closes the team chat";
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+}
+
+// Lines that come together while the team chat is open (a page of older lines one by one, or a
+// reload of the list) are marked read once, the frame after: one save, not one per line.
+TEST_F(FeudHub, LinesThatComeTogetherWhileTheTeamChatIsOpenAreMarkedReadWithOneSaveTheFrameAfter) {
+    FactionLayouts::RegisterHomeTemplates();
+    auto* chats = Engine::GameObject::Create("chats", root->transform())->AddComponent<ChatChannelManager>();
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData->PlayerDataLoaded = true;
+    holder->AddNewPlayerInfo();
+    auto* sessions =
+        Engine::GameObject::Create("sessions", root->transform())->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    // The bus hands every reply back on its frame: without it a save's answer never arrives.
+    Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    // Saves go nowhere and fail at once, so that each is sent and counted.
+    struct Restore {
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~Restore() {
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+        }
+    } restore;
+    OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:1/";
+    Hub* hub = Open();
+    ASSERT_TRUE(hub && hub->ffChatController);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    Transit();
+    FactionFeudChatChannel& team = *chats->FeudChannel();
+    FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
+    FactionFeudChatChannel::previousTeamId = [] { return std::string("t0"); };
+    hub->OnClickShowTeamChat();
+    ASSERT_TRUE(hub->chatPopupShown);
+    const auto saves = [this] { return Testing::LinesOfKind(journey, "save client_data ").size(); };
+    const auto settled = [&] {
+        return Testing::StepUntilServed(world, [&] { return !holder->IsSaveInFlight(); });
+    };
+    ASSERT_TRUE(settled()) << "the open's own save";
+
+    const std::int64_t at = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    int said = 0;
+    const auto line = [&] {
+        auto e = std::make_shared<ChatEntryInfo>();
+        e->Type = ChatEntryInfo::EType::FactionFeud_Chat;
+        e->UDID = "u1";
+        e->Message = "go " + std::to_string(++said);
+        e->TeamID = "t1";
+        e->TimeOfSubmission = OrvCore::RJClockUtils::EpochTimeMillisToUTC((at + said) * 1000);
+        return e;
+    };
+    const struct {
+        const char* name;
+        bool page;
+    } cases[] = {{"a page of lines", true}, {"a reload of the list", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey.clear();
+        if (c.page) {
+            for (int i = 0; i < 4; ++i) {
+                team.AddChatEntry(line());
+            }
+        } else {
+            team.Clear(); // the list is read again, with the lines the channel keeps
+        }
+        EXPECT_EQ(saves(), 0u) << "not while the lines come";
+        Frames(1);
+        EXPECT_EQ(saves(), 1u);
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat), 0)
+            << "read as they came";
+        ASSERT_TRUE(settled());
+        Frames(3);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(saves(), 1u) << "one save for all of them";
+        EXPECT_EQ(hub->ffChatController->factionMessageTileList.size(), 4u);
+    }
+    FactionFeudChatChannel::previousTeamId = nullptr;
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
 }
 

@@ -193,8 +193,9 @@ TEST_F(FeudMessages, BrawlProgressNeedsAStartAndAMatchup) {
 
 TEST_F(FeudMessages, TheWholeStateAppliesWhatItHasAndNamesWhatItMisses) {
     Engine::LogCapture log;
-    Push(R"([11240, 0, "{\"feud_data\": {\"FactionWarID\": \"F1\", \"Name\": \"Harbour\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\"}, \"roster\": {},)"
-         R"( \"current_team\": {\"members\": [], \"member_names\": [], \"member_roster_ids\": [], \"user_scores\": null, \"team_data\": {}, \"team_id\": \"t1\", \"syndicate_id\": \"f1\"}, \"feud_lb\": [{\"name\": \"f1\", \"score\": 3}, {\"name\": \"f2\", \"score\": 0}]}"])");
+    Push(
+        R"([11240, 0, "{\"feud_data\": {\"FactionWarID\": \"F1\", \"Name\": \"Harbour\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\"}, \"roster\": {},)"
+        R"( \"current_team\": {\"members\": [], \"member_names\": [], \"member_roster_ids\": [], \"user_scores\": null, \"team_data\": {}, \"team_id\": \"t1\", \"syndicate_id\": \"f1\"}, \"feud_lb\": [{\"name\": \"f1\", \"rank\": 1, \"syndicate_symbol\": \"logo\", \"syndicate_level\": 2, \"member_count\": 4, \"score\": 3}, {\"name\": \"f2\", \"rank\": 1, \"syndicate_symbol\": \"logo\", \"syndicate_level\": 2, \"member_count\": 4, \"score\": 0}]}"])");
     ASSERT_TRUE(Feud().curFactionFeud);
     EXPECT_EQ(Feud().curFactionFeud->ID(), "F1");
     EXPECT_EQ(Feud().curFactionFeud->Name(), "Harbour");
@@ -388,7 +389,8 @@ TEST_F(FeudMessages, AFeudRaceEndLogsItsScoreAsTheServerComputedIt) {
 }
 
 TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
-    Push(R"([11070, 0, "[{\"name\": \"f1\", \"score\": 2}, {\"name\": \"f2\", \"score\": 1}]"])");
+    Push(
+        R"([11070, 0, "[{\"name\": \"f1\", \"rank\": 1, \"syndicate_symbol\": \"logo\", \"syndicate_level\": 2, \"member_count\": 4, \"score\": 2}, {\"name\": \"f2\", \"rank\": 1, \"syndicate_symbol\": \"logo\", \"syndicate_level\": 2, \"member_count\": 4, \"score\": 1}]"])");
     EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 2u);
     Engine::LogCapture log;
     Push(R"([11070, -1, []])");

@@ -696,15 +696,22 @@ TEST_F(FeudTeams, BoardsFollowTheStateAndTheRankSkipsZeroScores) {
     SetNow(5000);
     RunningFeud();
     M().RefreshCurState();
-    const auto state = Parse(R"({"previous_feud_lb": [{"name": "Old", "score": 9}],
-        "feud_lb": [{"name": "Beta", "score": 5}, {"name": "Alpha Racers", "score": 0}, {"name": "Gamma", "score": 3}],
-        "user_lb": [], "previous_user_lb": [{"name": "x", "score": 1}]})");
+    const auto row = [](const char* name, int score) {
+        return std::string(
+                   R"({"rank": 1, "syndicate_symbol": "logo", "syndicate_level": 2, "member_count": 4, "name": ")") +
+               name + R"(", "score": )" + std::to_string(score) + "}";
+    };
+    const auto state = Parse(
+        R"({"previous_feud_lb": [)" + row("Old", 9) + R"(], "feud_lb": [)" + row("Beta", 5) + "," +
+        row("Alpha Racers", 0) + "," + row("Gamma", 3) +
+        R"(], "user_lb": [], "previous_user_lb": [{"rank": 1, "name": "x", "level": 3, "role": "Member", "score": 1}]})");
     M().ParseUnifiedUpdate(state);
     ASSERT_EQ(M().curFactionFeudLeaderBoard.size(), 2u);
     EXPECT_EQ(M().curFactionFeudLeaderBoard[1].name, "Gamma");
     EXPECT_TRUE(M().curFactionFeudMemberLeaderBoard.empty()) << "an empty member list is not applied";
     EXPECT_EQ(M().GetMyFactionRank(), -1);
-    M().UpdateLeaderboard(Engine::Json::Parse(R"([{"name": "Beta", "score": 5}, {"name": "Alpha Racers", "score": 2}])").as_array());
+    M().UpdateLeaderboard(
+        Engine::Json::Parse("[" + row("Beta", 5) + "," + row("Alpha Racers", 2) + "]").as_array());
     EXPECT_EQ(M().GetMyFactionRank(), 2);
 }
 

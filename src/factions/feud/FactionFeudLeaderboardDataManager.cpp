@@ -40,6 +40,7 @@ FactionFeudLeaderboardTierData::FactionFeudLeaderboardTierData(const FactionFeud
 std::vector<FactionFeudLeaderboardTierData::RewardPtr>
 FactionFeudLeaderboardTierData::GenerateRewards(const OrvCore::LoadableData& parent, std::string_view s) {
     std::vector<RewardPtr> rewards;
+    // A tier without rewards gets no slot rather than one empty slot: no blank prize tile.
     if (s.empty()) {
         return rewards;
     }

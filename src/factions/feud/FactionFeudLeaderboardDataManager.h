@@ -46,8 +46,7 @@ public:
     void AddTier(const Engine::Json::Object& map);
 
     // The index of the tier that covers the rank, or -1. Each tier covers its minimum rank up to
-    // the next tier's; the last covers its minimum and every worse rank, so a faction far down
-    // the board still has the tier its title ("26th+") promises.
+    // the next tier's; the last covers its minimum rank alone, so a rank past it has no tier.
     int GetTierIndex(int rank) const;
     const FactionFeudLeaderboardTierData* GetTier(int rank) const;
 

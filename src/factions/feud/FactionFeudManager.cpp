@@ -183,20 +183,18 @@ FactionFeudLeaderboardMemberEntryData::FactionFeudLeaderboardMemberEntryData(con
 
 namespace {
 
-// The first key that is of the wrong kind, or missing when it is one the board cannot do
-// without (the name that finds the player's faction, the score that ranks); empty when none.
-// A missing shown-only key reads as empty.
+// The first of the entry's keys that is missing or of the wrong kind; empty when none.
 std::string BadKey(const JObject& entry, std::initializer_list<const char*> texts,
                    std::initializer_list<const char*> numbers) {
     for (const char* key : texts) {
         const auto* v = entry.if_contains(key);
-        if ((!v && std::string_view(key) == "name") || (v && !v->is_string())) {
+        if (!v || !v->is_string()) {
             return key;
         }
     }
     for (const char* key : numbers) {
         const auto* v = entry.if_contains(key);
-        if ((!v && std::string_view(key) == "score") || (v && !v->is_number())) {
+        if (!v || !v->is_number()) {
             return key;
         }
     }
@@ -216,6 +214,7 @@ std::optional<FactionFeudLeaderboardEntryData> FactionFeudLeaderboardEntryData::
 
 std::optional<FactionFeudLeaderboardMemberEntryData>
 FactionFeudLeaderboardMemberEntryData::Read(const JObject& entry, std::string& why) {
+    // "id" may be absent: the own row is then found by name alone.
     why = BadKey(entry, {"name", "role"}, {"rank", "level", "score"});
     if (!why.empty()) {
         return std::nullopt;
