@@ -1740,9 +1740,11 @@ void FightClubController::LeaveForLoot() {
     if (!lineup) {
         return;
     }
+    // The change itself, not the tap road: a tap is refused while a lock is held or a change runs,
+    // which a leave cannot rule out, so the loot menu would be lost without a word.
     onPostLeaveActionWithType() = [](MenuType type, const InfoPtr& info) {
         if (BottomMenuController* menu = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr) {
-            menu->OnClickButtonScreenInfo(type, info, {});
+            menu->DoChangeMenuRout(type, info, {});
         }
     };
     postLeaveActionType() = MenuType::Gacha;
@@ -1756,8 +1758,9 @@ void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
     SetInputLock(false);
     const std::shared_ptr<FightCard> card = currentFightCard;
     if (PostLeaveAction action = std::move(onPostLeaveActionWithType())) {
-        ResetPostLeaveActions();
+        // Read before the reset, which forgets the information with the action.
         const InfoPtr info = postLeaveActionScreenInfo();
+        ResetPostLeaveActions();
         Engine::Journey::Log("fightclub leave " + MenuTypes::Name(postLeaveActionType()));
         action(postLeaveActionType(), info);
     } else if (goHome && TopMenuController::HasInstance()) {

@@ -782,10 +782,8 @@ void FactionFeudBrawlTileScript::PlayIntro() {
 }
 
 Engine::Routine FactionFeudBrawlTileScript::IntroFailsafe() {
-    if (introFailsafeCount > 5) {
-        CloseBrawlTile();
-        co_return;
-    }
+    // No close on the count here: a new play ends the one before it, whose end marks the intro
+    // complete, so an intro never stays unfinished past its first try.
     if (BrawlTileRoot && !BrawlTileRoot->activeSelf()) {
         BrawlTileRoot->SetActive(true);
     }
@@ -795,7 +793,7 @@ Engine::Routine FactionFeudBrawlTileScript::IntroFailsafe() {
         if (introComplete || closed) {
             break;
         }
-        Engine::Debug::Log("feud brawl panel intro played again");
+        Engine::Debug::Log("feud brawl panel intro played again, try " + std::to_string(introFailsafeCount));
         Engine::Ref<FactionFeudBrawlTileScript> self(this);
         UITweenController::PlayThen(introTween.Get(), this, [self] {
             if (self) {

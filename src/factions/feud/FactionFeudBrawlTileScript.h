@@ -113,6 +113,7 @@ public:
     bool introComplete = false;
     // The intro's tries, counted apart from abortTicker and anew at each intro: every intro adds
     // one at once, so a shared count that never resets would close a panel after its sixth intro.
+    // It only counts: a try ends the play before it, so the intro cannot go on failing.
     int introFailsafeCount = 0;
     std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
     int ticksAtZero = 0;
