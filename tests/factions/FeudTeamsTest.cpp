@@ -485,7 +485,8 @@ TEST_F(FeudTeams, TheUnifiedUpdatesTeamKeysMakeClearOrLeaveTheirRecords) {
              EXPECT_FALSE(M().isPlayerTeamSet);
          }},
         {"the own faction's current team",
-         std::string(R"({"current_team": )") + std::string(kTeam).replace(std::string(kTeam).find("\"f2\""), 4, "\"f1\"") + "}",
+         std::string(R"({"current_team": )") +
+             std::string(kTeam).replace(std::string(kTeam).find("\"f2\""), 4, "\"f1\"") + "}",
          [&] {
              EXPECT_EQ(teamOf(M().curAllianceMatchup), "tB");
              EXPECT_TRUE(M().isPlayerTeamSet);

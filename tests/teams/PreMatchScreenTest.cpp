@@ -3793,7 +3793,8 @@ TEST_F(PreMatchPvp, AFeudStartRacesTheFirstLineupWithTheClaimedTeamId) {
     side.members.emplace_back(member);
     feud.curOpponentMatchup = side;
     std::vector<std::string> raced;
-    PreMatchController::Hooks().enterRace = [&](MatchMode, const std::vector<std::shared_ptr<CharacterItem>>& racers) {
+    PreMatchController::Hooks().enterRace = [&](MatchMode,
+                                                const std::vector<std::shared_ptr<CharacterItem>>& racers) {
         for (const auto& c : racers) {
             raced.push_back(c ? c->ID : "-");
         }

@@ -747,7 +747,8 @@ CharacterPtr PreMatchController::FeudOpponentCharacter(const QFOpponentData& opp
                                                        const QFOpponentCharacterData& record) {
     const auto& matchup = FactionFeudManager::Instance().curOpponentMatchup;
     const FactionFeudMember* member = matchup ? matchup->GetMemberByID(opponent.ID) : nullptr;
-    if (const FeudLineup* lineup = member ? member->GetWrestlerTeamById(opponent.currentLeagueName) : nullptr) {
+    if (const FeudLineup* lineup =
+            member ? member->GetWrestlerTeamById(opponent.currentLeagueName) : nullptr) {
         for (const CharacterPtr& c : *lineup) {
             if (c && c->ID == record.ID) {
                 return c;
