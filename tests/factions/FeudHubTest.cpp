@@ -2614,23 +2614,37 @@ TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
 
 // The opponent selection's cards change places by their tweens: both show while it plays, the
 // card behind is hidden at its end.
-// A unified update redraws the opponent selection on top: with the rival team gone it closes
-// at once rather than offering the old lineups until it is focused again.
+// A unified update asked for with RefreshUI redraws the opponent selection on top in the frame
+// after its reply: with the rival team gone it closes rather than offering the old lineups. A reply
+// asked for with None leaves the screen as it is.
 TEST_F(FeudHub, AUnifiedUpdateRedrawsTheOpponentSelectionOnTop) {
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members = {Member("me", 100), Member("u1", 100), std::nullopt};
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    auto* selection = OpenSelection(own, rival, "r1");
-    ASSERT_TRUE(selection);
-    ASSERT_EQ(manager->TopScreen(), selection);
-    const Engine::Json::Value state = Engine::Json::Parse(R"({"opponent_team": {}})");
-    Feud().ParseUnifiedUpdate(state.as_object());
-    Settle();
-    EXPECT_NE(manager->TopScreen(), selection);
+    using Flag = FactionFeudManager::Flag;
+    for (const auto& [flag, closes] : {std::pair{Flag::RefreshUI, true}, std::pair{Flag::None, false}}) {
+        FactionFeudMatchup own = *Feud().curPendingMatchup;
+        own.teamID = "t1";
+        own.isActive = true;
+        own.members = {Member("me", 100), Member("u1", 100), std::nullopt};
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+        auto* selection = OpenSelection(own, rival, "r1");
+        ASSERT_TRUE(selection);
+        ASSERT_EQ(manager->TopScreen(), selection);
+        Feud().UnifiedUpdate(flag);
+        const Engine::Json::Value state = Engine::Json::Parse(R"({"opponent_team": {}})");
+        Feud().ParseUnifiedUpdate(state.as_object());
+        Settle();
+        EXPECT_EQ(manager->TopScreen(), selection) << int(flag) << ": the reply itself draws nothing";
+        Feud().isInitialized = true;
+        Feud().Update();
+        Settle();
+        EXPECT_EQ(manager->TopScreen() != selection, closes) << int(flag);
+        EXPECT_TRUE(Feud().unifiedUpdateCallbacks.empty());
+        while (manager->TopScreen()) {
+            manager->QueuePop();
+            Settle();
+        }
+    }
 }
 
 TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {

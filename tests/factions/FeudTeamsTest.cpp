@@ -14,9 +14,11 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/CountdownText.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
@@ -332,6 +334,181 @@ TEST_F(FeudTeams, TestTeamsDealThePlayersCharactersToEveryFactionMember) {
     AllianceManager::Instance().RemoveAllianceUserData("me");
 }
 
+// After every unified update the owned characters in the player's feud roster are marked in the
+// feud and skin-locked while the player is in the pending or the matched team; out of both teams
+// every owned character is freed.
+TEST_F(FeudTeams, TheRostersCharactersAreMarkedWhileThePlayerIsInATeam) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto c1 = Racer("C1", 10), c2 = Racer("C2", 10);
+    holder->SaveData.ResourceData.Characters = {c1, c2};
+    RunningFeud();
+    enum class Team { Pending, Alliance, None };
+    for (const Team team : {Team::Pending, Team::Alliance, Team::None}) {
+        SCOPED_TRACE(int(team));
+        M().curPlayerRoster = Member("me", {"L1"}, {{c1}});
+        M().curPendingMatchup.reset();
+        M().curAllianceMatchup.reset();
+        FactionFeudMatchup withMe;
+        withMe.members = {Member("u1", {}, {}), Member("me", {"L1"}, {{c1}})};
+        (team == Team::Pending ? M().curPendingMatchup : M().curAllianceMatchup) =
+            team == Team::None ? FactionFeudMatchup{} : withMe;
+        for (const auto& c : {c1, c2}) {
+            c->InFactionFeud = c->IsSkinLocked = true;
+        }
+        M().ParseUnifiedUpdate(Parse("{}"));
+        const bool in = team != Team::None;
+        EXPECT_EQ(c1->InFactionFeud, in);
+        EXPECT_EQ(c1->IsSkinLocked, in);
+        EXPECT_FALSE(c2->InFactionFeud) << "not in the roster";
+        EXPECT_FALSE(c2->IsSkinLocked);
+    }
+}
+
+// The roster's ids resolve to the player's own characters; an id not owned and an empty id leave
+// an empty slot, and an empty list an empty lineup.
+TEST_F(FeudTeams, TheRosterResolvesItsIdsToTheOwnedCharacters) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto owned = Racer("C1", 10);
+    holder->SaveData.ResourceData.Characters = {owned};
+    M().ParseUnifiedUpdate(
+        Parse(R"({"roster": {"Wrestlers": [["C1", "", "NOT_OWNED"], []], "Talent": 7, "RosterUID": "r1"}})"));
+    ASSERT_TRUE(M().curPlayerRoster);
+    const FactionFeudMember& roster = *M().curPlayerRoster;
+    ASSERT_EQ(roster.wrestlerTeams.size(), 2u);
+    EXPECT_EQ(roster.wrestlerTeams[0], (FeudLineup{owned, nullptr, nullptr}));
+    EXPECT_TRUE(roster.wrestlerTeams[1].empty());
+    EXPECT_EQ(roster.totalTalent, 7);
+    EXPECT_EQ(roster.lineupID, "r1");
+    EXPECT_EQ(roster.ID, "me");
+}
+
+// The feud badge counts 1 while the current feud is new to the player (never seen, or last seen
+// before it started), 0 once seen and 0 without a current feud.
+TEST_F(FeudTeams, TheFeudBadgeShowsANewFeudUntilItIsSeen) {
+    const std::string key = std::string(PlayerInfoScript::LAST_SEEN_TIME_PREFIX) + "FZ";
+    SetNow(1893542400); // 2030-01-02
+    const char* feudData = R"({"feud_data": {"FactionWarID": "FZ", "StartTime": "01/01/2030 00:00:00",
+                                             "EndTime": "01/10/2030 00:00:00"}})";
+    const struct {
+        const char* what;
+        const char* seen;
+        int badge;
+    } cases[] = {
+        {"never seen", nullptr, 1},
+        {"seen before its start", "12/31/2029 10:00:00 AM", 1},
+        {"seen since its start", "01/01/2030 10:00:00 AM", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        M().Clear();
+        Engine::SettingsStore::DeleteKey(key);
+        if (c.seen) {
+            Engine::SettingsStore::SetString(key, c.seen);
+        }
+        M().ParseUnifiedUpdate(Parse(feudData));
+        ASSERT_TRUE(M().curFactionFeud);
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_WarGame), c.badge);
+    }
+    Engine::SettingsStore::DeleteKey(key);
+    M().ParseUnifiedUpdate(Parse(feudData));
+    ASSERT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_WarGame), 1);
+    M().LogLastSeenTime(*M().curFactionFeud);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_WarGame), 0) << "seen now";
+    M().Clear();
+    StackCountManager::Instance().Set(StackCountType::Stack_WarGame, 1);
+    M().ParseUnifiedUpdate(Parse("{}"));
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_WarGame), 0) << "no current feud";
+    Engine::SettingsStore::DeleteKey(key);
+}
+
+// The member board's completion finishes the board on top, says so when it is not on top, and
+// does nothing for a failed request; the faction board's completion asks for the member board.
+TEST_F(FeudTeams, TheBoardCompletionsFinishTheBoardOnTopOrSayItIsMissing) {
+    const struct {
+        bool success, onTop;
+        int populated;
+        bool logged;
+    } cases[] = {{true, true, 1, false}, {true, false, 1, true}, {false, true, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.success) + std::to_string(c.onTop));
+        int populated = 0;
+        FactionFeudManager::Hooks().userLeaderboardPopulate = [&] {
+            ++populated;
+            return c.onTop;
+        };
+        Engine::LogCapture log;
+        M().FactionFeudUserLeaderboardCallback(c.success, {});
+        EXPECT_EQ(populated, c.populated);
+        EXPECT_EQ(log.Contains("Faction Feud Leaderboard Controller not found!!!"), c.logged);
+    }
+    sent.clear();
+    M().FactionFeudLeaderboardCallback(false, {});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].substr(0, 5), "11200");
+}
+
+// The team keys of a unified update: each makes, clears or leaves its record by its own rule.
+TEST_F(FeudTeams, TheUnifiedUpdatesTeamKeysMakeClearOrLeaveTheirRecords) {
+    using Team = std::optional<FactionFeudMatchup>;
+    auto marked = [](const char* id) {
+        FactionFeudMatchup team;
+        team.teamID = id;
+        return Team(team);
+    };
+    auto teamOf = [](Team& t) -> std::string { return t ? t->teamID : "-"; };
+    struct Case {
+        const char* what;
+        std::string state;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the pending team holding the player", R"({"pending_team": {"team_data": {"me": [], "u2": []}}})",
+         [] {
+             ASSERT_TRUE(M().curPendingMatchup);
+             EXPECT_EQ(M().curPendingMatchup->members.size(), 3u);
+             EXPECT_EQ(M().curPendingMatchup->GetMemberCount(), 2);
+             EXPECT_TRUE(M().isPlayerTeamSet);
+         }},
+        {"a pending team without team data", R"({"pending_team": {"currency_map": {}}})",
+         [&] {
+             ASSERT_TRUE(M().curPendingMatchup);
+             EXPECT_EQ(teamOf(M().curPendingMatchup), "") << "a new record, not the one before";
+             EXPECT_EQ(M().curPendingMatchup->GetMemberCount(), 0);
+             EXPECT_FALSE(M().isPlayerTeamSet);
+         }},
+        {"a null pending team", R"({"pending_team": null})", [] { EXPECT_FALSE(M().curPendingMatchup); }},
+        {"another faction's current team", std::string(R"({"current_team": )") + kTeam + "}",
+         [&] {
+             EXPECT_EQ(teamOf(M().curAllianceMatchup), "old-own");
+             EXPECT_FALSE(M().isPlayerTeamSet);
+         }},
+        {"the own faction's current team",
+         std::string(R"({"current_team": )") +
+             std::string(kTeam).replace(std::string(kTeam).find("\"f2\""), 4, "\"f1\"") + "}",
+         [&] {
+             EXPECT_EQ(teamOf(M().curAllianceMatchup), "tB");
+             EXPECT_TRUE(M().isPlayerTeamSet);
+         }},
+        {"an empty current team", R"({"current_team": {}})", [] { EXPECT_FALSE(M().curAllianceMatchup); }},
+        {"a rival team without a faction", R"({"opponent_team": {"team_id": "tX", "syndicate_id": ""}})",
+         [&] { EXPECT_EQ(teamOf(M().curOpponentMatchup), "old-rival"); }},
+        {"a null rival team", R"({"opponent_team": null})", [] { EXPECT_FALSE(M().curOpponentMatchup); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        M().Clear();
+        RunningFeud();
+        M().curPendingMatchup = marked("old-pending");
+        M().curAllianceMatchup = marked("old-own");
+        M().curOpponentMatchup = marked("old-rival");
+        M().isPlayerTeamSet = false;
+        M().ParseUnifiedUpdate(Parse(c.state));
+        c.check();
+    }
+}
+
 TEST_F(FeudTeams, TheStateFollowsTheServerClockAndTheTeams) {
     struct Case {
         std::int64_t now;
@@ -612,9 +789,12 @@ TEST_F(FeudTeams, TheSearchAndTeamStepsRaiseTheirEvents) {
     }
     EXPECT_TRUE(M().isReady);
     ASSERT_TRUE(M().curPendingMatchup);
-    // The rival's record asked again after a request's completion.
-    M().curOpponentMatchup.emplace().teamID = "t4";
+    // The rival's record asked again after a request's completion; nothing without a rival.
+    M().curOpponentMatchup.reset();
     sent.clear();
+    M().RefreshCallback(true, {});
+    EXPECT_TRUE(sent.empty());
+    M().curOpponentMatchup.emplace().teamID = "t4";
     M().RefreshCallback(true, {});
     EXPECT_EQ(sent, (std::vector<std::string>{"11160"}));
     Engine::LogCapture log;

@@ -130,6 +130,36 @@ TEST_F(FeudTilePresentation, PipsAreMarkedOneByOneAndTheCheckSoundsForEachWin) {
     EXPECT_EQ(done, 1);
 }
 
+// Each burst replaces the tile's last one: fired again and again, the pips hold one burst in all.
+TEST_F(FeudTilePresentation, ABurstReplacesTheLastOneUnderThePips) {
+    ASSERT_TRUE(tile->WinParticleTemplate && tile->LoseParticleTemplate);
+    tile->PipChecks[0]->SetActive(true);
+    tile->PipXs[1]->SetActive(true);
+    auto bursts = [&] {
+        int n = 0;
+        for (const auto& pips : {tile->PipChecks, tile->PipXs}) {
+            for (const auto& pip : pips) {
+                n += pip ? pip->transform()->childCount() : 0;
+            }
+        }
+        return n;
+    };
+    const int before = bursts();
+    tile->pipTargetIndex = 0;
+    for (int i = 0; i < 3; ++i) {
+        tile->FireWinLossParticle(true);
+        Frames(1);
+    }
+    EXPECT_EQ(bursts(), before + 1);
+    EXPECT_EQ(tile->PipChecks[0]->transform()->childCount(), 1);
+    tile->FireEndBrawlParticle(1);
+    tile->FireEndBrawlParticle(1);
+    Frames(1);
+    EXPECT_EQ(bursts(), before + 1);
+    EXPECT_EQ(tile->PipXs[1]->transform()->childCount(), 1) << "the lose burst under the shown cross";
+    EXPECT_EQ(tile->PipChecks[0]->transform()->childCount(), 0);
+}
+
 TEST_F(FeudTilePresentation, TheMultiplierLoopsAfterItsPopUntilResetAndTheFacesKeepSwapping) {
     tile->ShowPopMultiplierTween();
     Frames(120);

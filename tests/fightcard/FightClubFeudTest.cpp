@@ -350,15 +350,39 @@ TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
     EXPECT_EQ(manager->TopScreen(), nullptr);
 }
 
-// The game's redraw after a unified update reaches the lineup screen on top.
+// A unified update asked for with RefreshUI redraws the lineup screen on top in the frame after
+// its reply; one asked for with None does not.
 TEST_F(FightClubFeud, AUnifiedUpdateRedrawsTheLineupOnTop) {
+    using Flag = FactionFeudManager::Flag;
     FactionFeudLayouts::RegisterTemplates();
-    FightClubController* screen = Open(me);
-    ASSERT_NE(screen, nullptr);
-    FactionFeudManager::Instance().curState = State::Brawling;
-    FactionFeudManager::Instance().ParseUnifiedUpdate({});
-    Settle();
-    EXPECT_EQ(manager->TopScreen(), nullptr) << "the phase moved on: the redrawn lineup closes";
+    FactionFeudManager& m = FactionFeudManager::Instance();
+    for (const auto& [flag, closes] : {std::pair{Flag::RefreshUI, true}, std::pair{Flag::None, false}}) {
+        m.curAllianceMatchup.reset();
+        m.curOpponentMatchup.reset();
+        m.RefreshCurState();
+        FightClubController* screen = Open(me);
+        ASSERT_NE(screen, nullptr);
+        m.UnifiedUpdate(flag);
+        // The reply puts the team in a brawl: the lineup's phase has moved on.
+        FactionFeudMatchup own, rival;
+        own.teamID = "t1";
+        own.isActive = true;
+        rival.teamID = "t2";
+        m.curAllianceMatchup = own;
+        m.curOpponentMatchup = rival;
+        m.ParseUnifiedUpdate({});
+        Settle();
+        EXPECT_EQ(manager->TopScreen(), screen) << int(flag) << ": the reply itself draws nothing";
+        m.isInitialized = true;
+        m.Update();
+        ASSERT_EQ(m.curState, State::Brawling);
+        Settle();
+        EXPECT_EQ(manager->TopScreen() == nullptr, closes) << int(flag);
+        while (manager->TopScreen()) {
+            manager->QueuePop();
+            Settle();
+        }
+    }
     FactionFeudManager::Hooks() = {};
 }
 

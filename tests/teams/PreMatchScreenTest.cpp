@@ -45,6 +45,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/platform/WebRequest.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
@@ -3763,6 +3764,56 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     // The start waits for its answer; this opponent is refused.
     ASSERT_TRUE(
         Testing::StepUntilServed(world, [&] { return !JourneyWith("prematch start refused").empty(); }));
+}
+
+// A feud start races the claimed rival's lineup: the first lineup with the claimed team id, as the
+// member's lookup answers, even when the server sent that id twice.
+TEST_F(PreMatchPvp, AFeudStartRacesTheFirstLineupWithTheClaimedTeamId) {
+    auto mine = OwnRow("R1", 5);
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    const auto savedRival = feud.curOpponentMatchup;
+    const std::string savedPlayer = FactionFeudMember::PlayerID();
+    const auto savedRace = PreMatchController::Hooks().enterRace;
+    FactionFeudMember::PlayerID() = "me";
+    auto racer = [](const char* id) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        c->StoreCurrentHPBase(10);
+        return c;
+    };
+    auto rival = std::make_shared<QFOpponentData>();
+    rival->ID = "member-1";
+    rival->currentLeagueName = "team-1";
+    FactionFeudMember member;
+    member.ID = "member-1";
+    member.teamIds = {"team-0", "team-1", "team-1"};
+    member.wrestlerTeams = {{racer("X0")}, {racer("X1")}, {racer("X2")}};
+    member.Claim("team-1", "me", "mine");
+    FactionFeudMatchup side;
+    side.members.emplace_back(member);
+    feud.curOpponentMatchup = side;
+    std::vector<std::string> raced;
+    PreMatchController::Hooks().enterRace = [&](MatchMode,
+                                                const std::vector<std::shared_ptr<CharacterItem>>& racers) {
+        for (const auto& c : racers) {
+            raced.push_back(c ? c->ID : "-");
+        }
+    };
+    using List = std::vector<std::shared_ptr<CharacterItem>>;
+    PreMatchController::FeudPlayerTeams = [&] { return std::vector<List>{{mine}}; };
+    PreMatchController::FeudOpponents = [&] { return std::vector<std::shared_ptr<QFOpponentData>>{rival}; };
+    PreMatchController::OpenFactionFeudPrematch();
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickStartBattle();
+    EXPECT_EQ(raced, (std::vector<std::string>{"R1", "X1"}));
+    Testing::StepUntilServed(world, [&] { return Engine::Http::PendingCount() == 0; });
+    PreMatchController::FeudPlayerTeams = nullptr;
+    PreMatchController::FeudOpponents = nullptr;
+    PreMatchController::Hooks().enterRace = savedRace;
+    FactionFeudMember::PlayerID() = savedPlayer;
+    feud.curOpponentMatchup = savedRival;
 }
 
 // The game mode is the open pre-match screen's: PVE without the screen whatever the context says;

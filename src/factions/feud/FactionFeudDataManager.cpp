@@ -9,7 +9,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/PlayerInfoScript.h"
+#include "factions/feud/FactionFeudManager.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ const std::string& FactionFeudData::PushNotificationMessage() const {
 }
 
 bool FactionFeudData::IsNew() const {
-    return PlayerInfoScript::GetLastSeenTime(ID()) < startTime;
+    return FactionFeudManager::GetLastSeenTime(*this) < startTime;
 }
 
 std::vector<int> FactionFeudData::GetSlotCounts() const {

@@ -361,7 +361,9 @@ void FactionFeudLayouts::RegisterEndTemplates() {
         UIManager* screens = Screens();
         if (auto* board = dynamic_cast<Board*>(screens ? screens->TopScreen() : nullptr)) {
             board->RedrawFactionFeudData();
+            return true;
         }
+        return false;
     };
 }
 

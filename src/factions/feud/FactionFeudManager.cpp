@@ -518,9 +518,6 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     score("personal_war_score", "INVALID PERSONAL WAR SCORE", warScorePersonal);
     HandlePlayerWrestlerFactionFeudStatus();
     UpdateStackCount();
-    // A reply sent with no RefreshUI flag (another member's claim, a broadcast's refresh) still changes
-    // what the screen on top offers; it redraws now rather than after the player focuses it again.
-    DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
     LogBrawlEndIfOver(brawlingTeam);
     OnFactionFeudUnifiedUpdate.Invoke();
@@ -866,7 +863,11 @@ void FactionFeudManager::StoreIDThenRetrieveTeamData(const std::string& teamID) 
 }
 
 void FactionFeudManager::RefreshCallback(bool, const JObject&) {
-    RetrieveTeamData(curOpponentMatchup ? curOpponentMatchup->teamID : std::string());
+    // Without a rival record an empty team id would ask the server for the player's own team.
+    if (!curOpponentMatchup) {
+        return;
+    }
+    RetrieveTeamData(curOpponentMatchup->teamID);
 }
 
 void FactionFeudManager::SearchOpponent(const std::vector<std::string>&) {
@@ -1259,7 +1260,22 @@ void FactionFeudManager::GetFactionFeudUserLeaderboard() {
 }
 
 void FactionFeudManager::FactionFeudUserLeaderboardPopulate() {
-    Call(Hooks().userLeaderboardPopulate);
+    if (Hooks().userLeaderboardPopulate) {
+        Hooks().userLeaderboardPopulate();
+    }
+}
+
+void FactionFeudManager::FactionFeudLeaderboardCallback(bool, const JObject&) {
+    GetFactionFeudUserLeaderboard();
+}
+
+void FactionFeudManager::FactionFeudUserLeaderboardCallback(bool success, const JObject&) {
+    if (!success) {
+        return;
+    }
+    if (!Hooks().userLeaderboardPopulate || !Hooks().userLeaderboardPopulate()) {
+        Engine::Debug::LogError("Faction Feud Leaderboard Controller not found!!!");
+    }
 }
 
 int FactionFeudManager::GetMyFactionRank() const {
@@ -1291,6 +1307,10 @@ void FactionFeudManager::UpdateStackCount() {
 void FactionFeudManager::LogLastSeenTime(const FactionFeudData& feud) {
     PlayerInfoScript::LogLastSeenTime(feud.ID());
     UpdateStackCount();
+}
+
+Engine::DateTime FactionFeudManager::GetLastSeenTime(const FactionFeudData& feud) {
+    return PlayerInfoScript::GetLastSeenTime(feud.ID());
 }
 
 void FactionFeudManager::UnsubscribeFeudChat() {
@@ -1390,10 +1410,10 @@ void FactionFeudManager::RegisterSavedTables() {
                     return;
                 }
                 const FactionFeudManager& feud = Instance();
-                t["FactionFeudBrawlAnims"] = ShownObject(feud.shownAnimForBrawl);
-                t["FactionFeudBrawlEndAnims"] = ShownObject(feud.shownAnimForBrawlEnd);
-                t["FactionFeudFeudEndAnims"] = ShownObject(feud.shownAnimForFeudEnd);
-                t["FactionFeudFeudStartNotification"] = ShownObject(feud.factionFeudStartNotification);
+                t["FactionFeudBrawlAnims"] = ShownObject(feud.SerializeBrawlMatchMakeAnims());
+                t["FactionFeudBrawlEndAnims"] = ShownObject(feud.SerializeBrawlEndAnims());
+                t["FactionFeudFeudEndAnims"] = ShownObject(feud.SerializeFeudEndAnims());
+                t["FactionFeudFeudStartNotification"] = ShownObject(feud.SerializeFeudStartNotification());
             },
     });
 }

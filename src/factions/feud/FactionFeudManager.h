@@ -19,6 +19,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudRecords.h"
@@ -135,7 +136,8 @@ public:
         std::function<void()> joinAttemptComplete;
         std::function<void()> unjoinAttemptComplete;
         std::function<void()> redraw;
-        std::function<void()> userLeaderboardPopulate;
+        // Finishes the feud board on top; false when it is not on top.
+        std::function<bool()> userLeaderboardPopulate;
         std::function<void()> flagPreviousTeamsComplete;
         std::function<bool()> feudScreenOpen;
         std::function<bool()> factionHomeOpen;
@@ -280,6 +282,9 @@ public:
     // The member board of the running feud, else of the previous one (FF_GET_USER_LEADERBOARD).
     void GetFactionFeudUserLeaderboard();
     void FactionFeudUserLeaderboardPopulate();
+    // Completions for the board requests; the feud's senders pass none, so nothing calls these yet.
+    void FactionFeudLeaderboardCallback(bool success, const Engine::Json::Object& data);
+    void FactionFeudUserLeaderboardCallback(bool success, const Engine::Json::Object& data);
     int GetMyFactionRank() const;
 
     // ---- seen flags and badge -------------------------------------------------------------------
@@ -298,9 +303,14 @@ public:
     bool HasSeenBrawlEndBrawlAnim(std::string_view id) const { return Get(shownAnimForBrawlEnd, id); }
     bool HasSeenFeudEndAnim(std::string_view id) const { return Get(shownAnimForFeudEnd, id); }
     bool HasSeenStartNotification(std::string_view id) const { return Get(factionFeudStartNotification, id); }
+    const ShownTable& SerializeBrawlMatchMakeAnims() const { return shownAnimForBrawl; }
+    const ShownTable& SerializeBrawlEndAnims() const { return shownAnimForBrawlEnd; }
+    const ShownTable& SerializeFeudEndAnims() const { return shownAnimForFeudEnd; }
+    const ShownTable& SerializeFeudStartNotification() const { return factionFeudStartNotification; }
     void ClearBrawlAnims();
     void UpdateStackCount();
     void LogLastSeenTime(const FactionFeudData& feud);
+    static Engine::DateTime GetLastSeenTime(const FactionFeudData& feud);
     // The feud's team and skirmish events, from the matchups as they stand.
     void TrackTeams() const;
     void TrackSkirmish() const;

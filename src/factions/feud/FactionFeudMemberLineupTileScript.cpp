@@ -498,8 +498,16 @@ void FactionFeudMemberLineupTileScript::FireWinLossParticle(bool isWin) {
     if (!templ || pipTargetIndex < 0 || std::size_t(pipTargetIndex) >= marks.size() || !marks[std::size_t(pipTargetIndex)]) {
         return;
     }
-    Engine::GameObject* fx = Engine::Instantiate(templ.Get(), marks[std::size_t(pipTargetIndex)]->transform());
+    SpawnBurst(templ.Get(), marks[std::size_t(pipTargetIndex)]->transform());
+}
+
+void FactionFeudMemberLineupTileScript::SpawnBurst(Engine::GameObject* templ, Engine::Transform* parent) {
+    if (lastBurst_) {
+        Engine::Object::Destroy(lastBurst_.Get());
+    }
+    Engine::GameObject* fx = Engine::Instantiate(templ, parent);
     fx->SetActive(true);
+    lastBurst_.Reset(fx);
 }
 
 void FactionFeudMemberLineupTileScript::FireEndBrawlParticle(int index) {
@@ -517,7 +525,7 @@ void FactionFeudMemberLineupTileScript::FireEndBrawlParticle(int index) {
         templ = LoseParticleTemplate.Get();
     }
     if (parent) {
-        Engine::Instantiate(templ, parent->transform())->SetActive(true);
+        SpawnBurst(templ, parent->transform());
     }
 }
 

@@ -108,4 +108,7 @@ public:
 private:
     void RouteTap(FactionFeudController& hub);
     void OnSelectedTokenShown(CurrencyData* currency);
+    // One burst at a time: a new one replaces the last, so repeated fires leave no copies behind.
+    void SpawnBurst(Engine::GameObject* templ, Engine::Transform* parent);
+    Engine::Ref<Engine::GameObject> lastBurst_;
 };

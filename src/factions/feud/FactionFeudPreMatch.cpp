@@ -173,7 +173,7 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
             continue;
         }
         for (std::size_t t = 0; t < m->wrestlerTeams.size(); ++t) {
-            if (m->IsClaimed(int(t)) || m->GetUninjuredWrestlerCount(int(t)) <= 0) {
+            if (m->IsClaimed(int(t)) || m->IsDefeated(int(t))) {
                 continue;
             }
             auto o = std::make_shared<FactionFeudOpponentData>();

@@ -110,6 +110,7 @@ public:
     std::string GetClaimedTeamIdByTeamId(const std::string& claimingTeamId) const;
 
     // The next (or previous) character with HP, wrapping round; none when no lineup has one.
+    // Nothing in the game calls this, GetClaimedMemberByTeamId or FactionFeudMatchup::PopulateEmpty.
     std::shared_ptr<CharacterItem> GetNextPrevAvailableWrestler(const std::shared_ptr<CharacterItem>& current,
                                                                 bool isNext) const;
 

@@ -747,11 +747,9 @@ CharacterPtr PreMatchController::FeudOpponentCharacter(const QFOpponentData& opp
                                                        const QFOpponentCharacterData& record) {
     const auto& matchup = FactionFeudManager::Instance().curOpponentMatchup;
     const FactionFeudMember* member = matchup ? matchup->GetMemberByID(opponent.ID) : nullptr;
-    for (std::size_t t = 0; member && t < member->teamIds.size() && t < member->wrestlerTeams.size(); ++t) {
-        if (member->teamIds[t] != opponent.currentLeagueName) {
-            continue;
-        }
-        for (const CharacterPtr& c : member->wrestlerTeams[t]) {
+    if (const FeudLineup* lineup =
+            member ? member->GetWrestlerTeamById(opponent.currentLeagueName) : nullptr) {
+        for (const CharacterPtr& c : *lineup) {
             if (c && c->ID == record.ID) {
                 return c;
             }
@@ -1249,10 +1247,7 @@ void PreMatchController::LoadBattleSceneFF() {
     FactionFeudManager& feud = FactionFeudManager::Instance();
     const FactionFeudMember* rival =
         record && feud.curOpponentMatchup ? feud.curOpponentMatchup->GetMemberByID(record->ID) : nullptr;
-    const FeudLineup* claimed = nullptr;
-    for (std::size_t t = 0; rival && t < rival->teamIds.size() && t < rival->wrestlerTeams.size(); ++t) {
-        claimed = rival->teamIds[t] == record->currentLeagueName ? &rival->wrestlerTeams[t] : claimed;
-    }
+    const FeudLineup* claimed = rival ? rival->GetWrestlerTeamById(record->currentLeagueName) : nullptr;
     if (holder && !session) {
         FreeStartWithoutSession();
         return;
