@@ -76,11 +76,6 @@ void GameNoticeManager::RefreshQue() {
     if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return;
     }
-    // Built only with a home for now: the start-up journeys expect the calendar before the home's
-    // fetches, which a chain run ahead of the home reorders.
-    if (!HomeHooks::Current()) {
-        return;
-    }
     Engine::Ref<GameNoticeManager> self(this);
     auto done = [self, generation](bool success, const Engine::Json::Object*) {
         if (self && self->generation_ == generation) {

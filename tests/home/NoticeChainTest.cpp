@@ -150,7 +150,8 @@ struct HomeGuard {
 };
 
 // The chain holds the calendar and the three mailboxes once the first run is done, with the home's
-// two event fetches between them; without a home, before the first run or in a race it holds less.
+// two event fetches between them; without a home it still fetches the calendar and the mail, and
+// before the first run or in a race it holds less.
 TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
     using Scene = OrvCore::SceneFlowManager::Scene;
     auto* services = Engine::GameObject::Create("Services");
@@ -167,7 +168,7 @@ TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
         std::vector<std::string> chain;
     };
     const std::vector<Case> cases = {
-        {"first run done, no home", Scene::FrontEnd, true, false, {}},
+        {"first run done, no home", Scene::FrontEnd, true, false, {"server", "server", "server", "server"}},
         {"first run done, home", Scene::FrontEnd, true, true,
          {"server", "events", "progress", "server", "server", "server"}},
         {"first run not done, home", Scene::FrontEnd, false, true, {"events", "progress"}},
