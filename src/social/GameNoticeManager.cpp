@@ -313,7 +313,8 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
         return nullptr;
     }
     for (const auto& node : player->Notices) {
-        if (node && node->MyType() == typeName && std::find(awaitingJump_.begin(), awaitingJump_.end(), node) == awaitingJump_.end()) {
+        if (node && node->MyType() == typeName &&
+            std::find(awaitingJump_.begin(), awaitingJump_.end(), node) == awaitingJump_.end()) {
             std::shared_ptr<GameNoticeNode> shown = node;
             Present(*player, shown);
             return shown;
