@@ -403,6 +403,10 @@ void MainMenuController::PopulateIfReady() {
         return;
     }
     mPopulated = true;
+    if (endToastPending_) {
+        endToastPending_ = false;
+        RBEManager::Instance().EventEndToast();
+    }
     // The free loot is offered once a day's calendar has been shown.
     if (const QFPlayerData* player = ProfileData(); player && player->DailyRewardNotificationProgress >= 0 && rewardsButton) {
         UIUtils::SetInteractable(rewardsButton->button, true);
@@ -683,7 +687,13 @@ void MainMenuController::OnGetRBEEventProgress(bool success, const Engine::Json:
     RBEManager& events = RBEManager::Instance();
     events.LoadRBEProgressionFromPlayerPref();
     events.FillEmptyProgressionsToPlayerPref();
-    events.EventEndToast();
+    // The start-up chain answers before the home's first fill: the toast waits for the fill, so
+    // it does not come up over a home still laying out its buttons.
+    if (HasInstance() && !Instance()->mPopulated) {
+        Instance()->endToastPending_ = true;
+    } else {
+        events.EventEndToast();
+    }
     if (HasInstance()) {
         Instance()->UpdateRBE();
     }

@@ -60,6 +60,8 @@ public:
     bool mFocused = false;
     // "home ready" was told since the home last came on top.
     bool readyTold_ = false;
+    // An event-end toast held back until the home's first fill.
+    bool endToastPending_ = false;
     // The racer shown on the stand (the owned one, or one made from the selected id).
     std::shared_ptr<CharacterItem> mStandCharacter;
 

@@ -76,11 +76,6 @@ void GameNoticeManager::RefreshQue() {
     if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return;
     }
-    // Built only with a home for now: the start-up journeys expect the calendar before the home's
-    // fetches, which a chain run ahead of the home reorders.
-    if (!HomeHooks::Current()) {
-        return;
-    }
     Engine::Ref<GameNoticeManager> self(this);
     auto done = [self, generation](bool success, const Engine::Json::Object*) {
         if (self && self->generation_ == generation) {
@@ -318,7 +313,8 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
         return nullptr;
     }
     for (const auto& node : player->Notices) {
-        if (node && node->MyType() == typeName) {
+        if (node && node->MyType() == typeName &&
+            std::find(awaitingJump_.begin(), awaitingJump_.end(), node) == awaitingJump_.end()) {
             std::shared_ptr<GameNoticeNode> shown = node;
             Present(*player, shown);
             return shown;
@@ -329,12 +325,13 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
 
 void GameNoticeManager::Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node) {
     if (JumpRunning()) {
-        // A jump about to push its screens would bury the notice under them: it shows once the
-        // jump is over.
+        // The rank-up screen queued during a jump came up under the jump's screens, where the
+        // player could not close it: it shows once the jump is over, and stays saved until then.
+        awaitingJump_.push_back(node);
         StartRoutine(ShowAfterJump(node), "ShowAfterJump");
-    } else {
-        node->PopulateAndStart();
+        return;
     }
+    node->PopulateAndStart();
     player.RemoveNotice(node);
 }
 
@@ -378,7 +375,11 @@ Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode>
     while (JumpRunning()) {
         co_await Engine::NextFrame{};
     }
+    std::erase(awaitingJump_, node);
     node->PopulateAndStart();
+    if (QFPlayerData* player = ProfileData()) {
+        player->RemoveNotice(node);
+    }
 }
 
 bool GameNoticeManager::CheckForBlackedListedLevel(int rank) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
@@ -108,8 +109,10 @@ private:
     Engine::Routine WaitForSessionThenRefresh();
     Engine::Routine ShowNotification(std::shared_ptr<GameNoticeNode> node);
     Engine::Routine ShowAfterJump(std::shared_ptr<GameNoticeNode> node);
+    // Notices waiting for a jump to end: still saved, but not shown a second time meanwhile.
+    std::vector<std::shared_ptr<GameNoticeNode>> awaitingJump_;
     Engine::Routine ShowNotificationWithNoticeIndex(std::shared_ptr<GameNoticeNode> node);
-    // Shows the notice (after a running jump) and takes it out of the player's saved notices.
+    // Shows the notice (after a running jump) and then takes it out of the player's saved notices.
     void Present(QFPlayerData& player, std::shared_ptr<GameNoticeNode> node);
     void ProcessNoticeStatus();
     void StartServerOp();

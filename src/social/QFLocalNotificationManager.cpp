@@ -179,7 +179,7 @@ void QFLocalNotificationManager::EnableNotification() {
 
 bool QFLocalNotificationManager::IsReady() {
     return PlayerInfoScript::HasInstance() && ProfilePlayer() && SessionManager::HasInstance() &&
-           SessionManager::Instance()->IsReady();
+           SessionManager::Instance()->IsLoadDataDone() && SessionManager::Instance()->IsReady();
 }
 
 std::optional<int> QFLocalNotificationManager::LeagueReminderDelay(double secondsToStart, int ignoreTimeSeconds) {
@@ -263,8 +263,8 @@ void QFLocalNotificationManager::ScheduleLocalNotification(int secondsFromNow, c
 void QFLocalNotificationManager::ScheduleLocalNotification(int secondsFromNow, const std::string& message,
                                                            const std::string& buttonText) {
     if (queueLocalNotifications) {
-        Engine::Debug::Log("Queueing local notification #" + std::to_string(queue.size() + 1) + " in " +
-                           std::to_string(secondsFromNow) + " seconds: " + message);
+        logs.push_back("Queueing local notification #" + std::to_string(queue.size() + 1) + " in " +
+                       std::to_string(secondsFromNow) + " seconds: " + message);
         queue.push_back({secondsFromNow, message, buttonText});
         return;
     }
@@ -280,8 +280,8 @@ void QFLocalNotificationManager::ScheduleQueuedLocalNotifications() {
     std::stable_sort(queue.begin(), queue.end(), CompareQueueItems);
     const std::size_t count = std::min<std::size_t>(queue.size(), LOCAL_NOTIFICATION_COUNT_LIMIT);
     for (std::size_t i = 0; i < count; ++i) {
-        Engine::Debug::Log("Scheduling local notification #" + std::to_string(i + 1) + " in " +
-                           std::to_string(queue[i].secondsFromNow) + " seconds: " + queue[i].message);
+        logs.push_back("Scheduling local notification #" + std::to_string(i + 1) + " in " +
+                       std::to_string(queue[i].secondsFromNow) + " seconds: " + queue[i].message);
         ScheduleLocalNotification(queue[i].secondsFromNow, queue[i].message, queue[i].buttonText);
     }
     queue.clear();
@@ -384,6 +384,23 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     for (int i = 0; i < 4; ++i) {
         ScheduleLocalNotification(inactive[i] * 60, INACTIVE[i]);
     }
+    WriteLogs();
     queueLocalNotifications = false;
     ScheduleQueuedLocalNotifications();
+    WriteLogs();
+}
+
+void QFLocalNotificationManager::WriteLogs() {
+    if (logs.empty()) {
+        return;
+    }
+    std::string entry;
+    for (const std::string& line : logs) {
+        if (!entry.empty()) {
+            entry += '\n';
+        }
+        entry += line;
+    }
+    logs.clear();
+    Engine::Debug::Log(entry);
 }

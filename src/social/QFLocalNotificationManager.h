@@ -55,6 +55,7 @@ private:
     static void Write();
 };
 
+// The generic local-reminder base (enable on first send, the default channel) is folded in here.
 class QFLocalNotificationManager : public OrvCore::OrvSingleton<QFLocalNotificationManager> {
 public:
     static constexpr int LOCAL_NOTIFICATION_COUNT_LIMIT = 64;
@@ -111,9 +112,12 @@ public:
 
     bool queueLocalNotifications = false;
     std::vector<QueueItem> queue;
+    // The pass's queue and send lines, written as one log entry each time the pass writes them.
+    std::vector<std::string> logs;
     int scheduledBatches = 0;
     int cancelledBatches = 0;
 
 private:
     void SendEnergyFullMessages();
+    void WriteLogs();
 };

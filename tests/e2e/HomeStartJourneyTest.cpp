@@ -112,7 +112,17 @@ TEST(HomeStartJourney, ADayPayingTwoRewardsOpensTheCalendarTwiceAndTheCarouselSh
     const E2e::RunResult result = run.Play(server.Url(), steps);
     ASSERT_EQ(result.status, 0) << result.out;
     const auto lines = Testing::SplitLines(result.out);
-    EXPECT_EQ(CountOf(lines, "daily reward day 1 notices 2"), 1u) << result.out;
+    // The start-up chain and the home's focus each ask for the calendar before it shows: each
+    // answer leaves the day's two notices, not four.
+    const std::size_t shown = IndexOf(lines, "screen push frontEnd_daily_reward");
+    std::size_t answers = 0;
+    for (std::size_t at : E2e::IndicesOf(lines, "daily reward day ")) {
+        if (at < shown) {
+            ++answers;
+            EXPECT_EQ(lines[at], "daily reward day 1 notices 2") << result.out;
+        }
+    }
+    EXPECT_GE(answers, 1u) << result.out;
     EXPECT_EQ(CountOf(lines, "screen push frontEnd_daily_reward"), 2u) << result.out;
     EXPECT_LT(IndexOf(lines, "carousel tile prize EventCarousel_1 1 0 SoftCurrency 500"), lines.size()) << result.out;
     EXPECT_LT(IndexOf(lines, "carousel tile prize EventCarousel_1 1 1 HardCurrency 20"), lines.size()) << result.out;

@@ -77,6 +77,19 @@ struct NextDay {
     std::string player;
 };
 
+// Every calendar answer before the calendar first shows reads as the expected one.
+void ExpectDaysNoticeSavedOnce(const std::vector<std::string>& lines, const std::string& expected) {
+    const std::size_t shown = E2e::IndexOf(lines, "screen push frontEnd_daily_reward");
+    std::size_t answers = 0;
+    for (std::size_t at : E2e::IndicesOf(lines, "daily reward day ")) {
+        if (at < shown) {
+            ++answers;
+            EXPECT_EQ(lines[at], expected);
+        }
+    }
+    EXPECT_GE(answers, 1u) << "no calendar answer before the calendar";
+}
+
 TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     NextDay day("quillfen-missions");
     if (day.player.empty()) {
@@ -92,7 +105,9 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const E2e::RunResult first = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("missions.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
     const auto lines = Testing::SplitLines(first.out);
-    EXPECT_EQ(E2e::CountOf(lines, "daily reward day 1 notices 1"), 1u) << first.out;
+    // The start-up chain and the home's focus each ask for the calendar before it shows: every
+    // such answer is day 1, whose notice is saved once.
+    ExpectDaysNoticeSavedOnce(lines, "daily reward day 1 notices 1");
     EXPECT_EQ(E2e::CountOf(lines, "popup \"Daily Reward\""), 1u) << first.out;
     EXPECT_EQ(Stored(server, player, "HardCurrency"), hardBefore + RaceRewards(lines, "HardCurrency") + 5)
         << "day 1 of the calendar, granted once";
@@ -125,7 +140,8 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     const E2e::RunResult next = run.Play(server.Url(), E2e::JourneyRun::Script("missions-next-day.txt"));
     ASSERT_EQ(next.status, 0) << next.out;
     const auto nextDay = Testing::SplitLines(next.out);
-    EXPECT_EQ(E2e::CountOf(nextDay, "daily reward day 2 notices 1"), 1u) << next.out;
+    ExpectDaysNoticeSavedOnce(nextDay, "daily reward day 2 notices 1");
+    EXPECT_EQ(E2e::CountOf(nextDay, "screen push frontEnd_daily_reward"), 1u) << next.out;
     EXPECT_EQ(Stored(server, player, "HardCurrency"), hardAfterClaim + 10) << "day 2 of the calendar";
     // The daily mission's record starts the new day at no points.
     const Engine::Json::Value record =

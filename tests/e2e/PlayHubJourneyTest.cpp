@@ -81,12 +81,12 @@ TEST(PlayHubJourney, FightIsOnTopAsSoonAsTheEventDetailsCloseAndInputIsFree) {
     }
     const fs::path script = run.scratch.path() / "details-then-fight.txt";
     std::ofstream(script) << R"(until "session READY" 90
-until "screen push frontEnd_daily_reward" 30
 until "rbe loaded " 60
+until "home ready" 60
+until "carousel tiles 4" 60
 wait 1
 tap "Claim"
 until "screen pop frontEnd_daily_reward" 10
-until "carousel tiles 4" 60
 unlocked
 tap "Weekend Rally"
 until "rbe details RBE_Rally " 30

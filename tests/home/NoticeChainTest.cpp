@@ -6,20 +6,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "server/requests/RJServerOp.h"
-#include "session/PlayerInfoScript.h"
+#include "engine/util/Json.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/HomeHooks.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
-#include "session/economy/CurrencyManager.h"
 #include "social/GameNoticeManager.h"
 #include "social/mail/MailManager.h"
 #include "tutorial/TutorialController.h"
@@ -150,7 +154,8 @@ struct HomeGuard {
 };
 
 // The chain holds the calendar and the three mailboxes once the first run is done, with the home's
-// two event fetches between them; without a home, before the first run or in a race it holds less.
+// two event fetches between them; without a home it still fetches the calendar and the mail, and
+// before the first run or in a race it holds less.
 TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
     using Scene = OrvCore::SceneFlowManager::Scene;
     auto* services = Engine::GameObject::Create("Services");
@@ -167,7 +172,7 @@ TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
         std::vector<std::string> chain;
     };
     const std::vector<Case> cases = {
-        {"first run done, no home", Scene::FrontEnd, true, false, {}},
+        {"first run done, no home", Scene::FrontEnd, true, false, {"server", "server", "server", "server"}},
         {"first run done, home", Scene::FrontEnd, true, true,
          {"server", "events", "progress", "server", "server", "server"}},
         {"first run not done, home", Scene::FrontEnd, false, true, {"events", "progress"}},
@@ -237,6 +242,109 @@ TEST_F(NoticeChain, ARankUpNoticeWaitsWhileTheFrontEndCannotShowIt) {
         EXPECT_EQ(shown != nullptr, c.shown);
         EXPECT_EQ(player.Notices.size(), c.shown ? 0u : 1u) << "shown and removed, or kept";
     }
+}
+
+// A deep-link walker whose jump the test starts and ends.
+class JumpingLinks : public DeepLinkHooks::Links {
+public:
+    void JumpToFightCardReward(LeagueData*, int, int) override {}
+    void JumpToFactionDetails(std::shared_ptr<AllianceData>) override {}
+    void JumpToGacha(const std::string&) override {}
+    void JumpToSpecialOfferProduct(const std::string&) override {}
+    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem>) override {}
+    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem>) override {}
+    void JumpToMissions() override {}
+    void JumpToPvPTournament(const std::optional<std::string>&, const std::string&, int) override {}
+    void JumpToPvELeague(const std::string&, const std::string&, int, bool, const QuestData*) override {}
+    void StartDeepLinkJump(bool) override {}
+    void StartMenuTransition(MenuType, bool) override {}
+};
+
+// A rank-up asked for while a jump runs shows once the jump is over; until then it stays saved,
+// so a run closed during the jump still has it, and a second ask does not show it twice.
+TEST_F(NoticeChain, ARankUpAskedForDuringAJumpShowsAfterItAndStaysSavedUntilThen) {
+    HomeGuard guard(nullptr);
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    TutorialController::sFTUEComplete = true;
+    SessionHooks::EnsureInstalled();
+    DeepLinkHooks::EnsureInstalled();
+    const auto savedPresenter = RankupRewardNoticeNode::presenter;
+    const auto savedLinks = DeepLinkHooks::current;
+    int shows = 0;
+    RankupRewardNoticeNode::presenter = [&shows](RankupRewardNoticeNode&) { ++shows; };
+    JumpingLinks links;
+    links.JumpActive = true;
+    DeepLinkHooks::current = [&links]() -> DeepLinkHooks::Links* { return &links; };
+
+    QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    player.Notices.clear();
+    auto notice = std::make_shared<RankupRewardNoticeNode>();
+    notice->ID = "4";
+    player.AddNotice(notice);
+    EXPECT_EQ(notices->ShowNoticeIfSameType("RankupRewardNoticeNode"), notice);
+    EXPECT_EQ(notices->ShowNoticeIfSameType("RankupRewardNoticeNode"), nullptr) << "already on its way";
+    for (int i = 0; i < 5; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(shows, 0) << "nothing shows while the jump runs";
+    EXPECT_EQ(player.Notices.size(), 1u) << "the notice stays saved until it shows";
+
+    links.JumpActive = false;
+    world.Step();
+    world.Step();
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(player.Notices.empty());
+    // With no jump it shows and goes at once.
+    player.AddNotice(std::make_shared<RankupRewardNoticeNode>());
+    EXPECT_NE(notices->ShowNoticeIfSameType("RankupRewardNoticeNode"), nullptr);
+    EXPECT_EQ(shows, 2);
+    EXPECT_TRUE(player.Notices.empty());
+
+    RankupRewardNoticeNode::presenter = savedPresenter;
+    DeepLinkHooks::current = savedLinks;
+}
+
+// A day's calendar that could not open when its notice started (a jump came up) opens once it
+// can, and only once: the notice ends with its reward and the next notice may show.
+TEST_F(NoticeChain, ADailyCalendarThatCouldNotOpenOpensOnceLater) {
+    using Opening = DailyRewardNoticeNode::CalendarOpening;
+    HomeGuard guard(nullptr);
+    SessionHooks::EnsureInstalled();
+    const auto savedShow = DailyRewardNoticeNode::ShowCalendar;
+    const auto savedHasDay = DailyRewardNoticeNode::calendarHasDay;
+    DailyRewardNoticeNode::calendarHasDay = [](int) { return true; };
+    int asked = 0;
+    int opened = 0;
+    DailyRewardNoticeNode::ShowCalendar = [&](DailyRewardNoticeNode&) {
+        ++asked;
+        if (asked == 1) {
+            return Opening::NotNow;
+        }
+        ++opened;
+        return Opening::Opened;
+    };
+    QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    player.Notices.clear();
+    auto daily = std::make_shared<DailyRewardNoticeNode>();
+    const Engine::Json::Value saved = Engine::Json::Parse(R"({"DailyReward_DayCount": 2})");
+    daily->Deserialize(saved.as_object());
+    player.AddNotice(daily);
+    notices->ProcessNotices();
+    ASSERT_TRUE(notices->mShowingNotification);
+    for (int i = 0; i < 6; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(asked, 2) << "asked again only while it waited to open";
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(notices->mShowingNotification) << "the calendar is up until its reward";
+    daily->GiveReward();
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(notices->mShowingNotification);
+    EXPECT_EQ(opened, 1);
+
+    DailyRewardNoticeNode::ShowCalendar = savedShow;
+    DailyRewardNoticeNode::calendarHasDay = savedHasDay;
 }
 
 } // namespace

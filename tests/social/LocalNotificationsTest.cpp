@@ -188,6 +188,7 @@ protected:
         sessions->session = std::make_unique<Session>();
         sessions->loginFinished = true;
         sessions->state = SessionManager::States::READY;
+        sessions->SetLoadDataDone(true);
         holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
         world.Step();
         TutorialController::sFTUEComplete = true;
@@ -260,6 +261,48 @@ TEST_F(PausePass, ModulesFeudEndsAndAbsencesAreScheduledSoonestFirstWithoutSwitc
     holder->SaveData.PlayerData->LocalNotificationsEnabled = false;
     manager->ScheduleLocalNotifications();
     EXPECT_TRUE(File().empty());
+}
+
+// A pause while the tables reload neither cancels nor schedules: half-loaded tables would give a
+// wrong set, and the set scheduled before stays until a pass can replace it.
+TEST_F(PausePass, APauseWhileTheTablesReloadLeavesTheScheduledSetAlone) {
+    manager->ScheduleLocalNotifications();
+    const std::vector<std::string> before = Texts();
+    ASSERT_EQ(before.size(), 6u) << "the two city reminders and four absences";
+    sessions->SetLoadDataDone(false);
+    EXPECT_FALSE(Manager::IsReady());
+    manager->ScheduleLocalNotifications();
+    manager->CancelLocalNotifications();
+    EXPECT_EQ(Texts(), before);
+    sessions->SetLoadDataDone(true);
+    manager->CancelLocalNotifications();
+    EXPECT_TRUE(File().empty());
+}
+
+// The pass's queue lines come out as one log entry before the send, and the send's lines as one
+// more after it, each numbered in its own order.
+TEST_F(PausePass, APassLogsItsQueueAsOneEntryAndItsSendAsAnother) {
+    Engine::LogCapture log;
+    manager->ScheduleLocalNotifications();
+    std::vector<std::string> queued, sent;
+    for (const auto& line : log.lines) {
+        if (line.message.find("Queueing local notification #") != std::string::npos) {
+            queued.push_back(line.message);
+        }
+        if (line.message.find("Scheduling local notification #") != std::string::npos) {
+            sent.push_back(line.message);
+        }
+    }
+    ASSERT_EQ(queued.size(), 1u) << Logged(log);
+    ASSERT_EQ(sent.size(), 1u) << Logged(log);
+    EXPECT_EQ(queued[0].find("Scheduling"), std::string::npos) << "the queue is written before the send";
+    const std::string inactive4 = OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_INACTIVE_4");
+    // Queued in pass order (the city job first, the last absence sixth), sent soonest first.
+    EXPECT_NE(queued[0].find("Queueing local notification #1 in 900 seconds: city done"), std::string::npos);
+    EXPECT_NE(queued[0].find("#6 in 1036800 seconds: " + inactive4), std::string::npos) << queued[0];
+    EXPECT_NE(sent[0].find("Scheduling local notification #1 in 900 seconds: city done"), std::string::npos);
+    EXPECT_NE(sent[0].find("#6 in 1036800 seconds: " + inactive4), std::string::npos) << sent[0];
+    EXPECT_TRUE(manager->logs.empty());
 }
 
 // The game fills the feud ends from the feud table: a row ending in an hour is reminded, one
