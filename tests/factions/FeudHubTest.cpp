@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +25,11 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -611,6 +615,76 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     ASSERT_TRUE(hub->BrawlTileScript);
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
     EXPECT_EQ(hub->BrawlTileScript->allianceGroups.size(), 3u);
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+// Leaving the pending team plays the unjoin on the same page: the player's tile comes back from
+// its slot under the input lock, the info line empties at once, and the page is drawn again.
+TEST_F(FeudHub, LeavingThePendingTeamPlaysTheUnjoinOnTheFrontPageWithoutAnOutro) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})")
+                                   .as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    hub->JoinPendingMatchup();
+    FactionFeudManager::Hooks().joinAttemptComplete();
+    hub->RedrawFactionFeudData();
+    Transit();
+    Frames(30); // the grid fill after the join, one slot every 0.2 s
+    ASSERT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+    ASSERT_FALSE(InputLock::IsLocked(false));
+    ASSERT_TRUE(hub->isVisuallyJoined);
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    ASSERT_TRUE(hub->pendingTeamTiles[1]);
+    ASSERT_FALSE(hub->MemberLineupTileRoot->activeSelf()) << "the joined player's tile is in the team";
+    hub->TargetGrid->transform()->SetPosition({0, 0, 0});
+    const auto slot = hub->pendingTeamTiles[1]->transform()->position();
+    const int unjoins = hub->UnJoinTween->timesPlayed;
+    hub->val_MainInfo->SetText("Waiting");
+
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    // The leave's reply: the player is no longer on the pending team.
+    Feud().curPendingMatchup->members[1] = std::nullopt;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    for (int i = 0; i < 10 && told.empty(); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(told, (std::vector<std::string>{"feud anim UnJoin start"}));
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
+    EXPECT_FALSE(hub->isVisuallyJoined);
+    EXPECT_EQ(hub->TargetGrid->transform()->position(), slot) << "the tile leaves from the player's slot";
+    EXPECT_EQ(hub->val_MainInfo->text(), "") << "the info line is emptied at once";
+    EXPECT_TRUE(hub->MemberLineupTileRoot->activeSelf());
+    EXPECT_EQ(hub->UnJoinTween->timesPlayed, unjoins + 1);
+    EXPECT_TRUE(InputLock::IsLocked(false));
+
+    Frames(10); // about 0.17 s of the 0.3 s
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(InputLock::IsLocked(false));
+    for (int i = 0; i < 30 && told.size() < 2; ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "feud anim UnJoin end");
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    EXPECT_TRUE(hub->isRedrawRequested) << "the page is drawn again after the unjoin";
+    Transit();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim UnJoin start", "feud anim UnJoin end"}))
+        << "no outro";
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
+    EXPECT_FALSE(hub->isVisuallyJoined);
+    EXPECT_TRUE(hub->MemberLineupTileRoot->activeSelf());
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
@@ -2179,6 +2253,38 @@ TEST_F(FeudHub, TheTeamGridFillsOneSlotEveryFifthOfASecondThenResetsTheMultiplie
     record->maxMember = 3;
 }
 
+// A pending-team copy that lost its tile component is left out: the later slots are still filled
+// in their turn and the multipliers reset, rather than the fill waiting on it for good.
+TEST_F(FeudHub, TheTeamGridLeavesOutATileWithoutItsComponentAndFillsTheRest) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(90);
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    Engine::Object::DestroyImmediate(hub->pendingTeamTiles[1].Get());
+    ASSERT_FALSE(hub->pendingTeamTiles[1]);
+    const int resets = hub->ResetMultiplierTween->timesPlayed;
+    Feud().curPendingMatchup->members[1] = Member("u2", 80);
+    Feud().curPendingMatchup->members[2] = Member("u3", 80);
+    hub->RedrawPendingTiles(false);
+    world.StepSeconds(1.0f);
+    ASSERT_TRUE(hub->pendingTeamTiles[2]->member);
+    EXPECT_EQ(hub->pendingTeamTiles[2]->member->ID, "u3");
+    EXPECT_EQ(hub->ResetMultiplierTween->timesPlayed, resets + 1);
+    EXPECT_EQ(hub->lastKnownEmptyIndex, 3) << "the left-out slot's member still counts";
+}
+
+TEST_F(FeudHub, ThePendingTeamsCaptionIsWrittenByALayoutWithoutAGrid) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(90);
+    Feud().curPendingMatchup->members[1] = Member("u2", 80);
+    hub->pendingTeamGrid.Reset(nullptr);
+    hub->val_PendingTeam->SetText("");
+    hub->RedrawFactionFeudData();
+    Transit();
+    EXPECT_NE(hub->val_PendingTeam->text().find("(2/3)"), std::string::npos) << hub->val_PendingTeam->text();
+}
+
 // The front page: the feud's art (header and trophy only when they change, the logo always), the
 // faction's emblem, the control box's statistics button hidden, the multiplier label, the help
 // button in its front-page place, and the chosen token's icon; the token flyout points at its
@@ -2325,6 +2431,48 @@ TEST_F(FeudHub, GoRefusesTooFewRacersAndTheOwnTeamViewKeepsTheWarScore) {
     hub->OnClickMyTeam();
     EXPECT_EQ(Feud().curPlayerRoster->warScore, 77);
     Settle();
+}
+
+// A minimum-racers text that cannot be formatted shows no popup at all (not its raw pattern);
+// Go still stops there: no click sound, nothing sent.
+TEST_F(FeudHub, GoWithAnUnformattableMinimumTextShowsNoPopupAndStops) {
+    struct Sheet {
+        Sheet() {
+            Language::Reset();
+            Engine::TextAssets::Register(
+                "Languages/LocalizationSettings",
+                R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                R"( "defaultLangCode": "EN"})");
+            // The game's English sheet with the one text broken.
+            std::ifstream file("data/resources/Languages/EN_General.xml");
+            std::string sheet((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const std::string entry = "<entry name=\"!!FF_MIN_SUPERSTARS_REQUIRED_DESC\">";
+            const auto at = sheet.find(entry);
+            EXPECT_NE(at, std::string::npos);
+            if (at != std::string::npos) {
+                const auto end = sheet.find("</entry>", at);
+                sheet.replace(at + entry.size(), end - at - entry.size(), "At least {x} racers");
+            }
+            Engine::TextAssets::Register("Languages/EN_General", sheet);
+        }
+        ~Sheet() {
+            Engine::TextAssets::Unregister("Languages/EN_General");
+            Engine::TextAssets::Unregister("Languages/LocalizationSettings");
+            Language::Reset();
+        }
+    } sheet;
+    ASSERT_EQ(OrvCore::OrvLocalization::Get("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), "At least {x} racers");
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    record->MinSuperstarsRequired = 2;
+    journey.clear();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    hub->OnClickGo();
+    Settle();
+    EXPECT_TRUE(JourneyWith("popup ").empty());
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(hub->isJoinRequested);
 }
 
 // The hub puts up the feud map behind itself when pushed and again when back on top, where the
