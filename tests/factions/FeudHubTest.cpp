@@ -76,6 +76,7 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -103,6 +104,37 @@ FactionFeudMember Member(const std::string& id, int hp, int talent = 1200) {
     m.totalTalent = talent;
     return m;
 }
+
+// The game's English sheet while it lives, with one entry's text replaced when asked.
+class EnglishSheet {
+public:
+    explicit EnglishSheet(const std::string& key = {}, const std::string& text = {}) {
+        Language::Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        std::ifstream file("data/resources/Languages/EN_General.xml");
+        std::string sheet((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(sheet.empty());
+        if (!key.empty()) {
+            const std::string entry = "<entry name=\"" + key + "\">";
+            const auto at = sheet.find(entry);
+            EXPECT_NE(at, std::string::npos) << key;
+            if (at != std::string::npos) {
+                const auto end = sheet.find("</entry>", at);
+                sheet.replace(at + entry.size(), end - at - entry.size(), text);
+            }
+        }
+        Engine::TextAssets::Register("Languages/EN_General", sheet);
+    }
+    ~EnglishSheet() {
+        Engine::TextAssets::Unregister("Languages/EN_General");
+        Engine::TextAssets::Unregister("Languages/LocalizationSettings");
+        Language::Reset();
+    }
+    EnglishSheet(const EnglishSheet&) = delete;
+    EnglishSheet& operator=(const EnglishSheet&) = delete;
+};
 
 TEST(FeudHubRules, TheModeFollowsTheStateAndWhetherThePlayerIsOnTheTeam) {
     const struct {
@@ -2436,31 +2468,7 @@ TEST_F(FeudHub, GoRefusesTooFewRacersAndTheOwnTeamViewKeepsTheWarScore) {
 // A minimum-racers text that cannot be formatted shows no popup at all (not its raw pattern);
 // Go still stops there: no click sound, nothing sent.
 TEST_F(FeudHub, GoWithAnUnformattableMinimumTextShowsNoPopupAndStops) {
-    struct Sheet {
-        Sheet() {
-            Language::Reset();
-            Engine::TextAssets::Register(
-                "Languages/LocalizationSettings",
-                R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                R"( "defaultLangCode": "EN"})");
-            // The game's English sheet with the one text broken.
-            std::ifstream file("data/resources/Languages/EN_General.xml");
-            std::string sheet((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            const std::string entry = "<entry name=\"!!FF_MIN_SUPERSTARS_REQUIRED_DESC\">";
-            const auto at = sheet.find(entry);
-            EXPECT_NE(at, std::string::npos);
-            if (at != std::string::npos) {
-                const auto end = sheet.find("</entry>", at);
-                sheet.replace(at + entry.size(), end - at - entry.size(), "At least {x} racers");
-            }
-            Engine::TextAssets::Register("Languages/EN_General", sheet);
-        }
-        ~Sheet() {
-            Engine::TextAssets::Unregister("Languages/EN_General");
-            Engine::TextAssets::Unregister("Languages/LocalizationSettings");
-            Language::Reset();
-        }
-    } sheet;
+    EnglishSheet sheet("!!FF_MIN_SUPERSTARS_REQUIRED_DESC", "At least {x} racers");
     ASSERT_EQ(OrvCore::OrvLocalization::Get("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), "At least {x} racers");
     Hub* hub = Open();
     ASSERT_TRUE(hub);
@@ -2649,14 +2657,38 @@ TEST_F(FeudHub, TheHubsTapsSoundAndItsTextSearchAndFocusChangesFade) {
     EXPECT_EQ(hub->RegainFocusTween->timesPlayed, regained + 1);
 }
 
-// The team information panel comes in and goes by its tweens.
-TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
+// The team information panel comes in and goes by its tweens; it and the hub's buttons show their
+// localised captions.
+TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOutAndTheHubsCaptionsAreLocalised) {
+    EnglishSheet english;
     Hub* hub = Open();
     ASSERT_TRUE(hub);
     EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
     hub->OnClickInfoMain();
     EXPECT_TRUE(hub->TeamInfoPopupRoot->activeSelf());
     EXPECT_EQ(hub->ShowTeamInfoPopupTween->timesPlayed, 1);
+    Frames(2);
+    // The hub's own captions show their localised texts, never a key.
+    const struct {
+        const char* path;
+        const char* shown;
+    } captions[] = {
+        {"Rules", "Rules"},
+        {"TeamBoxRoot/TeamInfo", "Info"},
+        {"TeamBoxRoot/MultiplierInfo", "?"},
+        {"TopBarRoot/Button_StatssScores", "Scores"},
+        {"TeamInfoPopupRoot/TeamInfoText", "Pay a ticket to join your faction's team. A full team is matched "
+                                           "with a rival team: every race you win "
+                                           "against a rival lineup adds to your faction's war score."},
+        {"TeamInfoPopupRoot/HideTeamInfo", "Close"},
+    };
+    for (const auto& c : captions) {
+        Engine::Transform* at = hub->transform()->Find(c.path);
+        ASSERT_TRUE(at) << c.path;
+        auto* label = at->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true);
+        ASSERT_TRUE(label) << c.path;
+        EXPECT_EQ(label->text(), c.shown) << c.path;
+    }
     hub->OnClickHideTeamInfo();
     Frames(20);
     EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
