@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -103,6 +104,13 @@ FactionFeudMember Member(const std::string& id, int hp, int talent = 1200) {
     m.name = "N" + id;
     m.totalTalent = talent;
     return m;
+}
+
+// Whether a log line reads text (or starts with it).
+bool LoggedLine(const Engine::LogCapture& log, std::string_view text, bool prefix = false) {
+    return std::any_of(log.lines.begin(), log.lines.end(), [&](const Engine::LogCapture::Line& line) {
+        return prefix ? line.message.starts_with(text) : line.message == text;
+    });
 }
 
 // The game's English sheet while it lives, with one entry's text replaced when asked.
@@ -685,6 +693,7 @@ TEST_F(FeudHub, LeavingThePendingTeamPlaysTheUnjoinOnTheFrontPageWithoutAnOutro)
         }
     });
     // The leave's reply: the player is no longer on the pending team.
+    Engine::LogCapture log;
     Feud().curPendingMatchup->members[1] = std::nullopt;
     Feud().RefreshCurState();
     hub->RedrawFactionFeudData();
@@ -714,6 +723,8 @@ TEST_F(FeudHub, LeavingThePendingTeamPlaysTheUnjoinOnTheFrontPageWithoutAnOutro)
     Engine::Journey::lineLogged().Unsubscribe(listening);
     EXPECT_EQ(told, (std::vector<std::string>{"feud anim UnJoin start", "feud anim UnJoin end"}))
         << "no outro";
+    EXPECT_TRUE(LoggedLine(log, "feud hub redraw"));
+    EXPECT_FALSE(LoggedLine(log, "feud hub page change", true)) << "the unjoin stays on the front page";
     EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
     EXPECT_FALSE(hub->isVisuallyJoined);
     EXPECT_TRUE(hub->MemberLineupTileRoot->activeSelf());
@@ -2163,12 +2174,15 @@ TEST_F(FeudHub, TheBrawlStartingOverTheUnjoinedPageJoinsThenShowsTheBrawlPageWit
     ASSERT_EQ(Feud().curState, State::Brawling);
     journey.clear();
     bars.calls.clear();
+    Engine::LogCapture log;
     hub->RedrawFactionFeudData();
     Frames(2);
     Transit();
     Frames(30);
     EXPECT_EQ(JourneyWith("feud hub "),
               (std::vector<std::string>{"feud hub PendingJoined", "feud hub BrawlingNoOpp"}));
+    EXPECT_TRUE(LoggedLine(log, "feud hub page change PendingJoined -> BrawlingNoOpp"));
+    EXPECT_TRUE(LoggedLine(log, "feud hub redraw"));
     EXPECT_EQ(JourneyWith("feud anim Outro start").size(), 1u) << "no second outro";
     EXPECT_EQ(JourneyWith("feud anim Join start").size(), 1u);
     EXPECT_EQ(JourneyWith("feud anim BrawlIntro end").size(), 1u);
