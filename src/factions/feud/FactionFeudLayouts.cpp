@@ -194,7 +194,7 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     Engine::GameObject* waiting = Fill("WaitingRoot", top);
     tile->WaitingRoot.Reset(waiting);
     Engine::GameObject* empty = Box("lbl_Empty", waiting->transform(), {0, 0}, {190, 40});
-    Label(empty, "-", 30);
+    KeyLabel(empty, "!!FF_SLOT_EMPTY_MARK", 30);
     tile->lbl_Empty.Reset(empty);
     Engine::Button* setup =
         KeyButton("Setup", waiting->transform(), {0, 0}, {180, 80}, "!!FF_BTN_SETUP", tile, "OnClickTile");
@@ -226,9 +226,9 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
         Engine::GameObject* fill = Fill("Fill", pip->transform());
         Paint(fill, Engine::Color(0.5f, 0.5f, 0.6f));
         Engine::GameObject* check = Fill("Check", pip->transform());
-        Label(check, "+", 28);
+        KeyLabel(check, "!!FF_PIP_WON_MARK", 28);
         Engine::GameObject* cross = Fill("X", pip->transform());
-        Label(cross, "x", 28);
+        KeyLabel(cross, "!!FF_PIP_LOST_MARK", 28);
         for (Engine::GameObject* go : {fill, check, cross}) {
             go->SetActive(false);
         }
