@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -23,9 +26,11 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -78,6 +83,7 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -105,6 +111,44 @@ FactionFeudMember Member(const std::string& id, int hp, int talent = 1200) {
     m.totalTalent = talent;
     return m;
 }
+
+// Whether a log line reads text (or starts with it).
+bool LoggedLine(const Engine::LogCapture& log, std::string_view text, bool prefix = false) {
+    return std::any_of(log.lines.begin(), log.lines.end(), [&](const Engine::LogCapture::Line& line) {
+        return prefix ? line.message.starts_with(text) : line.message == text;
+    });
+}
+
+// The game's English sheet while it lives, with one entry's text replaced when asked.
+class EnglishSheet {
+public:
+    explicit EnglishSheet(const std::string& key = {}, const std::string& text = {}) {
+        Language::Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        std::ifstream file("data/resources/Languages/EN_General.xml");
+        std::string sheet((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(sheet.empty());
+        if (!key.empty()) {
+            const std::string entry = "<entry name=\"" + key + "\">";
+            const auto at = sheet.find(entry);
+            EXPECT_NE(at, std::string::npos) << key;
+            if (at != std::string::npos) {
+                const auto end = sheet.find("</entry>", at);
+                sheet.replace(at + entry.size(), end - at - entry.size(), text);
+            }
+        }
+        Engine::TextAssets::Register("Languages/EN_General", sheet);
+    }
+    ~EnglishSheet() {
+        Engine::TextAssets::Unregister("Languages/EN_General");
+        Engine::TextAssets::Unregister("Languages/LocalizationSettings");
+        Language::Reset();
+    }
+    EnglishSheet(const EnglishSheet&) = delete;
+    EnglishSheet& operator=(const EnglishSheet&) = delete;
+};
 
 TEST(FeudHubRules, TheModeFollowsTheStateAndWhetherThePlayerIsOnTheTeam) {
     const struct {
@@ -617,6 +661,79 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     ASSERT_TRUE(hub->BrawlTileScript);
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
     EXPECT_EQ(hub->BrawlTileScript->allianceGroups.size(), 3u);
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+// Leaving the pending team plays the unjoin on the same page: the player's tile comes back from
+// its slot under the input lock, the info line empties at once, and the page is drawn again.
+TEST_F(FeudHub, LeavingThePendingTeamPlaysTheUnjoinOnTheFrontPageWithoutAnOutro) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})")
+                                   .as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    hub->JoinPendingMatchup();
+    FactionFeudManager::Hooks().joinAttemptComplete();
+    hub->RedrawFactionFeudData();
+    Transit();
+    Frames(30); // the grid fill after the join, one slot every 0.2 s
+    ASSERT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+    ASSERT_FALSE(InputLock::IsLocked(false));
+    ASSERT_TRUE(hub->isVisuallyJoined);
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    ASSERT_TRUE(hub->pendingTeamTiles[1]);
+    ASSERT_FALSE(hub->MemberLineupTileRoot->activeSelf()) << "the joined player's tile is in the team";
+    hub->TargetGrid->transform()->SetPosition({0, 0, 0});
+    const auto slot = hub->pendingTeamTiles[1]->transform()->position();
+    const int unjoins = hub->UnJoinTween->timesPlayed;
+    hub->val_MainInfo->SetText("Waiting");
+
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    // The leave's reply: the player is no longer on the pending team.
+    Engine::LogCapture log;
+    Feud().curPendingMatchup->members[1] = std::nullopt;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    for (int i = 0; i < 10 && told.empty(); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(told, (std::vector<std::string>{"feud anim UnJoin start"}));
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
+    EXPECT_FALSE(hub->isVisuallyJoined);
+    EXPECT_EQ(hub->TargetGrid->transform()->position(), slot) << "the tile leaves from the player's slot";
+    EXPECT_EQ(hub->val_MainInfo->text(), "") << "the info line is emptied at once";
+    EXPECT_TRUE(hub->MemberLineupTileRoot->activeSelf());
+    EXPECT_EQ(hub->UnJoinTween->timesPlayed, unjoins + 1);
+    EXPECT_TRUE(InputLock::IsLocked(false));
+
+    Frames(10); // about 0.17 s of the 0.3 s
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(InputLock::IsLocked(false));
+    for (int i = 0; i < 30 && told.size() < 2; ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "feud anim UnJoin end");
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    EXPECT_TRUE(hub->isRedrawRequested) << "the page is drawn again after the unjoin";
+    Transit();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim UnJoin start", "feud anim UnJoin end"}))
+        << "no outro";
+    EXPECT_TRUE(LoggedLine(log, "feud hub redraw"));
+    EXPECT_FALSE(LoggedLine(log, "feud hub page change", true)) << "the unjoin stays on the front page";
+    EXPECT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
+    EXPECT_FALSE(hub->isVisuallyJoined);
+    EXPECT_TRUE(hub->MemberLineupTileRoot->activeSelf());
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
@@ -2064,12 +2181,15 @@ TEST_F(FeudHub, TheBrawlStartingOverTheUnjoinedPageJoinsThenShowsTheBrawlPageWit
     ASSERT_EQ(Feud().curState, State::Brawling);
     journey.clear();
     bars.calls.clear();
+    Engine::LogCapture log;
     hub->RedrawFactionFeudData();
     Frames(2);
     Transit();
     Frames(30);
     EXPECT_EQ(JourneyWith("feud hub "),
               (std::vector<std::string>{"feud hub PendingJoined", "feud hub BrawlingNoOpp"}));
+    EXPECT_TRUE(LoggedLine(log, "feud hub page change PendingJoined -> BrawlingNoOpp"));
+    EXPECT_TRUE(LoggedLine(log, "feud hub redraw"));
     EXPECT_EQ(JourneyWith("feud anim Outro start").size(), 1u) << "no second outro";
     EXPECT_EQ(JourneyWith("feud anim Join start").size(), 1u);
     EXPECT_EQ(JourneyWith("feud anim BrawlIntro end").size(), 1u);
@@ -2184,6 +2304,38 @@ TEST_F(FeudHub, TheTeamGridFillsOneSlotEveryFifthOfASecondThenResetsTheMultiplie
     hub->StartRoutine(hub->PopulateTeamGrid());
     EXPECT_TRUE(log.Contains("TILE LIST NOT POPULATED BEFORE CALLING POPULATE TEAM GRID"));
     record->maxMember = 3;
+}
+
+// A pending-team copy that lost its tile component is left out: the later slots are still filled
+// in their turn and the multipliers reset, rather than the fill waiting on it for good.
+TEST_F(FeudHub, TheTeamGridLeavesOutATileWithoutItsComponentAndFillsTheRest) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(90);
+    ASSERT_EQ(hub->pendingTeamTiles.size(), 3u);
+    Engine::Object::DestroyImmediate(hub->pendingTeamTiles[1].Get());
+    ASSERT_FALSE(hub->pendingTeamTiles[1]);
+    const int resets = hub->ResetMultiplierTween->timesPlayed;
+    Feud().curPendingMatchup->members[1] = Member("u2", 80);
+    Feud().curPendingMatchup->members[2] = Member("u3", 80);
+    hub->RedrawPendingTiles(false);
+    world.StepSeconds(1.0f);
+    ASSERT_TRUE(hub->pendingTeamTiles[2]->member);
+    EXPECT_EQ(hub->pendingTeamTiles[2]->member->ID, "u3");
+    EXPECT_EQ(hub->ResetMultiplierTween->timesPlayed, resets + 1);
+    EXPECT_EQ(hub->lastKnownEmptyIndex, 3) << "the left-out slot's member still counts";
+}
+
+TEST_F(FeudHub, ThePendingTeamsCaptionIsWrittenByALayoutWithoutAGrid) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(90);
+    Feud().curPendingMatchup->members[1] = Member("u2", 80);
+    hub->pendingTeamGrid.Reset(nullptr);
+    hub->val_PendingTeam->SetText("");
+    hub->RedrawFactionFeudData();
+    Transit();
+    EXPECT_NE(hub->val_PendingTeam->text().find("(2/3)"), std::string::npos) << hub->val_PendingTeam->text();
 }
 
 // The front page: the feud's art (header and trophy only when they change, the logo always), the
@@ -2424,6 +2576,24 @@ TEST_F(FeudHub, GoRefusesTooFewRacersAndTheOwnTeamViewKeepsTheWarScore) {
     Settle();
 }
 
+// A minimum-racers text that cannot be formatted shows no popup at all (not its raw pattern);
+// Go still stops there: no click sound, nothing sent.
+TEST_F(FeudHub, GoWithAnUnformattableMinimumTextShowsNoPopupAndStops) {
+    EnglishSheet sheet("!!FF_MIN_SUPERSTARS_REQUIRED_DESC", "At least {x} racers");
+    ASSERT_EQ(OrvCore::OrvLocalization::Get("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), "At least {x} racers");
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    record->MinSuperstarsRequired = 2;
+    journey.clear();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    hub->OnClickGo();
+    Settle();
+    EXPECT_TRUE(JourneyWith("popup ").empty());
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(hub->isJoinRequested);
+}
+
 // The hub puts up the feud map behind itself when pushed and again when back on top, where the
 // screen's own tweens run again.
 TEST_F(FeudHub, TheHubShowsTheFeudMapBehindItAtPushAndOnReturn) {
@@ -2598,14 +2768,38 @@ TEST_F(FeudHub, TheHubsTapsSoundAndItsTextSearchAndFocusChangesFade) {
     EXPECT_EQ(hub->RegainFocusTween->timesPlayed, regained + 1);
 }
 
-// The team information panel comes in and goes by its tweens.
-TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
+// The team information panel comes in and goes by its tweens; it and the hub's buttons show their
+// localised captions.
+TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOutAndTheHubsCaptionsAreLocalised) {
+    EnglishSheet english;
     Hub* hub = Open();
     ASSERT_TRUE(hub);
     EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
     hub->OnClickInfoMain();
     EXPECT_TRUE(hub->TeamInfoPopupRoot->activeSelf());
     EXPECT_EQ(hub->ShowTeamInfoPopupTween->timesPlayed, 1);
+    Frames(2);
+    // The hub's own captions show their localised texts, never a key.
+    const struct {
+        const char* path;
+        const char* shown;
+    } captions[] = {
+        {"Rules", "Rules"},
+        {"TeamBoxRoot/TeamInfo", "Info"},
+        {"TeamBoxRoot/MultiplierInfo", "?"},
+        {"TopBarRoot/Button_StatssScores", "Scores"},
+        {"TeamInfoPopupRoot/TeamInfoText", "Pay a ticket to join your faction's team. A full team is matched "
+                                           "with a rival team: every race you win "
+                                           "against a rival lineup adds to your faction's war score."},
+        {"TeamInfoPopupRoot/HideTeamInfo", "Close"},
+    };
+    for (const auto& c : captions) {
+        Engine::Transform* at = hub->transform()->Find(c.path);
+        ASSERT_TRUE(at) << c.path;
+        auto* label = at->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true);
+        ASSERT_TRUE(label) << c.path;
+        EXPECT_EQ(label->text(), c.shown) << c.path;
+    }
     hub->OnClickHideTeamInfo();
     Frames(20);
     EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/util/Log.h"
@@ -647,8 +648,11 @@ std::string ToString(const FormatArg& value, std::string_view fmtSpec) {
     return DefaultText(value);
 }
 
-std::string FormatArgs(std::string_view format, const FormatArg* args, std::size_t count) {
-    std::string out;
+namespace {
+
+// Formats into out; the reason the format is bad, or null when it is good.
+const char* FormatInto(std::string_view format, const FormatArg* args, std::size_t count, std::string& out) {
+    out.clear();
     out.reserve(format.size() + 16);
     std::size_t i = 0;
     while (i < format.size()) {
@@ -659,8 +663,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
                 i += 2;
                 continue;
             }
-            LogBadFormat(format, "unmatched '}'");
-            return std::string(format);
+            return "unmatched '}'";
         }
         if (c != '{') {
             out += c;
@@ -674,8 +677,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
         }
         std::size_t close = format.find('}', i + 1);
         if (close == std::string_view::npos) {
-            LogBadFormat(format, "unmatched '{'");
-            return std::string(format);
+            return "unmatched '{'";
         }
         std::string_view item = format.substr(i + 1, close - i - 1);
         std::string_view fmtSpec;
@@ -689,21 +691,18 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
             item = item.substr(0, comma);
             long long width = 0;
             if (!TryParseLong(alignText, width) || width < -1000 || width > 1000) {
-                LogBadFormat(format, "bad alignment");
-                return std::string(format);
+                return "bad alignment";
             }
             alignment = int(width);
         }
         item = TrimView(item);
         std::size_t index = 0;
         if (item.empty()) {
-            LogBadFormat(format, "missing index");
-            return std::string(format);
+            return "missing index";
         }
         for (char ch : item) {
             if (ch < '0' || ch > '9') {
-                LogBadFormat(format, "bad index");
-                return std::string(format);
+                return "bad index";
             }
             index = index * 10 + std::size_t(ch - '0');
             if (index > 1000000) {
@@ -711,13 +710,11 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
             }
         }
         if (index >= count) {
-            LogBadFormat(format, "index beyond the arguments");
-            return std::string(format);
+            return "index beyond the arguments";
         }
         std::string text;
         if (!TryToString(args[index], fmtSpec, text)) {
-            LogBadFormat(format, "not a valid format for this value");
-            return std::string(format);
+            return "not a valid format for this value";
         }
         std::size_t width = std::size_t(std::abs(alignment));
         if (text.size() < width) {
@@ -730,7 +727,27 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, std::size
         out += text;
         i = close + 1;
     }
+    return nullptr;
+}
+
+} // namespace
+
+std::string FormatArgs(std::string_view format, const FormatArg* args, std::size_t count) {
+    std::string out;
+    if (const char* why = FormatInto(format, args, count, out)) {
+        LogBadFormat(format, why);
+        return std::string(format);
+    }
     return out;
+}
+
+bool TryFormatArgs(std::string_view format, const FormatArg* args, std::size_t count, std::string& out) {
+    std::string text;
+    if (FormatInto(format, args, count, text)) {
+        return false;
+    }
+    out = std::move(text);
+    return true;
 }
 
 // --- parsing ---------------------------------------------------------------------------------

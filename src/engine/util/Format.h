@@ -90,6 +90,19 @@ template <class... A> std::string Format(std::string_view format, const A&... ar
     }
 }
 
+// The same, reporting a bad format by answering false (out is left as it was) instead of logging
+// it, for callers that show nothing rather than the raw format text.
+bool TryFormatArgs(std::string_view format, const FormatArg* args, std::size_t count, std::string& out);
+
+template <class... A> bool TryFormat(std::string_view format, std::string& out, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+        return TryFormatArgs(format, nullptr, 0, out);
+    } else {
+        const FormatArg list[] = {FormatArg(args)...};
+        return TryFormatArgs(format, list, sizeof...(A), out);
+    }
+}
+
 // One value with one fmtSpec ("N0", "F2", "00", or empty for the default text form). A bad fmtSpec is
 // logged and gives the default text form.
 std::string ToString(const FormatArg& value, std::string_view fmtSpec = {});

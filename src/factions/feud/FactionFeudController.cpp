@@ -390,6 +390,7 @@ void FactionFeudController::Update() {
     if (top == this) {
         if (isRedrawRequested && !isRedrawBusy) {
             isRedrawRequested = false;
+            Engine::Debug::Log("feud hub redraw");
             PopulateState(false, false);
         }
     } else if (top && Feud().curState != lastKnownState) {
@@ -588,6 +589,7 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
     PopulateArt();
     isVisuallyJoined =
         feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
+    // Hidden outside a brawl too: its team channel is gone, and it would reopen the panel hidden below.
     UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
     if (feud.curState != State::Brawling) {
         HideTeamChat();
@@ -711,6 +713,10 @@ void FactionFeudController::PerformSwitchDisplayMode() {
     const Mode head = DisplayModeQueue.front();
     DisplayModeQueue.pop_front();
     const bool pageChange = IsFrontPage(head) != IsFrontPage(currentDisplayMode);
+    if (pageChange) {
+        Engine::Debug::Log(std::string("feud hub page change ") + ModeName(currentDisplayMode) + " -> " +
+                           ModeName(head));
+    }
     if (currentDisplayMode == Mode::Init) {
         SetMode(head);
         PopulateState(true, false);
@@ -762,10 +768,6 @@ Engine::Routine FactionFeudController::PerformJoinCo() {
     co_await Engine::WaitForSeconds{0.8f};
     Engine::Journey::Log("feud anim Join end");
     UpdateMainInfoText("", true);
-    // The tile faded out on its way into the team: the page's own drawing decides what shows now.
-    if (UnJoinTween) {
-        UnJoinTween->ForceEnd();
-    }
     PopulateState(true, Feud().curState == State::Searching);
     isVisuallyJoined = true;
     isRedrawBusy = false;
@@ -1059,6 +1061,12 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
     } else if (feud.curPendingMatchup) {
         shown = &*feud.curPendingMatchup;
     }
+    // The caption does not depend on the grid: a layout without one still shows it.
+    const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
+                                                [](const auto& m) { return m.has_value(); }))
+                            : 0;
+    UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
+                                          std::to_string(membersPerTeam()) + ")");
     if (!pendingTeamGrid || !MemberLineupTileTemplate) {
         return;
     }
@@ -1091,11 +1099,6 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
         }
     }
     teamGridCo_ = StartRoutine(PopulateTeamGrid(), "PopulateTeamGrid");
-    const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
-                                                [](const auto& m) { return m.has_value(); }))
-                            : 0;
-    UIUtils::SetText(val_PendingTeam, Loc("!!FF_WAITING_FOR_MEMBERS") + " (" + std::to_string(count) + "/" +
-                                          std::to_string(membersPerTeam()) + ")");
 }
 
 Engine::Routine FactionFeudController::RedrawPendingTilesNextFrame() {
@@ -1118,22 +1121,27 @@ Engine::Routine FactionFeudController::PopulateTeamGrid() {
     lastKnownEmptyIndex = 0;
     bool firstEmptyPassed = false;
     for (int j = 0; j < slots; ++j) {
-        while (!pendingTeamTiles[std::size_t(j)]) {
-            co_await Engine::NextFrame{};
-        }
         FactionFeudMemberLineupTileScript* tile = pendingTeamTiles[std::size_t(j)].Get();
+        const bool filled = j < int(members.size()) && !members[std::size_t(j)]->ID.empty();
+        if (filled) {
+            ++lastKnownEmptyIndex;
+            if (members[std::size_t(j)]->isPlayer) {
+                lastKnownMyIndex = j;
+            }
+        }
+        // A copy without its tile component never gets one: the slot is left out, not waited for.
+        if (!tile) {
+            firstEmptyPassed = firstEmptyPassed || !filled;
+            continue;
+        }
         tile->gameObject()->SetActive(true);
         FactionFeudManager& feud = Feud();
         const bool isSetup = feud.curPlayerRoster && feud.curPlayerRoster->totalTalent > 0;
         const bool joined = CheckIfJoined();
-        if (j < int(members.size()) && !members[std::size_t(j)]->ID.empty()) {
+        if (filled) {
             const FactionFeudMember& m = *members[std::size_t(j)];
             tile->Populate(&m, j, true, false, true, false, isSetup, joined, false, nullptr, 0,
                            gridTeam_.GetJoinTokenForUser(m.ID));
-            ++lastKnownEmptyIndex;
-            if (m.isPlayer) {
-                lastKnownMyIndex = j;
-            }
         } else {
             tile->Populate(nullptr, j, true, false, true, false, isSetup, joined, !(isSetup && !firstEmptyPassed),
                            SelectedToken(), feud.curFactionFeud ? feud.curFactionFeud->costAmount : 0, nullptr);
@@ -1382,8 +1390,11 @@ void FactionFeudController::OnClickGo() {
     }
     const int minimum = feud.curFactionFeud->MinSuperstarsRequired;
     if (feud.curPlayerRoster->GetTotalWrestlerCount() < minimum) {
-        Message(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_TITLE"),
-                Engine::Format(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), minimum));
+        // A text that does not format shows nothing rather than its raw pattern; Go stops either way.
+        std::string text;
+        if (Engine::TryFormat(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), text, minimum)) {
+            Message(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_TITLE"), text);
+        }
         return;
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);

@@ -38,7 +38,6 @@
 namespace {
 
 using namespace ScreenLayout;
-using FactionLayouts::Action;
 using Hub = FactionFeudController;
 using Tile = FactionFeudMemberLineupTileScript;
 
@@ -195,7 +194,7 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     Engine::GameObject* waiting = Fill("WaitingRoot", top);
     tile->WaitingRoot.Reset(waiting);
     Engine::GameObject* empty = Box("lbl_Empty", waiting->transform(), {0, 0}, {190, 40});
-    Label(empty, "-", 30);
+    KeyLabel(empty, "!!FF_SLOT_EMPTY_MARK", 30);
     tile->lbl_Empty.Reset(empty);
     Engine::Button* setup =
         KeyButton("Setup", waiting->transform(), {0, 0}, {180, 80}, "!!FF_BTN_SETUP", tile, "OnClickTile");
@@ -227,9 +226,9 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
         Engine::GameObject* fill = Fill("Fill", pip->transform());
         Paint(fill, Engine::Color(0.5f, 0.5f, 0.6f));
         Engine::GameObject* check = Fill("Check", pip->transform());
-        Label(check, "+", 28);
+        KeyLabel(check, "!!FF_PIP_WON_MARK", 28);
         Engine::GameObject* cross = Fill("X", pip->transform());
-        Label(cross, "x", 28);
+        KeyLabel(cross, "!!FF_PIP_LOST_MARK", 28);
         for (Engine::GameObject* go : {fill, check, cross}) {
             go->SetActive(false);
         }
@@ -297,7 +296,7 @@ Engine::GameObject* BuildHub() {
     hub->TrophyODL.Reset(ArtImage("TrophyODL", topBar->transform(), {-460, 0}, {100, 100}));
     hub->FFLogoImage.Reset(ArtImage("FFLogoImage", topBar->transform(), {460, 0}, {100, 100}));
     Engine::GameObject* stats = Box("Button_StatssScores", topBar->transform(), {330, -40}, {120, 50});
-    Label(stats, "Scores", 24);
+    KeyLabel(stats, "!!FF_BTN_SCORES", 24);
     hub->Button_StatssScores.Reset(stats);
     hub->val_Title.Reset(BlankText("Title", topBar->transform(), {0, 40}, {1000, 60}, 40));
     hub->val_FrontPageTimerType.Reset(BlankText("TimerType", topBar->transform(), {-200, -40}, {300, 50}, 28));
@@ -331,7 +330,7 @@ Engine::GameObject* BuildHub() {
         hub->HideTopTweens.emplace_back(Fade(row, board->transform(), "HideTop" + n + "Tween", false, 0.1f, false));
     }
     Engine::GameObject* noData = Box("NoLBData", board->transform(), {0, 0}, {1000, 60});
-    Label(noData, "No scores yet", 28);
+    KeyLabel(noData, "!!FF_HUB_NO_SCORES", 28);
     hub->val_NoLBData.Reset(noData);
 
     Engine::GameObject* team = Box("TeamBoxRoot", top, {0, -210}, {1040, 400});
@@ -347,7 +346,7 @@ Engine::GameObject* BuildHub() {
     grid->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(8);
     hub->pendingTeamGrid.Reset(grid);
     Engine::GameObject* search = Box("SearchGroup", team->transform(), {0, -180}, {600, 40});
-    Label(search, "Searching for a rival...", 28);
+    KeyLabel(search, "!!FF_SEARCHING_FOR_RIVAL", 28);
     search->SetActive(false);
     hub->searchGroup.Reset(search);
 
@@ -364,8 +363,8 @@ Engine::GameObject* BuildHub() {
         BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {400, 40}, 26));
     hub->val_CurrentTicketDesc.Reset(BlankText("CurrentTicketDesc", tickets->transform(), {0, 80}, {480, 40}, 22));
     hub->val_CurrentTicketPrice.Reset(BlankText("CurrentTicketPrice", tickets->transform(), {0, 40}, {480, 40}, 22));
-    hub->ticketFlyoutRefRoot.Reset(Action("ChangeToken", tickets->transform(), {0, -20}, {240, 60}, "Change",
-                                          hub, "OnClickChangeFactionFeudToken")
+    hub->ticketFlyoutRefRoot.Reset(KeyButton("ChangeToken", tickets->transform(), {0, -20}, {240, 60},
+                                             "!!FF_BTN_CHANGE_TOKEN", hub, "OnClickChangeFactionFeudToken")
                                        ->gameObject());
     Engine::GameObject* arrow = Box("TicketFlyoutArrow", tickets->transform(), {0, -55}, {30, 10});
     Paint(arrow, kPanel);
@@ -400,7 +399,8 @@ Engine::GameObject* BuildHub() {
     pressed->SetActive(false);
     hub->pressedChatButtonBG.Reset(pressed);
     Engine::GameObject* chatButton =
-        Action("TeamChat", top, {420, -860}, {200, 70}, "Team chat", hub, "OnClickShowTeamChat")->gameObject();
+        KeyButton("TeamChat", top, {420, -860}, {200, 70}, "!!FF_TEAM_CHAT", hub, "OnClickShowTeamChat")
+            ->gameObject();
     hub->Button_TeamChat.Reset(chatButton);
     // The unread count sits inside the button's corner, shown at 0 too.
     Engine::GameObject* badge = Box("ChatStackRoot", chatButton->transform(), {75, 12}, {44, 40});
@@ -408,11 +408,13 @@ Engine::GameObject* BuildHub() {
     hub->ChatStack.Reset(BlankText("ChatStack", badge->transform(), {0, 0}, {44, 40}, 22));
     hub->ChatStack->gameObject()->SetActive(false);
     hub->hideChatButton.Reset(
-        Action("HideChat", top, {180, -860}, {200, 70}, "Hide chat", hub, "OnClickShowTeamChat")->gameObject());
+        KeyButton("HideChat", top, {180, -860}, {200, 70}, "!!FF_BTN_HIDE_CHAT", hub, "OnClickShowTeamChat")
+            ->gameObject());
     hub->hideChatButton->SetActive(false);
     chatButton->SetActive(false);
     hub->helpButton.Reset(
-        Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain")->gameObject());
+        KeyButton("Rules", top, {-420, -860}, {160, 70}, "!!FF_BTN_RULES", hub, "OnClickHelpMain")
+            ->gameObject());
     hub->helpPosFrontPage.Reset(Box("HelpPosFrontPage", top, {-420, -860}, {10, 10}));
     // The feud's colours: the panels in its primary colours, the headings in its secondary ones.
     hub->ColorizePrimary1 = {hub->MainBoxRoot, hub->LeaderboardBoxRoot};
@@ -429,19 +431,19 @@ Engine::GameObject* BuildHub() {
         hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
     }
     // The team information panel over the team box, and the multiplier's help beside it.
-    Action("TeamInfo", hub->TeamBoxRoot->transform(), {440, 170}, {120, 50}, "Info", hub, "OnClickTeamInfo");
+    KeyButton("TeamInfo", hub->TeamBoxRoot->transform(), {440, 170}, {120, 50}, "!!BUTTON_INFO", hub,
+              "OnClickTeamInfo");
     Engine::GameObject* multiplierHelp =
-        Action("MultiplierInfo", hub->TeamBoxRoot->transform(), {-440, 170}, {120, 50}, "?", hub, "OnClickMultiplierInfo")
+        KeyButton("MultiplierInfo", hub->TeamBoxRoot->transform(), {-440, 170}, {120, 50},
+                  "!!FF_BTN_MULTIPLIER_HELP", hub, "OnClickMultiplierInfo")
             ->gameObject();
     hub->mutliplierToolTipRoot.Reset(multiplierHelp);
     hub->mutliplierToolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::GameObject* teamInfo = Box("TeamInfoPopupRoot", top, {0, -210}, {900, 380});
     Paint(teamInfo, Engine::Color(0.06f, 0.05f, 0.09f, 0.97f));
-    Label(Box("TeamInfoText", teamInfo->transform(), {0, 40}, {860, 260}),
-          "Pay a ticket to join your faction's team. A full team is matched with a rival team: every race "
-          "you win against a rival lineup adds to your faction's war score.",
-          26);
-    Action("HideTeamInfo", teamInfo->transform(), {0, -140}, {200, 70}, "Close", hub, "OnClickHideTeamInfo");
+    KeyLabel(Box("TeamInfoText", teamInfo->transform(), {0, 40}, {860, 260}), "!!FF_TEAM_INFO_TEXT", 26);
+    KeyButton("HideTeamInfo", teamInfo->transform(), {0, -140}, {200, 70}, "!!BUTTON_CLOSE", hub,
+              "OnClickHideTeamInfo");
     teamInfo->SetActive(false);
     hub->TeamInfoPopupRoot.Reset(teamInfo);
     hub->ShowTeamInfoPopupTween.Reset(Fade(teamInfo, top, "ShowTeamInfoPopupTween", true, 0.2f, false));

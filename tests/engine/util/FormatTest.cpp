@@ -95,6 +95,22 @@ TEST(Format, BadFormatStringsAreLoggedAndLeftAsTheyAre) {
     }
 }
 
+TEST(Format, TryFormatReportsABadFormatWithoutLoggingAndKeepsTheOutput) {
+    Engine::LogCapture capture;
+    const char* bad[] = {"{1}", "{0", "x}", "{a}", "{0:D2}", "{0:Q}", "{0,x}"};
+    for (const char* f : bad) {
+        std::string out = "kept";
+        EXPECT_FALSE(Engine::TryFormat(f, out, 1.5)) << f;
+        EXPECT_EQ(out, "kept") << f;
+    }
+    EXPECT_EQ(capture.Count(Engine::LogType::Warning), 0);
+    std::string out = "old";
+    EXPECT_TRUE(Engine::TryFormat("{0} of {1:N0}", out, 3, 12500));
+    EXPECT_EQ(out, "3 of 12,500");
+    EXPECT_TRUE(Engine::TryFormat("plain {{}}", out));
+    EXPECT_EQ(out, "plain {}");
+}
+
 TEST(Format, InvariantParsing) {
     int i = 0;
     EXPECT_TRUE(Engine::TryParseInt(" -42 ", i));
