@@ -410,6 +410,23 @@ TEST_F(FeudEndScreens, WithoutABoardEitherTabSaysThereIsNoData) {
     EXPECT_EQ(Pushes(Anims::kShortName), 0u) << "no board, no end-of-feud sequence";
 }
 
+// Asked for again while it is on top, the board is pushed again (and filled anew by its push):
+// still one board on the stack.
+TEST_F(FeudEndScreens, OpeningTheBoardOnTopPushesItAgainAndKeepsOneBoard) {
+    SetBoard(2, 1);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    ASSERT_EQ(Pushes(Board::kShortName), 1u);
+    EXPECT_EQ(OpenBoard(), board);
+    EXPECT_EQ(Pushes(Board::kShortName), 2u);
+    EXPECT_EQ(manager->TopScreen(), board);
+    std::size_t boards = 0;
+    for (UIScreen* screen : manager->ScreenList()) {
+        boards += dynamic_cast<Board*>(screen) ? 1 : 0;
+    }
+    EXPECT_EQ(boards, 1u);
+}
+
 TEST_F(FeudEndScreens, TheEndOfFeudSequenceIsQueuedOncePerDrawAndMarkedSeenWhenPushed) {
     SetBoard(2, 1);
     Board* board = OpenBoard();

@@ -983,6 +983,9 @@ TEST_F(FeudTeams, TheTeamAndSkirmishEventsComeFromOneClientOnly) {
     } cases[] = {
         {"me", "tA", "tB", {"ff_teams", "ff_Skirmishes"}},
         {"me", "tC", "tB", {"ff_teams"}}, // the rival's client tells the skirmish
+        // Team ids are compared as the players' texts sort, not byte by byte ("B" < "a" in bytes).
+        {"me", "a2", "B1", {"ff_teams", "ff_Skirmishes"}},
+        {"me", "B1", "a2", {"ff_teams"}},
         {"other", "tA", "tB", {}},
     };
     for (const auto& c : cases) {

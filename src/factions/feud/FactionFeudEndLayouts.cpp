@@ -339,10 +339,6 @@ void FactionFeudLayouts::RegisterEndTemplates() {
         if (!screens) {
             return;
         }
-        if (Board* open = screens->TryGetScreen<Board>(); open && screens->TopScreen() == open) {
-            open->RedrawFactionFeudData();
-            return;
-        }
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("data", FactionFeudManager::Instance().curFactionFeud);
         screens->QueuePush(Board::kShortName, std::move(info));

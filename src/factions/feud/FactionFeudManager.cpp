@@ -18,6 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -315,7 +316,7 @@ void FactionFeudManager::Update() {
             Hooks().analytics ? Hooks().analytics("ff_teams") : TrackTeams();
         }
         if (prevState == State::Searching && curState == State::Brawling && playerFirst && curOpponentMatchup &&
-            curAllianceMatchup->teamID < curOpponentMatchup->teamID) {
+            Engine::Unicode::CollationCompare(curAllianceMatchup->teamID, curOpponentMatchup->teamID) < 0) {
             Hooks().analytics ? Hooks().analytics("ff_Skirmishes") : TrackSkirmish();
         }
         // A feud that has run (not one still to come) is over.
