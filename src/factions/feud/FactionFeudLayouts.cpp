@@ -721,7 +721,9 @@ void FactionFeudLayouts::RegisterTemplates() {
         if (!screens) {
             return;
         }
-        // One hub at a time: an open hub takes the routing and redraws instead of a second push.
+        // One hub at a time: an open hub takes the routing and redraws instead of a second push. A
+        // covered hub is not brought forward: the screens it opened (lineup, selection, modals) would
+        // be left under it; it follows the routing once it is back on top.
         if (Hub* open = screens->TryGetScreen<Hub>()) {
             open->routing = routing;
             open->RedrawFactionFeudData();
