@@ -198,6 +198,8 @@ void PubNubManager::SubscribeOnService(const std::string& channel, std::int64_t 
 
 void PubNubManager::Unsubscribe(const std::string& channel) {
     waiting_.erase(channel);
+    // The report belongs to the room's subscriber, who may be gone; the next one sets its own.
+    loadInitialMessagesDoneCallbacks_.erase(channel);
     if (!IsEnabled()) {
         return;
     }

@@ -121,6 +121,25 @@ TEST_F(RealtimeChatClientTest, OneFrameHandsOnInitialHistoryThenPagingThenLive) 
     EXPECT_NE(got[2].find("old2"), std::string::npos);
 }
 
+// A room left takes its first-page report with it: the next subscriber of that room gets the
+// report, and the one that left (perhaps destroyed) is never called.
+TEST_F(RealtimeChatClientTest, LeavingARoomDropsItsFirstPageReportForTheNextSubscriber) {
+    local->Publish("room", "old1");
+    world.Step();
+    std::vector<std::string> done;
+    Listen("room");
+    manager->SetLoadInitialMessagesDoneCallback("room", [&](bool, int, int) { done.push_back("first"); });
+    world.Step();
+    manager->Unsubscribe("room");
+    Listen("room");
+    manager->SetLoadInitialMessagesDoneCallback("room", [&](bool, int, int n) {
+        done.push_back("second " + std::to_string(n));
+    });
+    manager->History("room", 1);
+    world.Step(3);
+    EXPECT_EQ(done, (std::vector<std::string>{"second 1"}));
+}
+
 TEST_F(RealtimeChatClientTest, PagingRefusesDirectionZeroAndReportsAFailedPage) {
     EXPECT_FALSE(manager->LoadMoreChatMessages("room", 0, 5, 9, nullptr));
     EXPECT_FALSE(manager->LoadMoreChatMessages("", -1, 5, 9, nullptr));
