@@ -131,7 +131,7 @@ TEST_F(FeudTilePresentation, PipsAreMarkedOneByOneAndTheCheckSoundsForEachWin) {
 }
 
 // Each burst replaces the tile's last one: fired again and again, the pips hold one burst in all.
-TEST_F(FeudTilePresentation, ABurstReplacesTheLastOneUnderThePips) {
+TEST_F(FeudTilePresentation, ABurstReplacesTheLastOneUnderItsOwnPip) {
     ASSERT_TRUE(tile->WinParticleTemplate && tile->LoseParticleTemplate);
     tile->PipChecks[0]->SetActive(true);
     tile->PipXs[1]->SetActive(true);
@@ -155,9 +155,9 @@ TEST_F(FeudTilePresentation, ABurstReplacesTheLastOneUnderThePips) {
     tile->FireEndBrawlParticle(1);
     tile->FireEndBrawlParticle(1);
     Frames(1);
-    EXPECT_EQ(bursts(), before + 1);
+    EXPECT_EQ(bursts(), before + 2);
     EXPECT_EQ(tile->PipXs[1]->transform()->childCount(), 1) << "the lose burst under the shown cross";
-    EXPECT_EQ(tile->PipChecks[0]->transform()->childCount(), 0);
+    EXPECT_EQ(tile->PipChecks[0]->transform()->childCount(), 1) << "another pip's burst plays on";
 }
 
 TEST_F(FeudTilePresentation, TheMultiplierLoopsAfterItsPopUntilResetAndTheFacesKeepSwapping) {

@@ -502,12 +502,19 @@ void FactionFeudMemberLineupTileScript::FireWinLossParticle(bool isWin) {
 }
 
 void FactionFeudMemberLineupTileScript::SpawnBurst(Engine::GameObject* templ, Engine::Transform* parent) {
-    if (lastBurst_) {
-        Engine::Object::Destroy(lastBurst_.Get());
-    }
+    std::erase_if(bursts_, [parent](const Engine::Ref<Engine::GameObject>& burst) {
+        if (!burst) {
+            return true;
+        }
+        if (burst->transform()->parent() != parent) {
+            return false;
+        }
+        Engine::Object::Destroy(burst.Get());
+        return true;
+    });
     Engine::GameObject* fx = Engine::Instantiate(templ, parent);
     fx->SetActive(true);
-    lastBurst_.Reset(fx);
+    bursts_.emplace_back(fx);
 }
 
 void FactionFeudMemberLineupTileScript::FireEndBrawlParticle(int index) {

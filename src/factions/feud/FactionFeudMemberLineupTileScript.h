@@ -108,7 +108,8 @@ public:
 private:
     void RouteTap(FactionFeudController& hub);
     void OnSelectedTokenShown(CurrencyData* currency);
-    // One burst at a time: a new one replaces the last, so repeated fires leave no copies behind.
+    // One burst per pip: a new one under a pip replaces that pip's last, so repeated fires leave no
+    // copies behind while another pip's burst plays on.
     void SpawnBurst(Engine::GameObject* templ, Engine::Transform* parent);
-    Engine::Ref<Engine::GameObject> lastBurst_;
+    std::vector<Engine::Ref<Engine::GameObject>> bursts_;
 };
