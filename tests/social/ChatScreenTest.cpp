@@ -738,6 +738,10 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
         std::vector<std::string> shown; // empty: nothing opens
     };
     const std::string block = "Block";
+    // Other tests in the program leave members in the shared cache (the player "me" among them).
+    for (const char* id : {"me", "u1", "u2", "u3", "u4"}) {
+        AllianceManager::Instance().RemoveAllianceUserData(id);
+    }
     const std::vector<Case> cases = {
         {"an all-zero faction is none: the profile only",
          "u1",
