@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenusFixture.h"
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/PubSub.h"
 #include "navigation/BottomMenuController.h"
@@ -121,7 +122,10 @@ TEST_F(ChatWindow, TheBottomMenusWindowIsShownHiddenAndShownAgainWithItsRowsKept
     EXPECT_EQ(Texts(*window), (std::vector<std::string>{"first", "while closed"}))
         << "the hidden list follows";
 
+    // The window has started already; showing it again still zeroes the global badge.
+    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 3);
     Open();
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::stack_GlobalChat), 0);
     shell = manager->TryGetScreen<ChatStackController>();
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->chat.Get(), window) << "the same window";
