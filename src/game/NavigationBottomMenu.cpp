@@ -206,6 +206,7 @@ void BottomMenuProviders::Install() {
     };
     isFromBlockedSender = [](const ChatEntryInfo& entry) { return ChatEntryInfo::IsUserBlocked(entry.UDID); };
     isFromSender = [](const ChatEntryInfo& entry, const std::string& userId) { return entry.UDID == userId; };
+    buildChatWindow = [](Engine::Transform* chatRoot) { QLUIChatController::BuildWindow(chatRoot); };
     chatScreenOpen = [] { return UIManager::Instance()->TryGetScreen<ChatStackController>() != nullptr; };
     closeChatScreen = [] {
         if (ChatStackController* chat = UIManager::Instance()->TryGetScreen<ChatStackController>()) {

@@ -211,6 +211,10 @@ public:
     Engine::Ref<Engine::GameObject> helpNotificationCountBadge, ChatButton, MiniChatRoot;
     // Whether the chat window asked for the faction help count in this visit (it asks once a visit).
     bool chatHelpCountAsked = false;
+    // The chat window's root, built once with the menu and kept for the whole visit, and the tweens
+    // that show and hide it; the chat screen shell plays them around the window.
+    Engine::Ref<Engine::GameObject> ChatRoot;
+    Engine::Ref<UITweenController> ShowChatTween, HideChatTween;
     int lastKnownLTEcount = 0;
     int lastKnownPVPcount = 0;
     float timeTillUpdateLootStackCount = 0;

@@ -80,6 +80,8 @@ public:
     static inline std::function<std::string(const ChatEntryInfo&)> miniChatLine;
     static inline std::function<bool(const ChatEntryInfo&)> isFromBlockedSender;
     static inline std::function<bool(const ChatEntryInfo&, const std::string& userId)> isFromSender;
+    // Builds the chat window under the menu's chat root (none: the menu has no window).
+    static inline std::function<void(Engine::Transform* chatRoot)> buildChatWindow;
     // The chat screen: whether it is open, and its close.
     static inline std::function<bool()> chatScreenOpen;
     static inline std::function<void()> closeChatScreen;

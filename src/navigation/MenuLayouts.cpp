@@ -1,5 +1,6 @@
 #include "navigation/MenuLayouts.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/BottomMenuProviders.h"
 #include "navigation/MenuBaseScript.h"
 #include "navigation/NavigationLayouts.h"
 #include "navigation/ResourceCounterBar.h"
@@ -71,6 +73,8 @@ Engine::GameObject*& HomeMissionsBadge() {
 }();
 
 constexpr float kTweenSeconds = 0.25f;
+// The chat window draws where a screen pushed over the home would.
+constexpr int kChatSortingOrder = 10;
 constexpr float kTapSplatSeconds = 0.6f;
 // How long a collected icon takes from its source into the counter.
 constexpr float kFlightSeconds = 0.4f;
@@ -339,6 +343,18 @@ void BuildBottomMenu() {
     menu->MiniChatText.Reset(Label(miniChat, "", 26));
     miniChat->SetActive(false);
     menu->MiniChatRoot.Reset(miniChat);
+    // The chat window, built once for the visit and hidden until the chat screen shows it. Its own
+    // canvas keeps it under the bar and the popups, and its own raycaster lets it take taps.
+    Engine::GameObject* chatRoot = OverlayRoot("ChatRoot", root->transform(), kChatSortingOrder);
+    chatRoot->GetComponent<Engine::Canvas>()->overrideSorting = true;
+    chatRoot->AddComponent<Engine::GraphicRaycaster>();
+    BottomMenuProviders::EnsureInstalled();
+    if (BottomMenuProviders::buildChatWindow) {
+        BottomMenuProviders::buildChatWindow(chatRoot->transform());
+    }
+    menu->ChatRoot.Reset(chatRoot);
+    menu->ShowChatTween.Reset(Fading(chatRoot, root->transform(), "ShowChat", true, kTweenSeconds, false));
+    menu->HideChatTween.Reset(Fading(chatRoot, root->transform(), "HideChat", false, kTweenSeconds, true));
     menu->PVEResourceBar.Reset(Counter("PVEEnergy", bar->transform(), {-300, 130}));
     menu->PVPResourceBar.Reset(Counter("PVPEnergy", bar->transform(), {300, 130}));
     menu->PVEResourceBar->startingCurrencyID = "EnergyCurrency_PVE";

@@ -16,8 +16,10 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -53,8 +55,11 @@ namespace {
 constexpr float kPopupDelaySeconds = 0.5f;
 
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<ChatStackController>("OnClickSend", &ChatStackController::OnClickSend);
-    Engine::Methods::Register<ChatStackController>("OnClickBlockedUsers", &ChatStackController::OnClickBlockedUsers);
+    Engine::Methods::Register<QLUIChatController>("SubmitGlobalChatEntry",
+                                                  &QLUIChatController::SubmitGlobalChatEntry);
+    Engine::Methods::Register<QLUIChatController>("OnClickBlockedUsers",
+                                                  &QLUIChatController::OnClickBlockedUsers);
+    Engine::Methods::Register<QLUIChatController>("OnClickClose", &QLUIChatController::OnClickClose);
     Engine::Methods::Register<QLUIChatEntryItem>("OnClicked", &QLUIChatEntryItem::OnClicked);
     Engine::Methods::Register<QLUIChatController>("MenuShowFunc", &QLUIChatController::MenuShowFunc);
     Engine::Methods::Register<QLUIChatController>("JumpUp", &QLUIChatController::JumpUp);
@@ -94,19 +99,24 @@ private:
     }
 };
 
-// The window is this popup's content, made and destroyed with each push: the channel keeps the
-// lines between visits, so a window made again shows the same rows, and nothing listens while
-// the chat is closed.
-Engine::GameObject* BuildChat() {
-    Engine::GameObject* root = ScreenRoot("Chat", 10);
-    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1000, 1200});
-    auto* screen = root->AddComponent<ChatStackController>();
-    screen->NoTitleBarTrigger = true;
-    screen->showCloseButton = true;
+// The chat window: the list, the faction tab (hidden), the input with Send, Blocked users and the
+// jumps. With chrome it carries its own panel, title and close button (the bottom menu's window,
+// shown without a popup frame); without, the popup frame around it gives them.
+QLUIChatController* BuildChatWindow(Engine::Transform* parent, Engine::Canvas* canvas, bool chrome) {
+    Engine::GameObject* content = Box("Content", parent, {0, -60}, {1000, 1200});
     auto* chat = content->AddComponent<QLUIChatController>();
+    if (chrome) {
+        Engine::GameObject* panel = Fill("ChatPanel", content->transform());
+        Paint(panel, Engine::Color(0.12f, 0.13f, 0.18f));
+        // Along the panel's top, clear of the list below it.
+        Engine::GameObject* titleBar = Box("TitleBar", content->transform(), {0, 555}, {980, 90});
+        Paint(titleBar, Engine::Color(0.2f, 0.22f, 0.3f));
+        KeyLabel(Box("Title", titleBar->transform(), {0, 0}, {600, 80}), "!!CHAT", 48);
+        MakeButton("Close", titleBar->transform(), {440, 0}, {80, 80}, "X")
+            ->onClick.AddPersistentListener(chat, "OnClickClose");
+    }
 
-    // The list starts under the frame's close button.
+    // The list starts under the title bar and its close button.
     Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 740});
     Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
     Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 720});
@@ -153,8 +163,10 @@ Engine::GameObject* BuildChat() {
     placeholder->SetColor(Engine::Color(0.4f, 0.4f, 0.4f));
     field->placeholder.Reset(placeholder);
     field->SetCharacterLimit(QLUIChatController::kMaxLineLength);
-    KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", screen, "OnClickSend");
-    KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", screen,
+    // The window's own controls: it outlives every shell pushed over it.
+    KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", chat,
+              "SubmitGlobalChatEntry");
+    KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", chat,
               "OnClickBlockedUsers");
     // Animated jumps to the oldest and to the newest line, between the list and the input.
     KeyButton("JumpUp", content->transform(), {-370, -300}, {220, 80}, "!!CHAT_JUMP_UP", chat, "JumpUp");
@@ -162,7 +174,7 @@ Engine::GameObject* BuildChat() {
 
     // The input sits low on the screen: the panel slides up while the keyboard would cover it.
     auto* slide = content->AddComponent<InputFieldSlideScreen>();
-    slide->canvas.Reset(root->GetComponent<Engine::Canvas>());
+    slide->canvas.Reset(canvas);
     slide->inputFields = {Engine::Ref<Engine::InputField>(field)};
 
     chat->ChatInput.Reset(field);
@@ -173,9 +185,22 @@ Engine::GameObject* BuildChat() {
     chat->ScrollerController.Reset(scroller);
     chat->LoadingSpinner.Reset(spinner);
     chat->RowTemplate.Reset(item);
+    return chat;
+}
+
+// The shell. Its own window, in a popup frame, is for a chat opened with no bottom menu; over a
+// bottom menu the shell shows the menu's window and lets its own go at set-up.
+Engine::GameObject* BuildChat() {
+    Engine::GameObject* root = ScreenRoot("Chat", 10);
+    Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    auto* screen = root->AddComponent<ChatStackController>();
+    screen->NoTitleBarTrigger = true;
+    screen->showCloseButton = true;
+    QLUIChatController* chat =
+        BuildChatWindow(root->transform(), root->GetComponent<Engine::Canvas>(), false);
     screen->chat.Reset(chat);
     screen->frameRoot.Reset(frameRoot);
-    screen->contentRoot.Reset(content);
+    screen->contentRoot.Reset(chat->gameObject());
     return root;
 }
 
@@ -257,6 +282,14 @@ void QLUIChatEntryItem::OnClicked() {
 
 // ---- the window ----------------------------------------------------------------------------------------
 
+QLUIChatController* QLUIChatController::BuildWindow(Engine::Transform* chatRoot) {
+    if (!chatRoot) {
+        return nullptr;
+    }
+    return BuildChatWindow(chatRoot, chatRoot->gameObject()->GetComponentInParent<Engine::Canvas>(true),
+                           true);
+}
+
 bool QLUIChatController::IsChatOpen() {
     QLUIChatController* chat = Instance();
     return chat && chat->isActiveAndEnabled();
@@ -316,9 +349,10 @@ void QLUIChatController::OnDestroy() {
 }
 
 void QLUIChatController::RequestHelpCountOncePerVisit() {
-    // The help count of the player's faction, for the faction's help lines. The window is made at
-    // every open, the bottom menu once per front-end visit: the menu remembers that it was asked.
-    // Without a bottom menu there is no visit to remember, and the window asks for itself.
+    // The help count of the player's faction, for the faction's help lines, once per front-end
+    // visit: the menu remembers that it was asked (its own window starts once a visit, a shell's
+    // window at every open). Without a bottom menu there is no visit to remember, and the window
+    // asks for itself.
     BottomMenuController* menu =
         BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
     if (menu && menu->chatHelpCountAsked) {
@@ -636,12 +670,50 @@ void ChatStackController::RegisterTemplate() {
 }
 
 void ChatStackController::Setup() {
-    // The intro and outro are the popup frame's show and hide tweens: the frame holds the window.
+    if (UseMenuWindow()) {
+        return;
+    }
+    // With no bottom menu the shell's own window is shown in the popup frame, whose show and hide
+    // tweens are the intro and outro.
     SetTitle(Localized("!!CHAT"), false, 600, true);
+}
+
+bool ChatStackController::UseMenuWindow() {
+    BottomMenuController* menu =
+        BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    QLUIChatController* window =
+        menu && menu->ChatRoot ? menu->ChatRoot->GetComponentInChildren<QLUIChatController>(true) : nullptr;
+    if (!window) {
+        return menuWindow_ && chat;
+    }
+    IntroTween = menu->ShowChatTween;
+    OutroTween = menu->HideChatTween;
+    hideFocusRoot = menu->ChatRoot;
+    if (chat.Get() != window) {
+        // The shell's own window goes before it starts: one window listens, the menu's.
+        if (QLUIChatController* own = chat.Get();
+            own && contentRoot && own->gameObject() == contentRoot.Get()) {
+            contentRoot->SetActive(false);
+            Engine::Object::Destroy(contentRoot.Get());
+            contentRoot.Reset();
+        }
+        chat.Reset(window);
+    }
+    menuWindow_ = true;
+    return true;
 }
 
 Engine::Routine ChatStackController::PushRoutine(InfoPtr info) {
     mIsClosing = false;
+    // A new visit builds a new bottom menu and its window.
+    if (UseMenuWindow()) {
+        // The window draws where this screen was put among the stacked ones.
+        auto* own = GetComponent<Engine::Canvas>();
+        auto* window = hideFocusRoot ? hideFocusRoot->GetComponent<Engine::Canvas>() : nullptr;
+        if (own && window) {
+            window->sortingOrder = own->sortingOrder;
+        }
+    }
     if (info && info->KeyExists(kTab)) {
         mTab = info->TryGet<BottomMenuController::ChatTab>(kTab);
         StartRoutine(ShowTabWhenActive());
@@ -666,7 +738,12 @@ Engine::Routine ChatStackController::ShowTabWhenActive() {
 }
 
 void ChatStackController::PostPush() {
-    PopupContentScreen::PostPush();
+    if (menuWindow_) {
+        // No frame: the bottom menu's show tween brings the window in.
+        UIScreen::PostPush();
+    } else {
+        PopupContentScreen::PostPush();
+    }
     if (chat) {
         chat->gameObject()->SendMessage("MenuShowFunc");
     }
@@ -696,16 +773,18 @@ void ChatStackController::CloseScreen() {
     PopupContentScreen::CloseScreen();
 }
 
-void ChatStackController::OnClickSend() {
-    if (chat) {
-        chat->SubmitGlobalChatEntry();
-    }
-}
-
-void ChatStackController::OnClickBlockedUsers() {
+void QLUIChatController::OnClickBlockedUsers() {
     if (UIManager::HasInstance()) {
         InputLock::Lock();
         UIManager::Instance()->QueuePush(BlockedUserStackController::kShortName);
+    }
+}
+
+void QLUIChatController::OnClickClose() {
+    if (UIManager::HasInstance()) {
+        if (ChatStackController* shell = UIManager::Instance()->TryGetScreen<ChatStackController>()) {
+            shell->Back();
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // top and the newest next to the input, a text field and "Send". Own lines use the own layout;
 // other players' lines show masked when the sender is blocked, and a tap on one opens the player's
 // context menu with Block or Unblock and Report. The window follows the global channel and the
-// block list while it exists and stops listening when it goes.
+// block list while it exists, shown or not, and stops listening when it goes.
 #pragma once
 #include <functional>
 #include <memory>
@@ -55,6 +55,9 @@ public:
     static inline std::function<void()> requestHelpCount;
 
     static QLUIChatController* Instance() { return instance_.Get(); }
+    // The window of a front-end visit, with its own panel, title and close button, built under the
+    // bottom menu's chat root (an overlay canvas of its own).
+    static QLUIChatController* BuildWindow(Engine::Transform* chatRoot);
     static bool IsChatOpen();
     // Whether a typed character may go into the field: nothing outside the basic plane.
     static char32_t ValidateChar(const std::string& text, int charIndex, char32_t added);
@@ -78,6 +81,10 @@ public:
     // The bottom menu's buttons and the global channel, as the chat panel shows.
     void MenuShowFunc();
     void SubmitGlobalChatEntry();
+    // The blocked-users list over the chat.
+    void OnClickBlockedUsers();
+    // The close button of the window's own title bar: the chat screen's back step.
+    void OnClickClose();
     // Shows the global channel (a rebuild unless it is on show already) and zeroes its badge.
     void ShowGlobalChat();
     // The rows again from all the channel's entries, then to the newest end or left where they are.
@@ -122,7 +129,9 @@ private:
     Engine::SubscriptionToken scrolledToken_ = 0;
 };
 
-// The screen shell pushed as "frontEnd_chat".
+// The screen shell pushed as "frontEnd_chat". Over a bottom menu it shows and hides the menu's
+// window, which lives for the whole front-end visit and keeps its rows while the shell is closed;
+// with no bottom menu it holds a window of its own in a popup frame.
 class ChatStackController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_chat";
@@ -143,10 +152,12 @@ public:
     // Hides the bottom menu's buttons when they show and nothing of the main menu is left under
     // the chat, then closes.
     void CloseScreen() override;
-    void OnClickSend();
-    void OnClickBlockedUsers();
 
 private:
+    // Takes the bottom menu's window, its tweens and root, when the menu has one; false otherwise
+    // (the shell keeps its own window).
+    bool UseMenuWindow();
+    bool menuWindow_ = false;
     // Shows the global channel once the window is up, for the tab the push named.
     Engine::Routine ShowTabWhenActive();
 };

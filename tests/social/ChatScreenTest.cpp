@@ -391,7 +391,8 @@ TEST_F(ChatScreenTest, AWindowThatGoesStopsListening) {
 // A sent line names the sender's faction, by name and id, when the player has a named one.
 TEST_F(ChatScreenTest, ASentLineNamesThePlayersFaction) {
     struct Restore {
-        ~Restore() { AllianceManager::Instance().PlayerAlliance = nullptr; }
+        // A null faction would outlive the test; later tests write through the pointer.
+        ~Restore() { AllianceManager::Instance().Reset(); }
     } restore;
     const struct {
         const char* what;
@@ -576,7 +577,8 @@ TEST_F(ChatScreenTest, ReportingALineBlocksItsSenderAndShowsThePopupAfterHalfASe
 // Alliance when the player has a named faction; without a tab, or factionless, it changes nothing.
 TEST_F(ChatScreenTest, ThePushShowsTheGlobalChatForItsTabAndZeroesTheBadge) {
     struct Restore {
-        ~Restore() { AllianceManager::Instance().PlayerAlliance = nullptr; }
+        // A null faction would outlive the test; later tests write through the pointer.
+        ~Restore() { AllianceManager::Instance().Reset(); }
     } restore;
     auto* shell = root->GetComponent<ChatStackController>();
     ASSERT_NE(shell, nullptr);
@@ -736,6 +738,10 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
         std::vector<std::string> shown; // empty: nothing opens
     };
     const std::string block = "Block";
+    // Other tests in the program leave members in the shared cache (the player "me" among them).
+    for (const char* id : {"me", "u1", "u2", "u3", "u4"}) {
+        AllianceManager::Instance().RemoveAllianceUserData(id);
+    }
     const std::vector<Case> cases = {
         {"an all-zero faction is none: the profile only",
          "u1",
