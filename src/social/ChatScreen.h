@@ -70,6 +70,7 @@ public:
     // Shown while older lines are being paged in at the top (by the bottom menu).
     Engine::Ref<Engine::GameObject> LoadingSpinner;
     Engine::Ref<QLUIChatEntryItem> RowTemplate;
+    // The list's rows are the channel's entries themselves: a row needs nothing the entry lacks.
     std::vector<std::shared_ptr<ChatEntryInfo>> mScrollerData;
     BottomMenuController::ChatTab mCurTab = BottomMenuController::ChatTab::Global;
     std::optional<ChatChannelType> _CurrChatChannel;
