@@ -1149,6 +1149,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    EXPECT_TRUE(hub->Button_TeamChat->activeSelf()) << "shown by the brawl, the button stays";
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
 }
 

@@ -589,9 +589,10 @@ void FactionFeudController::PopulateState(bool skipSwitchCheck, bool skipControl
     PopulateArt();
     isVisuallyJoined =
         feud.curState == State::Searching || feud.curState == State::Brawling || CheckIfJoined();
-    // Hidden outside a brawl too: its team channel is gone, and it would reopen the panel hidden below.
-    UIUtils::SetShown(Button_TeamChat, feud.curState == State::Brawling);
-    if (feud.curState != State::Brawling) {
+    // The layout starts the button hidden; a brawl shows it, and after the brawl only the panel hides.
+    if (feud.curState == State::Brawling) {
+        UIUtils::SetShown(Button_TeamChat, true);
+    } else {
         HideTeamChat();
     }
     if (feud.curState == State::Brawling) {
