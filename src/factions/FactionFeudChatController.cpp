@@ -732,7 +732,12 @@ void FactionFeudChatController::OnClickSend() {
 }
 
 void FactionFeudChatController::SendChat(const std::string& text) {
+    // Before the opener sets a type the line still goes to the faction room, so a send in that window
+    // is not lost after the input was emptied.
     ChatChannel* channel = Channel();
+    if (!channelType && Chats()) {
+        channel = Chats()->GetChannel(ChatChannelType::FACTION);
+    }
     const AllianceData& mine = MyFaction();
     if (ChatBlocked() || !channel || !mine.hasRealAllianceName()) {
         return;
@@ -742,7 +747,7 @@ void FactionFeudChatController::SendChat(const std::string& text) {
     if (channelType == ChatChannelType::FACTION_FEUD) {
         room = channel->channelName.rfind("Chat", 0) == 0 ? channel->channelName.substr(4) : channel->channelName;
         entry.TeamID = OwnTeamId();
-    } else {
+    } else if (channelType) {
         room = mine.ID;
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {

@@ -9,6 +9,7 @@
 #include "engine/components/AudioSource.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -54,6 +56,7 @@
 #include "social/ChatScrollerController.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
@@ -1118,6 +1121,41 @@ TEST_F(ChatList, TheTeamChannelIsTheFactionsFeudRoomAndALineSentOnItCarriesTheTe
             << "the line shows once it comes back, team '" << team << "'";
         EXPECT_EQ(panel->factionMessageTileList.back()->message(), "hi");
     }
+}
+
+// A line sent before the opener has given the panel a type still goes out, on the faction room,
+// reported with no room; the input was already emptied, so dropping it would lose the line.
+TEST_F(ChatList, ALineSentBeforeThePanelHasATypeGoesToTheFactionRoom) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    chats->SubscribeToFactionChannels("f1");
+    world.Step();
+    ASSERT_FALSE(panel->GetChannelType());
+    Engine::InputField* input = panel->chatInput.Get();
+    ASSERT_NE(input, nullptr);
+    input->ActivateInputFieldNow();
+    Engine::Input::TypeText("hi");
+    world.Step();
+    panel->OnClickSend();
+    EXPECT_EQ(input->text(), "");
+    world.StepSeconds(1.0f);
+    const auto published = local->Published();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published.front().message.channel, kRoom);
+    const auto record = Engine::Json::TryParse(published.front().message.text);
+    ASSERT_TRUE(record && record->is_object()) << published.front().message.text;
+    EXPECT_EQ(record->as_object().at("Message").as_string(), "hi");
+    EXPECT_EQ(record->as_object().at("AllianceId").as_string(), "f1");
+    std::vector<OrvCore::AnalyticsKeySet> reports;
+    for (const auto& tracked : analytics->TrackedEvents()) {
+        if (tracked.name == "sys.chat") {
+            reports.push_back(tracked.parameters);
+        }
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().TextOf("room_id"), std::optional<std::string>(""));
+    EXPECT_EQ(reports.front().TextOf("message"), std::optional<std::string>("hi"));
 }
 
 TEST_F(ChatList, AnEmojiTypedIntoTheInputNeverReachesTheSentLine) {

@@ -287,6 +287,7 @@ void FactionFeudModalsScript::CloseWithoutOutro() {
 
 void FactionFeudModalsScript::OnClickLoot() {
     AfterOutro([this] {
+        // Closing first is safe: the close only queues the pop, which runs after the leave is registered.
         CloseWithoutOutro();
         if (const auto& leave = Lineup().leaveForLoot) {
             leave();
