@@ -1304,6 +1304,28 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
 
 // A reply whose feud record moves the state at once, while another screen covers the hub: the
 // covered hub is not redrawn (it keeps the state it showed), so its own frame still closes the cover.
+// A reply that routes the feud while the hub is covered leaves the cover on top: the hub keeps the
+// routing and follows it once the cover is closed.
+TEST_F(FeudHub, ACoveredHubTakesTheRoutingAndFollowsItOnceBackOnTop) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    manager->QueuePush("cover");
+    Settle();
+    Frames(3);
+    ASSERT_EQ(Stack().front(), "cover");
+    FactionFeudManager::Hooks().display("leaderboard");
+    Settle();
+    Frames(3);
+    EXPECT_EQ(Stack().front(), "cover") << "not brought forward over the screen covering it";
+    EXPECT_EQ(hub->routing, "leaderboard");
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    Frames(30);
+    Settle();
+    EXPECT_EQ(Stack().front(), "frontEnd_factionfeud_leaderboard") << "followed once back on top";
+}
+
 TEST_F(FeudHub, AReplyThatMovesTheFeudUnderACoveredHubClosesTheCover) {
     ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("cover");
     const struct {

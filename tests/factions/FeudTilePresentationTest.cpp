@@ -130,7 +130,8 @@ TEST_F(FeudTilePresentation, PipsAreMarkedOneByOneAndTheCheckSoundsForEachWin) {
     EXPECT_EQ(done, 1);
 }
 
-// Each burst replaces the tile's last one: fired again and again, the pips hold one burst in all.
+// Each burst replaces the last one under its own pip: fired again and again, a pip holds one burst,
+// and another pip's burst plays on.
 TEST_F(FeudTilePresentation, ABurstReplacesTheLastOneUnderItsOwnPip) {
     ASSERT_TRUE(tile->WinParticleTemplate && tile->LoseParticleTemplate);
     tile->PipChecks[0]->SetActive(true);
