@@ -113,7 +113,8 @@ TEST_F(NoticeChain, ARebuiltChainDropsTheOldOneAndItsPause) {
     world.Step();
     notices->ServerOpDone(false);
     notices->RefreshQue();
-    EXPECT_TRUE(notices->que.empty()) << "without a home screen nothing is queued";
+    EXPECT_TRUE(notices->que.empty())
+        << "before the first run is done (and with no calendar or mail service) nothing is queued";
     EXPECT_FLOAT_EQ(notices->RetryDelay(), 0);
     EXPECT_FALSE(notices->active);
 }
