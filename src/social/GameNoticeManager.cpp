@@ -48,6 +48,16 @@ bool JumpRunning() {
     return DeepLinkHooks::JumpActive();
 }
 
+// In the front end a notice waits for the first run, a running tutorial and the character unlock
+// popup to be over.
+bool FrontEndHoldsNotices() {
+    SocialFeatureHooks::EnsureInstalled();
+    const bool unlockShowing =
+        SocialFeatureHooks::characterUnlockShowing && SocialFeatureHooks::characterUnlockShowing();
+    return OrvCore::SceneFlowManager::Instance()->InFrontEnd() &&
+           (!TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive() || unlockShowing);
+}
+
 } // namespace
 
 void GameNoticeManager::Start() {
@@ -306,10 +316,7 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
     if (!player || !SessionReady()) {
         return nullptr;
     }
-    SocialFeatureHooks::EnsureInstalled();
-    const bool unlockShowing = SocialFeatureHooks::characterUnlockShowing && SocialFeatureHooks::characterUnlockShowing();
-    if (OrvCore::SceneFlowManager::Instance()->InFrontEnd() &&
-        (!TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive() || unlockShowing)) {
+    if (FrontEndHoldsNotices()) {
         return nullptr;
     }
     for (const auto& node : player->Notices) {
@@ -376,6 +383,11 @@ Engine::Routine GameNoticeManager::ShowAfterJump(std::shared_ptr<GameNoticeNode>
         co_await Engine::NextFrame{};
     }
     std::erase(awaitingJump_, node);
+    // The jump's destination may have started a tutorial or the unlock popup: the notice then
+    // stays saved and comes up at the next ask.
+    if (FrontEndHoldsNotices()) {
+        co_return;
+    }
     node->PopulateAndStart();
     if (QFPlayerData* player = ProfileData()) {
         player->RemoveNotice(node);

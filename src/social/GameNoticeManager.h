@@ -2,10 +2,11 @@
 // time the home gains focus (the home waits for it to drain before it fills itself), and the
 // display, one at a time, of the notices other features saved in the player's profile.
 //
-// So far the chain holds the calendar fetch (once the first-run tutorial is done and no tutorial
-// runs), the contract check and the rules-based event fetches; the notification and mailbox
-// fetches join it with their features. A failed fetch stays at the head and is tried
-// again after a growing pause, not at once: an error reply must not turn into a request per frame.
+// Once the first-run tutorial is done the chain holds, in order, the server-notification fetch
+// (with the PVP hub open), the calendar fetch (no tutorial running), the contract check and the
+// rules-based event fetches (with a home), then the three mailboxes. A failed fetch stays at the
+// head and is tried again after a growing pause, not at once: an error reply must not turn into a
+// request per frame.
 #pragma once
 #include <deque>
 #include <memory>

@@ -34,18 +34,6 @@ namespace {
 using Category = QFLocalNotificationManager::LocalNotificationCategory;
 using N = DisableNotificationType;
 
-const Category CHARACTER_FULL_HEALTH_ALL{"!!LOCAL_PUSH_WRESTLER_FULL_HEALTH_ALL", N::WrestlerFullHealthAll};
-const Category CASHCONTRACT_BAG_READY{"!!LOCAL_PUSH_CASHCONTRACT_BAG_READY", N::CashContractBagReady};
-const Category NEW_DAILY_PATROL{"!!LOCAL_PUSH_NEW_DAILY_PATROL", N::NewDailyPatrol};
-const Category FEUD_ENDED{"!!FF_MSG_FEUD_ENDED", N::FeudEnded};
-const Category NEW_LTE{"!!LOCAL_PUSH_NEW_LTE", N::NewLTE};
-const Category INACTIVE[] = {{"!!LOCAL_PUSH_INACTIVE_1", N::Inactive},
-                             {"!!LOCAL_PUSH_INACTIVE_2", N::Inactive},
-                             {"!!LOCAL_PUSH_INACTIVE_3", N::Inactive},
-                             {"!!LOCAL_PUSH_INACTIVE_4", N::Inactive}};
-const Category PVE_ENERGY_FULL{"!!LOCAL_PUSH_ENERGY_PVE", N::EnergyFull};
-const Category PVP_ENERGY_FULL{"!!LOCAL_PUSH_ENERGY_PVP", N::EnergyFull};
-
 QFPlayerData* ProfilePlayer() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
 }
@@ -66,6 +54,24 @@ int& NextId() {
 }
 
 } // namespace
+
+// ---- the reminders' categories ------------------------------------------------------------------------
+
+const Category QFLocalNotificationManager::CASHCONTRACT_BAG_READY{"!!LOCAL_PUSH_CASHCONTRACT_BAG_READY",
+                                                                  N::CashContractBagReady};
+const Category QFLocalNotificationManager::CHARACTER_FULL_HEALTH_ALL{"!!LOCAL_PUSH_WRESTLER_FULL_HEALTH_ALL",
+                                                                     N::WrestlerFullHealthAll};
+const Category QFLocalNotificationManager::NEW_DAILY_PATROL{"!!LOCAL_PUSH_NEW_DAILY_PATROL",
+                                                            N::NewDailyPatrol};
+const Category QFLocalNotificationManager::FREE_LOOT{"!!LOCAL_PUSH_FREE_LOOT", N::FreeLoot};
+const Category QFLocalNotificationManager::FEUD_ENDED{"!!FF_MSG_FEUD_ENDED", N::FeudEnded};
+const Category QFLocalNotificationManager::NEW_LTE{"!!LOCAL_PUSH_NEW_LTE", N::NewLTE};
+const Category QFLocalNotificationManager::INACTIVE_1{"!!LOCAL_PUSH_INACTIVE_1", N::Inactive};
+const Category QFLocalNotificationManager::INACTIVE_2{"!!LOCAL_PUSH_INACTIVE_2", N::Inactive};
+const Category QFLocalNotificationManager::INACTIVE_3{"!!LOCAL_PUSH_INACTIVE_3", N::Inactive};
+const Category QFLocalNotificationManager::INACTIVE_4{"!!LOCAL_PUSH_INACTIVE_4", N::Inactive};
+const Category QFLocalNotificationManager::PVE_ENERGY_FULL{"!!LOCAL_PUSH_ENERGY_PVE", N::EnergyFull};
+const Category QFLocalNotificationManager::PVP_ENERGY_FULL{"!!LOCAL_PUSH_ENERGY_PVP", N::EnergyFull};
 
 // ---- the device's notifications ---------------------------------------------------------------------
 
@@ -381,8 +387,9 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     SendEnergyFullMessages();
     const int inactive[] = {MiscParams::InactiveTime_1(), MiscParams::InactiveTime_2(), MiscParams::InactiveTime_3(),
                             MiscParams::InactiveTime_4()};
+    const Category* absences[] = {&INACTIVE_1, &INACTIVE_2, &INACTIVE_3, &INACTIVE_4};
     for (int i = 0; i < 4; ++i) {
-        ScheduleLocalNotification(inactive[i] * 60, INACTIVE[i]);
+        ScheduleLocalNotification(inactive[i] * 60, *absences[i]);
     }
     WriteLogs();
     queueLocalNotifications = false;

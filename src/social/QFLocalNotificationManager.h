@@ -65,6 +65,11 @@ public:
         std::string locId;
         DisableNotificationType type;
     };
+    // The reminders' categories. Nothing schedules FREE_LOOT: its type only carries the
+    // player's switch.
+    static const LocalNotificationCategory CASHCONTRACT_BAG_READY, CHARACTER_FULL_HEALTH_ALL,
+        NEW_DAILY_PATROL, FREE_LOOT, FEUD_ENDED, NEW_LTE, INACTIVE_1, INACTIVE_2, INACTIVE_3, INACTIVE_4,
+        PVE_ENERGY_FULL, PVP_ENERGY_FULL;
     struct QueueItem {
         int secondsFromNow = 0;
         std::string message;

@@ -4,6 +4,7 @@
 // make-up by scene, first-run tutorial and home.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,16 +13,22 @@
 
 #include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "navigation/BottomMenuController.h"
 #include "navigation/DeepLinkHooks.h"
 #include "navigation/HomeHooks.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
+#include "session/player/FeatureUnlockHook.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
@@ -106,7 +113,8 @@ TEST_F(NoticeChain, ARebuiltChainDropsTheOldOneAndItsPause) {
     world.Step();
     notices->ServerOpDone(false);
     notices->RefreshQue();
-    EXPECT_TRUE(notices->que.empty()) << "without a home screen nothing is queued";
+    EXPECT_TRUE(notices->que.empty())
+        << "before the first run is done (and with no calendar or mail service) nothing is queued";
     EXPECT_FLOAT_EQ(notices->RetryDelay(), 0);
     EXPECT_FALSE(notices->active);
 }
@@ -191,6 +199,73 @@ TEST_F(NoticeChain, TheChainIsMadeUpByTheSceneTheFirstRunAndTheHome) {
         }
         EXPECT_EQ(chain, c.chain);
     }
+}
+
+// With the PVP hub open the chain starts with the server-notification fetch, ahead of the
+// calendar; locked, there is none. Either way the profile's broadcast time reaches the bus before
+// the first fetch is built (with the hub locked, by the calendar's build), and only once a run: a
+// later chain leaves the bus's own newer time alone.
+TEST_F(NoticeChain, TheNotificationFetchLeadsAnOpenHubsChainAndTheBroadcastTimeIsRestoredOnce) {
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    HomeGuard guard(nullptr);
+    auto* services = Engine::GameObject::Create("Services");
+    services->AddComponent<CurrencyManager>();
+    auto* bus = services->AddComponent<OrvCore::KQMultiplayer>();
+    services->AddComponent<BottomMenuController>();
+    world.Step();
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = Scene::FrontEnd;
+    TutorialController::sFTUEComplete = true;
+    const FeatureUnlockHook::Check savedUnlock = FeatureUnlockHook::buildingRequirement;
+    QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    const std::string notify = Multiplayer::KQUrls::GET_NOTIFICATIONS;
+    const std::string calendar = Multiplayer::KQUrls::GET_DAILY_REWARDS;
+    const auto paths = [](const GameNoticeManager& manager) {
+        std::vector<std::string> out;
+        for (const auto& item : manager.que) {
+            const auto* post = dynamic_cast<const OrvCore::RJServerOpPostJson*>(item.op.get());
+            out.push_back(post ? post->url().substr(OrvCore::HXSettings::SERVER_URL.size()) : "other");
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool hubLocked;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {"hub open", false, {notify, calendar}},
+        {"hub locked", true, {calendar}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureUnlockHook::buildingRequirement =
+            [&c](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+            if (menu == MenuType::PVPHub && c.hubLocked) {
+                return FeatureUnlockHook::Verdict{false, "locked"};
+            }
+            return std::nullopt;
+        };
+        player.MultiplayerBroadcastTimeLast = 4200;
+        bus->broadcastLastTimestamp = 0;
+        // A new run's manager: its restore has not been made yet.
+        auto* holder = Engine::GameObject::Create("Run");
+        auto* run = holder->AddComponent<GameNoticeManager>();
+        run->RefreshQue();
+        EXPECT_EQ(paths(*run), c.chain);
+        EXPECT_EQ(bus->broadcastLastTimestamp, 4200u);
+        if (!c.hubLocked) {
+            const auto* head = dynamic_cast<const OrvCore::RJServerOpPostJson*>(run->que.front().op.get());
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->payload().at("broadcast_ts").to_number<std::uint64_t>(), 4200u)
+                << "the fetch asks from the restored time";
+        }
+        bus->broadcastLastTimestamp = 5100;
+        run->RefreshQue();
+        EXPECT_EQ(bus->broadcastLastTimestamp, 5100u) << "restored once a run";
+        EXPECT_EQ(paths(*run), c.chain);
+        Engine::Object::DestroyImmediate(holder);
+    }
+    FeatureUnlockHook::buildingRequirement = savedUnlock;
 }
 
 // The calendar's reply starts the home's notice pass whatever it saved, so a waiting
@@ -300,6 +375,62 @@ TEST_F(NoticeChain, ARankUpAskedForDuringAJumpShowsAfterItAndStaysSavedUntilThen
     EXPECT_EQ(shows, 2);
     EXPECT_TRUE(player.Notices.empty());
 
+    RankupRewardNoticeNode::presenter = savedPresenter;
+    DeepLinkHooks::current = savedLinks;
+}
+
+// A jump's destination that starts a tutorial or the unlock popup holds the waiting rank-up back
+// when the jump ends: it stays saved and unshown, and comes up at the next ask once free.
+TEST_F(NoticeChain, ARankUpWaitingForAJumpIsHeldBackByWhatTheJumpStarted) {
+    HomeGuard guard(nullptr);
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    TutorialController::sFTUEComplete = true;
+    SessionHooks::EnsureInstalled();
+    DeepLinkHooks::EnsureInstalled();
+    const auto savedPresenter = RankupRewardNoticeNode::presenter;
+    const auto savedLinks = DeepLinkHooks::current;
+    int shows = 0;
+    RankupRewardNoticeNode::presenter = [&shows](RankupRewardNoticeNode&) { ++shows; };
+    JumpingLinks links;
+    DeepLinkHooks::current = [&links]() -> DeepLinkHooks::Links* { return &links; };
+    struct Case {
+        const char* name;
+        bool tutorial;
+        bool unlockShowing;
+    };
+    const Case cases[] = {
+        {"a tutorial started", true, false},
+        {"the unlock popup came up", false, true},
+        {"nothing started", false, false},
+    };
+    QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shows = 0;
+        player.Notices.clear();
+        auto notice = std::make_shared<RankupRewardNoticeNode>();
+        notice->ID = "5";
+        player.AddNotice(notice);
+        links.JumpActive = true;
+        ASSERT_EQ(notices->ShowNoticeIfSameType("RankupRewardNoticeNode"), notice);
+        world.Step();
+        TutorialController::sAnyTutorialActive = c.tutorial;
+        CharacterDetailsPopup::isShowingUnlock = c.unlockShowing;
+        links.JumpActive = false;
+        world.Step();
+        world.Step();
+        const bool held = c.tutorial || c.unlockShowing;
+        EXPECT_EQ(shows, held ? 0 : 1);
+        EXPECT_EQ(player.Notices.size(), held ? 1u : 0u) << "held back: still saved";
+        TutorialController::sAnyTutorialActive = false;
+        CharacterDetailsPopup::isShowingUnlock = false;
+        if (held) {
+            EXPECT_EQ(notices->ShowNoticeIfSameType("RankupRewardNoticeNode"), notice)
+                << "the next ask shows it";
+            EXPECT_EQ(shows, 1);
+            EXPECT_TRUE(player.Notices.empty());
+        }
+    }
     RankupRewardNoticeNode::presenter = savedPresenter;
     DeepLinkHooks::current = savedLinks;
 }

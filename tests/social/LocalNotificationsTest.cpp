@@ -16,36 +16,39 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
-#include "engine/platform/PushKit.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/RJUtilsClock.h"
+#include "core/data/Language.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/PushKit.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "core/RJUtilsClock.h"
-#include "core/data/OrvLocalization.h"
-#include "core/features/GameFeatureManager.h"
-#include "core/data/MiscParams.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
-#include "campaign/tables/LeagueDataManager.h"
-#include "core/features/FeatureGateDataManager.h"
-#include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/levels/XPTableDataManager.h"
-#include "session/PlayerRankRewardsDataManager.h"
-#include "store/offers/CashContractDataManager.h"
-#include "session/SessionHooks.h"
-#include "social/NotificationsDataManager.h"
-#include "social/OrvNotificationsManager.h"
-#include "tutorial/TutorialController.h"
-#include "support/TableRows.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/Session.h"
+#include "session/SessionHooks.h"
+#include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/NotificationsController.h"
+#include "social/NotificationsDataManager.h"
+#include "social/OrvNotificationsManager.h"
 #include "social/QFLocalNotificationManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -162,6 +165,57 @@ TEST_F(DeviceFile, ASwitchedOffTypeIsNotScheduledAndTheOthersAre) {
     manager->ScheduleLocalNotification(60, {"energy", DisableNotificationType::EnergyFull});
     ASSERT_EQ(File().size(), 2u);
     EXPECT_EQ(File().at(1).at("text"), "energy");
+}
+
+// Each category is held back by its own switch and sends its own text, localised; the free loot
+// category, which no pass schedules, is among them.
+TEST_F(DeviceFile, EachCategoryIsHeldBackByItsOwnSwitchAndSendsItsLocalisedText) {
+    using Type = DisableNotificationType;
+    const struct {
+        const Manager::LocalNotificationCategory& category;
+        const char* key;
+        Type type;
+    } cases[] = {
+        {Manager::CASHCONTRACT_BAG_READY, "!!LOCAL_PUSH_CASHCONTRACT_BAG_READY", Type::CashContractBagReady},
+        {Manager::CHARACTER_FULL_HEALTH_ALL, "!!LOCAL_PUSH_WRESTLER_FULL_HEALTH_ALL",
+         Type::WrestlerFullHealthAll},
+        {Manager::NEW_DAILY_PATROL, "!!LOCAL_PUSH_NEW_DAILY_PATROL", Type::NewDailyPatrol},
+        {Manager::FREE_LOOT, "!!LOCAL_PUSH_FREE_LOOT", Type::FreeLoot},
+        {Manager::FEUD_ENDED, "!!FF_MSG_FEUD_ENDED", Type::FeudEnded},
+        {Manager::NEW_LTE, "!!LOCAL_PUSH_NEW_LTE", Type::NewLTE},
+        {Manager::INACTIVE_1, "!!LOCAL_PUSH_INACTIVE_1", Type::Inactive},
+        {Manager::INACTIVE_4, "!!LOCAL_PUSH_INACTIVE_4", Type::Inactive},
+        {Manager::PVE_ENERGY_FULL, "!!LOCAL_PUSH_ENERGY_PVE", Type::EnergyFull},
+        {Manager::PVP_ENERGY_FULL, "!!LOCAL_PUSH_ENERGY_PVP", Type::EnergyFull},
+    };
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    Language::SwitchLanguage(LanguageCode::EN);
+    auto* manager = Engine::GameObject::Create("Notifications")->AddComponent<Manager>();
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    world.Step();
+    auto& switchedOff = holder->SaveData.PlayerData->disableNotifications;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.category.locId, c.key);
+        EXPECT_EQ(c.category.type, c.type);
+        DeviceNotifications::CancelAll();
+        switchedOff[static_cast<int>(c.type)] = true;
+        manager->ScheduleLocalNotification(60, c.category);
+        EXPECT_TRUE(File().empty()) << "its own switch holds it back";
+        switchedOff[static_cast<int>(c.type)] = false;
+        manager->ScheduleLocalNotification(60, c.category);
+        const Engine::Json::Array file = File();
+        ASSERT_EQ(file.size(), 1u);
+        const std::string text(file.at(0).at("text").as_string());
+        EXPECT_EQ(text, OrvCore::OrvLocalization::Get(c.key));
+        EXPECT_FALSE(text.starts_with("!!")) << "a player never reads a key";
+    }
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
 }
 
 // A module that reports its reminders as the city does.

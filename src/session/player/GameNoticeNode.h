@@ -9,6 +9,9 @@
 
 #include "engine/util/Json.h"
 
+// The base holds only what every kind shares: the wait before showing (WaitSec) is on the kinds
+// that have one, GiveReward is each kind's own, and there is no separate serializable interface:
+// SaveToDict writes the kept mDataDict back.
 class GameNoticeNode {
 public:
     virtual ~GameNoticeNode() = default;
