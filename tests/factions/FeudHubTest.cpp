@@ -471,6 +471,31 @@ protected:
             Frames(1);
         }
     }
+    // The player's team (the player in its second slot) brawling a three-member rival: both
+    // matchups set and the state derived; seen marks the match-made sequence as already shown.
+    void SetBrawl(bool seen) {
+        FactionFeudMatchup own = *Feud().curPendingMatchup;
+        own.teamID = "t1";
+        own.isActive = true;
+        own.members[1] = Member("me", 100);
+        own.members[1]->isPlayer = true;
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+        Feud().curAllianceMatchup = own;
+        if (seen) {
+            Feud().ShowBrawlMatchMakeAnim(own.brawlID());
+        }
+        Feud().curOpponentMatchup = rival;
+        Feud().RefreshCurState();
+    }
+    // The same, drawn by the hub through its page transitions.
+    void ShowBrawl(Hub* hub, bool seen) {
+        SetBrawl(seen);
+        hub->RedrawFactionFeudData();
+        Frames(3);
+        Transit();
+    }
     Engine::DateTime now;
     std::shared_ptr<FactionFeudData> record;
     std::vector<std::string> sent;
@@ -1089,18 +1114,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     EXPECT_FALSE(hub->Button_TeamChat->activeSelf());
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
 
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members[1] = Member("me", 100);
-    own.members[1]->isPlayer = true;
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
+    SetBrawl(true); // the match-made sequence was seen
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
@@ -1230,21 +1244,7 @@ TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
     player.PlayerDataLoaded = true;
     Hub* hub = Open();
     ASSERT_TRUE(hub && hub->ffChatController);
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members[1] = Member("me", 100);
-    own.members[1]->isPlayer = true;
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().ShowBrawlMatchMakeAnim(own.brawlID()); // the match-made sequence was seen
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    hub->RedrawFactionFeudData();
-    Frames(3);
-    Transit();
+    ShowBrawl(hub, true); // the match-made sequence was seen
     ASSERT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
@@ -2189,18 +2189,7 @@ TEST_F(FeudHub, TheBrawlStartingOverTheUnjoinedPageJoinsThenShowsTheBrawlPageWit
     ASSERT_TRUE(hub);
     ASSERT_EQ(hub->currentDisplayMode, Mode::PendingUnjoined);
     record->primaryColor1 = Engine::Color(0.2f, 0.4f, 0.6f);
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members[1] = Member("me", 100);
-    own.members[1]->isPlayer = true;
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().ShowBrawlMatchMakeAnim(own.brawlID());
-    Feud().RefreshCurState();
+    SetBrawl(true);
     ASSERT_EQ(Feud().curState, State::Brawling);
     journey.clear();
     bars.calls.clear();
@@ -2436,20 +2425,7 @@ TEST_F(FeudHub, OpeningTheTeamChatMarksItsLinesReadForGoodAndLeavingTheTeamClose
     player.PlayerDataLoaded = true;
     Hub* hub = Open();
     ASSERT_TRUE(hub && hub->ffChatController);
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members[1] = Member("me", 100);
-    own.members[1]->isPlayer = true;
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    hub->RedrawFactionFeudData();
-    Frames(3);
-    Transit();
+    ShowBrawl(hub, false);
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
     const std::int64_t at = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
@@ -2509,20 +2485,7 @@ TEST_F(FeudHub, LinesThatComeTogetherWhileTheTeamChatIsOpenAreMarkedReadWithOneS
     OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:1/";
     Hub* hub = Open();
     ASSERT_TRUE(hub && hub->ffChatController);
-    FactionFeudMatchup own = *Feud().curPendingMatchup;
-    own.teamID = "t1";
-    own.isActive = true;
-    own.members[1] = Member("me", 100);
-    own.members[1]->isPlayer = true;
-    FactionFeudMatchup rival;
-    rival.teamID = "t2";
-    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    hub->RedrawFactionFeudData();
-    Frames(3);
-    Transit();
+    ShowBrawl(hub, false);
     FactionFeudChatChannel& team = *chats->FeudChannel();
     FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
     FactionFeudChatChannel::previousTeamId = [] { return std::string("t0"); };
