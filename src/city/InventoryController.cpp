@@ -26,6 +26,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "social/SocialFeatureHooks.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -67,6 +68,27 @@ CurrencyCategoryEnum TabCategory(InventoryType type) {
     }
 }
 
+// The tab chooser: each row of its drawer carries the inventory's own row component.
+class InventoryCategoryDropDown : public DropDownControllerScript {
+public:
+    Engine::Ref<InventoryController> owner;
+
+protected:
+    void WireItem(DropDownItemScript& item) override {
+        DropDownControllerScript::WireItem(item);
+        InventoryDropDownItem* row = item.gameObject()->GetComponent<InventoryDropDownItem>();
+        if (!row) {
+            row = item.gameObject()->AddComponent<InventoryDropDownItem>();
+        }
+        row->controller = owner;
+        row->mLabel = item.val_TextA;
+        row->mStackObj = item.badgeRoot;
+        if (item.index >= 0 && item.index <= 5) {
+            row->Populate(InventoryType(item.index));
+        }
+    }
+};
+
 Engine::GameObject* Build() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(InventoryController::kShortName, 10);
@@ -76,7 +98,9 @@ Engine::GameObject* Build() {
     screen->mTextTitle.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
     Engine::GameObject* category = Box("InventoryCategoryDropDown", at, {-230, 500}, {420, 100});
-    screen->categoryDropDown.Reset(category->AddComponent<DropDownControllerScript>());
+    auto* categories = category->AddComponent<InventoryCategoryDropDown>();
+    categories->owner.Reset(screen);
+    screen->categoryDropDown.Reset(categories);
     // The sort row keeps within a popup's width, so a popup opened over the inventory (the
     // where-to-get list from a tile) covers it whole and leaves none of it to tap beside its close
     // button.
@@ -94,6 +118,7 @@ Engine::GameObject* Build() {
     auto* grid = list->AddComponent<Engine::GridLayoutGroup>();
     grid->SetCellSize({220, 240});
     grid->SetSpacing({16, 16});
+    screen->mScrollerSquareRoot.Reset(list);
     screen->mScrollerSquare.Reset(list->transform());
     // A tab with nothing in it says so rather than showing an empty grid.
     Engine::GameObject* empty = Box("EmptyTabText", at, {0, 200}, {900, 80});
@@ -332,6 +357,7 @@ void InventoryController::RegisterTemplate() {
 }
 
 Engine::Routine InventoryController::PushRoutine(InfoPtr info) {
+    ClearGlobalBackground();
     currentInventoryType = InventoryType::Loot;
     if (!subscribed_) {
         Engine::Ref<InventoryController> self(this);
@@ -342,12 +368,27 @@ Engine::Routine InventoryController::PushRoutine(InfoPtr info) {
             }
         });
     }
-    InventoryTitle = OrvCore::OrvLocalization::Get("!!NAV_TITLE_INVENTORY");
-    UIUtils::SetText(mTextTitle, Engine::Unicode::ToUpper(InventoryTitle));
-    // The list is built at once and again once the token bags are known.
-    Populate(true);
-    RequestTokenBags();
+    if (mTextTitle) {
+        InventoryTitle = OrvCore::OrvLocalization::Get("!!NAV_TITLE_INVENTORY");
+        UIUtils::SetText(mTextTitle, Engine::Unicode::ToUpper(InventoryTitle));
+    }
+    if (currentInventoryType == InventoryType::Loot) {
+        // The loot list waits for the token bags; it opens in the tab's own order, as choosing
+        // the tab does, not in whatever order a former visit left.
+        mInventorySortFilterInd = 0;
+        mInventorySortAscending = ResetAscending(InventoryType::Loot);
+        RequestTokenBags();
+    } else {
+        Populate(true);
+    }
+    PopulateDropDown();
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void InventoryController::ClearGlobalBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
 }
 
 void InventoryController::RequestTokenBags() {
@@ -355,7 +396,7 @@ void InventoryController::RequestTokenBags() {
     GrabBagManager::Instance().RequestPurchasableBags(
         GrabBagManager::Token,
         [self](bool) {
-            if (self && self->currentInventoryType == InventoryType::Loot) {
+            if (self) {
                 self->GrabBagCheckCallback(false);
             }
         },
@@ -405,6 +446,7 @@ void InventoryController::ShowStackCount() {
 
 void InventoryController::OnFocus() {
     hasClickedTile = false;
+    ClearGlobalBackground();
     if (currentInventoryType == InventoryType::Loot) {
         RequestTokenBags();
     }
@@ -423,6 +465,7 @@ void InventoryController::Populate(bool resetFilter) {
     if (resetFilter) {
         mInventorySortAscending = ResetAscending(currentInventoryType);
     }
+    SetCurrentScroller(ScrollerType::Square);
     mData = BuildEntries(currentInventoryType, Sources::Live());
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::Instance()) {
         switch (currentInventoryType) {
@@ -447,7 +490,19 @@ void InventoryController::Populate(bool resetFilter) {
     PopulateDropDown();
 }
 
+void InventoryController::SetCurrentScroller(ScrollerType type) {
+    if (type != ScrollerType::Square) {
+        return;
+    }
+    // The list view starts empty; SortApply hands it the entries.
+    UIUtils::DestroyChildren(mScrollerSquare);
+    UIUtils::SetShown(mScrollerSquareRoot, true);
+}
+
 void InventoryController::SortApply() {
+    if (!mScrollerSquare) {
+        return;
+    }
     if (mInventorySortFilterInd >= 0 && mInventorySortFilterInd < int(mInventorySortFilter.size())) {
         const QFResourceData* resources = Economy::Resources();
         Sort(mData, mInventorySortFilter[std::size_t(mInventorySortFilterInd)], mInventorySortAscending,

@@ -78,6 +78,7 @@ public:
     Engine::Ref<Engine::TextLabel> emptyText;
     Engine::Ref<DropDownControllerScript> categoryDropDown, sortDropDown;
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
+    Engine::Ref<Engine::GameObject> mScrollerSquareRoot;
     Engine::Ref<Engine::Transform> mScrollerSquare;
     Engine::Ref<InventoryTileScript> tileTemplate;
     Engine::Ref<UITweenController> SortRefresh_Show;
@@ -91,6 +92,8 @@ public:
     void Populate(bool resetFilter);
     void SortApply();
     void UpdateSortDirectionArrow();
+    // Only the square list exists; the consumable list is never made current.
+    void SetCurrentScroller(ScrollerType type);
     void PopulateDropDown();
     void OnSetCategory(int index);
     void PanelHideTweenCallback();
@@ -111,6 +114,7 @@ public:
 
 private:
     void RequestTokenBags();
+    static void ClearGlobalBackground();
     void ShowList();
     void ShowStackCount();
     bool dropDownsReady_ = false;
@@ -119,7 +123,8 @@ private:
     bool subscribed_ = false;
 };
 
-// One row of the tab chooser.
+// One row of the tab chooser. The category drop-down puts one on each row of its drawer; a tap on
+// the row reaches the tab change through the drop-down's own selection (OnSetCategory).
 class InventoryDropDownItem : public Engine::Behaviour {
 public:
     Engine::Ref<InventoryController> controller;

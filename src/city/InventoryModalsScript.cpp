@@ -93,17 +93,25 @@ bool InBattle() {
 
 template <class T> bool ScreenExists() { return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<T>(); }
 
-// The last workshop of the city's list, whose hub the get-more opens.
-OrvCore::JobHouse* LastWorkshop() {
+// The workshop houses of the city's list that stand in a slot, in list order; the get-more opens
+// the last one's hub.
+std::vector<OrvCore::JobHouse*> Workshops() {
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
-    OrvCore::JobHouse* last = nullptr;
-    static const std::vector<std::unique_ptr<OrvCore::JobHouse>> none;
-    for (const auto& house : city ? city->city.jobHouses.JobHouses() : none) {
+    std::vector<OrvCore::JobHouse*> found;
+    if (!city) {
+        return found;
+    }
+    for (const auto& house : city->city.jobHouses.JobHouses()) {
         if (house && house->DataID.value_or("") == CraftingHubScreen::kConsumableBuilding) {
-            last = house.get();
+            found.push_back(house.get());
         }
     }
-    return last;
+    return found;
+}
+
+OrvCore::JobHouse* LastWorkshop() {
+    const std::vector<OrvCore::JobHouse*> all = Workshops();
+    return all.empty() ? nullptr : all.back();
 }
 
 Engine::GameObject* Build() {
@@ -143,6 +151,8 @@ Engine::GameObject* Build() {
     modal->WeaponAttachPoint.Reset(attach->transform());
     modal->val_EffectList.Reset(BlankText("EffectList", weapon->transform(), {0, -120}, {600, 120}, 26));
     modal->ItemDescription.Reset(BlankText("ItemDescription", c, {0, -100}, {780, 120}, 30));
+    modal->descSpacers.emplace_back(Box("DescSpacerTop", c, {0, -30}, {780, 20}));
+    modal->descSpacers.emplace_back(Box("DescSpacerBottom", c, {0, -170}, {780, 20}));
     Engine::GameObject* bonus = Box("FactionBonus", c, {0, -200}, {780, 60});
     modal->goLabelFactionBonus.Reset(bonus);
     modal->lblFactionBonusDesc.Reset(BlankText("FactionBonusDesc", bonus->transform(), {0, 0}, {780, 60}, 28));
@@ -222,9 +232,15 @@ bool InventoryModalsScript::hasWeaponBag() { return !MiscParams::GrabBagUpSell_C
 
 bool InventoryModalsScript::hasWeaponLab() {
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
-    OrvCore::JobHouse* house = LastWorkshop();
-    return city && house && BuildingManager::IsConstructionComplete(CraftingHubScreen::kConsumableBuilding) &&
-           house->UniqueID && city->city.GetSlotIDFromJobHouse(*house);
+    if (!city || !BuildingManager::IsConstructionComplete(CraftingHubScreen::kConsumableBuilding)) {
+        return false;
+    }
+    for (OrvCore::JobHouse* house : Workshops()) {
+        if (house->UniqueID && city->city.GetSlotIDFromJobHouse(*house)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool InventoryModalsScript::ShowsModal(const Facts& facts) {
@@ -280,17 +296,24 @@ void InventoryModalsScript::ShowLoot(const CurrencyData* loot, int amount, bool 
     facts.redeemable = isRedeemableForLoot(loot->ID());
     facts.grabBagToken = isGrabbagToken(loot->ID());
     facts.noFind = NoFindButton();
-    if (InBattle() || ShowsModal(facts)) {
+    OpenItemPopup(info, loot->ID(), ShowsModal(facts));
+}
+
+void InventoryModalsScript::OpenItemPopup(const InfoPtr& info, const std::string& itemId, bool show) {
+    if (InBattle() || show) {
         if (UIManager::HasInstance()) {
             UIManager::Instance()->QueuePush(kShortName, info);
         }
         return;
     }
+    const bool redirect = info && info->KeyExists("item_NO_redirect") && info->TryGet<bool>("item_NO_redirect");
     try {
-        auto entry = std::make_shared<RewardEntry>(loot->ID(), 1, 0);
-        FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, entry);
+        auto find = std::make_shared<UIScreen::ScreenInfo>();
+        find->Add(FindItemController::targetCurrency, std::make_shared<RewardEntry>(itemId, 1, 0));
+        find->Add(FindItemController::infoNoRedirectSection, redirect);
+        FindItemController::ShowUpsellAndFind(find);
     } catch (const std::exception& error) {
-        Engine::Debug::LogError(std::string("inventory: no find entry for ") + loot->ID() + ": " + error.what());
+        Engine::Debug::LogError("inventory: no find entry for " + itemId + ": " + error.what());
     }
 }
 
@@ -322,22 +345,24 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
 }
 
 void InventoryModalsScript::ShowLootWeapon(const WeaponData* weaponData, bool no_buttons) {
-    if (!weaponData || !UIManager::HasInstance()) {
-        return;
-    }
-    if (!InBattle()) {
-        // Outside a match a part is looked up where it can be had.
-        try {
-            FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency,
-                                                  std::make_shared<RewardEntry>(weaponData->ID(), 1, 0));
-        } catch (const std::exception& error) {
-            Engine::Debug::LogError(std::string("inventory: no find entry for ") + weaponData->ID() + ": " + error.what());
-        }
+    if (!weaponData) {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("noFindButton", NoFindButton());
     info->Add("item_NO_redirect", no_buttons);
+    info->Add("weaponData", weaponData);
+    // Without a tab the part is looked up where it can be had, except in a match.
+    OpenItemPopup(info, weaponData->ID(), false);
+}
+
+void InventoryModalsScript::ShowWeapon(const WeaponData* weaponData) {
+    if (!weaponData || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventoryTitle", weaponData->Name);
+    info->Add("noFindButton", NoFindButton());
     info->Add("weaponData", weaponData);
     UIManager::Instance()->QueuePush(kShortName, info);
 }
@@ -545,12 +570,8 @@ std::string InventoryModalsScript::ConsumableDescription(const std::string& curr
     }
     const ConsumableAbilityData* ability = row->ConsumableAbility();
     const TriggerScriptData* script = ability ? ability->GetTriggerScriptData() : nullptr;
-    if (script && !script->Description().empty()) {
-        return OrvCore::OrvLocalization::Get(script->Description());
-    }
-    // An ability without its own words: the currency's description still says what it is.
-    const CurrencyData* currency = row->ConsumableCurrency();
-    return currency ? OrvCore::OrvLocalization::Get(currency->Description()) : std::string();
+    return script && !script->Description().empty() ? OrvCore::OrvLocalization::Get(script->Description())
+                                                     : std::string();
 }
 
 void InventoryModalsScript::PopulateWeaponGroup(const WeaponData& row) {
@@ -566,6 +587,9 @@ void InventoryModalsScript::PopulateWeaponGroup(const WeaponData& row) {
     UIUtils::SetText(val_Title, row.Name);
     UIUtils::SetText(val_EffectList, item->GetAllEffectDescriptions());
     UIUtils::SetShown(ItemDescription, false);
+    for (const auto& spacer : descSpacers) {
+        UIUtils::SetShown(spacer, false);
+    }
 }
 
 Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
@@ -581,6 +605,12 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
     const bool noButtons = (info && info->KeyExists("no_buttons") && info->TryGet<bool>("no_buttons")) || InBattle();
     const bool noFind = info && info->KeyExists("noFindButton") && info->TryGet<bool>("noFindButton");
     const CurrencyData* currency = nullptr;
+    const bool bonus = info && info->KeyExists("faction_bonus") && info->TryGet<bool>("faction_bonus");
+    const std::string bonusDesc =
+        info && info->KeyExists("faction_bonus_desc") ? info->TryGet<std::string>("faction_bonus_desc") : "";
+    UIUtils::SetShown(goLabelFactionBonus, bonus);
+    UIUtils::SetText(lblFactionBonusDesc, bonusDesc);
+    UIUtils::SetShown(lblFactionBonusDesc, !bonusDesc.empty());
     if (inventoryItem) {
         const auto type = info->TryGet<InventoryType>("inventoryType");
         amount = info->KeyExists("amount") ? info->TryGet<int>("amount") : 0;
@@ -596,10 +626,6 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             co_return;
         }
         currency_ = currency;
-        const bool bonus = info->KeyExists("faction_bonus") && info->TryGet<bool>("faction_bonus");
-        UIUtils::SetShown(goLabelFactionBonus, bonus);
-        UIUtils::SetText(lblFactionBonusDesc,
-                         info->KeyExists("faction_bonus_desc") ? info->TryGet<std::string>("faction_bonus_desc") : "");
         itemID = currency ? currency->ID() : mGrabBag->ID;
         bool anyButton = false;
         if (type == InventoryType::Stratagems && currency &&
@@ -764,7 +790,8 @@ void InventoryModalsScript::OnClickWeaponChache() {
 
 void InventoryModalsScript::OnClickGetMore() {
     if (getMoreLab) {
-        // The hub takes the modal's place; coming back from it returns to the list.
+        // Popups are drawn above full screens, so a hub pushed over the modal would lie under it:
+        // the modal goes first, and coming back from the hub returns to the list.
         Back();
         OrvCore::JobHouse* house = LastWorkshop();
         CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;

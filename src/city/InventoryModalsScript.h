@@ -51,6 +51,8 @@ public:
                             const std::string& bonus_desc);
     static void ShowGeneric(const std::shared_ptr<Engine::Sprite>& spr, const std::string& title, const std::string& desc,
                             bool bonus, const std::string& bonus_desc, const std::string& odlPath);
+    // A part's own modal, straight away (no find-screen choice).
+    static void ShowWeapon(const WeaponData* weaponData);
     static const char* ModeName(Mode mode);
 
     // The modal (true) or the find screen (false) for an item of that tab and currency: consumables
@@ -68,6 +70,7 @@ public:
     };
     static bool ShowsModal(const Facts& facts);
     static bool NoFindButton();
+    static bool CurrentScreenPreventsFind() { return false; }
     static bool isRedeemableForLoot(const std::string& currencyId);
     static bool isGrabbagToken(const std::string& currencyId);
     static bool hasWeaponBag();
@@ -95,6 +98,8 @@ public:
         ButtonGoSuperstar, ButtonGoRoster, ButtonConfirm, ButtonWeaponCache, ButtonConvertHealthPack,
         HealthpackTimerObject, SquareItemAmountRoot, tpRoot;
     Engine::Ref<Engine::Transform> WeaponAttachPoint;
+    // The gaps around the description, hidden with it for a part.
+    std::vector<Engine::Ref<Engine::GameObject>> descSpacers;
     Engine::Ref<Engine::Image> PosterImage, SquareImage, ConsumableImage;
 
     // The picture's size inside a box of the image's former size: the longer side fills the box,
@@ -125,6 +130,8 @@ public:
     void OnClickClose() { Back(); }
 
 private:
+    // The modal when show (or in a match), else the find screen for the item.
+    static void OpenItemPopup(const InfoPtr& info, const std::string& itemId, bool show);
     void StartRefillTimer(TimerMode mode);
     void TickRefillTimer();
     void PopulateWeaponGroup(const WeaponData& row);

@@ -31,11 +31,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "fightcard/FightCardTables.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "store/FindItemController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
 
@@ -575,6 +578,181 @@ TEST_F(CraftingScreens, ASkinRewardShowsTheLooksIconPicture) {
     const auto load = resources->odlInProgress.find(modal->PosterImage.Get());
     ASSERT_NE(load, resources->odlInProgress.end());
     EXPECT_EQ(load->second.spritePath, "UI/SkinIcons/SkinIcon_Ada");
+    Close();
+}
+
+// The inventory's own controls through the screen: the loot tab opens by amount, largest first;
+// choosing the amount order there always turns it largest-first again; the direction button flips
+// the order and its arrow; one tap at a time until the screen has focus again; a bag entry marks
+// the list for a rebuild; the tab chooser's rows name their tabs; the background is cleared.
+TEST_F(CraftingScreens, TheInventorysSortControlsAndTapsFollowTheScreen) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "Apple", "CurrencyName": "Apple", "CurrencyCategory": "NormalCurrency"},
+      {"CurrencyID": "Pear", "CurrencyName": "Pear", "CurrencyCategory": "NormalCurrency"},
+      {"CurrencyID": "Quince", "CurrencyName": "Quince", "CurrencyCategory": "NormalCurrency"}])");
+    SetBalance("Apple", 5);
+    SetBalance("Pear", 9);
+    SetBalance("Quince", 1);
+    auto* background = GlobalBGScreenFadeController::HasInstance() ? GlobalBGScreenFadeController::Instance()
+                                                                   : GlobalBGScreenFadeController::Build();
+    ASSERT_NE(background, nullptr);
+    background->SetODLBackground("UI/Backgrounds/BG_Somewhere");
+    Push(InventoryController::kShortName);
+    auto* inventory = manager->TryGetScreen<InventoryController>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(background->lastKnownPath, "") << "the inventory stands on the plain background";
+    auto order = [&] {
+        std::vector<std::string> ids;
+        for (const auto& entry : inventory->mData) {
+            ids.push_back(entry.inventoryData->ID());
+        }
+        return ids;
+    };
+    auto arrow = [&] {
+        return std::make_pair(inventory->iconAsc->activeSelf(), inventory->iconDesc->activeSelf());
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Pear", "Apple", "Quince"})) << "largest first";
+    EXPECT_EQ(arrow(), std::make_pair(false, true));
+
+    inventory->OnClickSortType(1); // by name
+    EXPECT_EQ(order(), (std::vector<std::string>{"Quince", "Pear", "Apple"})) << "the direction is kept";
+    inventory->OnClickSortReverse();
+    EXPECT_TRUE(inventory->mInventorySortAscending);
+    EXPECT_EQ(arrow(), std::make_pair(true, false));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Apple", "Pear", "Quince"}));
+    inventory->OnClickSortType(0); // by amount again
+    EXPECT_FALSE(inventory->mInventorySortAscending) << "the amount order on the loot tab is largest first";
+    EXPECT_EQ(arrow(), std::make_pair(false, true));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Pear", "Apple", "Quince"}));
+
+    // A tap opens one thing; a second one before the screen has focus again does nothing.
+    InventoryModalsScript::ClearRecorded();
+    const auto entry = inventory->mData.front();
+    inventory->OnEntryTapped(entry);
+    EXPECT_TRUE(inventory->hasClickedTile);
+    inventory->OnEntryTapped(entry);
+    EXPECT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+    Settle();
+    Frames(5);
+    while (manager->TopScreen() != inventory) {
+        Close();
+    }
+    EXPECT_FALSE(inventory->hasClickedTile) << "the focus frees the taps";
+    inventory->OnEntryTapped(entry);
+    EXPECT_EQ(InventoryModalsScript::Recorded().size(), 2u);
+    Settle();
+    Frames(5);
+    while (manager->TopScreen() != inventory) {
+        Close();
+    }
+
+    InventoryController::ScrollerDataLoot bag;
+    bag.inventoryData = entry.inventoryData;
+    bag.mGrabBag = std::make_shared<GrabBag>();
+    inventory->OnEntryTapped(bag);
+    EXPECT_TRUE(inventory->refreshOnFocus) << "the list is rebuilt once the bag is opened";
+    EXPECT_EQ(InventoryModalsScript::Recorded().size(), 2u) << "a bag opens no modal";
+
+    // Each row of the tab chooser is the inventory's own row, naming its tab.
+    inventory->categoryDropDown->OnClickButton();
+    ASSERT_EQ(inventory->categoryDropDown->dropDownItemScripts.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        auto* row = inventory->categoryDropDown->dropDownItemScripts[std::size_t(i)]
+                        ->gameObject()
+                        ->GetComponent<InventoryDropDownItem>();
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(int(row->Type), i);
+        EXPECT_EQ(row->mLabel->text(), InventoryController::GetInventoryTypeText(i));
+        EXPECT_EQ(row->controller.Get(), inventory);
+    }
+    inventory->categoryDropDown->OnClickCancel();
+}
+
+// The item modal: a currency the modal does not take goes to the find screen with its redirect
+// choice; the faction bonus line shows only with a text; a part opens straight in its own group;
+// any stationed workshop counts for the get-more, which opens the last workshop's hub.
+TEST_F(CraftingScreens, TheItemModalsFindRoadBonusLinePartAndWorkshop) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "Trophy", "CurrencyName": "Trophy", "CurrencyCategory": "NormalCurrency"},
+      {"CurrencyID": "SkinShards", "CurrencyName": "Shards", "CurrencyCategory": "SkinShardToken"},
+      {"CurrencyID": "Nitro_C", "CurrencyName": "Nitro", "CurrencyCategory": "Consumable"}])");
+    const auto savedPaths = UIPrefabs::Paths;
+    RegisterScreen<Probe<74>>(FindItemController::kShortName);
+    const CurrencyData* trophy = CurrencyDataManager::Instance().GetData("Trophy", true);
+    for (const bool noButtons : {false, true}) {
+        InventoryModalsScript::ShowLoot(trophy, 3, noButtons, false, "");
+        Settle();
+        Frames(3);
+        UIScreen* find = manager->TopScreen();
+        ASSERT_NE(find, nullptr);
+        ASSERT_EQ(find->m_PrefabShortName, FindItemController::kShortName) << "nothing leads to it: find it";
+        ASSERT_TRUE(find->InfoParam);
+        EXPECT_EQ(find->InfoParam->TryGet<bool>(FindItemController::infoNoRedirectSection), noButtons);
+        auto target = find->InfoParam->TryGet<std::shared_ptr<RewardEntry>>(FindItemController::targetCurrency);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->GetItemID(), "Trophy");
+        EXPECT_EQ(target->GetItemCount(), 1);
+        Close();
+    }
+    UIPrefabs::Paths = savedPaths;
+
+    const CurrencyData* shards = CurrencyDataManager::Instance().GetData("SkinShards", true);
+    for (const std::string desc : {"", "+10% from your crew"}) {
+        InventoryModalsScript::ShowLoot(shards, 2, false, true, desc);
+        Settle();
+        Frames(3);
+        auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_TRUE(modal->goLabelFactionBonus->activeSelf());
+        EXPECT_EQ(modal->lblFactionBonusDesc->gameObject()->activeSelf(), !desc.empty()) << desc;
+        Close();
+    }
+
+    Reload(WeaponDataManager::Instance(), R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    struct Unload {
+        ~Unload() { WeaponDataManager::Instance().Unload(); }
+    } unload;
+    const WeaponData* part = WeaponDataManager::Instance().GetData("Part_1");
+    ASSERT_NE(part, nullptr);
+    InventoryModalsScript::ShowWeapon(part);
+    Settle();
+    Frames(3);
+    auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+    ASSERT_NE(modal, nullptr) << "a part's own modal, with no find choice";
+    EXPECT_EQ(modal->mode, InventoryModalsScript::Mode::Weapon);
+    EXPECT_EQ(modal->val_Title->text(), part->Name);
+    for (const auto& spacer : modal->descSpacers) {
+        EXPECT_FALSE(spacer->activeSelf()) << "the description's gaps go with it";
+    }
+    Close();
+
+    // A second workshop without a slot, last in the list: the stationed one still counts.
+    const std::string houses = R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-9", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []}])";
+    city->city.jobHouses.Populate(Engine::Json::Parse(houses).as_array());
+    EXPECT_TRUE(InventoryModalsScript::hasWeaponLab());
+    SetJob("");
+    ASSERT_TRUE(InventoryModalsScript::hasWeaponLab());
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("inventoryType", InventoryType::Stratagems);
+    info->Add("inventoryData", static_cast<const CurrencyData*>(CurrencyDataManager::Instance().GetData("Nitro_C", true)));
+    info->Add("amount", 2);
+    info->Add("noFindButton", false);
+    Push(InventoryModalsScript::kShortName, info);
+    modal = manager->TryGetScreen<InventoryModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_EQ(modal->mode, InventoryModalsScript::Mode::Consumable);
+    ASSERT_TRUE(modal->getMoreLab) << modal->getMoreBag << InventoryModalsScript::hasWeaponLab();
+    modal->OnClickGetMore();
+    Settle();
+    Frames(3);
+    EXPECT_EQ(ScreensOf(InventoryModalsScript::kShortName), 0) << "the modal makes way for the hub";
+    ASSERT_NE(manager->TryGetScreen<CraftingHubScreen>(), nullptr);
+    EXPECT_EQ(manager->TopScreen(), manager->TryGetScreen<CraftingHubScreen>());
+    EXPECT_EQ(manager->TryGetScreen<CraftingHubScreen>()->UniqueId, "jh-2");
     Close();
 }
 
