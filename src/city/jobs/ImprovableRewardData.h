@@ -40,6 +40,9 @@ private:
     bool HasTiers() const;
 };
 
+// The generic table of tiered rewards: any table whose rows are tiered rewards.
+template <class P, class T> class ImprovableRewardDataManager : public DataManagerV2<P, T> {};
+
 void FromJson(const Engine::Json::Object& in, ImprovableRewardData::RewardTier& tier);
 void ToJson(Engine::Json::Object& out, const ImprovableRewardData::RewardTier& tier);
 void FromJson(const Engine::Json::Object& in, ImprovableRewardData& row);
@@ -56,7 +59,8 @@ inline void ToJson(Engine::Json::Object& out, const CraftingRewardData& row) {
     ToJson(out, static_cast<const OrvCore::ImprovableRewardData&>(row));
 }
 
-class CraftingRewardDataManager : public OrvCore::DataManagerV2<CraftingRewardDataManager, CraftingRewardData> {
+class CraftingRewardDataManager
+    : public OrvCore::ImprovableRewardDataManager<CraftingRewardDataManager, CraftingRewardData> {
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_ImprovableReward.json");
