@@ -15,6 +15,7 @@
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
+#include "city/JobHouseAutoClaimer.h"
 #include "city/crafting/CraftingCraftPopup.h"
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/crafting/CraftingRecipeTile.h"
@@ -38,6 +39,8 @@
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -266,6 +269,77 @@ TEST_F(CraftingScreens, TheFocusedRecipeScrollsToTheMiddleOfTheList) {
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->data->DataID(), "Shield");
     EXPECT_EQ(hub->FocusAndGetRecipeTile("NoSuchRecipe"), nullptr);
+}
+
+TEST_F(CraftingScreens, ARunningQueuesTileFollowsEachRepeatAsItFinishes) {
+    SetBalance("HardCurrency", 10);
+    SetJob(JobRecord("Craft", "Nitro", 2));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+    const struct {
+        std::int64_t at;
+        const char* count;
+        float fill; // of the track's 480
+        bool minus;
+        const char* price; // 30 for each 100 s left of the queue
+    } steps[] = {
+        {50, " 1 / 3", 80.0f, true, "75"},
+        {150, " 2 / 3", 240.0f, true, "45"},
+        {250, " 3 / 3", 400.0f, false, "15"},
+    };
+    for (const auto& step : steps) {
+        SetNow(step.at);
+        Frames(2);
+        CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+        ASSERT_NE(tile, nullptr) << step.at;
+        EXPECT_EQ(tile->look, CraftingRecipeTile::Look::Running) << step.at;
+        EXPECT_EQ(tile->val_CraftingCount->text(), verb + step.count) << step.at;
+        EXPECT_NEAR(tile->progressFillRect->sizeDelta().x, step.fill, 0.5f) << step.at;
+        EXPECT_EQ(tile->minusButton->gameObject()->activeSelf(), step.minus) << step.at;
+        EXPECT_EQ(tile->cancelButton->gameObject()->activeSelf(), !step.minus) << step.at;
+        ASSERT_TRUE(tile->finishNowButton->gameObject()->activeSelf()) << step.at;
+        const std::string price = tile->finishNowButton->val_PurchaseCost->text();
+        EXPECT_NE(price.find(step.price), std::string::npos) << price << " at " << step.at;
+        EXPECT_NE(price.find("<#fc5659>"), std::string::npos) << "10 owned: in red, " << price;
+    }
+    SetNow(300);
+    Frames(2);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->look, CraftingRecipeTile::Look::Finished);
+    EXPECT_EQ(tile->val_CraftedCount->text(), verb + " 3");
+}
+
+TEST_F(CraftingScreens, AFinishedBoostIsHandedToTheAutoClaimerAndTheHubWaitsForItToGo) {
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->look, CraftingRecipeTile::Look::Running);
+    EXPECT_TRUE(tile->progressFillPulse->activeSelf()) << "a boost pulses";
+    EXPECT_FALSE(tile->progressFillRect->gameObject()->activeSelf()) << "and has no fill";
+
+    SetNow(100);
+    Frames(3);
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Boost"), tile) << "no refresh while the job is still held";
+    const auto& queue = city->AutoJobClaimer->Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().jobHouseUID, "jh-2");
+    EXPECT_EQ(queue.front().jobUID, "c1");
+    EXPECT_FALSE(tile->addButton->IsInteractable());
+    EXPECT_FALSE(tile->cancelButton->IsInteractable());
+    EXPECT_FALSE(tile->finishNowButton->isInteractive);
+
+    SetJob(""); // claimed: the house no longer holds it
+    Frames(2);
+    CraftingRecipeTile* fresh = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, tile);
+    EXPECT_EQ(fresh->look, CraftingRecipeTile::Look::Available);
 }
 
 TEST_F(CraftingScreens, TheCraftPopupShowsEachCurrencyCostWithOneCounterBarEach) {

@@ -18,8 +18,11 @@
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -114,13 +117,34 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     Engine::Transform* r = running->transform();
     tile->val_CraftingCount.Reset(BlankText("Count", r, {-200, 80}, {480, 60}, 38));
     tile->val_CraftingTimer.Reset(BlankText("Timer", r, {-200, 20}, {480, 50}, 32));
-    tile->progressFillRect.Reset(Paint(Box("ProgressFill", r, {-200, -30}, {480, 20}), Engine::Color(0.3f, 0.7f, 1.0f)));
+    Engine::GameObject* track = Box("ProgressTrack", r, {-200, -30}, {480, 20});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.15f));
+    tile->progressTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* fill = Box("ProgressFill", track->transform(), {0, 0}, {480, 20});
+    Paint(fill, Engine::Color(0.3f, 0.7f, 1.0f));
+    tile->progressFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* pulse = Fill("ProgressFillPulse", track->transform());
+    Paint(pulse, Engine::Color(0.5f, 0.85f, 1.0f, 0.6f));
+    tile->progressFillPulse.Reset(pulse);
     tile->minusButton.Reset(Listened("MinusButton", r, {-360, -90}, {120, 80}, "-", tile, "OnClickSubtract"));
     tile->cancelButton.Reset(Listened("CancelButton", r, {-360, -90}, {120, 80}, "X", tile, "OnClickCancel"));
-    tile->addButton.Reset(Listened("AddButton", r, {-220, -90}, {120, 80}, "+", tile, "OnClickAdd"));
-    Engine::TextLabel* price = nullptr;
-    tile->finishNowButton.Reset(Listened("FinishNowButton", r, {280, -60}, {260, 110}, "", tile, "OnClickFinishNow", &price));
-    tile->val_FinishPrice.Reset(price);
+    Engine::Button* add = Listened("AddButton", r, {-220, -90}, {120, 80}, "+", tile, "OnClickAdd");
+    tile->addButton.Reset(add);
+    Engine::GameObject* addIcon = Box("img_AddIcon", add->transform(), {0, 0}, {60, 60});
+    addIcon->transform()->SetAsFirstSibling(); // under the label
+    tile->img_AddIcon.Reset(Paint(addIcon, Engine::Color::white(), "UI_Icon_Add"));
+    Engine::Button* finish =
+        Listened("FinishNowButton", r, {280, -60}, {260, 110}, "", tile, "OnClickFinishNow");
+    auto* finishArt = finish->gameObject()->AddComponent<UIButtonArt>();
+    finishArt->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    Engine::GameObject* priceGroup = Box("BottomPriceGroup", finish->transform(), {0, 0}, {240, 60});
+    finishArt->BottomPriceGroup.Reset(priceGroup);
+    finishArt->img_PurchaseIcon.Reset(
+        ArtImage("img_PurchaseIcon", priceGroup->transform(), {-80, 0}, {44, 44}));
+    finishArt->val_PurchaseCost.Reset(
+        KeyLabel(Box("val_PurchaseCost", priceGroup->transform(), {30, 0}, {160, 60}), "", 32));
+    finishArt->parentButton.Reset(finish);
+    tile->finishNowButton.Reset(finishArt);
     tile->boostPipGrid.Reset(Row("BoostPips", r, {200, 80}, {300, 40}, false, 8));
     Engine::GameObject* pip = Box("Pip", r, {0, 0}, {30, 30});
     auto* pipScript = pip->AddComponent<CraftingRecipeTileBoostPip>();
@@ -142,12 +166,14 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     Engine::GameObject* locked = Fill("LockedBlock", t);
     Paint(locked, Engine::Color(0, 0, 0, 0.6f));
     tile->lockedBlock.Reset(locked);
+    tile->lockedBG.Reset(locked);
     tile->val_LockedRequirement.Reset(BlankText("Requirement", locked->transform(), {0, 0}, {800, 80}, 32));
     locked->SetActive(false);
 
     Engine::GameObject* grayed = Fill("GrayedBlock", t);
     Paint(grayed, Engine::Color(0.3f, 0.3f, 0.3f, 0.6f));
     tile->grayedBlock.Reset(grayed);
+    tile->grayedBG.Reset(grayed);
     grayed->SetActive(false);
     tile->val_ErrorMessage.Reset(BlankText("Error", t, {0, -100}, {800, 40}, 28));
     tile->showErrorMessageTween.Reset(Fade(tile->val_ErrorMessage->gameObject(), t, "ShowErrorMessage", true, 0.2f, false));
