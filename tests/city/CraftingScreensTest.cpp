@@ -24,6 +24,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -31,13 +32,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Unicode.h"
 #include "fightcard/FightCardTables.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "navigation/TopMenuTitleBarController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -269,6 +274,33 @@ TEST_F(CraftingScreens, TheFocusedRecipeScrollsToTheMiddleOfTheList) {
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->data->DataID(), "Shield");
     EXPECT_EQ(hub->FocusAndGetRecipeTile("NoSuchRecipe"), nullptr);
+}
+
+TEST_F(CraftingScreens, TheHubShowsItsBackgroundAndTheBuildingsNameInTheTitleBarOnEachFocus) {
+    GlobalBGScreenFadeController* background =
+        GlobalBGScreenFadeController::HasInstance()
+            ? GlobalBGScreenFadeController::Instance()
+            : Engine::GameObject::Create("Background")->AddComponent<GlobalBGScreenFadeController>();
+    TopMenuTitleBarController* bar =
+        TopMenuTitleBarController::HasInstance()
+            ? TopMenuTitleBarController::Instance()
+            : Engine::GameObject::Create("TitleBar")->AddComponent<TopMenuTitleBarController>();
+    if (!bar->TitleBar) {
+        bar->TitleBar.Reset(ScreenLayout::BlankText("Title", bar->transform(), {0, 0}, {600, 80}, 40));
+    }
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    const std::string name =
+        Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!BLD_CRAFTING_CONSUMABLE_NAME"));
+    EXPECT_EQ(bar->TitleBar->text(), name);
+    EXPECT_EQ(background->lastKnownPath, CraftingHubScreen::kBackground);
+
+    // Another screen over the hub changed both; the hub sets them again when it is back on top.
+    bar->OverrideTitleText("Elsewhere", false);
+    background->SetODLBackground("");
+    hub->OnFocus();
+    EXPECT_EQ(bar->TitleBar->text(), name);
+    EXPECT_EQ(background->lastKnownPath, CraftingHubScreen::kBackground);
 }
 
 TEST_F(CraftingScreens, ARunningQueuesTileFollowsEachRepeatAsItFinishes) {

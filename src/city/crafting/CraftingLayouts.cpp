@@ -217,7 +217,6 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* hub = root->AddComponent<CraftingHubScreen>();
     Engine::Transform* at = root->transform();
-    hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
     // The recipes scroll under a fixed window, which ends above the chat strip; the list grows
@@ -267,6 +266,7 @@ Engine::GameObject* BuildCraft() {
     popup->fadeContentOutTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentOut", false, 0.12f, false));
     popup->fadeContentInTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentIn", true, 0.12f, false));
     popup->val_Title.Reset(BlankText("Title", c, {0, 580}, {700, 80}, 46));
+    popup->img_RecipeIcon.Reset(ArtImage("img_RecipeIcon", c, {-330, 460}, {110, 110}));
     Engine::GameObject* info = Box("InfoButtonRoot", c, {400, 580}, {100, 100});
     popup->InfoButtonRoot.Reset(info);
     Listened("InfoButton", info->transform(), {0, 0}, {90, 90}, "i", popup, "OnClickInfo");
@@ -290,7 +290,9 @@ Engine::GameObject* BuildCraft() {
     Engine::GameObject* full = Fill("CapacityRootFullBG", capacity->transform());
     Paint(full, Engine::Color(0.7f, 0.2f, 0.2f, 0.6f));
     popup->CapacityRootFullBG.Reset(full);
-    popup->val_Capacity.Reset(BlankText("Capacity", capacity->transform(), {0, 0}, {380, 60}, 32));
+    popup->val_Capacity.Reset(BlankText("Capacity", capacity->transform(), {30, 0}, {320, 60}, 32));
+    popup->img_CapacityIcon.Reset(ArtImage("img_CapacityIcon", capacity->transform(), {-160, 0}, {56, 56}));
+    popup->iconCrew = Engine::Sprite::Create("UI_Icon_Crew", {64, 64});
     Engine::GameObject* warning = Box("MaterialsWarningBlock", c, {0, 0}, {800, 80});
     popup->MaterialsWarningBlock.Reset(warning);
     popup->val_MaterialWarningInfo.Reset(BlankText("Warning", warning->transform(), {0, 0}, {800, 70}, 30));
