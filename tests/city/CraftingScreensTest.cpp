@@ -20,9 +20,11 @@
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
+#include "city/jobs/JobTypes.h"
 #include "city/views/BuildingTextView.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
+#include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
@@ -31,9 +33,11 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
 #include "fightcard/FightCardTables.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagManager.h"
@@ -372,6 +376,81 @@ TEST_F(CraftingScreens, AFinishedBoostIsHandedToTheAutoClaimerAndTheHubWaitsForI
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, tile);
     EXPECT_EQ(fresh->look, CraftingRecipeTile::Look::Available);
+}
+
+TEST_F(CraftingScreens, TheSwapPopupCountsTheRunningBoostDownAndSwapsOnlyWhenAsked) {
+    SetJob(JobRecord("Boost", "Boost", 0));
+    auto* running =
+        dynamic_cast<Orv::Jobs::BoostJob*>(city->city.jobHouses.GetJobHouse("jh-2")->GetCurrentJob());
+    ASSERT_NE(running, nullptr);
+    std::shared_ptr<Orv::Jobs::LatentJob> next(running->GetData()->CreateJob().release());
+    auto* nextBoost = dynamic_cast<Orv::Jobs::BoostJob*>(next.get());
+    ASSERT_NE(nextBoost, nullptr);
+    int swaps = 0;
+    auto raise = [&](std::int64_t at) {
+        SetNow(at);
+        CraftingCraftSwapBoostPopup::RaiseSwapPopup(running, nextBoost, [&swaps] { ++swaps; });
+        Settle();
+        return manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    };
+
+    // Five seconds left: the countdown runs, the button goes at the end and the popup a second
+    // later, without swapping.
+    CraftingCraftSwapBoostPopup* popup = raise(95);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(5));
+    EXPECT_TRUE(popup->swapButton->IsInteractable());
+    SetNow(100);
+    Frames(70);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(0));
+    EXPECT_FALSE(popup->swapButton->IsInteractable());
+    Frames(70);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+    EXPECT_EQ(swaps, 0) << "closing by itself swaps nothing";
+
+    // Run out before it was pushed: no swap is offered at all.
+    popup = raise(150);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->swapButton->IsInteractable());
+    Frames(70);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+
+    popup = raise(50);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickSwap();
+    Settle();
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+}
+
+TEST_F(CraftingScreens, TheResultsGridScrollsOnlyPastNineLines) {
+    std::string currencies = "[";
+    for (int i = 0; i < 10; ++i) {
+        currencies += std::string(i ? "," : "") + R"({"CurrencyID": "Item_)" + std::to_string(i) + R"("})";
+    }
+    EconomyTest::Reload(CurrencyDataManager::Instance(), currencies + "]");
+    for (const int count : {3, 10}) {
+        std::vector<std::shared_ptr<RewardEntry>> rewards;
+        for (int i = 0; i < count; ++i) {
+            rewards.push_back(std::make_shared<RewardEntry>("Item_" + std::to_string(i), 1, 0));
+        }
+        Orv::Jobs::CraftJobEvent ev;
+        std::vector<std::pair<std::shared_ptr<RewardEntry>, int>> tiers;
+        for (const auto& reward : rewards) {
+            tiers.emplace_back(reward, 1);
+        }
+        ev.Populate(tiers, std::string("IR_Test"));
+        CraftingResultsPopup::RaiseResults(ev, 0);
+        Settle();
+        auto* popup = manager->TryGetScreen<CraftingResultsPopup>();
+        ASSERT_NE(popup, nullptr) << count;
+        ASSERT_TRUE(popup->Scroller) << count;
+        EXPECT_EQ(popup->Scroller->vertical, count > 9) << count;
+        EXPECT_EQ(popup->RewardTileGrid->childCount(), count);
+        Close();
+    }
 }
 
 TEST_F(CraftingScreens, TheCraftPopupShowsEachCurrencyCostWithOneCounterBarEach) {

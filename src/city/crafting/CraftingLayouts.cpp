@@ -334,10 +334,25 @@ Engine::GameObject* BuildResults() {
     Engine::GameObject* glow = Box("ReadyGlow", shards->transform(), {0, -45}, {600, 10});
     Paint(glow, Engine::Color(1.0f, 0.85f, 0.2f));
     popup->readyGlow.Reset(glow);
+    Engine::GameObject* track = Box("ProgBarTrack", shards->transform(), {0, -70}, {600, 24});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.15f));
+    popup->progBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    // The new fill under the old one: the part gained shows past the old fill's end.
+    Engine::GameObject* newFill = Box("ProgBarFillNew", track->transform(), {0, 0}, {600, 24});
+    Paint(newFill, Engine::Color(0.3f, 0.85f, 0.35f));
+    popup->progBarFillNewRect.Reset(newFill->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* oldFill = Box("ProgBarFillOld", track->transform(), {0, 0}, {600, 24});
+    Paint(oldFill, Engine::Color(0.3f, 0.7f, 1.0f));
+    popup->progBarFillOldRect.Reset(oldFill->GetComponent<Engine::RectTransform>());
     Engine::GameObject* grid = Box("ScrollerSectionRoot", c, {0, 100}, {820, 700});
     popup->ScrollerSectionRoot.Reset(grid);
-    Engine::Transform* tiles = Row("RewardTileGrid", grid->transform(), {0, 0}, {800, 560}, false, 12);
+    Engine::GameObject* view = Box("Scroller", grid->transform(), {0, 0}, {820, 600});
+    auto* scroller = view->AddComponent<Engine::ScrollRect>();
+    scroller->horizontal = false;
+    popup->Scroller.Reset(scroller);
+    Engine::Transform* tiles = Row("RewardTileGrid", view->transform(), {0, 0}, {800, 560}, false, 12);
     tiles->gameObject()->AddComponent<Engine::LayoutElement>();
+    scroller->SetContent(tiles->gameObject()->GetComponent<Engine::RectTransform>());
     popup->RewardTileGrid.Reset(tiles);
     Engine::TextLabel* action = nullptr;
     Listened("ActionButton", c, {0, -440}, {420, 140}, "", popup, "OnClickAction", &action);
