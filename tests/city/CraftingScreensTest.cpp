@@ -280,6 +280,126 @@ TEST_F(CraftingScreens, TheFocusedRecipeScrollsToTheMiddleOfTheList) {
     EXPECT_EQ(hub->FocusAndGetRecipeTile("NoSuchRecipe"), nullptr);
 }
 
+TEST_F(CraftingScreens, TheTabRowListsTheWorkshopsByLevelAndALockedTabWhileAnotherCanBeBuilt) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100"},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    const auto buildings = [](const std::string& hqResults) {
+        return R"([{"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME",
+                    "r": [{"t": "UnlockJobHouse", "r": "BLD_Crafting_Consumable"}]},
+                   {"id": "BLD_HQ_2", "bid": "BLD_HQ", "lvl": 2, "t": "HQ", "nm": "!!BLD_HQ_NAME", "r": [)" +
+               hqResults +
+               R"(]}, {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+                  "j": "Build_Workshop", "r": [{"t": "UnlockJob", "r": "Nitro"}]},
+                {"id": "BLD_Crafting_Consumable_2", "bid": "BLD_Crafting_Consumable", "lvl": 2, "t": "Workshop"},
+                {"id": "BLD_Crafting_Consumable_3", "bid": "BLD_Crafting_Consumable", "lvl": 3, "t": "Workshop",
+                  "r": [{"t": "UnlockJob", "r": "Nitro"}]}])";
+    };
+    const std::string houses =
+        R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 3, "ActiveJobList": []},
+      {"UniqueID": "jh-3", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []}])";
+    const struct {
+        const char* what;
+        std::string hqResults;
+        bool lockedTab;
+    } cases[] = {
+        {"a higher headquarters makes room for a third",
+         R"({"t": "JobHouseLimit", "r": "BLD_Crafting_Consumable:2"})", true},
+        {"at the limit", "", false},
+    };
+    for (const auto& c : cases) {
+        LoadBuildings(buildings(c.hqResults));
+        city->city.jobHouses.Populate(Engine::Json::Parse(houses).as_array());
+        bool lockedTab = false;
+        std::vector<std::string> order;
+        for (OrvCore::JobHouse* house : CraftingHubScreen::TabHouses("BLD_Crafting_Consumable", lockedTab)) {
+            order.push_back(house->UniqueID.value_or(""));
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"jh-3", "jh-2"})) << c.what << ": the lower level first";
+        EXPECT_EQ(lockedTab, c.lockedTab) << c.what;
+    }
+}
+
+TEST_F(CraftingScreens, ATabSwitchesToItsWorkshopOrSaysWhyItCannot) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    const auto houses = [](const std::string& thirdJobs) {
+        return R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-3", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": [)" +
+               thirdJobs + "]}]";
+    };
+    city->city.jobHouses.Populate(Engine::Json::Parse(houses("")).as_array());
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->tabButtons.size(), 2u);
+    CraftingHubTabButton* shown = hub->tabButtons[0].Get();
+    CraftingHubTabButton* other = hub->tabButtons[1].Get();
+    ASSERT_EQ(shown->houseUniqueID, "jh-2");
+    ASSERT_EQ(other->houseUniqueID, "jh-3");
+
+    shown->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-2") << "the shown tab does nothing";
+
+    // A workshop being upgraded cannot be opened.
+    city->city.jobHouses.Populate(
+        Engine::Json::Parse(houses(R"({"unique_id": "b1", "type": "Build", "data_id":
+        "Build_Workshop", "start_time": )" +
+                                   std::to_string(kStart) + R"(, "duration": 60})"))
+            .as_array());
+    other->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-2");
+    const std::string upgrading = OrvCore::OrvLocalization::Get("!!NOTICE_TAB_BUILDING_UPGRADING");
+    EXPECT_EQ(JourneyWith("popup"), std::vector<std::string>{"popup \"" + upgrading + "\""});
+
+    city->city.jobHouses.Populate(Engine::Json::Parse(houses("")).as_array());
+    other->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-3") << "the list fades out, switches and fades back in";
+    EXPECT_EQ(JourneyWith("crafting hub").back(), "crafting hub BLD_Crafting_Consumable recipes 3");
+}
+
+TEST_F(CraftingScreens, TheRecipeListTakesTheRowsNamesOverTheRewardsAndSkipsOtherJobTypes) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "dn": "!!CRAFT_NITRO_1",
+                  "dd": "!!CRAFT_NITRO_DESC", "di": "UI/Icons/Nitro"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "dn": "!!BOOST_ROW", "dd": "!!BOOST_ROW_DESC"},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    LoadBuildings(
+        R"([{"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+      "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Build_Workshop"}, {"t": "UnlockJob", "r": "Shield"},
+            {"t": "UnlockJob", "r": "Boost"}]}])");
+    SetJob("");
+    OrvCore::JobHouse* house = city->city.jobHouses.GetJobHouse("jh-2");
+    ASSERT_NE(house, nullptr);
+    const auto cells = CraftingHubScreen::BuildRecipeList(nullptr, *house);
+    std::vector<std::string> ids;
+    for (const auto& cell : cells) {
+        ids.push_back(cell->DataID());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"Nitro", "Shield", "Boost"})) << "the build row is no recipe";
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0]->recipeName, "!!CRAFT_NITRO_1");
+    EXPECT_EQ(cells[0]->recipeDesc, "!!CRAFT_NITRO_DESC");
+    EXPECT_EQ(cells[0]->iconPath, "UI/Icons/Nitro");
+    EXPECT_EQ(cells[0]->craftVerb, int(CraftingHubScreen::CraftVerb::Craft));
+    EXPECT_EQ(cells[2]->recipeName, "!!BOOST_ROW");
+    EXPECT_NE(cells[2]->recipeDesc, "!!BOOST_ROW_DESC") << "a boost describes itself";
+    EXPECT_EQ(cells[2]->craftVerb, int(CraftingHubScreen::CraftVerb::Boost));
+
+    EconomyTest::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_Test", "CurrencyCategory": "CharacterShard"}])");
+    const RewardEntry shard("Shard_Test", 3, 0), coins("SoftCurrency", 3, 0);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(&shard), CraftingHubScreen::CraftVerb::Forge);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(&coins), CraftingHubScreen::CraftVerb::Craft);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(nullptr), CraftingHubScreen::CraftVerb::Craft);
+}
+
 TEST_F(CraftingScreens, TheHubShowsItsBackgroundAndTheBuildingsNameInTheTitleBarOnEachFocus) {
     GlobalBGScreenFadeController* background =
         GlobalBGScreenFadeController::HasInstance()
