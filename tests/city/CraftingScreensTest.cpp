@@ -498,6 +498,102 @@ TEST_F(CraftingScreens, AFinishedBoostIsHandedToTheAutoClaimerAndTheHubWaitsForI
     EXPECT_EQ(fresh->look, CraftingRecipeTile::Look::Available);
 }
 
+TEST_F(CraftingScreens, TheCraftPopupOffersTheStartsOnlyOnceEveryMaterialIsOwned) {
+    LoadJobs(
+        R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SimTicket:2,SoftCurrency:100", "su": "HardCurrency:0"}])");
+    SetBalance("SimTicket", 1);
+    SetBalance("SoftCurrency", 500);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->MaterialTilesGrid->childCount(), 1)
+        << "the crafting currency is a cost item, not a material";
+    auto* material =
+        popup->MaterialTilesGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->val_AmtOwned->text(), "1 / 2");
+    EXPECT_FALSE(material->ReqCheck->activeSelf());
+    EXPECT_FALSE(popup->ButtonsBlock->activeSelf());
+    EXPECT_TRUE(popup->TimerBlock->activeSelf());
+    EXPECT_TRUE(popup->MaterialsWarningBlock->activeSelf());
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+    EXPECT_EQ(popup->val_BuildTime->text(),
+              CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_TIME"), "<val1>", verb) + " " +
+                  OrvCore::ScenicUtils::FormatSecondsToHMS(100));
+
+    SetBalance("SimTicket", 2);
+    popup->Populate();
+    EXPECT_TRUE(popup->ButtonsBlock->activeSelf());
+    EXPECT_FALSE(popup->TimerBlock->activeSelf());
+    EXPECT_EQ(popup->val_InstantPrice->text(), "--") << "a speed-up price of 0";
+    EXPECT_EQ(popup->val_CraftButtonTime->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(100));
+}
+
+TEST_F(CraftingScreens, AnInstantStartClosesThePopupOnItsCraftEventWithTheResults) {
+    SetBalance("SoftCurrency", 500);
+    SetBalance("HardCurrency", 100);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->craftRecipeTileData->DataID(), "Nitro");
+    popup->OnClickInstant();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"start jh-2/Nitro instant"});
+    RaiseCraftEvent("SoftCurrency", 5, 2);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftPopup>(), nullptr);
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 1);
+    EXPECT_EQ(JourneyWith("crafting result"),
+              std::vector<std::string>{"crafting result SoftCurrency 5 tier 2"});
+}
+
+TEST_F(CraftingScreens, StartingABoostSettlesTheRunningOneFirst) {
+    SetBalance("SoftCurrency", 500);
+    const auto openBoost = [&] {
+        CraftingHubScreen* hub = OpenWorkshop();
+        auto cell = std::find_if(hub->RecipeCells.begin(), hub->RecipeCells.end(),
+                                 [](const auto& c) { return c->DataID() == "Boost"; });
+        EXPECT_NE(cell, hub->RecipeCells.end());
+        CraftingCraftPopup::Raise(*cell);
+        Settle();
+        return manager->TryGetScreen<CraftingCraftPopup>();
+    };
+
+    // A finished boost is claimed, then the new one starts, with no swap offered.
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(150);
+    CraftingCraftPopup* popup = openBoost();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"claim jh-2/c1"});
+    SetJob("");
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(server->sent, (std::vector<std::string>{"claim jh-2/c1", "start jh-2/Boost"}));
+    EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 0);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftPopup>(), nullptr) << "a started job closes the popup";
+    server->sent.clear();
+
+    // A running boost is swapped only through the swap popup.
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(50);
+    popup = openBoost();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    Settle();
+    EXPECT_TRUE(server->sent.empty());
+    EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 1);
+}
+
 TEST_F(CraftingScreens, TheSwapPopupCountsTheRunningBoostDownAndSwapsOnlyWhenAsked) {
     SetJob(JobRecord("Boost", "Boost", 0));
     auto* running =
