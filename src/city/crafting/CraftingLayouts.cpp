@@ -132,7 +132,7 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     tile->addButton.Reset(add);
     Engine::GameObject* addIcon = Box("img_AddIcon", add->transform(), {0, 0}, {60, 60});
     addIcon->transform()->SetAsFirstSibling(); // under the label
-    tile->img_AddIcon.Reset(Paint(addIcon, Engine::Color::white(), "UI_Icon_Add"));
+    tile->img_AddIcon.Reset(Paint(addIcon, Engine::Color(0.3f, 0.85f, 0.35f)));
     Engine::Button* finish =
         Listened("FinishNowButton", r, {280, -60}, {260, 110}, "", tile, "OnClickFinishNow");
     auto* finishArt = finish->gameObject()->AddComponent<UIButtonArt>();

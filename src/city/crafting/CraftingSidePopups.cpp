@@ -129,10 +129,10 @@ void CraftingCraftSwapBoostPopup::Update() {
 void CraftingCraftSwapBoostPopup::OnClickSwap() {
     Callback run = swapCallback;
     swapCallback = nullptr;
-    CloseScreen();
     if (run) {
         run();
     }
+    CloseScreen();
 }
 
 // ---- loot table -------------------------------------------------------------------------------------------
