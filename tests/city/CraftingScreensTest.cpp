@@ -20,6 +20,7 @@
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
+#include "city/jobs/ImprovableRewardData.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingTextView.h"
 #include "content/OrvResourceManager.h"
@@ -44,6 +45,7 @@
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
@@ -639,6 +641,33 @@ TEST_F(CraftingScreens, TheSwapPopupCountsTheRunningBoostDownAndSwapsOnlyWhenAsk
     Settle();
     EXPECT_EQ(swaps, 1);
     EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+}
+
+TEST_F(CraftingScreens, TheLootTableShowsOneTilePerTierInTierOrder) {
+    EconomyTest::Reload(CraftingRewardDataManager::Instance(), R"([
+        {"id": "IR_Nitro", "r": [{"o": "SoftCurrency:1", "w": 40}, {"o": "SoftCurrency:2", "w": 30},
+                                 {"o": "HardCurrency:3", "w": 20}, {"o": "SimTicket:4", "w": 10}]}])");
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "r": "IR_Nitro"}])");
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    CraftingLootTablePopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingLootTablePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(
+        popup->val_Heading->text(),
+        CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_LOOTTABLE_INFO"), "<val1>",
+                                  CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft)));
+    std::vector<std::string> tiles;
+    for (int i = 0; i < popup->LootTableTileGrid->childCount(); ++i) {
+        auto* tile =
+            popup->LootTableTileGrid->GetChild(i)->gameObject()->GetComponentInChildren<ItemTileScript>(true);
+        ASSERT_NE(tile, nullptr);
+        tiles.push_back(tile->rewardEntry ? tile->rewardEntry->GetItemID() : std::string());
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"SoftCurrency", "SoftCurrency", "HardCurrency", "SimTicket"}));
+    CraftingRewardDataManager::Instance().Unload();
 }
 
 TEST_F(CraftingScreens, TheResultsGridScrollsOnlyPastNineLines) {
