@@ -12,6 +12,7 @@
 #include "CityTesting.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityFeature.h"
+#include "city/CityUpsellPopup.h"
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
@@ -40,6 +41,7 @@
 #include "fightcard/FightCardTables.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
@@ -594,6 +596,41 @@ TEST_F(CraftingScreens, StartingABoostSettlesTheRunningOneFirst) {
     Settle();
     EXPECT_TRUE(server->sent.empty());
     EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 1);
+}
+
+TEST_F(CraftingScreens, ACrewRecipeAtCrewCapacityOpensTheOverLimitPopupInsteadOfStarting) {
+    EconomyTest::Reload(WeaponDataManager::Instance(),
+                        R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    EconomyTest::Reload(CraftingRewardDataManager::Instance(),
+                        R"([{"id": "IR_Crew", "r": [{"o": "Part_1:1", "w": 1}]}])");
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "r": "IR_Crew"}])");
+    SetBalance("SoftCurrency", 500);
+    auto& resources = player->SaveData.ResourceData;
+    resources.SetWeaponInventorySpace(2);
+    resources.Weapons.emplace_back("w1", nullptr);
+    resources.Weapons.emplace_back("w2", nullptr);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    EXPECT_EQ(hub->RecipeCells.front()->craftVerb, int(CraftingHubScreen::CraftVerb::Train));
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->CapacityRoot->activeSelf());
+    EXPECT_TRUE(popup->CapacityRootFullBG->activeSelf());
+    EXPECT_EQ(popup->val_Capacity->text(), "2 / 2");
+    EXPECT_EQ(popup->img_CapacityIcon->sprite(), popup->iconCrew) << "the crew icon beside the count";
+    EXPECT_TRUE(popup->isAtCrewCapacity);
+
+    popup->OnClickCraft();
+    Settle();
+    EXPECT_TRUE(server->sent.empty()) << "nothing is started over the crew space";
+    auto* limit = manager->TryGetScreen<CityUpsellPopup>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->purchaseType, CityUpsellPopup::PurchaseType::OverLimit);
+    CraftingRewardDataManager::Instance().Unload();
+    WeaponDataManager::Instance().Unload();
 }
 
 TEST_F(CraftingScreens, TheSwapPopupCountsTheRunningBoostDownAndSwapsOnlyWhenAsked) {
