@@ -707,6 +707,51 @@ TEST_F(CraftingScreens, TheLootTableShowsOneTilePerTierInTierOrder) {
     CraftingRewardDataManager::Instance().Unload();
 }
 
+TEST_F(CraftingScreens, ASingleResultShowsTheCrewsEffectsOrTheShardsProgress) {
+    EconomyTest::Reload(WeaponDataManager::Instance(),
+                        R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    EconomyTest::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_Test", "CurrencyCategory": "CharacterShard"}])");
+    const auto raise = [&](const std::string& item, int amount) {
+        Orv::Jobs::CraftJobEvent ev;
+        ev.Populate({{std::make_shared<RewardEntry>(item, amount, 0), 1}}, std::string("IR_Test"));
+        CraftingResultsPopup::RaiseResults(ev, 0);
+        Settle();
+        return manager->TryGetScreen<CraftingResultsPopup>();
+    };
+
+    CraftingResultsPopup* popup = raise("Part_1", 1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->SingleRewardSectionRoot->activeSelf());
+    EXPECT_FALSE(popup->ScrollerSectionRoot->activeSelf());
+    EXPECT_TRUE(popup->WeaponInfoRoot->activeSelf());
+    EXPECT_FALSE(popup->ShardInfoRoot->activeSelf());
+    EXPECT_EQ(popup->val_ActionText->text(), OrvCore::OrvLocalization::Get("!!CRAFT_CREW_COLLECT"));
+    auto* crewTile =
+        popup->SingleRewardAttachPoint->gameObject()->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_NE(crewTile, nullptr);
+    EXPECT_TRUE(crewTile->onClick) << "a crew tile answers a tap with nothing";
+    popup->OnClickAction();
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingResultsPopup>(), nullptr) << "collecting closes the popup";
+
+    // A shard whose racer has no row: owned against 0, both bars full and the goal reached.
+    SetBalance("Shard_Test", 13);
+    popup = raise("Shard_Test", 5);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->ShardInfoRoot->activeSelf());
+    EXPECT_FALSE(popup->WeaponInfoRoot->activeSelf());
+    EXPECT_EQ(popup->val_Shards->text(), "13 / 0");
+    EXPECT_TRUE(popup->readyGlow->activeSelf());
+    const float track = popup->progBarTrackRect->sizeDelta().x;
+    EXPECT_FLOAT_EQ(popup->progBarFillOldRect->sizeDelta().x, track);
+    EXPECT_FLOAT_EQ(popup->progBarFillNewRect->sizeDelta().x, track);
+    EXPECT_TRUE(popup->actionCallback) << "the action leads home";
+    Close();
+    WeaponDataManager::Instance().Unload();
+}
+
 TEST_F(CraftingScreens, TheResultsGridScrollsOnlyPastNineLines) {
     std::string currencies = "[";
     for (int i = 0; i < 10; ++i) {
