@@ -596,6 +596,33 @@ TEST_F(CraftingScreens, StartingABoostSettlesTheRunningOneFirst) {
     Settle();
     EXPECT_TRUE(server->sent.empty());
     EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 1);
+    auto* swap = manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    ASSERT_NE(swap, nullptr);
+    swap->Close();
+    Settle();
+    server->sent.clear();
+
+    // After the swap the queue is cut to what is done, then the boost is cancelled, then the new
+    // one starts: one step per answer.
+    SetJob(JobRecord("Boost", "Boost", 2));
+    SetNow(150);
+    popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    Settle();
+    swap = manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    ASSERT_NE(swap, nullptr);
+    swap->OnClickSwap();
+    Settle();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"repeat jh-2/c1 1"});
+    SetJob(JobRecord("Boost", "Boost", 1));
+    server->Reply(true);
+    ASSERT_EQ(server->sent, (std::vector<std::string>{"repeat jh-2/c1 1", "cancel jh-2/c1"}));
+    SetJob("");
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(server->sent,
+              (std::vector<std::string>{"repeat jh-2/c1 1", "cancel jh-2/c1", "start jh-2/Boost"}));
 }
 
 TEST_F(CraftingScreens, ACrewRecipeAtCrewCapacityOpensTheOverLimitPopupInsteadOfStarting) {
