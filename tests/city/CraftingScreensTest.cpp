@@ -12,35 +12,49 @@
 #include "CityTesting.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityFeature.h"
+#include "city/CityUpsellPopup.h"
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
 #include "city/InventoryTileScript.h"
+#include "city/JobHouseAutoClaimer.h"
 #include "city/crafting/CraftingCraftPopup.h"
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
+#include "city/jobs/ImprovableRewardData.h"
+#include "city/jobs/JobTypes.h"
 #include "city/views/BuildingTextView.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
+#include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Unicode.h"
 #include "fightcard/FightCardTables.h"
-#include "gear/parts/WeaponDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "navigation/TopMenuTitleBarController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -269,6 +283,529 @@ TEST_F(CraftingScreens, TheFocusedRecipeScrollsToTheMiddleOfTheList) {
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->data->DataID(), "Shield");
     EXPECT_EQ(hub->FocusAndGetRecipeTile("NoSuchRecipe"), nullptr);
+}
+
+TEST_F(CraftingScreens, TheTabRowListsTheWorkshopsByLevelAndALockedTabWhileAnotherCanBeBuilt) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100"},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    const auto buildings = [](const std::string& hqResults) {
+        return R"([{"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME",
+                    "r": [{"t": "UnlockJobHouse", "r": "BLD_Crafting_Consumable"}]},
+                   {"id": "BLD_HQ_2", "bid": "BLD_HQ", "lvl": 2, "t": "HQ", "nm": "!!BLD_HQ_NAME", "r": [)" +
+               hqResults +
+               R"(]}, {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+                  "j": "Build_Workshop", "r": [{"t": "UnlockJob", "r": "Nitro"}]},
+                {"id": "BLD_Crafting_Consumable_2", "bid": "BLD_Crafting_Consumable", "lvl": 2, "t": "Workshop"},
+                {"id": "BLD_Crafting_Consumable_3", "bid": "BLD_Crafting_Consumable", "lvl": 3, "t": "Workshop",
+                  "r": [{"t": "UnlockJob", "r": "Nitro"}]}])";
+    };
+    const std::string houses =
+        R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 3, "ActiveJobList": []},
+      {"UniqueID": "jh-3", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []}])";
+    const struct {
+        const char* what;
+        std::string hqResults;
+        bool lockedTab;
+    } cases[] = {
+        {"a higher headquarters makes room for a third",
+         R"({"t": "JobHouseLimit", "r": "BLD_Crafting_Consumable:2"})", true},
+        {"at the limit", "", false},
+    };
+    for (const auto& c : cases) {
+        LoadBuildings(buildings(c.hqResults));
+        city->city.jobHouses.Populate(Engine::Json::Parse(houses).as_array());
+        bool lockedTab = false;
+        std::vector<std::string> order;
+        for (OrvCore::JobHouse* house : CraftingHubScreen::TabHouses("BLD_Crafting_Consumable", lockedTab)) {
+            order.push_back(house->UniqueID.value_or(""));
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"jh-3", "jh-2"})) << c.what << ": the lower level first";
+        EXPECT_EQ(lockedTab, c.lockedTab) << c.what;
+    }
+}
+
+TEST_F(CraftingScreens, ATabSwitchesToItsWorkshopOrSaysWhyItCannot) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    const auto houses = [](const std::string& thirdJobs) {
+        return R"([{"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-2", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-3", "BaseDataID": "BLD_Crafting_Consumable", "Level": 1, "ActiveJobList": [)" +
+               thirdJobs + "]}]";
+    };
+    city->city.jobHouses.Populate(Engine::Json::Parse(houses("")).as_array());
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->tabButtons.size(), 2u);
+    CraftingHubTabButton* shown = hub->tabButtons[0].Get();
+    CraftingHubTabButton* other = hub->tabButtons[1].Get();
+    ASSERT_EQ(shown->houseUniqueID, "jh-2");
+    ASSERT_EQ(other->houseUniqueID, "jh-3");
+
+    shown->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-2") << "the shown tab does nothing";
+
+    // A workshop being upgraded cannot be opened.
+    city->city.jobHouses.Populate(
+        Engine::Json::Parse(houses(R"({"unique_id": "b1", "type": "Build", "data_id":
+        "Build_Workshop", "start_time": )" +
+                                   std::to_string(kStart) + R"(, "duration": 60})"))
+            .as_array());
+    other->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-2");
+    const std::string upgrading = OrvCore::OrvLocalization::Get("!!NOTICE_TAB_BUILDING_UPGRADING");
+    EXPECT_EQ(JourneyWith("popup"), std::vector<std::string>{"popup \"" + upgrading + "\""});
+
+    city->city.jobHouses.Populate(Engine::Json::Parse(houses("")).as_array());
+    other->OnClickSelf();
+    Frames(30);
+    EXPECT_EQ(hub->UniqueId, "jh-3") << "the list fades out, switches and fades back in";
+    EXPECT_EQ(JourneyWith("crafting hub").back(), "crafting hub BLD_Crafting_Consumable recipes 3");
+}
+
+TEST_F(CraftingScreens, TheRecipeListTakesTheRowsNamesOverTheRewardsAndSkipsOtherJobTypes) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "dn": "!!CRAFT_NITRO_1",
+                  "dd": "!!CRAFT_NITRO_DESC", "di": "UI/Icons/Nitro"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "dn": "!!BOOST_ROW", "dd": "!!BOOST_ROW_DESC"},
+                 {"id": "Build_Workshop", "t": "Build", "secs": 60, "c": "SoftCurrency:10"}])");
+    LoadBuildings(
+        R"([{"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+      "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Build_Workshop"}, {"t": "UnlockJob", "r": "Shield"},
+            {"t": "UnlockJob", "r": "Boost"}]}])");
+    SetJob("");
+    OrvCore::JobHouse* house = city->city.jobHouses.GetJobHouse("jh-2");
+    ASSERT_NE(house, nullptr);
+    const auto cells = CraftingHubScreen::BuildRecipeList(nullptr, *house);
+    std::vector<std::string> ids;
+    for (const auto& cell : cells) {
+        ids.push_back(cell->DataID());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"Nitro", "Shield", "Boost"})) << "the build row is no recipe";
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0]->recipeName, "!!CRAFT_NITRO_1");
+    EXPECT_EQ(cells[0]->recipeDesc, "!!CRAFT_NITRO_DESC");
+    EXPECT_EQ(cells[0]->iconPath, "UI/Icons/Nitro");
+    EXPECT_EQ(cells[0]->craftVerb, int(CraftingHubScreen::CraftVerb::Craft));
+    EXPECT_EQ(cells[2]->recipeName, "!!BOOST_ROW");
+    EXPECT_NE(cells[2]->recipeDesc, "!!BOOST_ROW_DESC") << "a boost describes itself";
+    EXPECT_EQ(cells[2]->craftVerb, int(CraftingHubScreen::CraftVerb::Boost));
+
+    EconomyTest::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_Test", "CurrencyCategory": "CharacterShard"}])");
+    const RewardEntry shard("Shard_Test", 3, 0), coins("SoftCurrency", 3, 0);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(&shard), CraftingHubScreen::CraftVerb::Forge);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(&coins), CraftingHubScreen::CraftVerb::Craft);
+    EXPECT_EQ(CraftingHubScreen::GetCraftVerbFromReward(nullptr), CraftingHubScreen::CraftVerb::Craft);
+}
+
+TEST_F(CraftingScreens, TheHubShowsItsBackgroundAndTheBuildingsNameInTheTitleBarOnEachFocus) {
+    GlobalBGScreenFadeController* background =
+        GlobalBGScreenFadeController::HasInstance()
+            ? GlobalBGScreenFadeController::Instance()
+            : Engine::GameObject::Create("Background")->AddComponent<GlobalBGScreenFadeController>();
+    TopMenuTitleBarController* bar =
+        TopMenuTitleBarController::HasInstance()
+            ? TopMenuTitleBarController::Instance()
+            : Engine::GameObject::Create("TitleBar")->AddComponent<TopMenuTitleBarController>();
+    if (!bar->TitleBar) {
+        bar->TitleBar.Reset(ScreenLayout::BlankText("Title", bar->transform(), {0, 0}, {600, 80}, 40));
+    }
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    const std::string name =
+        Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!BLD_CRAFTING_CONSUMABLE_NAME"));
+    EXPECT_EQ(bar->TitleBar->text(), name);
+    EXPECT_EQ(background->lastKnownPath, CraftingHubScreen::kBackground);
+
+    // Another screen over the hub changed both; the hub sets them again when it is back on top.
+    bar->OverrideTitleText("Elsewhere", false);
+    background->SetODLBackground("");
+    hub->OnFocus();
+    EXPECT_EQ(bar->TitleBar->text(), name);
+    EXPECT_EQ(background->lastKnownPath, CraftingHubScreen::kBackground);
+}
+
+TEST_F(CraftingScreens, ARunningQueuesTileFollowsEachRepeatAsItFinishes) {
+    SetBalance("HardCurrency", 10);
+    SetJob(JobRecord("Craft", "Nitro", 2));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+    const struct {
+        std::int64_t at;
+        const char* count;
+        float fill; // of the track's 480
+        bool minus;
+        const char* price; // 30 for each 100 s left of the queue
+    } steps[] = {
+        {50, " 1 / 3", 80.0f, true, "75"},
+        {150, " 2 / 3", 240.0f, true, "45"},
+        {250, " 3 / 3", 400.0f, false, "15"},
+    };
+    for (const auto& step : steps) {
+        SetNow(step.at);
+        Frames(2);
+        CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+        ASSERT_NE(tile, nullptr) << step.at;
+        EXPECT_EQ(tile->look, CraftingRecipeTile::Look::Running) << step.at;
+        EXPECT_EQ(tile->val_CraftingCount->text(), verb + step.count) << step.at;
+        EXPECT_NEAR(tile->progressFillRect->sizeDelta().x, step.fill, 0.5f) << step.at;
+        EXPECT_EQ(tile->minusButton->gameObject()->activeSelf(), step.minus) << step.at;
+        EXPECT_EQ(tile->cancelButton->gameObject()->activeSelf(), !step.minus) << step.at;
+        ASSERT_TRUE(tile->finishNowButton->gameObject()->activeSelf()) << step.at;
+        const std::string price = tile->finishNowButton->val_PurchaseCost->text();
+        EXPECT_NE(price.find(step.price), std::string::npos) << price << " at " << step.at;
+        EXPECT_NE(price.find("<#fc5659>"), std::string::npos) << "10 owned: in red, " << price;
+    }
+    SetNow(300);
+    Frames(2);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->look, CraftingRecipeTile::Look::Finished);
+    EXPECT_EQ(tile->val_CraftedCount->text(), verb + " 3");
+}
+
+TEST_F(CraftingScreens, AFinishedBoostIsHandedToTheAutoClaimerAndTheHubWaitsForItToGo) {
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->look, CraftingRecipeTile::Look::Running);
+    EXPECT_TRUE(tile->progressFillPulse->activeSelf()) << "a boost pulses";
+    EXPECT_FALSE(tile->progressFillRect->gameObject()->activeSelf()) << "and has no fill";
+
+    SetNow(100);
+    Frames(3);
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Boost"), tile) << "no refresh while the job is still held";
+    const auto& queue = city->AutoJobClaimer->Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().jobHouseUID, "jh-2");
+    EXPECT_EQ(queue.front().jobUID, "c1");
+    EXPECT_FALSE(tile->addButton->IsInteractable());
+    EXPECT_FALSE(tile->cancelButton->IsInteractable());
+    EXPECT_FALSE(tile->finishNowButton->isInteractive);
+
+    SetJob(""); // claimed: the house no longer holds it
+    Frames(2);
+    CraftingRecipeTile* fresh = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, tile);
+    EXPECT_EQ(fresh->look, CraftingRecipeTile::Look::Available);
+}
+
+TEST_F(CraftingScreens, TheCraftPopupOffersTheStartsOnlyOnceEveryMaterialIsOwned) {
+    LoadJobs(
+        R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SimTicket:2,SoftCurrency:100", "su": "HardCurrency:0"}])");
+    SetBalance("SimTicket", 1);
+    SetBalance("SoftCurrency", 500);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->MaterialTilesGrid->childCount(), 1)
+        << "the crafting currency is a cost item, not a material";
+    auto* material =
+        popup->MaterialTilesGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->val_AmtOwned->text(), "1 / 2");
+    EXPECT_FALSE(material->ReqCheck->activeSelf());
+    EXPECT_FALSE(popup->ButtonsBlock->activeSelf());
+    EXPECT_TRUE(popup->TimerBlock->activeSelf());
+    EXPECT_TRUE(popup->MaterialsWarningBlock->activeSelf());
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+    EXPECT_EQ(popup->val_BuildTime->text(),
+              CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_TIME"), "<val1>", verb) + " " +
+                  OrvCore::ScenicUtils::FormatSecondsToHMS(100));
+
+    SetBalance("SimTicket", 2);
+    popup->Populate();
+    EXPECT_TRUE(popup->ButtonsBlock->activeSelf());
+    EXPECT_FALSE(popup->TimerBlock->activeSelf());
+    EXPECT_EQ(popup->val_InstantPrice->text(), "--") << "a speed-up price of 0";
+    EXPECT_EQ(popup->val_CraftButtonTime->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(100));
+}
+
+TEST_F(CraftingScreens, AnInstantStartClosesThePopupOnItsCraftEventWithTheResults) {
+    SetBalance("SoftCurrency", 500);
+    SetBalance("HardCurrency", 100);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->craftRecipeTileData->DataID(), "Nitro");
+    popup->OnClickInstant();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"start jh-2/Nitro instant"});
+    RaiseCraftEvent("SoftCurrency", 5, 2);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftPopup>(), nullptr);
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 1);
+    EXPECT_EQ(JourneyWith("crafting result"),
+              std::vector<std::string>{"crafting result SoftCurrency 5 tier 2"});
+}
+
+TEST_F(CraftingScreens, StartingABoostSettlesTheRunningOneFirst) {
+    SetBalance("SoftCurrency", 500);
+    const auto openBoost = [&] {
+        CraftingHubScreen* hub = OpenWorkshop();
+        auto cell = std::find_if(hub->RecipeCells.begin(), hub->RecipeCells.end(),
+                                 [](const auto& c) { return c->DataID() == "Boost"; });
+        EXPECT_NE(cell, hub->RecipeCells.end());
+        CraftingCraftPopup::Raise(*cell);
+        Settle();
+        return manager->TryGetScreen<CraftingCraftPopup>();
+    };
+
+    // A finished boost is claimed, then the new one starts, with no swap offered.
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(150);
+    CraftingCraftPopup* popup = openBoost();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"claim jh-2/c1"});
+    SetJob("");
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(server->sent, (std::vector<std::string>{"claim jh-2/c1", "start jh-2/Boost"}));
+    EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 0);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftPopup>(), nullptr) << "a started job closes the popup";
+    server->sent.clear();
+
+    // A running boost is swapped only through the swap popup.
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(50);
+    popup = openBoost();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    Settle();
+    EXPECT_TRUE(server->sent.empty());
+    EXPECT_EQ(ScreensOf(CraftingCraftSwapBoostPopup::kShortName), 1);
+    auto* swap = manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    ASSERT_NE(swap, nullptr);
+    swap->Close();
+    Settle();
+    server->sent.clear();
+
+    // After the swap the queue is cut to what is done, then the boost is cancelled, then the new
+    // one starts: one step per answer.
+    SetJob(JobRecord("Boost", "Boost", 2));
+    SetNow(150);
+    popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickCraft();
+    Settle();
+    swap = manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    ASSERT_NE(swap, nullptr);
+    swap->OnClickSwap();
+    Settle();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"repeat jh-2/c1 1"});
+    SetJob(JobRecord("Boost", "Boost", 1));
+    server->Reply(true);
+    ASSERT_EQ(server->sent, (std::vector<std::string>{"repeat jh-2/c1 1", "cancel jh-2/c1"}));
+    SetJob("");
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(server->sent,
+              (std::vector<std::string>{"repeat jh-2/c1 1", "cancel jh-2/c1", "start jh-2/Boost"}));
+}
+
+TEST_F(CraftingScreens, ACrewRecipeAtCrewCapacityOpensTheOverLimitPopupInsteadOfStarting) {
+    EconomyTest::Reload(WeaponDataManager::Instance(),
+                        R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    EconomyTest::Reload(CraftingRewardDataManager::Instance(),
+                        R"([{"id": "IR_Crew", "r": [{"o": "Part_1:1", "w": 1}]}])");
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "r": "IR_Crew"}])");
+    SetBalance("SoftCurrency", 500);
+    auto& resources = player->SaveData.ResourceData;
+    resources.SetWeaponInventorySpace(2);
+    resources.Weapons.emplace_back("w1", nullptr);
+    resources.Weapons.emplace_back("w2", nullptr);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    EXPECT_EQ(hub->RecipeCells.front()->craftVerb, int(CraftingHubScreen::CraftVerb::Train));
+    CraftingCraftPopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingCraftPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->CapacityRoot->activeSelf());
+    EXPECT_TRUE(popup->CapacityRootFullBG->activeSelf());
+    EXPECT_EQ(popup->val_Capacity->text(), "2 / 2");
+    EXPECT_EQ(popup->img_CapacityIcon->sprite(), popup->iconCrew) << "the crew icon beside the count";
+    EXPECT_TRUE(popup->isAtCrewCapacity);
+
+    popup->OnClickCraft();
+    Settle();
+    EXPECT_TRUE(server->sent.empty()) << "nothing is started over the crew space";
+    auto* limit = manager->TryGetScreen<CityUpsellPopup>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->purchaseType, CityUpsellPopup::PurchaseType::OverLimit);
+    CraftingRewardDataManager::Instance().Unload();
+    WeaponDataManager::Instance().Unload();
+}
+
+TEST_F(CraftingScreens, TheSwapPopupCountsTheRunningBoostDownAndSwapsOnlyWhenAsked) {
+    SetJob(JobRecord("Boost", "Boost", 0));
+    auto* running =
+        dynamic_cast<Orv::Jobs::BoostJob*>(city->city.jobHouses.GetJobHouse("jh-2")->GetCurrentJob());
+    ASSERT_NE(running, nullptr);
+    std::shared_ptr<Orv::Jobs::LatentJob> next(running->GetData()->CreateJob().release());
+    auto* nextBoost = dynamic_cast<Orv::Jobs::BoostJob*>(next.get());
+    ASSERT_NE(nextBoost, nullptr);
+    int swaps = 0;
+    auto raise = [&](std::int64_t at) {
+        SetNow(at);
+        CraftingCraftSwapBoostPopup::RaiseSwapPopup(running, nextBoost, [&swaps] { ++swaps; });
+        Settle();
+        return manager->TryGetScreen<CraftingCraftSwapBoostPopup>();
+    };
+
+    // Five seconds left: the countdown runs, the button goes at the end and the popup a second
+    // later, without swapping.
+    CraftingCraftSwapBoostPopup* popup = raise(95);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(5));
+    EXPECT_TRUE(popup->swapButton->IsInteractable());
+    SetNow(100);
+    Frames(70);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(0));
+    EXPECT_FALSE(popup->swapButton->IsInteractable());
+    Frames(70);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+    EXPECT_EQ(swaps, 0) << "closing by itself swaps nothing";
+
+    // Run out before it was pushed: no swap is offered at all.
+    popup = raise(150);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->swapButton->IsInteractable());
+    Frames(70);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+
+    popup = raise(50);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickSwap();
+    Settle();
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(manager->TryGetScreen<CraftingCraftSwapBoostPopup>(), nullptr);
+}
+
+TEST_F(CraftingScreens, TheLootTableShowsOneTilePerTierInTierOrder) {
+    EconomyTest::Reload(CraftingRewardDataManager::Instance(), R"([
+        {"id": "IR_Nitro", "r": [{"o": "SoftCurrency:1", "w": 40}, {"o": "SoftCurrency:2", "w": 30},
+                                 {"o": "HardCurrency:3", "w": 20}, {"o": "SimTicket:4", "w": 10}]}])");
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "c": "SoftCurrency:100", "r": "IR_Nitro"}])");
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->RecipeCells.empty());
+    CraftingLootTablePopup::Raise(hub->RecipeCells.front());
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingLootTablePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(
+        popup->val_Heading->text(),
+        CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_LOOTTABLE_INFO"), "<val1>",
+                                  CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft)));
+    std::vector<std::string> tiles;
+    for (int i = 0; i < popup->LootTableTileGrid->childCount(); ++i) {
+        auto* tile =
+            popup->LootTableTileGrid->GetChild(i)->gameObject()->GetComponentInChildren<ItemTileScript>(true);
+        ASSERT_NE(tile, nullptr);
+        tiles.push_back(tile->rewardEntry ? tile->rewardEntry->GetItemID() : std::string());
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"SoftCurrency", "SoftCurrency", "HardCurrency", "SimTicket"}));
+    CraftingRewardDataManager::Instance().Unload();
+}
+
+TEST_F(CraftingScreens, ASingleResultShowsTheCrewsEffectsOrTheShardsProgress) {
+    EconomyTest::Reload(WeaponDataManager::Instance(),
+                        R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    EconomyTest::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_Test", "CurrencyCategory": "CharacterShard"}])");
+    const auto raise = [&](const std::string& item, int amount) {
+        Orv::Jobs::CraftJobEvent ev;
+        ev.Populate({{std::make_shared<RewardEntry>(item, amount, 0), 1}}, std::string("IR_Test"));
+        CraftingResultsPopup::RaiseResults(ev, 0);
+        Settle();
+        return manager->TryGetScreen<CraftingResultsPopup>();
+    };
+
+    CraftingResultsPopup* popup = raise("Part_1", 1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->SingleRewardSectionRoot->activeSelf());
+    EXPECT_FALSE(popup->ScrollerSectionRoot->activeSelf());
+    EXPECT_TRUE(popup->WeaponInfoRoot->activeSelf());
+    EXPECT_FALSE(popup->ShardInfoRoot->activeSelf());
+    EXPECT_EQ(popup->val_ActionText->text(), OrvCore::OrvLocalization::Get("!!CRAFT_CREW_COLLECT"));
+    auto* crewTile =
+        popup->SingleRewardAttachPoint->gameObject()->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_NE(crewTile, nullptr);
+    EXPECT_TRUE(crewTile->onClick) << "a crew tile answers a tap with nothing";
+    popup->OnClickAction();
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CraftingResultsPopup>(), nullptr) << "collecting closes the popup";
+
+    // A shard whose racer has no row: owned against 0, both bars full and the goal reached.
+    SetBalance("Shard_Test", 13);
+    popup = raise("Shard_Test", 5);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->ShardInfoRoot->activeSelf());
+    EXPECT_FALSE(popup->WeaponInfoRoot->activeSelf());
+    EXPECT_EQ(popup->val_Shards->text(), "13 / 0");
+    EXPECT_TRUE(popup->readyGlow->activeSelf());
+    const float track = popup->progBarTrackRect->sizeDelta().x;
+    EXPECT_FLOAT_EQ(popup->progBarFillOldRect->sizeDelta().x, track);
+    EXPECT_FLOAT_EQ(popup->progBarFillNewRect->sizeDelta().x, track);
+    EXPECT_TRUE(popup->actionCallback) << "the action leads home";
+    Close();
+    WeaponDataManager::Instance().Unload();
+}
+
+TEST_F(CraftingScreens, TheResultsGridScrollsOnlyPastNineLines) {
+    std::string currencies = "[";
+    for (int i = 0; i < 10; ++i) {
+        currencies += std::string(i ? "," : "") + R"({"CurrencyID": "Item_)" + std::to_string(i) + R"("})";
+    }
+    EconomyTest::Reload(CurrencyDataManager::Instance(), currencies + "]");
+    for (const int count : {3, 10}) {
+        std::vector<std::shared_ptr<RewardEntry>> rewards;
+        for (int i = 0; i < count; ++i) {
+            rewards.push_back(std::make_shared<RewardEntry>("Item_" + std::to_string(i), 1, 0));
+        }
+        Orv::Jobs::CraftJobEvent ev;
+        std::vector<std::pair<std::shared_ptr<RewardEntry>, int>> tiers;
+        for (const auto& reward : rewards) {
+            tiers.emplace_back(reward, 1);
+        }
+        ev.Populate(tiers, std::string("IR_Test"));
+        CraftingResultsPopup::RaiseResults(ev, 0);
+        Settle();
+        auto* popup = manager->TryGetScreen<CraftingResultsPopup>();
+        ASSERT_NE(popup, nullptr) << count;
+        ASSERT_TRUE(popup->Scroller) << count;
+        EXPECT_EQ(popup->Scroller->vertical, count > 9) << count;
+        EXPECT_EQ(popup->RewardTileGrid->childCount(), count);
+        Close();
+    }
 }
 
 TEST_F(CraftingScreens, TheCraftPopupShowsEachCurrencyCostWithOneCounterBarEach) {

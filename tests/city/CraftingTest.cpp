@@ -12,6 +12,7 @@
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseList.h"
+#include "city/views/BuildingManager.h"
 #include "gear/economy/RewardEntry.h"
 
 using namespace CityTesting;
@@ -101,8 +102,8 @@ TEST_F(Crafting, AnInstantStartChecksTheCraftingCostsWithItsPriceAdded) {
     EXPECT_EQ(CraftingCraftPopup::StartCosts(costs, price, false), costs) << "a normal start pays no speed-up";
     EXPECT_EQ(CraftingCraftPopup::StartCosts({}, std::pair<std::string, int>{"HardCurrency", 30}, true),
               (CraftingCraftPopup::CostMap{{"HardCurrency", 30}}));
-    EXPECT_EQ(CraftingCraftPopup::FormatSpeedUpCost(0), "--");
-    EXPECT_EQ(CraftingCraftPopup::FormatSpeedUpCost(30), "30");
+    EXPECT_EQ(BuildingManager::FormatSpeedUpCost(0), "--");
+    EXPECT_EQ(BuildingManager::FormatSpeedUpCost(30), "30");
 }
 
 TEST_F(Crafting, TheArrowsWrapRoundTheUnlockedRecipes) {

@@ -9,6 +9,8 @@
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
+#include "city/views/BuildingManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/OrvDictionary.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
@@ -16,20 +18,20 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "engine/ui/Graphic.h"
-#include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -57,8 +59,6 @@ CraftingCraftPopup::CostMap CraftingCraftPopup::StartCosts(const CostMap& normal
     }
     return costs;
 }
-
-std::string CraftingCraftPopup::FormatSpeedUpCost(int amount) { return amount < 1 ? "--" : std::to_string(amount); }
 
 std::shared_ptr<CraftingRecipeTileData> CraftingCraftPopup::Step(
     const std::vector<std::shared_ptr<CraftingRecipeTileData>>& list, const std::shared_ptr<CraftingRecipeTileData>& shown,
@@ -109,6 +109,11 @@ void CraftingCraftPopup::Populate() {
     const std::string title = Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(craftRecipeTileData->recipeName));
     UIUtils::SetText(val_Title, title);
     SetTitle(title, false, 0, true);
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (resources && img_RecipeIcon && !craftRecipeTileData->iconPath.empty()) {
+        resources->LoadOnDemandLooseTextureToImage(craftRecipeTileData->iconPath, img_RecipeIcon.Get(), {},
+                                                   {}, false, true, {}, 0.25f);
+    }
     const Orv::Jobs::LatentJob* job = craftRecipeTileData->latentJob.get();
     const OrvCore::LatentJobData* row = job ? job->GetData() : nullptr;
     if (!row) {
@@ -198,7 +203,7 @@ void CraftingCraftPopup::RefreshInstantPrice() {
             currency->LoadTextureToImage(img_InstantIcon.Get(), 0.15f, nullptr);
         }
     }
-    UIUtils::SetText(val_InstantPrice, FormatSpeedUpCost(instantCost->second));
+    UIUtils::SetText(val_InstantPrice, BuildingManager::FormatSpeedUpCost(instantCost->second));
 }
 
 void CraftingCraftPopup::Update() {
@@ -216,6 +221,9 @@ void CraftingCraftPopup::UpdateCrewCapacity() {
     isAtCrewCapacity = false;
     if (!crew) {
         return;
+    }
+    if (img_CapacityIcon && iconCrew) {
+        img_CapacityIcon->SetSprite(iconCrew);
     }
     const QFResourceData* resources = Economy::Resources();
     currentCrewAmount = resources ? int(resources->Weapons.size()) : 0;

@@ -21,6 +21,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -40,10 +41,8 @@ public:
     static void Raise(const std::shared_ptr<CraftingRecipeTileData>& recipe);
     // What a start must find in the balances: the crafting-currency costs, plus the instant price
     // (added to its currency) for an instant start.
-    static CostMap StartCosts(const CostMap& normalCosts, const std::optional<std::pair<std::string, int>>& instantCost,
-                              bool isInstant);
-    // The instant button's price text: "--" below 1.
-    static std::string FormatSpeedUpCost(int amount);
+    static CostMap StartCosts(const CostMap& normalCosts,
+                              const std::optional<std::pair<std::string, int>>& instantCost, bool isInstant);
     // The entry after (or before) the shown one, wrapping round; the shown one when not listed.
     static std::shared_ptr<CraftingRecipeTileData> Step(const std::vector<std::shared_ptr<CraftingRecipeTileData>>& list,
                                                         const std::shared_ptr<CraftingRecipeTileData>& shown, int by);
@@ -64,7 +63,9 @@ public:
     Engine::Ref<Engine::Transform> MaterialTilesGrid, CraftCostGrid;
     // One crafting-currency cost: the currency's icon ("Icon") over its plain price ("Price").
     Engine::Ref<Engine::GameObject> costItemTemplate;
-    Engine::Ref<Engine::Image> img_InstantIcon;
+    Engine::Ref<Engine::Image> img_InstantIcon, img_RecipeIcon, img_CapacityIcon;
+    // The crew icon of a crew recipe's capacity line.
+    std::shared_ptr<Engine::Sprite> iconCrew;
     Engine::Ref<CraftingMaterialTile> materialTemplate;
     Engine::Ref<Engine::Button> InstantButton, CraftButton;
     Engine::Ref<UITweenController> fadeContentInTween, fadeContentOutTween;

@@ -12,10 +12,9 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
-#include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -25,8 +24,11 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "navigation/TopMenuTitleBarController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -227,13 +229,35 @@ Engine::Routine CraftingHubScreen::PushRoutine(InfoPtr info) {
         UniqueId = jobHouse->UniqueID.value_or("");
     }
     isTabsInit = false;
+    ShowBackground();
     Refresh();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void CraftingHubScreen::PostPush() {
+    UIScreen::PostPush();
+    ShowTitle();
+}
+
 void CraftingHubScreen::OnFocus() {
     UIScreen::OnFocus();
+    ShowTitle();
+    ShowBackground();
     Refresh();
+}
+
+void CraftingHubScreen::ShowBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(kBackground);
+    }
+}
+
+void CraftingHubScreen::ShowTitle() {
+    OrvCore::JobHouse* house = House();
+    const OrvCore::JobHouseData* row = house ? house->GetData() : nullptr;
+    if (row && TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->OverrideTitleText(row->nm, true);
+    }
 }
 
 OrvCore::JobHouse* CraftingHubScreen::House() const {
@@ -251,11 +275,8 @@ void CraftingHubScreen::Refresh() {
     tiles_.clear();
     RecipeCells.clear();
     if (!jobHouse) {
-        UIUtils::SetText(val_Title, "");
         return;
     }
-    const OrvCore::JobHouseData* row = jobHouse->GetData();
-    UIUtils::SetText(val_Title, Engine::Unicode::ToUpper(row ? OrvCore::OrvLocalization::Get(row->nm) : std::string()));
     RecipeCells = BuildRecipeList(this, *jobHouse);
     Engine::Journey::Log("crafting hub " + jobHouse->DataID.value_or("") + " recipes " +
                          std::to_string(RecipeCells.size()));

@@ -100,6 +100,7 @@ public:
     static constexpr const char* infoSlotId = "infoSlotId";
     static constexpr const char* infoUniqueId = "infoUniqueId";
     static constexpr const char* kConsumableBuilding = "BLD_Crafting_Consumable";
+    static constexpr const char* kBackground = "UI/Backgrounds/BG_Crafting";
 
     enum class CraftVerb : int { Craft = 0, Train = 1, Forge = 2, Boost = 3 };
     enum class BuildingTabType : int {
@@ -139,6 +140,10 @@ public:
     std::string SlotId;
     std::string UniqueId;
     OrvCore::JobHouse* jobHouse = nullptr;
+    // The recipe cells in display order. The list is short (one building's recipes), so each cell
+    // gets its own tile under recipeGrid instead of a recycling scroller: Refresh populates the
+    // tiles where a scroller would populate its cells, and FocusAndGetRecipeTile centres the tile
+    // by the scroll position.
     std::vector<std::shared_ptr<CraftingRecipeTileData>> RecipeCells;
     const std::vector<std::shared_ptr<CraftingRecipeTileData>>& RecipeCellList() const { return RecipeCells; }
     std::vector<Engine::Ref<CraftingHubTabButton>> tabButtons;
@@ -150,12 +155,12 @@ public:
     Engine::Ref<UITweenController> showScrollerTween, hideScrollerTween;
     Engine::Ref<CraftingRecipeTile> recipeTemplate;
     Engine::Ref<CraftingHubTabButton> tabTemplate;
-    Engine::Ref<Engine::TextLabel> val_Title;
     // A second way to switch buildings, one tab per crafting building kind.
     Engine::Ref<UITabManager> tabManager;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
 
     // The shown building as the city holds it now.
@@ -185,5 +190,8 @@ public:
 
 private:
     void PopulateTabs();
+    void ShowBackground();
+    // The building's name, upper-cased, in the top menu's title bar.
+    void ShowTitle();
     std::vector<Engine::Ref<CraftingRecipeTile>> tiles_;
 };

@@ -18,8 +18,11 @@
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -114,13 +117,34 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     Engine::Transform* r = running->transform();
     tile->val_CraftingCount.Reset(BlankText("Count", r, {-200, 80}, {480, 60}, 38));
     tile->val_CraftingTimer.Reset(BlankText("Timer", r, {-200, 20}, {480, 50}, 32));
-    tile->progressFillRect.Reset(Paint(Box("ProgressFill", r, {-200, -30}, {480, 20}), Engine::Color(0.3f, 0.7f, 1.0f)));
+    Engine::GameObject* track = Box("ProgressTrack", r, {-200, -30}, {480, 20});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.15f));
+    tile->progressTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* fill = Box("ProgressFill", track->transform(), {0, 0}, {480, 20});
+    Paint(fill, Engine::Color(0.3f, 0.7f, 1.0f));
+    tile->progressFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* pulse = Fill("ProgressFillPulse", track->transform());
+    Paint(pulse, Engine::Color(0.5f, 0.85f, 1.0f, 0.6f));
+    tile->progressFillPulse.Reset(pulse);
     tile->minusButton.Reset(Listened("MinusButton", r, {-360, -90}, {120, 80}, "-", tile, "OnClickSubtract"));
     tile->cancelButton.Reset(Listened("CancelButton", r, {-360, -90}, {120, 80}, "X", tile, "OnClickCancel"));
-    tile->addButton.Reset(Listened("AddButton", r, {-220, -90}, {120, 80}, "+", tile, "OnClickAdd"));
-    Engine::TextLabel* price = nullptr;
-    tile->finishNowButton.Reset(Listened("FinishNowButton", r, {280, -60}, {260, 110}, "", tile, "OnClickFinishNow", &price));
-    tile->val_FinishPrice.Reset(price);
+    Engine::Button* add = Listened("AddButton", r, {-220, -90}, {120, 80}, "+", tile, "OnClickAdd");
+    tile->addButton.Reset(add);
+    Engine::GameObject* addIcon = Box("img_AddIcon", add->transform(), {0, 0}, {60, 60});
+    addIcon->transform()->SetAsFirstSibling(); // under the label
+    tile->img_AddIcon.Reset(Paint(addIcon, Engine::Color(0.3f, 0.85f, 0.35f)));
+    Engine::Button* finish =
+        Listened("FinishNowButton", r, {280, -60}, {260, 110}, "", tile, "OnClickFinishNow");
+    auto* finishArt = finish->gameObject()->AddComponent<UIButtonArt>();
+    finishArt->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    Engine::GameObject* priceGroup = Box("BottomPriceGroup", finish->transform(), {0, 0}, {240, 60});
+    finishArt->BottomPriceGroup.Reset(priceGroup);
+    finishArt->img_PurchaseIcon.Reset(
+        ArtImage("img_PurchaseIcon", priceGroup->transform(), {-80, 0}, {44, 44}));
+    finishArt->val_PurchaseCost.Reset(
+        KeyLabel(Box("val_PurchaseCost", priceGroup->transform(), {30, 0}, {160, 60}), "", 32));
+    finishArt->parentButton.Reset(finish);
+    tile->finishNowButton.Reset(finishArt);
     tile->boostPipGrid.Reset(Row("BoostPips", r, {200, 80}, {300, 40}, false, 8));
     Engine::GameObject* pip = Box("Pip", r, {0, 0}, {30, 30});
     auto* pipScript = pip->AddComponent<CraftingRecipeTileBoostPip>();
@@ -142,12 +166,14 @@ CraftingRecipeTile* RecipeTemplate(Engine::Transform* parent) {
     Engine::GameObject* locked = Fill("LockedBlock", t);
     Paint(locked, Engine::Color(0, 0, 0, 0.6f));
     tile->lockedBlock.Reset(locked);
+    tile->lockedBG.Reset(locked);
     tile->val_LockedRequirement.Reset(BlankText("Requirement", locked->transform(), {0, 0}, {800, 80}, 32));
     locked->SetActive(false);
 
     Engine::GameObject* grayed = Fill("GrayedBlock", t);
     Paint(grayed, Engine::Color(0.3f, 0.3f, 0.3f, 0.6f));
     tile->grayedBlock.Reset(grayed);
+    tile->grayedBG.Reset(grayed);
     grayed->SetActive(false);
     tile->val_ErrorMessage.Reset(BlankText("Error", t, {0, -100}, {800, 40}, 28));
     tile->showErrorMessageTween.Reset(Fade(tile->val_ErrorMessage->gameObject(), t, "ShowErrorMessage", true, 0.2f, false));
@@ -191,7 +217,6 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* hub = root->AddComponent<CraftingHubScreen>();
     Engine::Transform* at = root->transform();
-    hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
     // The recipes scroll under a fixed window, which ends above the chat strip; the list grows
@@ -241,6 +266,7 @@ Engine::GameObject* BuildCraft() {
     popup->fadeContentOutTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentOut", false, 0.12f, false));
     popup->fadeContentInTween.Reset(Fade(c->gameObject(), root->transform(), "FadeContentIn", true, 0.12f, false));
     popup->val_Title.Reset(BlankText("Title", c, {0, 580}, {700, 80}, 46));
+    popup->img_RecipeIcon.Reset(ArtImage("img_RecipeIcon", c, {-330, 460}, {110, 110}));
     Engine::GameObject* info = Box("InfoButtonRoot", c, {400, 580}, {100, 100});
     popup->InfoButtonRoot.Reset(info);
     Listened("InfoButton", info->transform(), {0, 0}, {90, 90}, "i", popup, "OnClickInfo");
@@ -264,7 +290,9 @@ Engine::GameObject* BuildCraft() {
     Engine::GameObject* full = Fill("CapacityRootFullBG", capacity->transform());
     Paint(full, Engine::Color(0.7f, 0.2f, 0.2f, 0.6f));
     popup->CapacityRootFullBG.Reset(full);
-    popup->val_Capacity.Reset(BlankText("Capacity", capacity->transform(), {0, 0}, {380, 60}, 32));
+    popup->val_Capacity.Reset(BlankText("Capacity", capacity->transform(), {30, 0}, {320, 60}, 32));
+    popup->img_CapacityIcon.Reset(ArtImage("img_CapacityIcon", capacity->transform(), {-160, 0}, {56, 56}));
+    popup->iconCrew = Engine::Sprite::Create("UI_Icon_Crew", {64, 64});
     Engine::GameObject* warning = Box("MaterialsWarningBlock", c, {0, 0}, {800, 80});
     popup->MaterialsWarningBlock.Reset(warning);
     popup->val_MaterialWarningInfo.Reset(BlankText("Warning", warning->transform(), {0, 0}, {800, 70}, 30));
@@ -306,10 +334,25 @@ Engine::GameObject* BuildResults() {
     Engine::GameObject* glow = Box("ReadyGlow", shards->transform(), {0, -45}, {600, 10});
     Paint(glow, Engine::Color(1.0f, 0.85f, 0.2f));
     popup->readyGlow.Reset(glow);
+    Engine::GameObject* track = Box("ProgBarTrack", shards->transform(), {0, -70}, {600, 24});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.15f));
+    popup->progBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    // The new fill under the old one: the part gained shows past the old fill's end.
+    Engine::GameObject* newFill = Box("ProgBarFillNew", track->transform(), {0, 0}, {600, 24});
+    Paint(newFill, Engine::Color(0.3f, 0.85f, 0.35f));
+    popup->progBarFillNewRect.Reset(newFill->GetComponent<Engine::RectTransform>());
+    Engine::GameObject* oldFill = Box("ProgBarFillOld", track->transform(), {0, 0}, {600, 24});
+    Paint(oldFill, Engine::Color(0.3f, 0.7f, 1.0f));
+    popup->progBarFillOldRect.Reset(oldFill->GetComponent<Engine::RectTransform>());
     Engine::GameObject* grid = Box("ScrollerSectionRoot", c, {0, 100}, {820, 700});
     popup->ScrollerSectionRoot.Reset(grid);
-    Engine::Transform* tiles = Row("RewardTileGrid", grid->transform(), {0, 0}, {800, 560}, false, 12);
+    Engine::GameObject* view = Box("Scroller", grid->transform(), {0, 0}, {820, 600});
+    auto* scroller = view->AddComponent<Engine::ScrollRect>();
+    scroller->horizontal = false;
+    popup->Scroller.Reset(scroller);
+    Engine::Transform* tiles = Row("RewardTileGrid", view->transform(), {0, 0}, {800, 560}, false, 12);
     tiles->gameObject()->AddComponent<Engine::LayoutElement>();
+    scroller->SetContent(tiles->gameObject()->GetComponent<Engine::RectTransform>());
     popup->RewardTileGrid.Reset(tiles);
     Engine::TextLabel* action = nullptr;
     Listened("ActionButton", c, {0, -440}, {420, 140}, "", popup, "OnClickAction", &action);

@@ -21,19 +21,23 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -43,6 +47,11 @@ CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance(
 
 const Engine::Color kShort(0.9f, 0.25f, 0.2f);
 const Engine::Color kEnough(0.3f, 0.85f, 0.35f);
+
+Engine::Color WithAlpha(Engine::Color c, float a) {
+    c.a = a;
+    return c;
+}
 
 } // namespace
 
@@ -146,10 +155,9 @@ void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe
     UIUtils::SetShown(displayBlock, true);
     UIUtils::SetShown(inProgressBlock, false);
     UIUtils::SetShown(progressCompleteBlock, false);
-    UIUtils::SetShown(lockedBlock, look == Look::Locked);
-    UIUtils::SetShown(grayedBlock, look == Look::Busy);
+    SetLock(look == Look::Locked);
+    SetBusy(look == Look::Busy);
     UIUtils::SetShown(MaterialsBlock, look == Look::Available);
-    UIUtils::SetText(val_ErrorMessage, "");
     if (look == Look::Locked) {
         const OrvCore::JobHouseData* row = house ? house->GetData() : nullptr;
         UIUtils::SetText(val_LockedRequirement,
@@ -164,6 +172,23 @@ void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe
         PopulateMaterials();
     }
     Engine::Journey::Log("crafting tile " + data->DataID() + " " + LookName(look));
+}
+
+void CraftingRecipeTile::SetLock(bool isLocked) {
+    UIUtils::SetShown(lockedBlock, isLocked);
+    UIUtils::SetShown(lockedBG, isLocked);
+}
+
+void CraftingRecipeTile::SetBusy(bool isBusy) {
+    const bool busy = isBusy && look != Look::Locked;
+    UIUtils::SetShown(grayedBlock, busy);
+    UIUtils::SetShown(grayedBG, busy);
+    UIUtils::SetText(val_ErrorMessage, "");
+    // Transparent until a tap on a busy tile fades it in.
+    if (Engine::CanvasGroup* group =
+            val_ErrorMessage ? val_ErrorMessage->GetComponent<Engine::CanvasGroup>() : nullptr) {
+        group->SetAlpha(0.0f);
+    }
 }
 
 void CraftingRecipeTile::ShowRunning(Orv::Jobs::RepeatableLatentJob& job) {
@@ -198,6 +223,9 @@ void CraftingRecipeTile::ShowRunning(Orv::Jobs::RepeatableLatentJob& job) {
         canAdd = canAdd && int(resources->Weapons.size()) + total < resources->WeaponInventorySpace;
     }
     UIUtils::SetInteractable(addButton, canAdd);
+    if (img_AddIcon) {
+        img_AddIcon->SetColor(WithAlpha(img_AddIcon->color(), canAdd ? 1.0f : 0.5f));
+    }
     const bool boost = dynamic_cast<Orv::Jobs::BoostJob*>(&job) != nullptr;
     UIUtils::SetShown(boostPipGrid, boost);
     if (boost) {
@@ -240,37 +268,88 @@ void CraftingRecipeTile::PopulateMaterials() {
 
 void CraftingRecipeTile::StartUpdateTimer() {
     runUpdateTimer = true;
-    sinceTick_ = 1.0f;
-}
-
-void CraftingRecipeTile::Update() {
-    if (!runUpdateTimer) {
-        return;
-    }
-    sinceTick_ += Engine::Time::unscaledDeltaTime();
-    if (sinceTick_ >= 1.0f) {
-        sinceTick_ = 0;
-        Tick();
+    if (isActiveAndEnabled()) {
+        StopRoutine(timer_);
+        timer_ = StartRoutine(UpdateTimer());
     }
 }
 
-void CraftingRecipeTile::Tick() {
-    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
-    if (!job || !data || job->DataID().value_or("") != data->DataID()) {
-        runUpdateTimer = false;
-        return;
+void CraftingRecipeTile::OnEnable() {
+    if (runUpdateTimer) {
+        StartUpdateTimer();
     }
-    const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
-    const std::uint32_t remaining = job->GetAllJobRemainingSeconds(now);
+}
+
+void CraftingRecipeTile::DrawTimer(Orv::Jobs::RepeatableLatentJob& job, Engine::DateTime now) {
+    const std::uint32_t remaining = job.GetAllJobRemainingSeconds(now);
+    const float progress = job.GetAllJobProgress(now);
+    const bool craft = dynamic_cast<Orv::Jobs::CraftJob*>(&job) != nullptr;
+    const bool boost = dynamic_cast<Orv::Jobs::BoostJob*>(&job) != nullptr;
+    UIUtils::SetShown(progressFillPulse, boost);
+    UIUtils::SetShown(progressFillRect, craft && progress > 0);
+    if (craft && progress > 0 && progressFillRect && progressTrackRect) {
+        progressFillRect->SetSizeDelta(
+            {progress * progressTrackRect->sizeDelta().x, progressFillRect->sizeDelta().y});
+    }
     UIUtils::SetText(val_CraftingTimer, OrvCore::ScenicUtils::FormatSecondsToHMS(int(remaining)));
-    const bool craft = dynamic_cast<Orv::Jobs::CraftJob*>(job) != nullptr;
-    UIUtils::SetShown(finishNowButton, craft && job->CanSpeedUp());
-    if (craft) {
-        const auto price = job->GetSpeedUpCosts(now);
-        UIUtils::SetText(val_FinishPrice, price && !price->empty() ? std::to_string(price->front().second) : "--");
+    const bool canFinish = craft && job.CanSpeedUp();
+    UIUtils::SetShown(finishNowButton, canFinish);
+    if (canFinish && finishNowButton) {
+        const auto price = job.GetSpeedUpCosts(now);
+        if (price && !price->empty()) {
+            finishNowButton->UpdateButtonPrice(price->front().first, price->front().second, false, true);
+        }
     }
-    if (remaining == 0 || job->IsFinished(now)) {
-        runUpdateTimer = false;
+}
+
+Engine::Routine CraftingRecipeTile::UpdateTimer() {
+    float lastActiveRemaining = float(INT_MAX);
+    int lastDone = -1;
+    std::uint32_t remaining = 0;
+    do {
+        Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+        if (!job || !data || job->DataID().value_or("") != data->DataID()) {
+            // The job went away under the tile (claimed or cancelled elsewhere): the hub shows it.
+            break;
+        }
+        const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
+        const float activeRemaining = job->GetActiveJobProgress(now).remaining;
+        // The next repeat has begun. The count is checked too: a clock that jumped over a whole
+        // repeat (the game paused) can leave the new repeat's time below the last one seen.
+        const int done = job->GetAllJobCompleteCount(now);
+        if (activeRemaining > lastActiveRemaining || (lastDone >= 0 && done != lastDone)) {
+            break;
+        }
+        lastActiveRemaining = activeRemaining;
+        lastDone = done;
+        remaining = job->GetAllJobRemainingSeconds(now);
+        DrawTimer(*job, now);
+        co_await Engine::NextFrame{};
+    } while (remaining > 0);
+    runUpdateTimer = false;
+    if (finishNowButton) {
+        finishNowButton->UpdateButtonInteractivity(false);
+    }
+
+    CityFeature* city = City();
+    Orv::Jobs::RepeatableLatentJob* job = RunningJob();
+    OrvCore::JobHouse* house = House();
+    if (job && house && city && city->AutoJobClaimer && city->AutoJobClaimer->IsAutoClaimType(*job) &&
+        job->IsFinished(OrvCore::RJClockUtils::ServerTimeUtc())) {
+        UIUtils::SetInteractable(cancelButton, false);
+        UIUtils::SetInteractable(minusButton, false);
+        UIUtils::SetInteractable(addButton, false);
+        const std::string jobUID = job->UniqueID().value_or("");
+        city->AutoJobClaimer->EnqeueFinishedJob(*house, *job);
+        while (true) {
+            OrvCore::JobHouse* shown = House();
+            if (!shown || !shown->GetJob(jobUID)) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (data) {
         if (CraftingHubScreen* hub = data->craftingHubScreen.Get()) {
             hub->Refresh();
         }

@@ -10,12 +10,14 @@
 #include "city/crafting/CraftEventWatch.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 
 namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -28,6 +30,7 @@ namespace OrvCore {
 class JobHouse;
 }
 struct CraftingRecipeTileData;
+class UIButtonArt;
 class UITweenController;
 
 // One material of a recipe: its icon, owned against needed, and a check once enough is owned.
@@ -66,16 +69,18 @@ public:
     static bool CanQueueMore(int repeats, int done, int repeatMax) { return repeats - done < repeatMax; }
     static bool CanQueueLess(int repeats, int done) { return repeats - done >= 1; }
 
-    Engine::Ref<Engine::Button> button, cancelButton, minusButton, addButton, finishNowButton;
+    Engine::Ref<Engine::Button> button, cancelButton, minusButton, addButton;
+    Engine::Ref<UIButtonArt> finishNowButton;
     Engine::Ref<Engine::GameObject> displayBlock, MaterialsBlock, inProgressBlock, progressCompleteBlock,
-        lockedBlock, grayedBlock;
+        lockedBlock, lockedBG, grayedBlock, grayedBG, progressFillPulse;
+    Engine::Ref<Engine::RectTransform> progressTrackRect, progressFillRect;
     Engine::Ref<Engine::Transform> MaterialTilesGrid, boostPipGrid;
     Engine::Ref<CraftingMaterialTile> materialTemplate;
     Engine::Ref<CraftingRecipeTileBoostPip> pipTemplate;
     Engine::Ref<UITweenController> showErrorMessageTween;
-    Engine::Ref<Engine::Image> img_RecipeIcon, progressFillRect;
+    Engine::Ref<Engine::Image> img_RecipeIcon, img_AddIcon;
     Engine::Ref<Engine::TextLabel> val_RecipeName, val_CraftingCount, val_CraftingTimer, val_CraftedCount,
-        val_LockedRequirement, val_ErrorMessage, val_FinishPrice;
+        val_LockedRequirement, val_ErrorMessage;
 
     std::shared_ptr<CraftingRecipeTileData> data;
     Look look = Look::Available;
@@ -84,6 +89,9 @@ public:
 
     void Populate(std::shared_ptr<CraftingRecipeTileData> recipe);
     void PopulateMaterials();
+    void SetLock(bool isLocked);
+    // Greys the tile while another recipe is crafted; a locked tile is never greyed.
+    void SetBusy(bool isBusy);
     void StartUpdateTimer();
     Engine::GameObject* GetShowMeButton() const;
 
@@ -96,14 +104,17 @@ public:
     void RefreshCallback(bool success);
     void OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev);
 
-    void Update() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
     OrvCore::JobHouse* House() const;
     Orv::Jobs::RepeatableLatentJob* RunningJob() const;
     void ShowRunning(Orv::Jobs::RepeatableLatentJob& job);
-    void Tick();
+    // Runs each frame while a repeat counts down; ends when the queue is done or the next repeat
+    // begins, and refreshes the hub so the count and pips follow.
+    Engine::Routine UpdateTimer();
+    void DrawTimer(Orv::Jobs::RepeatableLatentJob& job, Engine::DateTime now);
     CraftEventWatch craftWatch_;
-    float sinceTick_ = 1.0f;
+    Engine::RoutineHandle timer_;
 };

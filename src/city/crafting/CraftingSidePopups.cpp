@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "city/crafting/CraftingHubScreen.h"
 #include "city/jobs/JobTypes.h"
@@ -13,19 +14,21 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/reveal/GameRevealFacts.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -92,6 +95,12 @@ Engine::Routine CraftingCraftSwapBoostPopup::PushRoutine(InfoPtr info) {
     // The countdown reads the job's start once: the job itself may go while the popup is open.
     startUnix_ = current ? std::int64_t(current->StartTime()) : 0;
     closeIn_ = -1;
+    sinceTick_ = 0;
+    if (passed >= totalSeconds) {
+        // Already run out: no swap is offered, not even for the first second.
+        UIUtils::SetInteractable(swapButton, false);
+        closeIn_ = 1.0f;
+    }
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
@@ -120,10 +129,10 @@ void CraftingCraftSwapBoostPopup::Update() {
 void CraftingCraftSwapBoostPopup::OnClickSwap() {
     Callback run = swapCallback;
     swapCallback = nullptr;
-    CloseScreen();
     if (run) {
         run();
     }
+    CloseScreen();
 }
 
 // ---- loot table -------------------------------------------------------------------------------------------
@@ -273,6 +282,13 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
             UIUtils::SetShown(ShardInfoRoot, true);
             UIUtils::SetText(val_Shards, std::to_string(owned) + " / " + std::to_string(needed));
             UIUtils::SetShown(readyGlow, bars.ready);
+            const float track = progBarTrackRect ? progBarTrackRect->sizeDelta().x : 0.0f;
+            for (const auto& [fill, amount] :
+                 {std::pair{progBarFillOldRect, bars.oldFill}, std::pair{progBarFillNewRect, bars.newFill}}) {
+                if (fill) {
+                    fill->SetSizeDelta({amount * track, fill->sizeDelta().y});
+                }
+            }
             if (bars.ready) {
                 // A goal reached: the racer can be unlocked or promoted from the home.
                 actionCallback = [] {
@@ -291,6 +307,9 @@ void CraftingResultsPopup::Populate(const std::vector<std::shared_ptr<RewardEntr
         if (IsWeapon(line.rewardEntry.get())) {
             UIUtils::SetText(val_ActionText, Loc("!!CRAFT_CREW_COLLECT"));
         }
+    }
+    if (Scroller) {
+        Scroller->vertical = GridScrolls(lines.size());
     }
     gridMinHeight = GridMinHeight(lines.size());
     if (RewardTileGrid) {

@@ -12,6 +12,8 @@
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class RectTransform;
+class ScrollRect;
 class Button;
 class GameObject;
 class Image;
@@ -106,6 +108,10 @@ public:
     Engine::Ref<Engine::GameObject> SingleRewardSectionRoot, ScrollerSectionRoot, ShardInfoRoot, WeaponInfoRoot,
         readyGlow;
     Engine::Ref<Engine::Transform> SingleRewardAttachPoint, RewardTileGrid;
+    // The results grid scrolls only when it holds more lines than fit.
+    Engine::Ref<Engine::ScrollRect> Scroller;
+    // A shard reward's progress toward its racer: what was owned before, and what is owned now.
+    Engine::Ref<Engine::RectTransform> progBarTrackRect, progBarFillOldRect, progBarFillNewRect;
     Engine::Ref<Engine::TextLabel> val_Title, val_SingleItemTitle, val_Shards, val_ActionText, val_EffectList;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
