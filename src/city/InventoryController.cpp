@@ -373,8 +373,9 @@ Engine::Routine InventoryController::PushRoutine(InfoPtr info) {
         UIUtils::SetText(mTextTitle, Engine::Unicode::ToUpper(InventoryTitle));
     }
     if (currentInventoryType == InventoryType::Loot) {
-        // The loot list waits for the token bags; it opens in the tab's own order, as choosing
-        // the tab does, not in whatever order a former visit left.
+        // The loot list waits for the token bags. It opens in the tab's reset order (largest
+        // amount first), as choosing the tab does: keeping the construction's ascending order
+        // would show the loot tab smallest first, against its own reset direction.
         mInventorySortFilterInd = 0;
         mInventorySortAscending = ResetAscending(InventoryType::Loot);
         RequestTokenBags();

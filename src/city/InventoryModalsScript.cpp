@@ -367,6 +367,7 @@ void InventoryModalsScript::ShowWeapon(const WeaponData* weaponData) {
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
+// For screens that show a grab bag as an item; the inventory opens its bags directly instead.
 void InventoryModalsScript::ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int amount, bool no_buttons, bool bonus,
                                         const std::string& bonus_desc) {
     if (!bag || !UIManager::HasInstance()) {
@@ -751,6 +752,7 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
         findReward = nullptr;
     }
     Engine::Journey::Log("inventory item " + itemID + " " + std::to_string(amount) + " " + ModeName(mode));
+    // The base push is the one frame, and it keeps the screen's info and open state for Back().
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
