@@ -1,6 +1,7 @@
 // The city's walkers: the loop over the path (its last entry never a target), the legs' speed,
 // the headings and the rig's turns at the corners, the characters a rig shows in turn, the
-// wheels' turn, and no walker for a player without characters.
+// wheels' turn, no walker for a player without characters, and each walker's picture drawn by its
+// own rig's camera.
 #include <gtest/gtest.h>
 
 #include <memory>
