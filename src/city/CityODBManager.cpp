@@ -1,5 +1,6 @@
 #include "city/CityODBManager.h"
 
+#include "city/views/BuildingHighlights.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
@@ -41,7 +42,11 @@ std::string AtlasPath(const std::shared_ptr<Engine::AssetBundle>& bundle, const 
 
 } // namespace
 
-void CityPackage::RegisterType() { Engine::ComponentFactory::Register<CityPackage>("CityPackage"); }
+// Every component type the city bundle's templates carry.
+void CityPackage::RegisterType() {
+    Engine::ComponentFactory::Register<CityPackage>("CityPackage");
+    CityBoostBlinking::RegisterType();
+}
 
 void CityODBManager::Awake() { CityPackage::RegisterType(); }
 

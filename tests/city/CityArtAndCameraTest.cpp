@@ -4,8 +4,12 @@
 // the move-mode blink and the boost pulse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,13 @@
 #include "content/ContentTesting.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Json.h"
 
 namespace {
 
@@ -134,6 +142,47 @@ TEST_F(CityArt, WithoutBundlesRequestsEndWithoutCallbacks) {
     EXPECT_FALSE(manager->CityAssetBundle);
 }
 
+// The sample boost's working object comes from the city bundle (as a building loads it while the
+// boost runs) and its sprite pulses its tint between 30 % of its colour and black, once a second
+// each way.
+TEST_F(CityArt, TheSampleBoostsWorkingObjectPulsesItsTint) {
+    std::string workingAnim;
+    std::ifstream file("data/blueprints/db_BuildingJobs.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Engine::Json::Value rows = Engine::Json::Parse(text);
+    for (const Engine::Json::Value& row : rows.as_array()) {
+        if (row.as_object().at("id").as_string() == "Job_Boost_CityWorker_1") {
+            workingAnim = std::string(row.as_object().at("wa").as_string());
+        }
+    }
+    ASSERT_FALSE(workingAnim.empty()) << "the sample boost names its working object";
+    Engine::GameObject* building = Engine::GameObject::Create("Workshop");
+    Engine::GameObject* made = nullptr;
+    manager->LoadODBAssetBundleAsync({}, {});
+    manager->LoadPrefabFromODB(workingAnim, building->transform(), [&](Engine::GameObject* o) { made = o; });
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return made != nullptr; }));
+    auto* pulse = made->GetComponent<CityBoostBlinking>();
+    ASSERT_NE(pulse, nullptr) << "the working object carries the pulse";
+    EXPECT_FLOAT_EQ(pulse->lerpSpeed, 1);
+    EXPECT_FLOAT_EQ(pulse->blinkBrightness, 0.3f);
+    world.Step(1);
+    ASSERT_TRUE(pulse->blinkSprite);
+    const auto material = pulse->blinkSprite->sharedMaterial();
+    ASSERT_TRUE(material && material->HasProperty(CityBoostBlinking::kTintColor));
+    EXPECT_NEAR(pulse->fromColor.r, 0.3f, 1e-4);
+    EXPECT_NEAR(pulse->toColor.r, 0.0f, 1e-4);
+    std::vector<float> seen;
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1);
+        const float expected = 0.3f * (1 - CityHighlight::PingPong01(Engine::Time::time(), 1));
+        const float tint = material->GetColor(CityBoostBlinking::kTintColor).r;
+        EXPECT_NEAR(tint, expected, 1e-4);
+        seen.push_back(tint);
+    }
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 0.2f)
+        << "the tint moves over a second";
+}
+
 // ---- cameras, parallax and dragging ------------------------------------------------------------------------------
 
 class CityCameras : public ::testing::Test {
@@ -245,6 +294,57 @@ TEST_F(CityCameras, AnOverrideEndsTheRunningDragAndTheGestureResumesOnceLifted) 
     EXPECT_FALSE(scroll->IsDragAccepted());
     scroll->SetOverrideDrag(true);
     EXPECT_TRUE(scroll->overrideDrag());
+}
+
+// An element over the city takes the city's scroll view from under the world camera at start; the
+// first conversion decides once whether pointer positions need carrying into the city's camera.
+TEST_F(CityCameras, ADragPassOverTheCityFindsTheScrollViewAndDecidesItsConversionOnce) {
+    Engine::GameObject* cityCanvasObject =
+        Engine::GameObject::Create("CityScrollCanvas", worldCam->transform());
+    auto* cityCanvas = cityCanvasObject->AddComponent<Engine::Canvas>();
+    cityCanvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    cityCanvas->SetWorldCamera(worldCam);
+    Engine::GameObject* scrollObject =
+        Engine::GameObject::Create("CityScroll", cityCanvasObject->transform());
+    auto* scroll = scrollObject->AddComponent<CameraZoomAndDragScrollRect>();
+
+    Engine::GameObject* labels = Engine::GameObject::Create("Labels");
+    auto* labelCanvas = labels->AddComponent<Engine::Canvas>();
+    labelCanvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    labelCanvas->SetWorldCamera(uiCam);
+    Engine::GameObject* menuObject = Engine::GameObject::Create("Menu", labels->transform());
+    menuObject->AddComponent<Engine::RectTransform>();
+    auto* onCanvas = menuObject->AddComponent<PassDragToCameraZoomAndDrag>();
+    auto* bare = Engine::GameObject::Create("Loose")->AddComponent<PassDragToCameraZoomAndDrag>();
+    world.Step(1);
+    EXPECT_EQ(onCanvas->cityScrollRect.Get(), scroll);
+    EXPECT_EQ(bare->cityScrollRect.Get(), scroll);
+
+    Engine::PointerEventData pointer;
+    pointer.position = {200, 150};
+    onCanvas->ScreenToWorldTransform(pointer);
+    ASSERT_EQ(onCanvas->needScreenToWorldTransform, std::optional<bool>(true));
+    EXPECT_EQ(onCanvas->fromCamera.Get(), uiCam);
+    EXPECT_EQ(onCanvas->toCamera.Get(), worldCam);
+    const Engine::Vector3 expected = worldCam->ScreenToWorldPoint({200, 150, 0});
+    EXPECT_NEAR(pointer.position.x, expected.x, 1e-4);
+    EXPECT_NEAR(pointer.position.y, expected.y, 1e-4);
+
+    pointer.position = {200, 150};
+    bare->ScreenToWorldTransform(pointer);
+    EXPECT_EQ(bare->needScreenToWorldTransform, std::optional<bool>(false));
+    EXPECT_EQ(pointer.position, Engine::Vector2(200, 150)) << "nothing to convert without a canvas";
+    // Decided once: putting the element under a canvas later changes nothing.
+    bare->transform()->SetParent(labels->transform(), false);
+    bare->ScreenToWorldTransform(pointer);
+    EXPECT_EQ(pointer.position, Engine::Vector2(200, 150));
+
+    // Its drag handlers take the events and do nothing with them.
+    pointer.position = {10, 10};
+    onCanvas->OnBeginDrag(pointer);
+    onCanvas->OnDrag(pointer);
+    onCanvas->OnEndDrag(pointer);
+    EXPECT_FALSE(scroll->IsDragAccepted());
 }
 
 // ---- highlights -----------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The city's walkers: the loop over the path (its last entry never a target), the legs' speed,
 // the headings and the rig's turns at the corners, the characters a rig shows in turn, the
-// wheels' turn, and no walker for a player without characters.
+// wheels' turn, no walker for a player without characters, and each walker's picture drawn by its
+// own rig's camera.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,11 +10,15 @@
 
 #include "characters/CharacterItem.h"
 #include "city/views/CityWalkers.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/util/Math.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 
@@ -221,6 +226,52 @@ TEST_F(CityWalkers, AWheelTurnsWithTheDistanceAlongTheModelsOwnAxis) {
     world.Step();
     EXPECT_NEAR(Engine::Quaternion::Angle(before, wheel->transform()->localRotation()), 168.5f, 0.5f);
     EXPECT_EQ(hub->transform()->localRotation(), Engine::Quaternion::identity()) << "only the wheels turn";
+}
+
+} // namespace
+
+namespace {
+
+// Each walker's picture object shows what its own rig's camera draws, and that camera looks at
+// the model's spawn point; a walker on another path gets a picture of its own.
+TEST_F(CityWalkers, EachWalkersPictureShowsWhatItsOwnRigsCameraDraws) {
+    NPCCameraSpaceController* space = MakeSpace(0.1f);
+    NPCCameraSet* rigTemplate = space->NPCCamSetPrefab->GetComponent<NPCCameraSet>();
+    Engine::GameObject* eye = Engine::GameObject::Create("TankCam", rigTemplate->TankCamParent.Get());
+    eye->transform()->SetLocalPosition({0, 2, -6});
+    eye->transform()->SetLocalRotation(Engine::Quaternion::LookRotation(Engine::Vector3{0, -2, 6}));
+    eye->AddComponent<Engine::Camera>();
+    Engine::GameObject* pictureTemplate = Engine::GameObject::Create("Picture");
+    pictureTemplate->SetActive(false);
+    Engine::GameObject::Create("Quad", pictureTemplate->transform())->AddComponent<Engine::SpriteQuad>();
+    Engine::GameObject::Create("WorldView")
+        ->AddComponent<NPCWorldView>()
+        ->TankViewRTPrefab.Reset(pictureTemplate);
+
+    NPCWaypointNavigator* first = Square();
+    NPCWaypointNavigator* second = MakePath({{0, 20, 0}, {10, 20, 0}, {0, 20, 0}});
+    first->TriggerMoveTank();
+    second->TriggerMoveTank();
+    world.Step(2);
+    std::vector<std::shared_ptr<Engine::Texture>> shown;
+    for (NPCWaypointNavigator* walker : {first, second}) {
+        ASSERT_TRUE(walker->IsMoving() && walker->AssociatedCameraSet);
+        Engine::Camera* camera = walker->AssociatedCameraSet->TankCam();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->targetTexture);
+        EXPECT_EQ(walker->ShownPicture(), camera->targetTexture) << "the picture is the rig camera's own";
+        EXPECT_GT(camera->targetTexture->renderCount, 0) << "the camera draws into it every frame";
+        // The spawn point stands in the middle of the camera's view, in front of it.
+        const Engine::Vector3 seen =
+            camera->WorldToViewportPoint(walker->AssociatedCameraSet->TankSpawnPoint->position());
+        EXPECT_NEAR(seen.x, 0.5f, 1e-3);
+        EXPECT_NEAR(seen.y, 0.5f, 1e-3);
+        EXPECT_GT(seen.z, 0);
+        shown.push_back(walker->ShownPicture());
+    }
+    EXPECT_NE(shown[0], shown[1]) << "two walkers never share a picture";
+    EXPECT_FALSE(pictureTemplate->GetComponentInChildren<Engine::SpriteQuad>(true)->sharedMaterial())
+        << "the template keeps no walker's picture";
 }
 
 } // namespace

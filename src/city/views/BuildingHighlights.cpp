@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "city/views/BuildingView.h"
 #include "city/views/CityView.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 
@@ -69,6 +71,18 @@ void CityBuildingBlinking::Update() {
 }
 
 // ---- the boost pulse ----------------------------------------------------------------------------------------
+
+void CityBoostBlinking::RegisterType() {
+    Engine::ComponentFactory::Register<CityBoostBlinking>("CityBoostBlinking")
+        .Field("lerpSpeed", &CityBoostBlinking::lerpSpeed)
+        .Field("blinkBrightness", &CityBoostBlinking::blinkBrightness)
+        .Field("blinkColor", &CityBoostBlinking::blinkColor)
+        .Field("blinkSprite", &CityBoostBlinking::blinkSprite);
+    const std::shared_ptr<Engine::Material> tint = Engine::Material::Shared(kTintMaterial);
+    if (!tint->HasProperty(kTintColor)) {
+        tint->SetColor(kTintColor, Engine::Color::white());
+    }
+}
 
 void CityBoostBlinking::Update() {
     if (!blinkSprite) {

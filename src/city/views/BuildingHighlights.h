@@ -40,6 +40,11 @@ private:
 class CityBoostBlinking : public Engine::Behaviour {
 public:
     static constexpr const char* kTintColor = "_TintColor";
+    // The shared material the city's boost templates give their pulsed sprites.
+    static constexpr const char* kTintMaterial = "CityBoostTint";
+
+    // Makes the pulse known to object templates (with its fields) and its tint material.
+    static void RegisterType();
 
     float lerpSpeed = 1;
     float blinkBrightness = 0.3f;

@@ -71,6 +71,10 @@ public:
     void Start() override;
 };
 
+// Marks the city's camera rig. It carries nothing and does nothing: dragging goes through the
+// scroll view above, and nothing changes the world camera's size.
+class CameraZoomAndDrag : public Engine::Behaviour {};
+
 // A background layer that follows the world camera at a fraction of its movement.
 class CityParallaxScroller : public Engine::Behaviour {
 public:

@@ -95,6 +95,7 @@ void BuildCameras(CityView* view) {
     world->orthographicSize = kViewHalfHeight;
     world->depth = -1;
     worldObject->AddComponent<Engine::PhysicsRaycaster>();
+    worldObject->AddComponent<CameraZoomAndDrag>();
     controller->CityCamWorld.Reset(world);
     Engine::ScreenCapture::SetWorldCamera(world);
 
@@ -219,7 +220,8 @@ void BuildWalkers(Engine::Transform* templates, float top, float bottom) {
     Engine::GameObject* worldView = Engine::GameObject::Create("NPCWorldView");
     auto* pictures = worldView->AddComponent<NPCWorldView>();
     Engine::GameObject* picture = Template("CityWalker", templates);
-    FlatSprite("", picture->transform(), {1.2f, 1.2f});
+    FlatSprite("", picture->transform(), {1.2f, 1.2f})
+        ->SetSharedMaterial(std::make_shared<Engine::Material>(Engine::Shader::Find("Standard")));
     pictures->TankViewRTPrefab.Reset(picture);
 
     Engine::GameObject* space = Engine::GameObject::Create("NPCCameraSpace");
@@ -229,7 +231,13 @@ void BuildWalkers(Engine::Transform* templates, float top, float bottom) {
     auto* set = rig->AddComponent<NPCCameraSet>();
     set->TankSpawnPoint.Reset(Engine::GameObject::Create("TankSpawnPoint", rig->transform())->transform());
     Engine::GameObject* camParent = Engine::GameObject::Create("TankCamParent", rig->transform());
-    Engine::GameObject::Create("TankCam", camParent->transform())->transform()->SetLocalPosition({0, 2, -6});
+    // The rig's camera looks at the model from above its side; each walker gets its own picture.
+    Engine::GameObject* tankCam = Engine::GameObject::Create("TankCam", camParent->transform());
+    const Engine::Vector3 eye{0, 2, -6};
+    tankCam->transform()->SetLocalPosition(eye);
+    tankCam->transform()->SetLocalRotation(
+        Engine::Quaternion::LookRotation(set->TankSpawnPoint->localPosition() - eye));
+    tankCam->AddComponent<Engine::Camera>()->fieldOfView = 30;
     set->TankCamParent.Reset(camParent->transform());
     rigs->NPCCamSetPrefab.Reset(rig);
 
@@ -252,6 +260,8 @@ void BuildWalkers(Engine::Transform* templates, float top, float bottom) {
 } // namespace
 
 void CityView::BuildScene() {
+    // The city is always loaded beside the front end and uses the front end's input event system:
+    // it makes none of its own for a CityDebugScript to put away. It stands no demo tile either.
     Engine::GameObject* root = Engine::GameObject::Create("CityView");
     auto* view = root->AddComponent<CityView>();
 

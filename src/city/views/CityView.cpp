@@ -578,6 +578,10 @@ void CityView::InstantiateBuildingMenuAtSlot(const std::string& slotId) {
     Engine::GameObject* parent = canvasRoot ? canvasRoot.Get() : gameObject();
     Engine::GameObject* menu = ScenicExtensions::InstantiateAsChild(parent, BuildingMenuView::Template());
     menu->name = "BuildingMenu_" + slotId;
+    // A drag that starts on the menu stays there instead of reaching what lies behind it.
+    if (!menu->GetComponent<PassDragToCameraZoomAndDrag>()) {
+        menu->AddComponent<PassDragToCameraZoomAndDrag>();
+    }
     menu->SetActive(true);
     BuildingMenuObj.Reset(menu);
     if (auto* view = menu->GetComponent<BuildingMenuView>()) {

@@ -1,16 +1,23 @@
 #include "city/views/CityWalkers.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "characters/CharacterItem.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/packages/ODBManager.h"
+#include "engine/components/Render.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+
+namespace {
+constexpr const char* kMainTex = "_MainTex";
+} // namespace
 
 // --- the path ----------------------------------------------------------------------------------------
 
@@ -86,7 +93,26 @@ void NPCWaypointNavigator::TriggerMoveTank() {
     if (NPCCameraSpaceController::HasInstance()) {
         AssociatedCameraSet.Reset(NPCCameraSpaceController::Instance()->SpawnCameraSet());
     }
+    // The picture object shows what its own rig's camera draws of the model.
+    if (AssociatedCameraSet) {
+        if (std::shared_ptr<Engine::RenderTexture> drawn = AssociatedCameraSet->MakePicture()) {
+            if (auto* quad = picture->GetComponentInChildren<Engine::SpriteQuad>(true)) {
+                if (!quad->sharedMaterial()) {
+                    quad->SetSharedMaterial(
+                        std::make_shared<Engine::Material>(Engine::Shader::Find("Standard")));
+                }
+                quad->OwnMaterial()->SetTexture(kMainTex, drawn);
+            }
+        }
+    }
     MoveToWaypoint();
+}
+
+std::shared_ptr<Engine::Texture> NPCWaypointNavigator::ShownPicture() const {
+    const auto* quad =
+        TankRenderTextureTr ? TankRenderTextureTr->GetComponentInChildren<Engine::SpriteQuad>(true) : nullptr;
+    const auto material = quad ? quad->sharedMaterial() : nullptr;
+    return material ? material->GetTexture(kMainTex) : nullptr;
 }
 
 void NPCWaypointNavigator::MoveToWaypoint() {
@@ -162,6 +188,26 @@ const std::vector<std::shared_ptr<CharacterItem>>* NPCCameraSet::myCollection() 
         return nullptr;
     }
     return &PlayerInfoScript::Instance()->SaveData.ResourceData.Characters;
+}
+
+Engine::Camera* NPCCameraSet::TankCam() const {
+    return TankCamParent ? TankCamParent->gameObject()->GetComponentInChildren<Engine::Camera>(true)
+                         : nullptr;
+}
+
+std::shared_ptr<Engine::RenderTexture> NPCCameraSet::MakePicture() {
+    Engine::Camera* camera = TankCam();
+    if (!camera) {
+        return nullptr;
+    }
+    // Each walker needs its own picture: rigs copied from one template would otherwise share one.
+    if (!ownPicture_ || camera->targetTexture != ownPicture_) {
+        ownPicture_ = std::make_shared<Engine::RenderTexture>(NPCWaypointNavigator::kPictureSize,
+                                                              NPCWaypointNavigator::kPictureSize);
+        ownPicture_->name = "TankRT_" + std::to_string(GetInstanceID());
+        camera->targetTexture = ownPicture_;
+    }
+    return ownPicture_;
 }
 
 void NPCCameraSet::SpawnTankObj() {

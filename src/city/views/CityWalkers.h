@@ -10,6 +10,8 @@
 
 #include "characters/visuals/WrestlerModel.h"
 #include "core/Singleton.h"
+#include "engine/components/Camera.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -35,16 +37,26 @@ public:
 
     // The player's characters; none without a player data holder.
     static const std::vector<std::shared_ptr<CharacterItem>>* myCollection();
+    // The rig's camera (the first one under TankCamParent), or nullptr.
+    Engine::Camera* TankCam() const;
+    // Gives the rig's camera a picture of its own to draw into, once; the picture it draws.
+    std::shared_ptr<Engine::RenderTexture> MakePicture();
     void SpawnTankObj();
     Engine::Routine SpawnTankObjCo();
     void UnloadPrevTank();
     // Turns the rig towards the heading over the model space's turn time.
     Engine::Routine RotateCam(TankOrientationType next);
+
+private:
+    std::shared_ptr<Engine::RenderTexture> ownPicture_;
 };
 
 // One path through the streets, with the walker travelling it.
 class NPCWaypointNavigator : public Engine::Behaviour {
 public:
+    // The side of the square picture a rig's camera draws a walker into, in pixels.
+    static constexpr int kPictureSize = 256;
+
     // The path; the last entry closes the loop in the scene and is never a target itself.
     std::vector<Engine::Ref<Engine::Transform>> waypoints;
     int rate = 20; // world units per second
@@ -53,6 +65,8 @@ public:
     Engine::Ref<NPCCameraSet> AssociatedCameraSet;
 
     int prevWaypoint() const;
+    // The picture the walker's picture object shows (its rig's camera draws it), or none.
+    std::shared_ptr<Engine::Texture> ShownPicture() const;
     // Places a walker's picture at the current waypoint and sends it off.
     void TriggerMoveTank();
     // The next leg; also the continuation after each turn.

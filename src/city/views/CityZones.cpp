@@ -16,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Math.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -172,6 +173,9 @@ Engine::Routine CityZoneEventTrigger::DoReveal() {
             menu->OnClickOutside(true);
         }
     }
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ClearVisibleVignette();
+    }
     co_await Engine::WaitForSeconds{1.0f};
     if (!self) {
         co_return;
@@ -192,6 +196,7 @@ Engine::Routine CityZoneEventTrigger::DoReveal() {
     if (RevealFXPrefab && RevealFXAnchor) {
         Engine::GameObject* fx = ScenicExtensions::InstantiateAsChild(RevealFXAnchor.Get(), RevealFXPrefab.Get());
         fx->transform()->SetLocalPosition({0, 0, 0});
+        fx->transform()->SetLocalRotation(Engine::Quaternion::identity());
         fx->transform()->SetLocalScale({1, 1, 1});
         fx->SetActive(true);
     }

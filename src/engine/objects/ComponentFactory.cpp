@@ -290,6 +290,16 @@ void ComponentFactory::EnsureBuiltIns() {
                    }
                }));
     Register<MeshRenderer>("Engine.MeshRenderer");
+    // A flat picture: its size, colour and the run's shared material of that name.
+    Register<SpriteQuad>("Engine.SpriteQuad")
+        .Field("size", &SpriteQuad::size)
+        .Field("color", &SpriteQuad::color)
+        .Field("material",
+               std::function<void(SpriteQuad&, const Json::Value&)>([](SpriteQuad& q, const Json::Value& v) {
+                   std::string name;
+                   TemplateFields::Read(v, name);
+                   q.SetSharedMaterial(Material::Shared(name));
+               }));
     // Effects and cameras that effect components of the same template refer to.
     Register<ParticleEffect>("Engine.ParticleEffect")
         .Field("prewarm", &ParticleEffect::prewarm)
