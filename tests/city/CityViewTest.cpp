@@ -740,9 +740,9 @@ TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkin
 
 
 // The collect popup: one reward tile per collected currency, in the order first met; on the
-// server's answer each paid tile flies to its counter (with the amount the server paid) and the
-// counters stay held until 0.7 s after the answer; a currency the answer did not pay does not fly.
-TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
+// server's answer every tile flies to its counter as shown (what was paid is the counters' to
+// show) and the counters stay held until 0.7 s after the answer.
+TEST_F(CityScene, TheCollectPopupFliesEveryShownTileToItsCounter) {
     Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
         {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "SoftCurrency_Supply"}])");
     LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
@@ -771,7 +771,8 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
           House("c", "BLD_Silo", 1, produce("p3", "Job_Mystery")), House("d", "BLD_HQ", 1, produce("p4", "Job_Coins"))},
          {{"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 30}},
          {{"SoftCurrency_Oil", 90}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 0}, {"Unknown", 7}},
-         {"city collect fly SoftCurrency_Oil 90", "city collect fly SoftCurrency_Supply 50"}},
+         {"city collect fly SoftCurrency_Oil 100", "city collect fly SoftCurrency_Supply 50",
+          "city collect fly SoftCurrency 30"}},
     };
     BuildFrontEnd();
     auto server = std::make_unique<RecordingCityServer>();
@@ -807,8 +808,19 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
         }
         EXPECT_EQ(flown, c.flown);
         EXPECT_GT(CityCollectPopup::FlightProgress(), -0.01f);
-        Frames(2);
+        Frames(6);
         EXPECT_TRUE(top->isAnimatingCurrency);
+        for (const auto& [currency, amount] : c.tiles) {
+            // On its way the tile shrinks as its scale tween says, whatever its counter's scale.
+            Engine::GameObject* tile = Engine::GameObject::Find("Reward_" + currency);
+            ASSERT_NE(tile, nullptr) << currency;
+            Engine::Transform* fly = tile->transform()->Find("IconFlyTween");
+            ASSERT_NE(fly, nullptr);
+            auto* shrink = fly->gameObject()->GetComponent<TweenScale>();
+            ASSERT_NE(shrink, nullptr);
+            EXPECT_LT(tile->transform()->localScale().x, 1.0f) << currency;
+            EXPECT_FLOAT_EQ(tile->transform()->localScale().x, shrink->value().x) << currency;
+        }
         // 0.7 s of frames at 60 a second and a little more, then the flight has landed.
         Frames(60);
         Engine::Journey::lineLogged().Unsubscribe(listening);
