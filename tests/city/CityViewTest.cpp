@@ -26,7 +26,10 @@
 #include "city/views/SlotView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/tweens/Tweens.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicUtils.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
@@ -847,6 +850,88 @@ TEST_F(CityScene, TheCollectPopupFliesEveryShownTileToItsCounter) {
     EXPECT_FALSE(top->isAnimatingCurrency) << "held by a popup that is gone";
     calls->lastCallback(true, nullptr);
     EXPECT_FALSE(top->isAnimatingCurrency);
+}
+
+// Each tile sounds its currency as it is made and aims at its counter (experience at the team
+// button); a building whose claimable job is a craft or a boost adds nothing.
+TEST_F(CityScene, TheCollectPopupSoundsEachTileAndAimsItAtItsCounter) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "SoftCurrency_Oil"},
+        {"CurrencyID": "SoftCurrency_Supply"}, {"CurrencyID": "XP_Team"}])");
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600},
+                 {"id": "Job_Supply", "t": "Produce", "r": "SoftCurrency_Supply:50", "secs": 600},
+                 {"id": "Job_XP", "t": "Produce", "r": "XP_Team:10", "secs": 600},
+                 {"id": "Job_Craft", "t": "Craft", "secs": 600}, {"id": "Job_Boost", "t": "Boost", "secs": 600}])");
+    const auto job = [](const std::string& uid, const std::string& type, const std::string& row) {
+        return R"({"unique_id": ")" + uid + R"(", "type": ")" + type + R"(", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 600})";
+    };
+    BuildFrontEnd();
+    SetNow(900);
+    SetHouses({House("a", "BLD_Oil_Rig", 1, job("p1", "Produce", "Job_Oil")),
+               House("c", "BLD_Crafting_Consumable", 1, job("c1", "Craft", "Job_Craft")),
+               House("b", "BLD_Silo", 1, job("p2", "Produce", "Job_Supply")),
+               House("x", "BLD_Crafting_Consumable", 1, job("b1", "Boost", "Job_Boost")),
+               House("d", "BLD_HQ", 1, job("p3", "Produce", "Job_XP"))});
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->itemRewards, (std::vector<std::pair<std::string, int>>{
+                                      {"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}, {"XP_Team", 10}}));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{"SFX_City_CollectOil", "SFX_City_CollectSupply", "SFX_City_CollectCurrency"}));
+    ASSERT_EQ(popup->itemCollection.size(), 3u);
+    const auto aim = [&](std::size_t i) {
+        Engine::Transform* fly = popup->itemCollection[i]->transform()->Find("IconFlyTween");
+        auto* move = fly ? fly->gameObject()->GetComponent<TweenTransform>() : nullptr;
+        return move ? move->to.Get() : nullptr;
+    };
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(bottom->TeamButton, nullptr);
+    EXPECT_EQ(aim(2), bottom->TeamButton->transform()) << "experience flies to the team";
+    EXPECT_EQ(aim(0), CityCollectPopup::FlyTarget("SoftCurrency_Oil"));
+    EXPECT_NE(aim(0), nullptr);
+    Close();
+}
+
+// With nothing ready the popup says so and counts down to the end of the last production; at
+// the end it says nothing is ready and stops counting.
+TEST_F(CityScene, TheCollectPopupCountsDownWhenNothingIsReady) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency_Oil"}])");
+    LoadJobs(R"([{"id": "Job_Slow", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600}])");
+    const auto running = [](const std::string& uid, std::int64_t endsAt) {
+        return R"({"unique_id": ")" + uid + R"(", "type": "Produce", "data_id": "Job_Slow", "start_time": )" +
+               std::to_string(kStart + endsAt - 600) + R"(, "duration": 600})";
+    };
+    BuildFrontEnd();
+    SetNow(900);
+    SetHouses({House("a", "BLD_Oil_Rig", 1, running("p1", 990))});
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->itemCollection.empty()) << "a store that allows no early claim is not ready";
+    EXPECT_TRUE(popup->EmptyStateMessage->activeSelf());
+    EXPECT_EQ(popup->remainingTime, 90);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(90));
+    EXPECT_TRUE(popup->val_Timer->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->lbl_Timer->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->val_Desc->gameObject()->activeSelf());
+
+    SetNow(930);
+    Frames(1);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(60)) << "counted each frame";
+    SetNow(990);
+    Frames(1);
+    EXPECT_EQ(popup->remainingTime, 0);
+    EXPECT_TRUE(popup->val_Desc->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->val_Timer->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->lbl_Timer->gameObject()->activeSelf());
+
+    // Once at 0 the popup no longer looks: a production begun since is not counted.
+    SetHouses({House("a", "BLD_Oil_Rig", 1, running("p2", 990 + 300))});
+    Frames(2);
+    EXPECT_EQ(popup->remainingTime, 0);
+    Close();
 }
 
 // The upgrade panel sounds a regular upgrade's start and any upgrade's end, and nothing for a
