@@ -582,6 +582,72 @@ TEST_F(CityScene, TapsFollowTheShapeOfTheBuildingsAndTheShopsPictures) {
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 
+// The shop shows the picture of the last step at or below the progress, in whole percent, of
+// the production that ends last, and the first step's picture while nothing is produced.
+TEST_F(CityScene, TheShopsPictureFollowsTheLongestProduction) {
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:1000", "secs": 1000}])");
+    Scene();
+    auto* shop = CustomBuildingViewVRN::Instance();
+    ASSERT_NE(shop, nullptr);
+    const auto producing = [](double progress) {
+        return R"({"unique_id": "p", "type": "Produce", "data_id": "Job_Oil", "start_time": )" +
+               std::to_string(kStart + 900 - std::int64_t(progress * 1000)) + R"(, "duration": 1000})";
+    };
+    struct Case {
+        const char* steps;
+        std::optional<double> progress; // none: no production
+        const char* sprite;
+    } cases[] = {
+        {"100:C, 0:A, 50:B", 0.3, "A"},  {"0:A, 50:B, 100:C", 0.5, "B"},   {"0:A, 50:B, 100:C", 0.99, "B"},
+        {"0:A, 50:B, 100:C", 1.0, "C"},  {"0:A, 50:B, 100:C", 0.495, "B"}, {"0:A, 50:B, 100:C", 0.485, "A"},
+        {"0:A, 50:B, 100:C", {}, "A"},   {"10:A, 50:B", 0.05, "A"},        {"", 0.5, "BLD_MerchShop_01"},
+    };
+    SetNow(900);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " at " << c.progress.value_or(-1));
+        Reload(CityParamsDataManager::Instance(),
+               std::string(R"([{"id": "CollectAllODLs", "v": ")") + c.steps + R"("}])");
+        SetHouses({c.progress ? House("a", "BLD_Oil_Rig", 1, producing(*c.progress)) : House("a", "BLD_Oil_Rig", 1)});
+        shop->Refresh();
+        EXPECT_EQ(shop->shownSprite, c.sprite);
+    }
+    CityParamsDataManager::Instance().Unload();
+}
+
+// The shop's collect marker: hidden for ten minutes after a collect-all, then shown while a store
+// can be claimed and hidden when none can; at exactly ten minutes it stays as it was.
+TEST_F(CityScene, TheShopsMarkerWaitsTenMinutesAfterACollection) {
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600}])");
+    Scene();
+    auto* shop = CustomBuildingViewVRN::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->CollectNotificationSprite, nullptr);
+    const std::string full = House("a", "BLD_Oil_Rig", 1,
+                                   R"({"unique_id": "p", "type": "Produce", "data_id": "Job_Oil", "start_time": )" +
+                                       std::to_string(kStart) + R"(, "duration": 600})");
+    const std::int64_t collectedAt = std::int64_t(kStart) + 1000;
+    struct Case {
+        std::int64_t at; // seconds after the collection
+        bool claimable;
+        bool before; // the marker before the refresh
+        bool after;
+    } cases[] = {
+        {0, true, true, false},    {599, true, true, false},  {601, true, false, true},
+        {601, false, true, false}, {600, true, false, false}, {600, true, true, true},
+        {600, false, true, false}, // nothing to claim hides it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << (c.claimable ? " claimable" : " nothing") << " from "
+                                        << c.before);
+        SetNow(1000 + c.at);
+        SetHouses({c.claimable ? full : House("a", "BLD_Oil_Rig", 1)});
+        shop->lastCollected = collectedAt;
+        shop->CollectNotificationSprite->SetActive(c.before);
+        shop->Refresh();
+        EXPECT_EQ(shop->CollectNotificationSprite->activeSelf(), c.after);
+    }
+}
+
 TEST_F(CityScene, TheMoveModeBlinksMovableBuildingsDarkensPermanentOnesAndUndoesBoth) {
     CityView* view = Scene();
     BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
