@@ -20,7 +20,11 @@
 namespace Orv::GameFeatures {
 
 CityFeature::CityFeature() = default;
-CityFeature::~CityFeature() = default;
+CityFeature::~CityFeature() {
+    if (CityParamsDataManager::HasInstance()) {
+        CityParamsDataManager::Instance().StopListening(city.jobEventManager());
+    }
+}
 
 void CityFeature::Initialize() {
     city.slotterDataManager = &CityDataManager::Instance();

@@ -83,6 +83,12 @@ void CityParamsDataManager::ListenOn(Orv::Jobs::LatentJobEventManager& jobEvents
         [this](const Orv::Jobs::CreateLatentJobEvent& ev) { OnCreateLatentJob(ev); });
 }
 
+void CityParamsDataManager::StopListening(const Orv::Jobs::LatentJobEventManager& jobEvents) {
+    if (listeningOn_ == &jobEvents) {
+        listeningOn_ = nullptr;
+    }
+}
+
 void CityParamsDataManager::OnCreateLatentJob(const Orv::Jobs::CreateLatentJobEvent& ev) const {
     if (ev.latentJob) {
         ev.latentJob->SpeedUpThreshold = SpeedUpThreshold;

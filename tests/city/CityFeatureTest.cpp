@@ -177,6 +177,29 @@ TEST_F(CityFeatureTest, CityJobsTakeTheTablesSpeedUpThresholds) {
     CityParamsDataManager::Instance().Unload();
 }
 
+// The city goes away with its manager (a new session makes another): the parameter table must let
+// go of the old city's hub and serve the new one.
+TEST_F(CityFeatureTest, ANewCityAfterTheOldOneIsGoneTakesTheThresholds) {
+    LoadJobs(R"([{"id": "B", "t": "Build", "secs": 100, "su": "HardCurrency:10"}])");
+    LoadBuildings(R"([{"id": "W1", "bid": "Workshop", "lvl": 1}])");
+    const char* params = R"([{"id": "SpeedUpThreshold", "v": "60"}])";
+    {
+        RegisteredCity first;
+        ASSERT_NE(first.city, nullptr);
+        EconomyTest::Reload(CityParamsDataManager::Instance(), params);
+    }
+    RegisteredCity second;
+    ASSERT_NE(second.city, nullptr);
+    EconomyTest::Reload(CityParamsDataManager::Instance(), params);
+    second.city->city.jobHouses.Populate(
+        Engine::Json::Parse(R"([{"UniqueID": "w", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [
+            {"unique_id": "j", "type": "Build", "data_id": "B", "start_time": 1, "duration": 100}]}])")
+            .as_array());
+    ASSERT_EQ(second.city->city.jobHouses.JobHouses().size(), 1u);
+    EXPECT_EQ(second.city->city.jobHouses.JobHouses()[0]->Jobs[0]->SpeedUpThreshold, 60);
+    CityParamsDataManager::Instance().Unload();
+}
+
 // A running construction tells when it is done, named by its building wherever the text says so,
 // before the stores and workshops.
 TEST_F(CityFeatureTest, ARunningConstructionOrUpgradeNamesItsBuilding) {
