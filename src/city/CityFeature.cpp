@@ -20,7 +20,11 @@
 namespace Orv::GameFeatures {
 
 CityFeature::CityFeature() = default;
-CityFeature::~CityFeature() = default;
+CityFeature::~CityFeature() {
+    if (CityParamsDataManager::HasInstance()) {
+        CityParamsDataManager::Instance().StopListening(city.jobEventManager());
+    }
+}
 
 void CityFeature::Initialize() {
     city.slotterDataManager = &CityDataManager::Instance();
@@ -50,6 +54,8 @@ void CityFeature::Initialize() {
     });
     city.jobHouseResultEventManager().AddListener(
         "WeaponLimit", OrvCore::JobHouseResultEventManager::IntHandler([](int space) {
+            // Read at each raise, not at Initialize: the save may load, or be replaced at a new
+            // login, after the feature is up.
             if (QFResourceData* resources = Economy::Resources()) {
                 resources->SetWeaponInventorySpace(space);
             }
@@ -112,7 +118,7 @@ std::vector<GameFeature::LocalNotification> CityFeature::GetLocalNotificationDat
                                                                        "[loc]Your <name> has completed upgrading.")
                                        : OrvCore::OrvLocalization::Get("!!LOCAL_PUSH_CITY_BUILDING",
                                                                        "[loc]Your <name> has completed building.");
-                if (const auto at = text.find("<name>"); at != std::string::npos) {
+                for (auto at = text.find("<name>"); at != std::string::npos; at = text.find("<name>", at + name.size())) {
                     text.replace(at, 6, name);
                 }
                 out.emplace_back(text, kConstruction, left);
@@ -133,11 +139,19 @@ std::vector<GameFeature::LocalNotification> CityFeature::GetLocalNotificationDat
     return out;
 }
 
-bool CityFeature::HasInstance() { return Instance() != nullptr; }
+bool CityFeature::HasInstance() {
+    // A probe: asking before the manager is up is an answer (no), not a mistake worth logging.
+    auto* manager = GameFeatureManager::GetInstance(false, false);
+    return manager && manager->IsInitialized() && Instance() != nullptr;
+}
 
 CityFeature* CityFeature::Instance() {
     auto* manager = GameFeatureManager::GetInstance(false, false);
-    if (!manager || !manager->IsInitialized()) {
+    if (!manager) {
+        return nullptr;
+    }
+    if (!manager->IsInitialized()) {
+        manager->GetFeature(FEATURE_ID); // logs the manager's too-early error
         return nullptr;
     }
     return dynamic_cast<CityFeature*>(manager->GetFeature(FEATURE_ID));

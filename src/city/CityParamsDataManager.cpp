@@ -5,6 +5,7 @@
 
 #include "city/CityFeature.h"
 #include "city/jobs/LatentJob.h"
+#include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -56,9 +57,9 @@ void CityParamsDataManager::PostLoad() {
             const std::optional<int> percent =
                 colon == std::string::npos ? std::nullopt : OrvCore::ParamsText::ParseInt(trimmed.substr(0, colon));
             if (!percent) {
-                Engine::Debug::LogError("DATA ERROR: db_CityParams.json row CollectAllODLs: item is not percent:name: " +
-                                        trimmed);
-                continue;
+                // Thrown to the table framework, which fails the table's load and reports it.
+                throw OrvCore::FormatException("db_CityParams.json row CollectAllODLs: item is not percent:name: " +
+                                               trimmed);
             }
             CollectAllODLs.push_back({*percent, trimmed.substr(colon + 1)});
         }
@@ -80,6 +81,12 @@ void CityParamsDataManager::ListenOn(Orv::Jobs::LatentJobEventManager& jobEvents
     listeningOn_ = &jobEvents;
     listenerID_ = jobEvents.AddListener<Orv::Jobs::CreateLatentJobEvent>(
         [this](const Orv::Jobs::CreateLatentJobEvent& ev) { OnCreateLatentJob(ev); });
+}
+
+void CityParamsDataManager::StopListening(const Orv::Jobs::LatentJobEventManager& jobEvents) {
+    if (listeningOn_ == &jobEvents) {
+        listeningOn_ = nullptr;
+    }
 }
 
 void CityParamsDataManager::OnCreateLatentJob(const Orv::Jobs::CreateLatentJobEvent& ev) const {

@@ -30,6 +30,8 @@ public:
     void OnCreateLatentJob(const Orv::Jobs::CreateLatentJobEvent& ev) const;
     // Listens for new jobs on the hub (the city's, once the table has loaded).
     void ListenOn(Orv::Jobs::LatentJobEventManager& jobEvents);
+    // Forgets the hub when it goes away with its city, so a later load does not reach it.
+    void StopListening(const Orv::Jobs::LatentJobEventManager& jobEvents);
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_CityParams.json"); }

@@ -2,12 +2,18 @@
 // currency, and the local notifications gathered from its job houses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
 #include "city/CityFeatureUnlocks.h"
 #include "core/data/Language.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
 #include "city/CityParamsDataManager.h"
@@ -77,6 +83,183 @@ TEST_F(CityFeatureTest, NotificationsTakeTheSoonestEndPerCurrencyAndPerHouse) {
     EXPECT_EQ(std::get<1>(notes[1]), 9);
     EXPECT_EQ(std::get<2>(notes[1]), 30);
     EXPECT_NE(std::get<0>(notes[1]).find("WORKSHOP_FINISHED"), std::string::npos) << std::get<0>(notes[1]);
+}
+
+// The feature as the manager holds it, taken down however the test ends.
+struct RegisteredCity {
+    RegisteredCity() {
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<CityFeature>());
+        city = CityFeature::Instance();
+        if (city) {
+            city->Initialize();
+        }
+    }
+    ~RegisteredCity() {
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+    }
+    CityFeature* city = nullptr;
+};
+
+TEST_F(CityFeatureTest, TheCitySetsTheWeaponSpaceAnUpgradeReports) {
+    RegisteredCity registered;
+    ASSERT_NE(registered.city, nullptr);
+    auto& results = registered.city->city.jobHouseResultEventManager();
+    Res().SetWeaponInventorySpace(4);
+    results.RaiseEvent("WeaponLimit", Engine::Json::Value("12"));
+    EXPECT_EQ(Res().WeaponInventorySpace, 12);
+    Engine::LogCapture log;
+    results.RaiseEvent("WeaponLimit", Engine::Json::Value("many"));
+    EXPECT_EQ(Res().WeaponInventorySpace, 12) << "a text that is no number changes nothing";
+    EXPECT_TRUE(log.Contains("job house result type 'WeaponLimit' was not int as expected"));
+}
+
+TEST_F(CityFeatureTest, TheManagersCityIsFoundOnlyOnceTheManagerIsUp) {
+    {
+        Engine::LogCapture log;
+        EXPECT_FALSE(CityFeature::HasInstance()) << "no manager";
+        EXPECT_EQ(CityFeature::Instance(), nullptr);
+    }
+    {
+        Orv::GameFeatures::GameFeatureManager::Instance(); // made, not yet initialised
+        Engine::LogCapture log;
+        EXPECT_FALSE(CityFeature::HasInstance());
+        EXPECT_FALSE(log.Contains("before manager has been initialized")) << "asking whether is no mistake";
+        EXPECT_EQ(CityFeature::Instance(), nullptr);
+        EXPECT_TRUE(log.Contains("trying to get GameFeature before manager has been initialized!"));
+    }
+    RegisteredCity registered;
+    EXPECT_TRUE(CityFeature::HasInstance());
+    EXPECT_NE(CityFeature::Instance(), nullptr);
+}
+
+TEST_F(CityFeatureTest, TheCityGateDecidesWhetherThereIsACity) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "city", "a": )") + (on ? "true" : "false") +
+                                                R"(, "f": true}])");
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        EXPECT_EQ(CityFeature::HasInstance(), on);
+        EXPECT_EQ(CityFeature::Instance() != nullptr, on);
+        Engine::Object::DestroyImmediate(features->gameObject());
+    }
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// Jobs a city job house makes from the server's records take the parameter table's speed-up
+// thresholds; a blueprint job keeps its own.
+TEST_F(CityFeatureTest, CityJobsTakeTheTablesSpeedUpThresholds) {
+    LoadJobs(R"([{"id": "B", "t": "Build", "secs": 100, "su": "HardCurrency:10"}])");
+    LoadBuildings(R"([{"id": "W1", "bid": "Workshop", "lvl": 1}])");
+    RegisteredCity registered;
+    ASSERT_NE(registered.city, nullptr);
+    EconomyTest::Reload(CityParamsDataManager::Instance(), R"([{"id": "SpeedUpThreshold", "v": "60"},
+                                                               {"id": "SpeedUpFreeThreshold", "v": "30"}])");
+    registered.city->city.jobHouses.Populate(
+        Engine::Json::Parse(R"([{"UniqueID": "w", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [
+            {"unique_id": "j", "type": "Build", "data_id": "B", "start_time": 1, "duration": 100}]}])")
+            .as_array());
+    const auto& houses = registered.city->city.jobHouses.JobHouses();
+    ASSERT_EQ(houses.size(), 1u);
+    ASSERT_EQ(houses[0]->Jobs.size(), 1u);
+    EXPECT_EQ(houses[0]->Jobs[0]->SpeedUpThreshold, 60);
+    EXPECT_FLOAT_EQ(houses[0]->Jobs[0]->SpeedUpFreeThreshold, 30.0f);
+
+    const auto blueprint = BuildingJobDataManager::Instance().GetData("B")->CreateJob();
+    ASSERT_TRUE(blueprint);
+    EXPECT_EQ(blueprint->SpeedUpThreshold, 1);
+    EXPECT_FLOAT_EQ(blueprint->SpeedUpFreeThreshold, 0.0f);
+    CityParamsDataManager::Instance().Unload();
+}
+
+// The city goes away with its manager (a new session makes another): the parameter table must let
+// go of the old city's hub and serve the new one.
+TEST_F(CityFeatureTest, ANewCityAfterTheOldOneIsGoneTakesTheThresholds) {
+    LoadJobs(R"([{"id": "B", "t": "Build", "secs": 100, "su": "HardCurrency:10"}])");
+    LoadBuildings(R"([{"id": "W1", "bid": "Workshop", "lvl": 1}])");
+    const char* params = R"([{"id": "SpeedUpThreshold", "v": "60"}])";
+    {
+        RegisteredCity first;
+        ASSERT_NE(first.city, nullptr);
+        EconomyTest::Reload(CityParamsDataManager::Instance(), params);
+    }
+    RegisteredCity second;
+    ASSERT_NE(second.city, nullptr);
+    EconomyTest::Reload(CityParamsDataManager::Instance(), params);
+    second.city->city.jobHouses.Populate(
+        Engine::Json::Parse(R"([{"UniqueID": "w", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [
+            {"unique_id": "j", "type": "Build", "data_id": "B", "start_time": 1, "duration": 100}]}])")
+            .as_array());
+    ASSERT_EQ(second.city->city.jobHouses.JobHouses().size(), 1u);
+    EXPECT_EQ(second.city->city.jobHouses.JobHouses()[0]->Jobs[0]->SpeedUpThreshold, 60);
+    CityParamsDataManager::Instance().Unload();
+}
+
+// A running construction tells when it is done, named by its building wherever the text says so,
+// before the stores and workshops.
+TEST_F(CityFeatureTest, ARunningConstructionOrUpgradeNamesItsBuilding) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("city-notes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Languages");
+    std::filesystem::copy_file(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources/Languages/LocalizationSettings.json",
+                               folder / "Languages" / "LocalizationSettings.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream xml(folder / "Languages" / "EN_General.xml");
+        xml << R"(<?xml version="1.0" encoding="utf-8"?>
+<sheet name="General">
+  <entry name="!!LOCAL_PUSH_CITY_BUILDING">&lt;name&gt; is built: visit your &lt;name&gt;.</entry>
+  <entry name="!!LOCAL_PUSH_CITY_UPGRADING">Your &lt;name&gt; has completed upgrading.</entry>
+  <entry name="!!BLD_WS">Workshop</entry>
+</sheet>
+)";
+    }
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    Language::Reset();
+    Engine::TextAssets::SetFolder(folder.string());
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    Language::SwitchLanguage(LanguageCode::EN);
+
+    LoadJobs(R"([{"id": "B", "t": "Build", "secs": 100}, {"id": "P", "t": "Produce", "secs": 100, "r": "Oil:10"}])");
+    LoadBuildings(R"([{"id": "W0", "bid": "Workshop", "lvl": 0, "nm": "!!BLD_WS"},
+                      {"id": "W1", "bid": "Workshop", "lvl": 1, "nm": "!!BLD_WS"},
+                      {"id": "W2", "bid": "Workshop", "lvl": 2, "nm": "!!BLD_WS"}])");
+    const Engine::DateTime now = At(1000);
+    Engine::DateTime::SetUtcNowSource([now] { return now; });
+    CityFeature city;
+    city.city.jobHouses.latentJobDataManager = &BuildingJobDataManager::Instance();
+    city.city.jobHouses.jobHouseDataManager = &BuildingDataManager::Instance();
+    auto job = [](const char* uid, const char* type, const char* row, std::int64_t endsIn) {
+        return std::string(R"({"unique_id": ")") + uid + R"(", "type": ")" + type + R"(", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart + 1000 + endsIn - 100) + R"(, "duration": 100})";
+    };
+    city.city.jobHouses.Populate(
+        Engine::Json::Parse("[" + std::string(R"({"UniqueID": "p", "BaseDataID": "Well", "Level": 1, "ActiveJobList": [)") +
+                            job("j1", "Produce", "P", 20) + "]}," +
+                            R"({"UniqueID": "new", "BaseDataID": "Workshop", "Level": 0, "ActiveJobList": [)" +
+                            job("j2", "Build", "B", 50) + "]}," +
+                            R"({"UniqueID": "up", "BaseDataID": "Workshop", "Level": 1, "ActiveJobList": [)" +
+                            job("j3", "Build", "B", 70) + "]}]")
+            .as_array());
+    const auto notes = city.GetLocalNotificationData();
+
+    Language::Reset();
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::TextAssets::SetFolder(savedFolder);
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0], (Orv::GameFeatures::GameFeature::LocalNotification{
+                            "Workshop is built: visit your Workshop.", 7, 50}));
+    EXPECT_EQ(notes[1], (Orv::GameFeatures::GameFeature::LocalNotification{
+                            "Your Workshop has completed upgrading.", 7, 70}));
+    EXPECT_EQ(std::get<1>(notes[2]), 8) << "the stores come after the constructions";
+    EXPECT_EQ(std::get<2>(notes[2]), 20);
 }
 
 // Menus that wait for a building: the last row in table order that unlocks a menu decides it, the

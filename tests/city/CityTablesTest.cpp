@@ -8,6 +8,7 @@
 
 #include "CityTesting.h"
 #include "city/CityParamsDataManager.h"
+#include "core/ReaderErrors.h"
 #include "city/jobs/ImprovableRewardData.h"
 #include "city/jobs/JobHouseList.h"
 #include "city/jobs/Slotter.h"
@@ -119,6 +120,23 @@ TEST_F(CityTables, ParametersKeepEveryThresholdRowAndSortThePictures) {
     EXPECT_EQ(params.CollectAllODLs,
               (std::vector<std::pair<int, std::string>>{{0, "Empty"}, {50, "Half"}, {100, "Full"}}));
     EXPECT_TRUE(params.CanBuildJobHousesWithNoUnlocks);
+}
+
+TEST_F(CityTables, AMalformedPictureStepFailsTheParameterLoad) {
+    auto& params = CityParamsDataManager::Instance();
+    for (const char* value : {"0:Empty, Half", "0:Empty, x:Half", "0:Empty, 5.5:Half", ":Half"}) {
+        SCOPED_TRACE(value);
+        params.Unload();
+        const std::string rows = std::string(R"([{"id": "CollectAllODLs", "v": ")") + value + R"("}])";
+        try {
+            params.Load(rows);
+            ADD_FAILURE() << "the load went on";
+        } catch (const OrvCore::FormatException& error) {
+            EXPECT_NE(std::string(error.what()).find("CollectAllODLs"), std::string::npos) << error.what();
+        }
+    }
+    EconomyTest::Reload(params, R"([{"id": "CollectAllODLs", "v": "  "}])");
+    EXPECT_TRUE(params.CollectAllODLs.empty()) << "a blank list is no error";
 }
 
 // Building A unlocks X and Y by level; B is locked behind A's level 2.

@@ -26,7 +26,10 @@
 #include "city/views/SlotView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/tweens/Tweens.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicUtils.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
@@ -579,6 +582,72 @@ TEST_F(CityScene, TapsFollowTheShapeOfTheBuildingsAndTheShopsPictures) {
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 
+// The shop shows the picture of the last step at or below the progress, in whole percent, of
+// the production that ends last, and the first step's picture while nothing is produced.
+TEST_F(CityScene, TheShopsPictureFollowsTheLongestProduction) {
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:1000", "secs": 1000}])");
+    Scene();
+    auto* shop = CustomBuildingViewVRN::Instance();
+    ASSERT_NE(shop, nullptr);
+    const auto producing = [](double progress) {
+        return R"({"unique_id": "p", "type": "Produce", "data_id": "Job_Oil", "start_time": )" +
+               std::to_string(kStart + 900 - std::int64_t(progress * 1000)) + R"(, "duration": 1000})";
+    };
+    struct Case {
+        const char* steps;
+        std::optional<double> progress; // none: no production
+        const char* sprite;
+    } cases[] = {
+        {"100:C, 0:A, 50:B", 0.3, "A"},  {"0:A, 50:B, 100:C", 0.5, "B"},   {"0:A, 50:B, 100:C", 0.99, "B"},
+        {"0:A, 50:B, 100:C", 1.0, "C"},  {"0:A, 50:B, 100:C", 0.495, "B"}, {"0:A, 50:B, 100:C", 0.485, "A"},
+        {"0:A, 50:B, 100:C", {}, "A"},   {"10:A, 50:B", 0.05, "A"},        {"", 0.5, "BLD_MerchShop_01"},
+    };
+    SetNow(900);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " at " << c.progress.value_or(-1));
+        Reload(CityParamsDataManager::Instance(),
+               std::string(R"([{"id": "CollectAllODLs", "v": ")") + c.steps + R"("}])");
+        SetHouses({c.progress ? House("a", "BLD_Oil_Rig", 1, producing(*c.progress)) : House("a", "BLD_Oil_Rig", 1)});
+        shop->Refresh();
+        EXPECT_EQ(shop->shownSprite, c.sprite);
+    }
+    CityParamsDataManager::Instance().Unload();
+}
+
+// The shop's collect marker: hidden for ten minutes after a collect-all, then shown while a store
+// can be claimed and hidden when none can; at exactly ten minutes it stays as it was.
+TEST_F(CityScene, TheShopsMarkerWaitsTenMinutesAfterACollection) {
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600}])");
+    Scene();
+    auto* shop = CustomBuildingViewVRN::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->CollectNotificationSprite, nullptr);
+    const std::string full = House("a", "BLD_Oil_Rig", 1,
+                                   R"({"unique_id": "p", "type": "Produce", "data_id": "Job_Oil", "start_time": )" +
+                                       std::to_string(kStart) + R"(, "duration": 600})");
+    const std::int64_t collectedAt = std::int64_t(kStart) + 1000;
+    struct Case {
+        std::int64_t at; // seconds after the collection
+        bool claimable;
+        bool before; // the marker before the refresh
+        bool after;
+    } cases[] = {
+        {0, true, true, false},    {599, true, true, false},  {601, true, false, true},
+        {601, false, true, false}, {600, true, false, false}, {600, true, true, true},
+        {600, false, true, false}, // nothing to claim hides it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << (c.claimable ? " claimable" : " nothing") << " from "
+                                        << c.before);
+        SetNow(1000 + c.at);
+        SetHouses({c.claimable ? full : House("a", "BLD_Oil_Rig", 1)});
+        shop->lastCollected = collectedAt;
+        shop->CollectNotificationSprite->SetActive(c.before);
+        shop->Refresh();
+        EXPECT_EQ(shop->CollectNotificationSprite->activeSelf(), c.after);
+    }
+}
+
 TEST_F(CityScene, TheMoveModeBlinksMovableBuildingsDarkensPermanentOnesAndUndoesBoth) {
     CityView* view = Scene();
     BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
@@ -740,9 +809,9 @@ TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkin
 
 
 // The collect popup: one reward tile per collected currency, in the order first met; on the
-// server's answer each paid tile flies to its counter (with the amount the server paid) and the
-// counters stay held until 0.7 s after the answer; a currency the answer did not pay does not fly.
-TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
+// server's answer every tile flies to its counter as shown (what was paid is the counters' to
+// show) and the counters stay held until 0.7 s after the answer.
+TEST_F(CityScene, TheCollectPopupFliesEveryShownTileToItsCounter) {
     Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
         {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "SoftCurrency_Supply"}])");
     LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
@@ -771,7 +840,8 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
           House("c", "BLD_Silo", 1, produce("p3", "Job_Mystery")), House("d", "BLD_HQ", 1, produce("p4", "Job_Coins"))},
          {{"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 30}},
          {{"SoftCurrency_Oil", 90}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 0}, {"Unknown", 7}},
-         {"city collect fly SoftCurrency_Oil 90", "city collect fly SoftCurrency_Supply 50"}},
+         {"city collect fly SoftCurrency_Oil 100", "city collect fly SoftCurrency_Supply 50",
+          "city collect fly SoftCurrency 30"}},
     };
     BuildFrontEnd();
     auto server = std::make_unique<RecordingCityServer>();
@@ -807,8 +877,19 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
         }
         EXPECT_EQ(flown, c.flown);
         EXPECT_GT(CityCollectPopup::FlightProgress(), -0.01f);
-        Frames(2);
+        Frames(6);
         EXPECT_TRUE(top->isAnimatingCurrency);
+        for (const auto& [currency, amount] : c.tiles) {
+            // On its way the tile shrinks as its scale tween says, whatever its counter's scale.
+            Engine::GameObject* tile = Engine::GameObject::Find("Reward_" + currency);
+            ASSERT_NE(tile, nullptr) << currency;
+            Engine::Transform* fly = tile->transform()->Find("IconFlyTween");
+            ASSERT_NE(fly, nullptr);
+            auto* shrink = fly->gameObject()->GetComponent<TweenScale>();
+            ASSERT_NE(shrink, nullptr);
+            EXPECT_LT(tile->transform()->localScale().x, 1.0f) << currency;
+            EXPECT_FLOAT_EQ(tile->transform()->localScale().x, shrink->value().x) << currency;
+        }
         // 0.7 s of frames at 60 a second and a little more, then the flight has landed.
         Frames(60);
         Engine::Journey::lineLogged().Unsubscribe(listening);
@@ -835,6 +916,88 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
     EXPECT_FALSE(top->isAnimatingCurrency) << "held by a popup that is gone";
     calls->lastCallback(true, nullptr);
     EXPECT_FALSE(top->isAnimatingCurrency);
+}
+
+// Each tile sounds its currency as it is made and aims at its counter (experience at the team
+// button); a building whose claimable job is a craft or a boost adds nothing.
+TEST_F(CityScene, TheCollectPopupSoundsEachTileAndAimsItAtItsCounter) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "SoftCurrency_Oil"},
+        {"CurrencyID": "SoftCurrency_Supply"}, {"CurrencyID": "XP_Team"}])");
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600},
+                 {"id": "Job_Supply", "t": "Produce", "r": "SoftCurrency_Supply:50", "secs": 600},
+                 {"id": "Job_XP", "t": "Produce", "r": "XP_Team:10", "secs": 600},
+                 {"id": "Job_Craft", "t": "Craft", "secs": 600}, {"id": "Job_Boost", "t": "Boost", "secs": 600}])");
+    const auto job = [](const std::string& uid, const std::string& type, const std::string& row) {
+        return R"({"unique_id": ")" + uid + R"(", "type": ")" + type + R"(", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 600})";
+    };
+    BuildFrontEnd();
+    SetNow(900);
+    SetHouses({House("a", "BLD_Oil_Rig", 1, job("p1", "Produce", "Job_Oil")),
+               House("c", "BLD_Crafting_Consumable", 1, job("c1", "Craft", "Job_Craft")),
+               House("b", "BLD_Silo", 1, job("p2", "Produce", "Job_Supply")),
+               House("x", "BLD_Crafting_Consumable", 1, job("b1", "Boost", "Job_Boost")),
+               House("d", "BLD_HQ", 1, job("p3", "Produce", "Job_XP"))});
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->itemRewards, (std::vector<std::pair<std::string, int>>{
+                                      {"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}, {"XP_Team", 10}}));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{"SFX_City_CollectOil", "SFX_City_CollectSupply", "SFX_City_CollectCurrency"}));
+    ASSERT_EQ(popup->itemCollection.size(), 3u);
+    const auto aim = [&](std::size_t i) {
+        Engine::Transform* fly = popup->itemCollection[i]->transform()->Find("IconFlyTween");
+        auto* move = fly ? fly->gameObject()->GetComponent<TweenTransform>() : nullptr;
+        return move ? move->to.Get() : nullptr;
+    };
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(bottom->TeamButton, nullptr);
+    EXPECT_EQ(aim(2), bottom->TeamButton->transform()) << "experience flies to the team";
+    EXPECT_EQ(aim(0), CityCollectPopup::FlyTarget("SoftCurrency_Oil"));
+    EXPECT_NE(aim(0), nullptr);
+    Close();
+}
+
+// With nothing ready the popup says so and counts down to the end of the last production; at
+// the end it says nothing is ready and stops counting.
+TEST_F(CityScene, TheCollectPopupCountsDownWhenNothingIsReady) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency_Oil"}])");
+    LoadJobs(R"([{"id": "Job_Slow", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600}])");
+    const auto running = [](const std::string& uid, std::int64_t endsAt) {
+        return R"({"unique_id": ")" + uid + R"(", "type": "Produce", "data_id": "Job_Slow", "start_time": )" +
+               std::to_string(kStart + endsAt - 600) + R"(, "duration": 600})";
+    };
+    BuildFrontEnd();
+    SetNow(900);
+    SetHouses({House("a", "BLD_Oil_Rig", 1, running("p1", 990))});
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->itemCollection.empty()) << "a store that allows no early claim is not ready";
+    EXPECT_TRUE(popup->EmptyStateMessage->activeSelf());
+    EXPECT_EQ(popup->remainingTime, 90);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(90));
+    EXPECT_TRUE(popup->val_Timer->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->lbl_Timer->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->val_Desc->gameObject()->activeSelf());
+
+    SetNow(930);
+    Frames(1);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(60)) << "counted each frame";
+    SetNow(990);
+    Frames(1);
+    EXPECT_EQ(popup->remainingTime, 0);
+    EXPECT_TRUE(popup->val_Desc->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->val_Timer->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->lbl_Timer->gameObject()->activeSelf());
+
+    // Once at 0 the popup no longer looks: a production begun since is not counted.
+    SetHouses({House("a", "BLD_Oil_Rig", 1, running("p2", 990 + 300))});
+    Frames(2);
+    EXPECT_EQ(popup->remainingTime, 0);
+    Close();
 }
 
 // The upgrade panel sounds a regular upgrade's start and any upgrade's end, and nothing for a

@@ -6,7 +6,11 @@
 #include <stdexcept>
 
 #include "CityTesting.h"
+#include "core/features/GameFeatureManager.h"
+#include "crew/calendar/EventCalendar.h"
 #include "engine/util/Log.h"
+#include "events/PlayerEventCalendarFeature.h"
+#include "gear/boosts/BoostDataManager.h"
 
 using namespace CityTesting;
 using Orv::Jobs::LatentJob;
@@ -86,7 +90,19 @@ TEST_F(JobArithmetic, TheSpeedUpPriceFollowsTheStepsLeft) {
         << "no speed-up costs: cannot be sped up";
     const auto zeroDuration = LatentJob::GetSpeedUpCosts(row, 10, 0, 60, 0);
     ASSERT_TRUE(zeroDuration);
-    EXPECT_EQ((*zeroDuration)[0].second, 100) << "a row of duration 0 is priced in full, not divided by 0";
+    EXPECT_EQ((*zeroDuration)[0].second, 0) << "a job of duration 0 is finished: nothing is left to price";
+}
+
+TEST_F(JobArithmetic, AnOwnedJobOfDurationZeroFinishesForFree) {
+    for (float free : {0.0f, -1.0f}) { // below 0 the free threshold no longer guards the division
+        SCOPED_TRACE(free);
+        auto job = Job("Build", "Instant", 0);
+        job->SpeedUpThreshold = 60;
+        job->SpeedUpFreeThreshold = free;
+        const auto costs = job->GetSpeedUpCosts(At(0));
+        ASSERT_TRUE(costs);
+        EXPECT_EQ(*costs, (CurrencyAmountMap{{"HardCurrency", 0}}));
+    }
 }
 
 TEST_F(JobArithmetic, AnOwnedJobPricesItsTimeLeftWithItsThresholds) {
@@ -157,7 +173,11 @@ TEST_F(JobArithmetic, ProductionIsProratedAndCappedWithTheStartingAmount) {
         {1800, R"(, "base_amounts": {"SoftCurrency_Oil": 30})", 80, 0.8f, true},
         {3000, R"(, "base_amounts": {"SoftCurrency_Oil": 30})", 100, 1.0f, true},
         {1800, R"(, "base_amounts": {"Other": 30})", 50, 0.5f, true},
+        // a server amount that is not a number is skipped, and the record still makes its job
+        {1800, R"(, "base_amounts": {"SoftCurrency_Oil": "many"})", 50, 0.5f, true},
+        {1800, R"(, "base_amounts": {"Bad": [1], "SoftCurrency_Oil": "30"})", 80, 0.8f, true},
     };
+    Engine::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at << c.extra);
         auto job = Job("Produce", "Oil", 3600, 0, c.extra);
@@ -169,6 +189,8 @@ TEST_F(JobArithmetic, ProductionIsProratedAndCappedWithTheStartingAmount) {
         EXPECT_NEAR(produce->GetProgress(At(c.at)), c.progress, 1e-5);
         EXPECT_EQ(produce->IsClaimable(At(c.at)), c.claimable);
     }
+    EXPECT_TRUE(log.Contains("produce job base amount is not a number: SoftCurrency_Oil: \"many\""));
+    EXPECT_TRUE(log.Contains("produce job base amount is not a number: Bad: [1]"));
     auto job = Job("Produce", "Oil", 3600);
     auto* produce = dynamic_cast<Orv::Jobs::ProduceJob*>(job.get());
     EXPECT_EQ(produce->GetProductionRate(1800, At(0), false).amount, 50);
@@ -289,6 +311,140 @@ TEST_F(JobArithmetic, CraftRepliesGiveTieredRewardsOrNoEventWhenMalformed) {
     const Engine::Json::Value good = Engine::Json::Parse(cases[0].reply);
     job->ProcessReceivedRewards(&good);
     EXPECT_EQ(tiers, (std::vector<int>{2, -1})) << "a tier that is no number reads -1";
+}
+
+
+// Jobs read their boosts from the player's calendar; these run with boost events in force.
+class JobBoosts : public JobArithmetic {
+protected:
+    void SetUp() override {
+        JobArithmetic::SetUp();
+        EconomyTest::Reload(BoostDataManager::Instance(), R"([
+          {"ID": "Cap", "Type": "Automatic", "BuffType": "ProduceCap_Perc", "BoostResultValue1": "50",
+           "BoostResultValue2": "SoftCurrency_Oil"},
+          {"ID": "Rate", "Type": "Automatic", "BuffType": "Produce_Perc", "BoostResultValue1": "100",
+           "BoostResultValue2": "SoftCurrency_Oil"},
+          {"ID": "Fast", "Type": "Automatic", "BuffType": "Craft_Perc", "BoostResultValue1": "100",
+           "BoostResultValue2": "Craft"}])");
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::PlayerEventCalendarFeature>());
+        auto* feature = dynamic_cast<Orv::GameFeatures::PlayerEventCalendarFeature*>(
+            features->GetFeature(Orv::GameFeatures::PlayerEventCalendarFeature::ID));
+        ASSERT_NE(feature, nullptr);
+        calendar = &feature->calendar;
+    }
+    void TearDown() override {
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        JobArithmetic::TearDown();
+    }
+    // A boost event in force from a minute before the jobs start, for a day.
+    void Boost(const std::string& boostID) {
+        calendar->AddEvent(EventCalendar::Event(boostID, "boost", At(-60), 86400, "e-" + boostID));
+    }
+    EventCalendar* calendar = nullptr;
+};
+
+TEST_F(JobBoosts, ACapacityBoostRaisesTheStoreAndLengthensTheRun) {
+    Boost("Cap");
+    auto job = Job("Produce", "Oil", 3600);
+    auto* produce = dynamic_cast<Orv::Jobs::ProduceJob*>(job.get());
+    ASSERT_TRUE(produce);
+    const auto [capacity, secs] = produce->GetBoostedCapacityAndDuration(At(0));
+    EXPECT_EQ(capacity, CurrencyAmount("SoftCurrency_Oil", 150));
+    EXPECT_EQ(secs, 5400u);
+    EXPECT_EQ(produce->GetDuration(At(0)), 5400u);
+    EXPECT_EQ(produce->GetMaxRewardCapacity(At(0), true).amount, 150);
+    EXPECT_EQ(produce->GetMaxRewardCapacity(At(0), false).amount, 100);
+    const auto [produced, cap] = produce->GetProratedRewardsAndBoostedCapacity(At(2700));
+    EXPECT_EQ(cap, 150);
+    EXPECT_EQ(produced.amount, 75) << "the rate stays, so the bigger store takes longer to fill";
+    EXPECT_NEAR(produce->GetProgress(At(2700)), 0.5f, 1e-5);
+}
+
+TEST_F(JobBoosts, ARateBoostProducesFasterUpToTheStore) {
+    Boost("Rate");
+    auto job = Job("Produce", "Oil", 3600);
+    auto* produce = dynamic_cast<Orv::Jobs::ProduceJob*>(job.get());
+    ASSERT_TRUE(produce);
+    EXPECT_EQ(produce->GetDuration(At(0)), 1800u);
+    struct Case {
+        std::int64_t at;
+        int produced;
+    } cases[] = {{900, 50}, {1800, 100}, {3000, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(produce->GetProratedRewards(At(c.at)).amount, c.produced);
+    }
+    EXPECT_EQ(produce->GetProductionRate(1800, At(0), true).amount, 100);
+    EXPECT_EQ(produce->GetProductionRate(1800, At(0), false).amount, 50);
+}
+
+TEST_F(JobBoosts, ACraftBoostHalvesEachRunAndChainsTheBoostedEnds) {
+    Boost("Fast");
+    auto job = Job("Craft", "Craft", 100, 1);
+    auto* craft = dynamic_cast<Orv::Jobs::CraftJob*>(job.get());
+    ASSERT_TRUE(craft);
+    EXPECT_EQ(craft->GetDuration(At(0)), 50u);
+    EXPECT_EQ(craft->GetAllJobDuration(At(0)), 100u);
+    const auto dates = craft->GetAllJobDates(At(0));
+    ASSERT_EQ(dates.size(), 3u);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        EXPECT_NEAR((dates[i] - At(0)).TotalSeconds(), 50.0 * double(i), 0.01) << i;
+    }
+    EXPECT_NEAR(craft->GetProgress(At(25)), 0.5f, 1e-4);
+    EXPECT_NEAR(craft->GetAllJobProgress(At(50)), 0.5f, 1e-4);
+    EXPECT_NEAR(craft->GetAllJobProgress(At(100)), 1.0f, 1e-4);
+
+    auto other = Job("Craft", "Early", 100);
+    EXPECT_EQ(other->GetDuration(At(0)), 100u) << "the boost names another recipe";
+}
+
+TEST_F(JobBoosts, BoostRepliesUpdateTheCalendarAndAnnounceTheChange) {
+    Orv::Jobs::LatentJobEventManager events;
+    std::vector<bool> announced;
+    events.AddListener<Orv::Jobs::BoostJobUpdatedEvent>(
+        [&](const Orv::Jobs::BoostJobUpdatedEvent& ev) { announced.push_back(ev.isNew); });
+    auto job = Job("Boost", "Craft", 100);
+    job->eventManager = &events;
+    const auto start = Engine::Json::Parse(R"({"unique_id": "b1", "event_id": "Fast", "type": "boost", "start": )" +
+                                           std::to_string(kStart) + R"(, "duration": 600})");
+    Engine::LogCapture log;
+
+    job->ProcessReceivedStartData(&start);
+    EXPECT_EQ(calendar->GetEventCount(), 1);
+    ASSERT_TRUE(calendar->FindEvent("Fast"));
+    EXPECT_EQ(calendar->FindEvent("Fast")->uniqueID, "b1");
+    EXPECT_EQ(announced, std::vector<bool>{true});
+    EXPECT_FALSE(log.Contains("unexpected"));
+
+    job->ProcessReceivedStartData(&start);
+    EXPECT_TRUE(log.Contains("calender event new or updated status is unexpected: True != False"));
+    EXPECT_EQ(announced, (std::vector<bool>{true, true}));
+
+    dynamic_cast<RepeatableLatentJob&>(*job).ProcessReceivedRepeatData(&start);
+    job->ProcessReceivedCancelData(&start);
+    EXPECT_EQ(announced, (std::vector<bool>{true, true, false, false})) << "a known event is an update";
+
+    announced.clear();
+    for (const char* bad : {"[]", "{}", "5", R"({"unique_id": "b2"})"}) {
+        SCOPED_TRACE(bad);
+        log.Clear();
+        const auto data = Engine::Json::Parse(bad);
+        job->ProcessReceivedStartData(&data);
+        EXPECT_TRUE(log.Contains("boost job update data is not a valid dictionary: "));
+    }
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(calendar->GetEventCount(), 1);
+
+    log.Clear();
+    const auto unknown = Engine::Json::Parse(R"({"unique_id": "b3", "event_id": "Nope", "type": "boost", "start": )" +
+                                             std::to_string(kStart) + R"(, "duration": 600})");
+    job->ProcessReceivedStartData(&unknown);
+    EXPECT_TRUE(log.Contains("DATA ERROR: missing boost: Nope"));
+    EXPECT_EQ(announced, std::vector<bool>{true}) << "a missing row is logged and the event still goes on";
 }
 
 } // namespace

@@ -73,9 +73,17 @@ void ProduceJob::Populate(const Engine::Json::Object& data) {
     if (base && base->is_object() && !base->as_object().empty()) {
         CurrencyAmountMap amounts;
         for (const auto& [key, value] : base->as_object()) {
-            amounts.push_back({std::string(key), int(OrvCore::RJDetail::ToInt32(value))});
+            // A server record is outside input: one bad amount must not stop the whole reply.
+            try {
+                amounts.push_back({std::string(key), int(OrvCore::RJDetail::ToInt32(value))});
+            } catch (const std::exception& error) {
+                Engine::Debug::LogError("produce job base amount is not a number: " + std::string(key) + ": " +
+                                        JsonText(&value) + "\n" + error.what());
+            }
         }
-        StartingRewards = std::move(amounts);
+        if (!amounts.empty()) {
+            StartingRewards = std::move(amounts);
+        }
     }
 }
 
@@ -366,6 +374,7 @@ void BoostJob::ProcessBoostUpdatedData(const Engine::Json::Value* data, std::opt
     }
     EventCalendar::Event ev;
     std::string error;
+    // A record the calendar cannot read would put an event without its times into the calendar.
     if (!ev.Populate(data->as_object(), &error)) {
         Engine::Debug::LogError("boost job update data is not a valid dictionary: " + JsonText(data) + "\n" + error);
         return;

@@ -243,8 +243,8 @@ std::optional<CurrencyAmountMap> LatentJob::GetSpeedUpCosts(const OrvCore::Laten
         const float i = intervalThreshold > 1 ? float(intervalThreshold) : 1.0f;
         const float a = std::ceil(r / i);
         const float b = std::ceil(float(originalDuration) / i);
-        // A row of duration 0 has no steps to divide by: the time left is priced in full.
-        f = int(b) > 0 ? float(int(a)) / float(int(b)) : 1.0f;
+        // A job of duration 0 is finished, so nothing is left to price (and 0 steps would divide by 0).
+        f = int(b) > 0 ? float(int(a)) / float(int(b)) : 0.0f;
     }
     for (auto& [id, amount] : *costs) {
         const float product = f * float(amount);

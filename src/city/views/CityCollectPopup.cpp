@@ -199,6 +199,8 @@ void CityCollectPopup::UpdateClaimableItems() {
         Engine::GameObject* fly = TweenGroupObject("IconFlyTween", tile->gameObject());
         auto* move = Tween<TweenTransform>(fly, tile->gameObject(), kFlySeconds);
         move->method = UITweener::Method::EaseIn;
+        // The scale tween below owns the tile's scale; two tweens writing it would fight.
+        move->affectsScale = false;
         auto* shrink = Tween<TweenScale>(fly, tile->gameObject(), kFlySeconds);
         shrink->from = Engine::Vector3::one();
         shrink->to = Engine::Vector3(0.5f, 0.5f, 1.0f);
@@ -399,34 +401,15 @@ Engine::Routine CityCollectPopup::AnimateCollectionItems(Engine::Ref<CityCollect
         }
         co_return;
     }
-    // The server decides what was paid: a tile flies with the amount paid in its currency, and a
-    // currency the reply did not pay keeps its tile in the popup, which it leaves with.
-    CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
-    const std::vector<std::pair<std::string, long long>> paid =
-        city ? city->lastCollectedTotals : std::vector<std::pair<std::string, long long>>{};
-    auto flying = std::make_shared<Flight>();
-    for (std::size_t i = 0; i < flight->tiles.size(); ++i) {
-        ItemTileScript* tile = flight->tiles[i].Get();
-        const std::string& currency = flight->rewards[i].first;
-        auto it = std::find_if(paid.begin(), paid.end(), [&currency](const auto& p) { return p.first == currency; });
-        if (!tile || it == paid.end() || it->second <= 0) {
-            continue;
-        }
-        const int amount = int(std::min<long long>(it->second, INT32_MAX));
-        if (amount != flight->rewards[i].second) {
-            tile->Populate(currency, ItemNumberOrientation::RewardFrame, amount);
-        }
-        flying->tiles.push_back(flight->tiles[i]);
-        flying->rewards.emplace_back(currency, amount);
-        flying->flyTweens.push_back(flight->flyTweens[i]);
-        flying->fadeTweens.push_back(flight->fadeTweens[i]);
-    }
+    // Every tile flies as shown: the server decides what is granted, and the counters it lands on
+    // show what was paid; the tiles are only the popup's picture of it.
+    std::shared_ptr<Flight> flying = std::move(flight);
     RunningFlight() = flying;
     TopMenuController* top = TopMenuController::HasInstance() ? TopMenuController::Instance() : nullptr;
     Engine::GameObject* canvas = top && top->FlyIconCanvasRef ? top->FlyIconCanvasRef.Get() : nullptr;
     for (std::size_t i = 0; i < flying->tiles.size(); ++i) {
         ItemTileScript* tile = flying->tiles[i].Get();
-        if (canvas) {
+        if (canvas && tile) {
             tile->transform()->SetParent(canvas->transform(), true);
         }
         Engine::Journey::Log("city collect fly " + flying->rewards[i].first + " " +

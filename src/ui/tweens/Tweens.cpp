@@ -482,7 +482,9 @@ void TweenTransform::OnUpdate(float f, bool) {
     }
     Transform* start = from.Get();
     t->SetPosition(LerpUnclamped(start ? start->position() : mPos, end->position(), f));
-    t->SetLocalScale(LerpUnclamped(start ? start->localScale() : mScale, end->localScale(), f));
+    if (affectsScale) {
+        t->SetLocalScale(LerpUnclamped(start ? start->localScale() : mScale, end->localScale(), f));
+    }
     t->SetRotation(Quaternion::Slerp(start ? start->rotation() : mRot, end->rotation(), f));
 }
 

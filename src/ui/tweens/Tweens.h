@@ -163,6 +163,8 @@ public:
     Engine::Quaternion mRot{};
     Engine::Vector3 mScale{};
     bool mCached = false;
+    // Off when another tween on the same object drives its scale.
+    bool affectsScale = true;
     void Cache() override;
     void OnUpdate(float factor, bool isFinished) override;
     static TweenTransform* Begin(Engine::GameObject* go, float duration, Engine::Transform* to);

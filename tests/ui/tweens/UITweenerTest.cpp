@@ -276,6 +276,32 @@ TEST_F(UITweenerTest, AnOvershootingCurveMovesPositionsButNotAlphaBeyondTheirEnd
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
+// A transform tween that leaves the scale to a scale tween on the same object moves and turns it
+// only, whichever of the two writes last; by default it takes the target's scale too.
+TEST_F(UITweenerTest, ATransformTweenCanLeaveTheScaleToAScaleTween) {
+    auto* target = UiObject("target");
+    target->transform()->SetPosition(Vector3(100, 0, 0));
+    target->transform()->SetLocalScale(Vector3(2, 2, 1));
+    for (bool affectsScale : {false, true}) {
+        SCOPED_TRACE(affectsScale);
+        auto* go = UiObject("flying");
+        auto* shrink = go->AddComponent<TweenScale>();
+        shrink->from = Vector3::one();
+        shrink->to = Vector3(0.5f, 0.5f, 1.0f);
+        auto* move = go->AddComponent<TweenTransform>();
+        move->to = target->transform();
+        move->affectsScale = affectsScale;
+        shrink->Sample(0.5f, false);
+        move->Sample(0.5f, false);
+        EXPECT_NEAR(go->transform()->position().x, 50.0f, 1e-3f);
+        if (affectsScale) {
+            EXPECT_GT(go->transform()->localScale().x, 1.0f) << "on its way to the target's scale";
+        } else {
+            EXPECT_NEAR(go->transform()->localScale().x, 0.75f, 1e-3f);
+        }
+    }
+}
+
 // An alpha fade writes alpha and nothing else: whether its part catches taps is the part's own
 // business, for a fade in or out, one that switches its part off at its end or not, at its end and
 // when it stops early.
