@@ -156,6 +156,8 @@ public:
 };
 
 // The city's slot map with its job houses: a slot's item is the unique id of the job house in it.
+// Its server operations, slot and job-house requests alike, are the city's one server controller
+// (CityServerController); the slotted table's two queries sit on IJobHouseDataManager.
 class JobHouseSlotter : public Slotter {
 public:
     JobHouseSlotter() { jobHouses.slotter = this; }
