@@ -508,6 +508,53 @@ TEST_F(HouseList, ABuildRewardSetsTheLevelAndRaisesEachResult) {
                              "registered under a different delegate type."));
 }
 
+// The rewards that come with a finished build reach its event in order; a malformed list is
+// logged and the event still goes out.
+TEST_F(HouseList, ABuildsRewardEntriesReachItsEventInOrder) {
+    Houses(R"([{"UniqueID": "h1", "BaseDataID": "A", "Level": 1, "ActiveJobList": [
+                 {"unique_id": "j1", "data_id": "JA2", "type": "Build", "start_time": 100, "duration": 3600}]}])");
+    OrvCore::JobHouse* house = list.GetJobHouse("h1");
+    std::vector<std::vector<std::string>> events;
+    list.jobEventManager().AddListener<Orv::Jobs::BuildJobEvent>([&](const Orv::Jobs::BuildJobEvent& ev) {
+        std::vector<std::string> ids;
+        for (const auto& entry : ev.rewards) {
+            ids.push_back(entry ? entry->GetItemID() : "<null>");
+        }
+        events.push_back(ids);
+    });
+    const std::string soft = R"({"item_id": "SoftCurrency", "amount": 5, "poster_usage": 0})";
+    const std::string hard = R"({"item_id": "HardCurrency", "amount": 2, "poster_usage": 0})";
+    const struct {
+        std::string reply;
+        std::vector<std::string> ids;
+        const char* logged;
+    } cases[] = {
+        {"[2, {}, [" + soft + "," + hard + "]]", {"SoftCurrency", "HardCurrency"}, nullptr},
+        {"[2, {}]", {}, nullptr},
+        {"[2, {}, []]", {}, nullptr},
+        {"[2, {}, [" + hard + R"(, 7, "x", )" + soft + "]]",
+         {"HardCurrency", "SoftCurrency"},
+         "build job reward 2 entry is not a dict: 7"},
+        {R"([2, {}, {"item_id": "SoftCurrency"}])",
+         {},
+         "build job reward 2 is not a list: {\"item_id\":\"SoftCurrency\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        events.clear();
+        Engine::LogCapture log;
+        const Engine::Json::Value reply = Engine::Json::Parse(c.reply);
+        house->GetJob("j1")->ProcessReceivedRewards(&reply);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0], c.ids);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        }
+    }
+}
+
 TEST_F(HouseList, TheSuggestionDependsOnLevelAndResultOrder) {
     LoadBuildings(R"([
       {"id": "P1", "bid": "P", "lvl": 1}, {"id": "P2", "bid": "P", "lvl": 2},
