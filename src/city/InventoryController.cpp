@@ -33,6 +33,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using Sort = InventoryController::SortType;
 
@@ -141,6 +142,9 @@ Engine::GameObject* Build() {
     Paint(stack, Engine::Color(0, 0, 0, 0.7f));
     tile->StackObjectBlack.Reset(stack);
     tile->ItemAmount.Reset(BlankText("ItemAmount", stack->transform(), {0, 0}, {100, 44}, 30));
+    Engine::GameObject* badge = Box("StackSpawner", cell->transform(), {90, 100}, {25, 25});
+    tile->StackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    badge->SetActive(false);
     Engine::GameObject* full = Fill("FullOverlay", cell->transform());
     Paint(full, Engine::Color(0.6f, 0.1f, 0.1f, 0.5f));
     full->SetActive(false);

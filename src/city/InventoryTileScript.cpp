@@ -2,24 +2,25 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ void InventoryTileScript::PopulateBase(int aQuantity, ClickAction click) {
     onClick = std::move(click);
     Quantity = aQuantity;
     UIUtils::SetText(ItemAmount, std::to_string(aQuantity));
+    if (StackSpawner) {
+        StackSpawner->SetCount(aQuantity, false);
+    }
 }
 
 void InventoryTileScript::Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click) {
@@ -66,7 +70,14 @@ void InventoryTileScript::SwitchStackDisplay() {
         UIUtils::SetInteractable(button, !full);
     }
     UIUtils::SetShown(StackObjectBlack, true);
+    SetBubbleShown(false);
     UIUtils::SetShown(ItemAmount, true);
+}
+
+void InventoryTileScript::SetBubbleShown(bool shown) {
+    if (StackSpawner) {
+        StackSpawner->gameObject()->SetActive(shown);
+    }
 }
 
 void InventoryTileScript::ToggleStackDisplay(bool show) {
@@ -75,7 +86,11 @@ void InventoryTileScript::ToggleStackDisplay(bool show) {
         return;
     }
     UIUtils::SetShown(StackObjectBlack, false);
+    SetBubbleShown(false);
     UIUtils::SetShown(ItemAmount, false);
+    if (StackSpawner) {
+        StackSpawner->SetCount(0, false);
+    }
 }
 
 bool InventoryTileScript::ContainsCurrencyOverLimit(const std::string& currencyID) {

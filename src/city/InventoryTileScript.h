@@ -9,6 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 struct AudioClip;
@@ -44,6 +45,8 @@ public:
     // The boost grid's "x<n>" label.
     Engine::Ref<Engine::Text> QuantityLabel;
     Engine::Ref<Engine::GameObject> Highlight, StackObjectBlack, FullOverlay, HealthPackTimerObject;
+    // The badge bubble: it carries the quantity, though the amount label is what the cell shows.
+    Engine::Ref<StackBubbleSpawner> StackSpawner;
     std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Populate(const CurrencyData* gachaToken, int aQuantity, ClickAction click);
@@ -65,6 +68,7 @@ public:
     void Update() override;
 
 private:
+    void SetBubbleShown(bool shown);
     bool highlighted_ = false;
 };
 

@@ -436,8 +436,11 @@ void CityServerController::ProcessConstructJobHouse(const std::string& message, 
     }
     const auto e = Elements(data);
     OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(MapAt(e, 1), true);
+    // Populate replaces the whole map: a reply without one would leave the city with no slots.
     if (const Engine::Json::Object* slotter = MapAt(e, 0); slotter && Engine::Json::Member(*slotter, "SlotDict")) {
         city_.city.Populate(*slotter);
+    } else {
+        Engine::Debug::LogError("build_job_house reply has no SlotDict; the city keeps its slots");
     }
     if (!house) {
         return;

@@ -16,6 +16,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "game/CityServerController.h"
 #include "support/FakeAnalyticsHost.h"
 
@@ -123,6 +124,65 @@ TEST_F(CityAnalytics, BuildAndUpgradeRepliesReportTheHouseAndItsBuilders) {
     EXPECT_FALSE(build.Has("node_type")) << "neither production nor civilian";
     EXPECT_FALSE(build.Has("transaction_id"));
     EXPECT_EQ(build.at("available_builders"), AnalyticsValue(2)) << "the headquarters still builds";
+}
+
+// A construction reply places the house in its slot and announces it: still being built while its
+// job runs, standing at once (with the finishing effect) when the job takes no time.
+TEST_F(CityAnalytics, AConstructionReplyPlacesTheHouseAndAnnouncesItsState) {
+    using OrvCore::eJobHouseState;
+    std::vector<OrvCore::JobHouseEventArgs> raised;
+    const int listening = city.EventManager.AddJobHouseUpdatedListener(
+        [&](const OrvCore::JobHouseEventArgs& args) { raised.push_back(args); });
+    const std::string slots =
+        R"({"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Commercial", "item_id": "shop"}}})";
+    const struct {
+        const char* what;
+        std::string job;
+        const char* rewards;
+        eJobHouseState state;
+        bool effect;
+        std::size_t skips;
+    } cases[] = {
+        {"a job that runs", R"({"unique_id": "b1", "type": "Build", "data_id": "Up_2", "duration": 3600})",
+         "null", eJobHouseState::JOBHOUSESTATE_UPGRADING, false, 0},
+        {"a job of no time", R"({"unique_id": "b1", "type": "Build", "data_id": "Up_2", "duration": 0})",
+         "null", eJobHouseState::JOBHOUSESTATE_IDLE, true, 0},
+        {"a job without a duration", R"({"unique_id": "b1", "type": "Build", "data_id": "Up_2"})", "null",
+         eJobHouseState::JOBHOUSESTATE_IDLE, true, 0},
+        {"finished at once", R"({"unique_id": "b1", "type": "Build", "data_id": "Up_2", "duration": 0})",
+         R"([1, {"Level": 1}])", eJobHouseState::JOBHOUSESTATE_IDLE, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        raised.clear();
+        const std::size_t skipsBefore = Reports("building").size();
+        Dispatch(R"([["city/build_job_house", 0, )" + slots + "," + House("shop", "Shop", 1) + "," + c.job +
+                 "," + c.rewards + R"(, "tx-1"]])");
+        ASSERT_EQ(raised.size(), 1u);
+        EXPECT_EQ(raised[0].jobHouse, city.city.jobHouses.GetJobHouse("shop"));
+        EXPECT_EQ(raised[0].CurrentState, eJobHouseState::JOBHOUSESTATE_NONE);
+        EXPECT_EQ(raised[0].NewState, c.state);
+        EXPECT_EQ(raised[0].showConstructionCompleteVFX, c.effect);
+        EXPECT_FALSE(raised[0].ResultData);
+        EXPECT_EQ(city.city.GetJobHouse("Slot_1"), city.city.jobHouses.GetJobHouse("shop"));
+        const auto reports = Reports("building");
+        ASSERT_EQ(reports.size(), skipsBefore + 1 + c.skips);
+        EXPECT_EQ(reports[skipsBefore].at("action"), AnalyticsValue("build"));
+        if (c.skips) {
+            EXPECT_EQ(reports.back().at("action"), AnalyticsValue("skip build"));
+        }
+    }
+
+    // A refusal changes nothing; a reply without a slot map keeps the slots the city holds.
+    raised.clear();
+    Dispatch(R"([["city/build_job_house", -12]])");
+    EXPECT_TRUE(raised.empty());
+    Engine::LogCapture log;
+    Dispatch(R"([["city/build_job_house", 0, {"UniqueID": "S"}, )" + House("rig", "Rig", 1) + "]]");
+    EXPECT_TRUE(log.Contains("build_job_house reply has no SlotDict; the city keeps its slots"));
+    EXPECT_EQ(city.city.GetJobHouse("Slot_1"), city.city.jobHouses.GetJobHouse("shop"));
+    EXPECT_EQ(raised.size(), 1u);
+    city.EventManager.RemoveJobHouseUpdatedListener(listening);
 }
 
 // What the running job makes, by its kind: a produce job what it has made so far, a craft job its

@@ -328,6 +328,112 @@ TEST_F(HouseList, AvailabilitiesCompareAvailableFirstThenByTheLevelNeeded) {
     EXPECT_FALSE(make(Status::available, 0).CanAfford()) << "no build job";
 }
 
+// Affording is the build job's costs against the player's balance; no job or no costs is never affordable.
+TEST_F(HouseList, AnAvailabilityIsAffordableWhenTheBalanceCoversItsBuildJob) {
+    JobHouseAvailability priced("A", 0);
+    priced.buildJobData = BuildingJobDataManager::Instance().GetData("JA1", true);
+    ASSERT_TRUE(priced.buildJobData);
+    JobHouseAvailability free("E", 0);
+    free.buildJobData = BuildingJobDataManager::Instance().GetData("Empty", true);
+    ASSERT_TRUE(free.buildJobData);
+    const struct {
+        int balance;
+        bool affords;
+    } balances[] = {{9, false}, {10, true}, {5000, true}};
+    for (const auto& b : balances) {
+        Res().SetCurrencyInventory({{"SoftCurrency", b.balance}});
+        EXPECT_EQ(priced.CanAfford(), b.affords) << b.balance;
+        EXPECT_FALSE(free.CanAfford()) << "a build job without costs, at " << b.balance;
+    }
+    EXPECT_FALSE(free.GetCosts());
+    auto costs = priced.GetCosts();
+    ASSERT_TRUE(costs);
+    EXPECT_EQ(*costs, (CurrencyAmountMap{{"SoftCurrency", 10}}));
+    costs->front().second = 1;
+    EXPECT_EQ(*priced.GetCosts(), (CurrencyAmountMap{{"SoftCurrency", 10}})) << "the row keeps its costs";
+}
+
+// The produce jobs of every house summed per currency; boosts scale a total, never a zero.
+TEST_F(HouseList, ProductionIsSummedPerCurrencyAndBoostedByTheCalendar) {
+    LoadJobs(
+        R"([{"id": "Oil3", "t": "Produce", "secs": 60, "r": "Oil:3"}, {"id": "Oil4", "t": "Produce", "secs": 60, "r": "Oil:4"},
+                 {"id": "Gold0", "t": "Produce", "secs": 60, "r": "Gold:0"}, {"id": "Wood2", "t": "Produce", "secs": 60, "r": "Wood:2"},
+                 {"id": "Cr", "t": "Craft", "secs": 60, "r": "Oil:50"}])");
+    auto job = [](const char* uid, const char* row, const char* type = "Produce") {
+        return std::string(R"({"unique_id": ")") + uid + R"(", "data_id": ")" + row + R"(", "type": ")" +
+               type + R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 60})";
+    };
+    Houses("[" + std::string(R"({"UniqueID": "h1", "BaseDataID": "A", "Level": 1, "ActiveJobList": [)") +
+           job("j1", "Oil3") + "]}," +
+           R"({"UniqueID": "h2", "BaseDataID": "X", "Level": 1, "ActiveJobList": [)" + job("j2", "Gold0") +
+           "," + job("j3", "Cr", "Craft") + "]}," +
+           R"({"UniqueID": "h3", "BaseDataID": "Y", "Level": 1, "ActiveJobList": [)" + job("j4", "Wood2") +
+           "," + job("j5", "Oil4") + "]}]");
+    Engine::DateTime::SetUtcNowSource([] { return At(30); });
+    BoostCalendar calendar(
+        R"([{"ID": "OilGold", "Type": "Automatic", "BuffType": "Produce_Perc", "BoostResultValue1": "50",
+                                "BoostResultValue2": "Oil, Gold"}])");
+    const CurrencyAmountMap plain{{"Oil", 7}, {"Gold", 0}, {"Wood", 2}};
+    EXPECT_EQ(list.GetProductionRates(60, false), plain);
+    EXPECT_EQ(list.GetProductionRates(60, true), plain) << "no boost running";
+    calendar.Add("OilGold", At(0), 3600);
+    EXPECT_EQ(list.GetProductionRates(60, false), plain);
+    EXPECT_EQ(list.GetProductionRates(60, true), (CurrencyAmountMap{{"Oil", 10}, {"Gold", 0}, {"Wood", 2}}));
+    EXPECT_EQ(list.GetProductionRates(120, true), (CurrencyAmountMap{{"Oil", 21}, {"Gold", 0}, {"Wood", 4}}));
+    const struct {
+        const char* currency;
+        int seconds;
+        bool boosted;
+        int rate;
+    } rates[] = {{"Oil", 60, false, 7}, {"Oil", 60, true, 10}, {"Gold", 60, true, 0},
+                 {"Wood", 60, true, 2}, {"Coal", 60, true, 0}, {"Oil", 120, true, 21}};
+    for (const auto& r : rates) {
+        EXPECT_EQ(list.GetProductionRate(r.currency, r.seconds, r.boosted), r.rate)
+            << r.currency << " " << r.seconds << (r.boosted ? " boosted" : "");
+    }
+    Engine::DateTime::SetUtcNowSource(nullptr);
+}
+
+// A house counts when its first job is a produce job that may be claimed now.
+TEST_F(HouseList, OnlyAClaimableProduceJobInFirstPlaceCountsForCollection) {
+    LoadJobs(std::string(kBuildJobs).insert(1, R"({"id": "Oil", "t": "Produce", "secs": 60, "r": "Oil:3"},
+        {"id": "EarlyOil", "t": "Produce", "secs": 60, "r": "Oil:3", "e": true}, {"id": "Cr", "t": "Craft", "secs": 60},)"));
+    auto job = [](const char* uid, const char* row, const char* type, int duration) {
+        return std::string(R"({"unique_id": ")") + uid + R"(", "data_id": ")" + row + R"(", "type": ")" +
+               type + R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": )" +
+               std::to_string(duration) + "}";
+    };
+    auto house = [](const char* uid, const std::string& jobs) {
+        return std::string(R"({"UniqueID": ")") + uid +
+               R"(", "BaseDataID": "A", "Level": 1, "ActiveJobList": [)" + jobs + "]}";
+    };
+    Engine::DateTime::SetUtcNowSource([] { return At(100); });
+    const struct {
+        const char* what;
+        std::string house;
+        int counted;
+    } cases[] = {
+        {"finished produce job", house("h", job("j", "Oil", "Produce", 60)), 1},
+        {"running produce job", house("h", job("j", "Oil", "Produce", 600)), 0},
+        {"running produce job that may be claimed early", house("h", job("j", "EarlyOil", "Produce", 120)),
+         1},
+        {"early claim before anything is made", house("h", job("j", "EarlyOil", "Produce", 100000)), 0},
+        {"finished craft job", house("h", job("j", "Cr", "Craft", 60)), 0},
+        {"finished produce job behind a build",
+         house("h", job("b", "JA1", "Build", 600) + "," + job("j", "Oil", "Produce", 60)), 0},
+        {"no job", house("h", ""), 0},
+    };
+    for (const auto& c : cases) {
+        Houses("[" + c.house + "]");
+        EXPECT_EQ(list.CountClaimableProduceJobs(), c.counted) << c.what;
+    }
+    Houses("[" + house("a", job("j1", "Oil", "Produce", 60)) + "," +
+           house("b", job("j2", "Oil", "Produce", 600)) + "," +
+           house("c", job("j3", "EarlyOil", "Produce", 120)) + "]");
+    EXPECT_EQ(list.CountClaimableProduceJobs(), 2);
+    Engine::DateTime::SetUtcNowSource(nullptr);
+}
+
 TEST_F(HouseList, AHouseIsBusyWhileAJobRunsThatMayNotBeClaimedEarly) {
     LoadJobs(std::string(kBuildJobs).insert(1, R"({"id": "EarlyJob", "t": "Produce", "e": true, "r": "Oil:5"},)"));
     Houses(R"([{"UniqueID": "h1", "BaseDataID": "A", "Level": 1, "ActiveJobList": [
@@ -418,6 +524,53 @@ TEST_F(HouseList, ABuildRewardSetsTheLevelAndRaisesEachResult) {
         "WeaponLimit", OrvCore::JobHouseResultEventManager::TextHandler([](const std::optional<std::string>&) {}));
     EXPECT_TRUE(log.Contains("Cannot add listener for job house result event because type 'WeaponLimit' is already "
                              "registered under a different delegate type."));
+}
+
+// The rewards that come with a finished build reach its event in order; a malformed list is
+// logged and the event still goes out.
+TEST_F(HouseList, ABuildsRewardEntriesReachItsEventInOrder) {
+    Houses(R"([{"UniqueID": "h1", "BaseDataID": "A", "Level": 1, "ActiveJobList": [
+                 {"unique_id": "j1", "data_id": "JA2", "type": "Build", "start_time": 100, "duration": 3600}]}])");
+    OrvCore::JobHouse* house = list.GetJobHouse("h1");
+    std::vector<std::vector<std::string>> events;
+    list.jobEventManager().AddListener<Orv::Jobs::BuildJobEvent>([&](const Orv::Jobs::BuildJobEvent& ev) {
+        std::vector<std::string> ids;
+        for (const auto& entry : ev.rewards) {
+            ids.push_back(entry ? entry->GetItemID() : "<null>");
+        }
+        events.push_back(ids);
+    });
+    const std::string soft = R"({"item_id": "SoftCurrency", "amount": 5, "poster_usage": 0})";
+    const std::string hard = R"({"item_id": "HardCurrency", "amount": 2, "poster_usage": 0})";
+    const struct {
+        std::string reply;
+        std::vector<std::string> ids;
+        const char* logged;
+    } cases[] = {
+        {"[2, {}, [" + soft + "," + hard + "]]", {"SoftCurrency", "HardCurrency"}, nullptr},
+        {"[2, {}]", {}, nullptr},
+        {"[2, {}, []]", {}, nullptr},
+        {"[2, {}, [" + hard + R"(, 7, "x", )" + soft + "]]",
+         {"HardCurrency", "SoftCurrency"},
+         "build job reward 2 entry is not a dict: 7"},
+        {R"([2, {}, {"item_id": "SoftCurrency"}])",
+         {},
+         "build job reward 2 is not a list: {\"item_id\":\"SoftCurrency\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        events.clear();
+        Engine::LogCapture log;
+        const Engine::Json::Value reply = Engine::Json::Parse(c.reply);
+        house->GetJob("j1")->ProcessReceivedRewards(&reply);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0], c.ids);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        }
+    }
 }
 
 TEST_F(HouseList, TheSuggestionDependsOnLevelAndResultOrder) {

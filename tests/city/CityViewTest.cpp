@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "city/jobs/Slotter.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
@@ -25,25 +28,25 @@
 #include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
 #include "city/views/UpgradeBuildingPanel.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicUtils.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/Tweens.h"
-#include "content/OrvResourceManager.h"
-#include "core/ScenicUtils.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Bundle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "game/PartsCacheHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "home/MenusFixture.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "support/TableRows.h"
@@ -213,6 +216,44 @@ TEST_F(CityScene, PlaceholdersStandOnLockedPermanentPlotsUntilTheirBuildingStand
     for (const auto& c : costs) {
         EXPECT_EQ(BuildingManager::FormatSpeedUpCost(c.cost), c.text) << c.cost;
     }
+}
+
+TEST_F(CityScene, LookingUpALockedOrUnknownPlotLogsNothing) {
+    Engine::LogCapture log;
+    const struct {
+        const char* slot;
+        std::optional<std::string> unique;
+    } lookups[] = {{"Slot_20_02", "BLD_SiloLOCKED"}, {"Slot_20_01", std::nullopt},
+                   {"Slot_20_03", std::nullopt},     {"Slot_99_99", std::nullopt},
+                   {"Slot_10_02", std::nullopt},     {"Slot_10_01", "jh-1"}};
+    for (const auto& l : lookups) {
+        EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId(l.slot), l.unique) << l.slot;
+        EXPECT_EQ(BuildingManager::GetBuildingIdForBuilding(l.slot), std::nullopt) << l.slot;
+    }
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("nobody"), std::nullopt);
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("BLD_GoneLOCKED"), std::nullopt);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0) << (log.lines.empty() ? "" : log.lines.front().message);
+}
+
+// A slot table handing back a hole among its rows, as a partly failed load can.
+class HoledSlotTable : public OrvCore::ISlotterDataManager {
+public:
+    OrvCore::SlotterData* GetSlotRow(std::string_view id) override {
+        return CityDataManager::Instance().GetSlotRow(id);
+    }
+    std::vector<OrvCore::SlotterData*> SlotRows() override {
+        std::vector<OrvCore::SlotterData*> rows = CityDataManager::Instance().SlotRows();
+        rows.insert(rows.begin(), nullptr);
+        return rows;
+    }
+};
+
+TEST_F(CityScene, AHoleInTheSlotTableIsPassedOverWhenFindingAPlaceholdersPlot) {
+    HoledSlotTable table;
+    city->city.slotterDataManager = &table;
+    EXPECT_EQ(BuildingManager::GetSlotIdForBuildingUniqueId("BLD_SiloLOCKED"), "Slot_20_02");
+    EXPECT_EQ(BuildingManager::GetBuildingUniqueIdForSlotId("Slot_20_02"), "BLD_SiloLOCKED");
+    city->city.slotterDataManager = &CityDataManager::Instance();
 }
 
 TEST_F(CityScene, TheFirstSetupShowsEachHeldBuildingThePlaceholdersAndTheSlotStates) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "CityTesting.h"
+#include "city/jobs/JobHouseList.h"
 #include "core/features/GameFeatureManager.h"
 #include "crew/calendar/EventCalendar.h"
 #include "engine/util/Log.h"
@@ -448,3 +449,52 @@ TEST_F(JobBoosts, BoostRepliesUpdateTheCalendarAndAnnounceTheChange) {
 }
 
 } // namespace
+
+// A build runs faster under the build boosts of its own building, and only while they run.
+TEST_F(JobArithmetic, ABuildIsShortenedByTheBoostsOfItsBuilding) {
+    BoostCalendar calendar(
+        R"([{"ID": "Fast", "Type": "Automatic", "BuffType": "Build_Perc", "BoostResultValue1": "100",
+                                "BoostResultValue2": "BLD_X"}])");
+    using Orv::Jobs::BuildJob;
+    EXPECT_EQ(BuildJob::GetBoostedDuration("BLD_X", At(0), 3600), 3600u) << "no boost running";
+    calendar.Add("Fast", At(0), 600);
+    calendar.Add("Fast", At(100000), 100000);
+    const struct {
+        const char* what;
+        const char* house;
+        std::int64_t start;
+        std::uint32_t secs;
+        std::uint32_t boosted;
+    } cases[] = {
+        {"boosted for its first 600 s", "BLD_X", 0, 3600, 3000},
+        {"boosted throughout", "BLD_X", 100000, 3600, 1800},
+        {"another building", "BLD_Y", 100000, 3600, 3600},
+        {"after the boost", "BLD_X", 700, 3600, 3600},
+        {"a half second rounds to even, down", "BLD_X", 100000, 5, 2},
+        {"a half second rounds to even, up", "BLD_X", 100000, 3, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildJob::GetBoostedDuration(c.house, At(c.start), c.secs), c.boosted) << c.what;
+    }
+
+    // The job asks for its own building's boosts.
+    OrvCore::JobHouseList list;
+    list.jobHouseDataManager = &BuildingDataManager::Instance();
+    list.latentJobDataManager = &BuildingJobDataManager::Instance();
+    list.Populate(
+        Engine::Json::Parse(R"([{"UniqueID": "h1", "BaseDataID": "BLD_X", "Level": 1, "ActiveJobList": [
+        {"unique_id": "b1", "data_id": "Two", "type": "Build", "start_time": )" +
+                            std::to_string(kStart + 100000) + R"(, "duration": 3600}]},
+        {"UniqueID": "h2", "BaseDataID": "BLD_Y", "Level": 1, "ActiveJobList": [
+        {"unique_id": "b2", "data_id": "Two", "type": "Build", "start_time": )" +
+                            std::to_string(kStart + 100000) + R"(, "duration": 3600}]}])")
+            .as_array());
+    const LatentJob* boosted = list.GetJobHouse("h1")->GetJob("b1");
+    const LatentJob* plain = list.GetJobHouse("h2")->GetJob("b2");
+    ASSERT_TRUE(boosted && plain);
+    EXPECT_EQ(boosted->GetDuration(), 1800u);
+    EXPECT_EQ(plain->GetDuration(), 3600u);
+    EXPECT_FLOAT_EQ(boosted->GetProgress(At(100900)), 0.5f);
+    EXPECT_FLOAT_EQ(boosted->GetProgress(At(100450)), 0.25f);
+    EXPECT_FLOAT_EQ(plain->GetProgress(At(100900)), 0.25f);
+}

@@ -84,6 +84,82 @@ TEST_F(CitySlotter, ASlotSentAgainKeepsItsPlaceInTheMapOrder) {
     EXPECT_EQ(slotter.GetFreeSlots().front()->slot_id, "S2");
 }
 
+TEST_F(CitySlotter, EachSlotKnowsItsHouseAndEachHouseItsSlot) {
+    City(
+        R"({"S1": {"slot_type": "HQ", "item_id": "hq"}, "S2": {"slot_type": "Shop", "item_id": ""},
+             "S3": {"slot_type": "Shop", "item_id": "shop"}, "S4": {"slot_type": "Shop", "item_id": "unloaded"}})",
+        R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}, {"UniqueID": "shop", "BaseDataID": "Shop", "Level": 1},
+             {"UniqueID": "loose", "BaseDataID": "Shop", "Level": 1}])");
+    // A slot an upgrade adds is of the same kind as those of the whole map.
+    slotter.PopulateSlot("S5", Record(R"({"slot_type": "Storage"})"));
+    const struct {
+        const char* slot;
+        const char* house;
+    } slots[] = {{"S1", "hq"}, {"S2", nullptr}, {"S3", "shop"}, {"S4", nullptr}, {"S5", nullptr}};
+    for (const auto& c : slots) {
+        SCOPED_TRACE(c.slot);
+        const auto* slot = dynamic_cast<const OrvCore::JobHouseSlot*>(slotter.FindSlot(c.slot));
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->GetJobHouse(), c.house ? slotter.jobHouses.GetJobHouse(c.house) : nullptr);
+        if (c.house) {
+            const auto* house = dynamic_cast<const OrvCore::SlottedJobHouse*>(slot->GetJobHouse());
+            ASSERT_TRUE(house);
+            EXPECT_EQ(house->GetSlot(), slot);
+        }
+    }
+    Engine::LogCapture log;
+    EXPECT_EQ(slotter.FindSlot("S9"), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0) << "an unknown slot is an ordinary answer";
+    const auto* loose = dynamic_cast<const OrvCore::SlottedJobHouse*>(slotter.jobHouses.GetJobHouse("loose"));
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(loose->GetSlot(), nullptr);
+
+    const struct {
+        const char* type;
+        std::optional<std::string> slot;
+    } types[] = {{"Shop", "S2"}, {"HQ", "S1"}, {"Storage", "S5"}, {"Arena", std::nullopt}};
+    for (const auto& c : types) {
+        EXPECT_EQ(slotter.GetSlotIDFromSlotType(c.type), c.slot) << c.type;
+    }
+}
+
+TEST_F(CitySlotter, ALevelsSlotRowsComeGroupByGroupAndAMissingGroupIsLogged) {
+    City(R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])");
+    auto ids = [](const std::vector<OrvCore::SlotterData*>& rows) {
+        std::vector<std::string> out;
+        for (const auto* row : rows) {
+            out.push_back(row->id);
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(slotter.GetUnlockedSlotsData("HQ", 2)), (std::vector<std::string>{"S4"}));
+    EXPECT_TRUE(ids(slotter.GetUnlockedSlotsData("HQ", 1)).empty());
+    EXPECT_TRUE(ids(slotter.GetUnlockedSlotsData("Nothing", 1)).empty());
+    // A level naming a group the slot table lacks, then two it holds: the walk goes on past the gap.
+    LoadBuildings(
+        R"([{"id": "HQ3", "bid": "HQ", "lvl": 3, "t": "HQ", "r": [{"t": "UnlockSlotGroup", "r": "Nowhere, G30, G40"}]}])");
+    Engine::LogCapture log;
+    EXPECT_EQ(ids(slotter.GetUnlockedSlotsData("HQ", 3)), (std::vector<std::string>{"S5", "S6"}));
+    EXPECT_TRUE(log.Contains("DATA ERROR: missing slot group: Nowhere"));
+}
+
+TEST_F(CitySlotter, TheSlotsOfBuildingsUnderConstructionComeInMapOrder) {
+    auto house = [](const char* uid, const char* type) {
+        std::string jobs = type ? std::string(R"({"unique_id": "j-)") + uid +
+                                      R"(", "data_id": "R", "type": ")" + type + R"(", "start_time": )" +
+                                      std::to_string(kStart) + R"(, "duration": 60})"
+                                : "";
+        return std::string(R"({"UniqueID": ")") + uid +
+               R"(", "BaseDataID": "Shop", "Level": 1, "ActiveJobList": [)" + jobs + "]}";
+    };
+    City(
+        R"({"S3": {"item_id": "c"}, "S1": {"item_id": "a"}, "S2": {"item_id": "b"}, "S4": {}, "S5": {"item_id": "d"}})",
+        "[" + house("a", "Build") + "," + house("b", "Produce") + "," + house("c", "Build") + "," +
+            house("d", nullptr) + "]");
+    EXPECT_EQ(slotter.GetSlotIDsForBuildJobs(), (std::vector<std::string>{"S3", "S1"}));
+}
+
 TEST_F(CitySlotter, TheNextGroupIsTheNearestLevelUpOfAnyOwnedBuilding) {
     struct Case {
         const char* what;
@@ -150,6 +226,36 @@ TEST_F(CitySlotter, TheSuggestionPrefersTheEarliestResultThenANewBuildingThenThe
             EXPECT_EQ(suggestion->row->id, c.row);
         }
     }
+}
+
+TEST_F(CitySlotter, ACandidateCountsTheRowsResultTypesOnceEachAndFindsTheAskedOne) {
+    const struct {
+        const char* building;
+        int level;
+        const char* type;
+        int count;
+        int index;
+    } cases[] = {
+        {"HQ", 2, "UnlockSlotGroup", 2, 0},  {"HQ", 2, "CurrencyLimit", 2, 1},
+        {"HQ", 2, "WeaponLimit", 2, -1},     {"HQ", 1, "UnlockJobHouse", 1, 0}, // three entries of one type
+        {"Shop", 1, "CurrencyLimit", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.building) + std::to_string(c.level) + " " + c.type);
+        OrvCore::JobHouseData* row = slotter.jobHouses.jobHouseDataManager->GetData(c.building, c.level);
+        ASSERT_TRUE(row);
+        const OrvCore::JobHouseSlotter::SuggestedSlotData data(c.type, "S1", row, nullptr);
+        EXPECT_EQ(data.resultTypeCount, c.count);
+        EXPECT_EQ(data.desiredResultIndex, c.index);
+        EXPECT_EQ(data.slotID, "S1");
+    }
+    City(R"({"S1": {"slot_type": "HQ", "item_id": "hq"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])");
+    const auto suggestion = slotter.GetSuggestionForIncreasedResult("CurrencyLimit", std::nullopt, 0);
+    ASSERT_TRUE(suggestion);
+    EXPECT_EQ(suggestion->resultTypeCount, 2);
+    EXPECT_EQ(suggestion->desiredResultIndex, 1);
+    EXPECT_EQ(suggestion->jobHouse, slotter.jobHouses.GetJobHouse("hq"));
 }
 
 TEST_F(CitySlotter, TheLongestRunningJobOfATypeIsAmongTheBuildingsCurrentJobsFirstOnATie) {

@@ -45,6 +45,9 @@ public:
     int CompareTo(const JobHouseAvailability& other) const;
 };
 
+// One list class serves every user: the view the server controller and the auto-claimer take of
+// it is this class itself, and the kind of job house it holds comes from CreateJobHouse (the
+// city's slotted list overrides it) instead of a type parameter.
 class JobHouseList {
 public:
     JobHouseList();

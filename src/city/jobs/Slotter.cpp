@@ -109,7 +109,7 @@ void Slotter::Populate(const Engine::Json::Object& data) {
 }
 
 SlotterSlot& Slotter::PopulateSlot(const std::string& slotID, const Engine::Json::Object& data) {
-    auto slot = std::make_unique<SlotterSlot>();
+    std::unique_ptr<SlotterSlot> slot = CreateSlot();
     slot->Populate(slotID, data);
     slot->slotterDataManager = slotterDataManager;
     slot->slotTypeDataManager = slotTypeDataManager;
@@ -204,6 +204,28 @@ void Slotter::RaiseSlotsUnlockedEvent(const std::vector<std::string>& slotIDs) {
     for (const auto& [id, handler] : handlers) {
         handler(slotIDs);
     }
+}
+
+std::unique_ptr<SlotterSlot> JobHouseSlotter::CreateSlot() const {
+    auto slot = std::make_unique<JobHouseSlot>();
+    slot->slotter = const_cast<JobHouseSlotter*>(this);
+    return slot;
+}
+
+JobHouse* JobHouseSlot::GetJobHouse() const {
+    if (!slotter || !item_id || item_id->empty()) {
+        return nullptr;
+    }
+    return slotter->jobHouses.GetJobHouse(*item_id);
+}
+
+std::optional<std::string> JobHouseSlotter::GetSlotIDFromSlotType(std::string_view slotType) const {
+    for (const auto& slot : GetSlots()) {
+        if (slot->slot_type && *slot->slot_type == slotType) {
+            return slot->slot_id;
+        }
+    }
+    return std::nullopt;
 }
 
 JobHouse* JobHouseSlotter::GetJobHouse(std::string_view slotID) const {
@@ -315,6 +337,23 @@ Orv::Jobs::LatentJob* JobHouseSlotter::GetJobWithLongestRemainingTime(std::strin
     return longest;
 }
 
+JobHouseSlotter::SuggestedSlotData::SuggestedSlotData(std::string_view resultType, std::string slot,
+                                                      JobHouseData* data, JobHouse* existing)
+    : slotID(std::move(slot)), row(data), jobHouse(existing), desiredResultIndex(-1) {
+    if (!row) {
+        return;
+    }
+    // The results map already holds each type name once, in the order the row first names it.
+    const auto& all = row->GetAllResultItems();
+    resultTypeCount = int(all.size());
+    for (int index = 0; index < resultTypeCount; ++index) {
+        if (all[index].first == resultType) {
+            desiredResultIndex = index;
+            break;
+        }
+    }
+}
+
 int JobHouseSlotter::SuggestedSlotData::CompareTo(const SuggestedSlotData& other) const {
     if (desiredResultIndex != other.desiredResultIndex) {
         return desiredResultIndex < other.desiredResultIndex ? -1 : 1;
@@ -335,24 +374,19 @@ JobHouseSlotter::GetSuggestionForIncreasedResult(std::string_view resultType, co
     if (!table) {
         return std::nullopt;
     }
-    // The position of the result type among the row's results; none when the row does not give enough.
-    auto resultIndex = [&](const JobHouseData& row) -> std::optional<int> {
+    // Whether the row gives enough of the result to be a candidate.
+    auto qualifies = [&](const JobHouseData& row) {
         const CurrencyAmountMap items = row.GetResultItems(resultType);
         if (items.empty()) {
-            return std::nullopt;
+            return false;
         }
         if (resultID) {
             const int* amount = Find(items, *resultID);
             if (!amount || *amount < minimum) {
-                return std::nullopt;
+                return false;
             }
         }
-        const auto& all = row.GetAllResultItems();
-        int index = 0;
-        while (index < int(all.size()) && all[index].first != resultType) {
-            ++index;
-        }
-        return index;
+        return true;
     };
     const JobHouseLimits limits = jobHouses.GetJobHouseLimits();
     std::vector<SuggestedSlotData> candidates;
@@ -362,8 +396,9 @@ JobHouseSlotter::GetSuggestionForIncreasedResult(std::string_view resultType, co
         if (!limit || house->Level >= limit->LevelCap) {
             continue;
         }
-        if (const auto index = resultIndex(*next)) {
-            candidates.push_back({GetSlotIDFromJobHouse(*house).value_or(""), next, house.get(), *index});
+        if (qualifies(*next)) {
+            candidates.emplace_back(resultType, GetSlotIDFromJobHouse(*house).value_or(""), next,
+                                    house.get());
         }
     }
     const JobHouseLevels counts = jobHouses.CountByJobHouseID();
@@ -374,13 +409,12 @@ JobHouseSlotter::GetSuggestionForIncreasedResult(std::string_view resultType, co
             continue;
         }
         JobHouseData* row = table->GetData(id, 1);
-        const std::optional<int> index = row ? resultIndex(*row) : std::nullopt;
-        if (!index) {
+        if (!row || !qualifies(*row)) {
             continue;
         }
         for (const SlotterSlot* slot : free) {
             if (slot->slot_type && *slot->slot_type == row->t) {
-                candidates.push_back({slot->slot_id, row, nullptr, *index});
+                candidates.emplace_back(resultType, slot->slot_id, row, nullptr);
             }
         }
     }
@@ -404,6 +438,11 @@ std::unique_ptr<JobHouse> SlottedJobHouseList::CreateJobHouse() {
 
 std::optional<std::string> SlottedJobHouse::GetSlotID() const {
     return slotter ? slotter->GetSlotIDFromJobHouse(*this) : std::nullopt;
+}
+
+const SlotterSlot* SlottedJobHouse::GetSlot() const {
+    const std::optional<std::string> slotID = GetSlotID();
+    return slotID ? slotter->GetSlot(*slotID) : nullptr;
 }
 
 void SlottedJobHouse::ProcessUpgradeResults(const Engine::Json::Object& results) {

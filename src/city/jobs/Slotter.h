@@ -77,6 +77,7 @@ public:
 
 class SlotterSlot {
 public:
+    virtual ~SlotterSlot() = default;
     std::string slot_id;
     std::optional<std::string> slot_type;
     std::optional<std::string> item_id;
@@ -107,14 +108,21 @@ public:
     const std::vector<std::unique_ptr<SlotterSlot>>& GetSlots() const { return slots_; }
     std::vector<const SlotterSlot*> GetFreeSlots() const;
     const SlotterSlot* GetSlot(std::string_view slotID) const;
+    // The slot with that id, or none, without a log line: for callers to whom an unknown slot is
+    // an ordinary answer (a locked plot).
+    const SlotterSlot* FindSlot(std::string_view slotID) const;
     std::optional<std::string> GetSlotIDFromItem(const std::optional<std::string>& itemID) const;
     bool IsSlotGroupUnlocked(std::string_view slotGroupID) const;
     int AddSlotsUnlockedListener(SlotsUnlockedHandler handler);
     void RemoveSlotsUnlockedListener(int id);
     void RaiseSlotsUnlockedEvent(const std::vector<std::string>& slotIDs);
+    virtual ~Slotter() = default;
+
+protected:
+    // The kind of slot this slotter holds; made by Populate and PopulateSlot.
+    virtual std::unique_ptr<SlotterSlot> CreateSlot() const { return std::make_unique<SlotterSlot>(); }
 
 private:
-    const SlotterSlot* FindSlot(std::string_view slotID) const;
     std::vector<std::unique_ptr<SlotterSlot>> slots_;
     std::vector<std::pair<int, SlotsUnlockedHandler>> unlocked_;
     int lastID_ = 0;
@@ -122,11 +130,21 @@ private:
 
 class JobHouseSlotter;
 
+// A slot of the city: its item is the unique id of the job house standing in it.
+class JobHouseSlot : public SlotterSlot {
+public:
+    JobHouseSlotter* slotter = nullptr;
+    // None for an empty slot or one whose house the list does not hold (yet).
+    JobHouse* GetJobHouse() const;
+};
+
 // A job house standing in a slot: the slots its upgrades unlock come with their results.
 class SlottedJobHouse : public JobHouse {
 public:
     JobHouseSlotter* slotter = nullptr;
     std::optional<std::string> GetSlotID() const;
+    // The slot it stands in; none without a slotter or a slot.
+    const SlotterSlot* GetSlot() const;
     // The base's handling, then the slots (and the job houses standing in them) the upgrade unlocked.
     void ProcessUpgradeResults(const Engine::Json::Object& results) override;
 };
@@ -138,6 +156,8 @@ public:
 };
 
 // The city's slot map with its job houses: a slot's item is the unique id of the job house in it.
+// Its server operations, slot and job-house requests alike, are the city's one server controller
+// (CityServerController); the slotted table's two queries sit on IJobHouseDataManager.
 class JobHouseSlotter : public Slotter {
 public:
     JobHouseSlotter() { jobHouses.slotter = this; }
@@ -159,6 +179,8 @@ public:
         const std::optional<std::vector<std::string>>& validGroups = std::nullopt) const;
     // The slots whose job houses are building or upgrading, in slot order.
     std::vector<std::string> GetSlotIDsForBuildJobs() const;
+    // The first slot in map order of that type; none when no slot has it.
+    std::optional<std::string> GetSlotIDFromSlotType(std::string_view slotType) const;
     std::optional<JobHouseData*> GetRequirementToUnlockSlot(std::string_view slotID) const;
     // Among the buildings' current jobs of that type, the one with the most time left (the first
     // building in the list on a tie); none when no building runs one.
@@ -166,9 +188,15 @@ public:
                                                          Orv::Jobs::Time now = std::nullopt) const;
 
     struct SuggestedSlotData {
+        SuggestedSlotData() = default;
+        // The row's result type names in entry order, repeats dropped: their count, and the
+        // asked type's position among them (-1 when the row does not name it).
+        SuggestedSlotData(std::string_view resultType, std::string slot, JobHouseData* data,
+                          JobHouse* existing);
         std::string slotID;
         JobHouseData* row = nullptr;
         JobHouse* jobHouse = nullptr; // none for a new building
+        int resultTypeCount = 0;
         int desiredResultIndex = 0;
         // The earliest-named result first, then a new building, then the lower level.
         int CompareTo(const SuggestedSlotData& other) const;
@@ -178,6 +206,9 @@ public:
     std::optional<SuggestedSlotData> GetSuggestionForIncreasedResult(std::string_view resultType,
                                                                      const std::optional<std::string>& resultID,
                                                                      int minimum) const;
+
+protected:
+    std::unique_ptr<SlotterSlot> CreateSlot() const override;
 };
 
 } // namespace OrvCore

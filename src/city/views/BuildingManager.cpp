@@ -97,7 +97,9 @@ std::optional<std::string> BuildingManager::GetBuildingUniqueIdForSlotId(std::st
     if (!city) {
         return std::nullopt;
     }
-    if (const OrvCore::JobHouse* house = city->city.GetJobHouse(slotId); house && house->UniqueID) {
+    // A locked plot is not in the slot map; asking the slotter about it would log a missing slot.
+    const auto* slot = dynamic_cast<const OrvCore::JobHouseSlot*>(city->city.FindSlot(slotId));
+    if (const OrvCore::JobHouse* house = slot ? slot->GetJobHouse() : nullptr; house && house->UniqueID) {
         return house->UniqueID;
     }
     const auto placeholders = GetBuildingsOnLockedSlots(false);
@@ -138,6 +140,9 @@ std::optional<std::string> BuildingManager::GetSlotIdForBuildingUniqueId(std::st
         return std::nullopt;
     }
     for (const OrvCore::SlotterData* row : city->city.slotterDataManager->SlotRows()) {
+        if (!row) {
+            continue;
+        }
         if (auto it = placeholders.find(row->ID()); it != placeholders.end() && it->second == *building) {
             return it->first;
         }
@@ -150,8 +155,7 @@ bool BuildingManager::IsSlotHeld(std::string_view slotId) {
     if (!city) {
         return false;
     }
-    const auto& slots = city->city.GetSlots();
-    return std::any_of(slots.begin(), slots.end(), [slotId](const auto& slot) { return slot->SlotID() == slotId; });
+    return city->city.FindSlot(slotId) != nullptr;
 }
 
 std::string BuildingManager::FormatSpeedUpCost(int cost) { return cost < 1 ? "--" : std::to_string(cost); }
