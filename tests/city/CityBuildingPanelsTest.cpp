@@ -9,19 +9,30 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
+#include "city/CityParamsDataManager.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
+#include "city/jobs/JobTypes.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityBuildingPanels.h"
+#include "city/views/CityLockedBuildingsPopup.h"
+#include "city/views/CityView.h"
+#include "city/views/CityZones.h"
 #include "city/views/NewBuildingPanel.h"
+#include "city/views/SlotView.h"
+#include "city/views/WorkerStatusTooltip.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/MenusFixture.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -38,7 +49,11 @@ constexpr const char* kSlots = R"([
   {"id": "Slot_10_01", "t": "HQ", "g": "G10", "i": "BLD_HQ", "o": true, "p": true},
   {"id": "Slot_10_02", "t": "Production", "g": "G10", "o": true},
   {"id": "Slot_20_01", "t": "Production", "g": "G20"},
-  {"id": "Slot_90_01", "t": "Production", "g": "G90"}
+  {"id": "Slot_90_01", "t": "Production", "g": "G90"},
+  {"id": "Slot_30_01", "t": "Farmland", "g": "G30"},
+  {"id": "Slot_30_02", "t": "Pasture", "g": "G30"},
+  {"id": "Slot_30_03", "t": "Farmland", "g": "G30"},
+  {"id": "Slot_30_04", "t": "Farmland", "g": "G30"}
 ])";
 
 constexpr const char* kBuildings = R"([
@@ -413,6 +428,163 @@ TEST_F(CityBuildMenu, PressingBuildClicksAndSoDoesTheGoAheadOfThePurchase) {
               std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1})
         << "a press that cannot build only clicks";
     EXPECT_TRUE(server->sent.empty());
+}
+
+// ---- the locked zone's buildings ----------------------------------------------------------------------
+
+// A city view whose zone has views for the given plots only.
+class LockedZone : public CityPanels {
+protected:
+    void SetUp() override {
+        CityPanels::SetUp();
+        // A farm may stand on farmland and on pasture; a silo on farmland only.
+        LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+          {"id": "BLD_Farm_1", "bid": "BLD_Farm", "lvl": 1, "t": "Farmland", "nm": "!!BLD_OIL_RIG_NAME",
+           "desc": "!!BLD_OIL_RIG_DESC", "a": "BLD_OilRig_01"},
+          {"id": "BLD_Silo_1", "bid": "BLD_Silo", "lvl": 1, "t": "Farmland", "nm": "!!BLD_SILO_NAME"},
+          {"id": "BLD_Farm_1P", "bid": "BLD_Farm", "lvl": 1, "t": "Pasture", "nm": "!!BLD_OIL_RIG_NAME"}])");
+        Engine::GameObject* go = Engine::GameObject::Create("CityView");
+        view = go->AddComponent<CityView>();
+        view->ZoneUnlocker.Reset(go->AddComponent<CityZoneUnlocker>());
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(view->gameObject());
+        CityPanels::TearDown();
+    }
+    void ShowPlots(const std::vector<std::string>& plots) {
+        for (const std::string& plot : plots) {
+            auto* slot = Engine::GameObject::Create(plot, view->transform())->AddComponent<SlotView>();
+            view->RegisterSlot(plot, slot);
+        }
+    }
+    CityLockedBuildingsPopup* Raise(int level) {
+        CityLockedBuildingsPopup::RaiseLockedBuildingsPopup(level, "G30");
+        Settle();
+        return dynamic_cast<CityLockedBuildingsPopup*>(manager->TopScreen());
+    }
+    std::vector<CityLockedBuildingsTile*> Tiles(CityLockedBuildingsPopup* popup) {
+        std::vector<CityLockedBuildingsTile*> out;
+        Engine::Transform* grid = popup->BuildingGrid->transform();
+        for (int i = 0; i < grid->childCount(); ++i) {
+            if (auto* tile = grid->GetChild(i)->gameObject()->GetComponent<CityLockedBuildingsTile>()) {
+                out.push_back(tile);
+            }
+        }
+        return out;
+    }
+    std::string Message(int level) {
+        std::string text = Loc("!!CITY_LOCKED_BUILDINGS_DESC");
+        text.replace(text.find("<val1>"), 6, std::to_string(level));
+        return text;
+    }
+    CityView* view = nullptr;
+};
+
+TEST_F(LockedZone, EachBuildingIsCountedOverThePlotsInTheOrderFirstMet) {
+    ShowPlots({"Slot_30_01", "Slot_30_02", "Slot_30_03", "Slot_30_04"});
+    const auto [buildings, counts] = CityLockedBuildingsPopup::CountBuildings("G30");
+    ASSERT_EQ(buildings.size(), 2u);
+    EXPECT_EQ(buildings[0]->bid, "BLD_Farm");
+    EXPECT_EQ(buildings[1]->bid, "BLD_Silo");
+    EXPECT_EQ(counts, (std::vector<int>{4, 3}));
+
+    CityLockedBuildingsPopup* popup = Raise(3);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_LockedBuildingsMessage->text(), Message(3));
+    const auto tiles = Tiles(popup);
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->buildingData->bid, "BLD_Farm");
+    EXPECT_EQ(tiles[0]->val_NumBuildings->text(), "x4");
+    EXPECT_EQ(tiles[1]->val_NumBuildings->text(), "x3");
+    EXPECT_TRUE(tiles[1]->gameObject()->activeSelf());
+}
+
+TEST_F(LockedZone, PlotsWithoutViewsListNothingButTheLevelStillShows) {
+    CityLockedBuildingsPopup* popup = Raise(5);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Tiles(popup).empty());
+    EXPECT_EQ(popup->val_LockedBuildingsMessage->text(), Message(5));
+}
+
+TEST_F(LockedZone, ATilesTipShowsTheNameInBoldOnItsOwnLineThenTheDescription) {
+    PopupLayouts::BuildToolTip();
+    ShowPlots({"Slot_30_01"});
+    CityLockedBuildingsPopup* popup = Raise(3);
+    ASSERT_NE(popup, nullptr);
+    const auto tiles = Tiles(popup);
+    ASSERT_FALSE(tiles.empty());
+    tiles[0]->OnClickInfo();
+    Frames(10);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    EXPECT_EQ(UIToolTipController::Instance()->text->text(),
+              "<b>" + Loc("!!BLD_OIL_RIG_NAME") + "</b>\r\n" + Loc("!!BLD_OIL_RIG_DESC"));
+}
+
+// ---- the builders' tip
+// ---------------------------------------------------------------------------------------
+
+// Builders are a currency: the tip has a tile per builder (five at most), busy ones first with
+// their building's next level, the others idle with their nudge.
+class WorkerTip : public CityPanels {
+protected:
+    WorkerStatusTooltip* Show(int builders, bool oneBusy) {
+        EconomyTest::Reload(CityParamsDataManager::Instance(),
+                            R"([{"id": "WorkerCurrency", "v": "HardCurrency"}])");
+        SetBalance("HardCurrency", builders);
+        std::vector<Orv::Jobs::BuildJob*> jobs;
+        if (oneBusy) {
+            city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+              {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+              {"UniqueID": "jh-2", "BaseDataID": "BLD_Oil_Rig", "Level": 1, "ActiveJobList": [
+                {"unique_id": "b1", "type": "Build", "data_id": "Job_Build_Rig", "start_time": )" +
+                                                              std::to_string(kStart) +
+                                                              R"(, "duration": 30}]}])")
+                                              .as_array());
+            auto* job =
+                dynamic_cast<Orv::Jobs::BuildJob*>(city->city.GetJobHouse("Slot_10_02")->GetCurrentJob());
+            EXPECT_NE(job, nullptr);
+            jobs.push_back(job);
+        }
+        Engine::GameObject* copy = Engine::Instantiate(WorkerStatusTooltip::Template(), root->transform());
+        copy->SetActive(true);
+        auto* tip = copy->GetComponent<WorkerStatusTooltip>();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(WorkerStatusTooltip::infoJobList, jobs);
+        tip->Populate(info);
+        Frames(1);
+        return tip;
+    }
+};
+
+TEST_F(WorkerTip, ThereIsATilePerBuilderUpToFiveAndOnlyIdleOnesNudge) {
+    const struct {
+        int builders;
+        bool oneBusy;
+        std::size_t tiles;
+    } cases[] = {{1, true, 1}, {3, true, 3}, {2, false, 2}, {7, false, 5}};
+    for (const auto& c : cases) {
+        WorkerStatusTooltip* tip = Show(c.builders, c.oneBusy);
+        ASSERT_EQ(tip->tiles.size(), c.tiles) << c.builders;
+        for (std::size_t i = 0; i < tip->tiles.size(); ++i) {
+            WorkerStatusTooltipTile* tile = tip->tiles[i].Get();
+            const bool busy = c.oneBusy && i == 0;
+            EXPECT_EQ(tile->ProgressRoot->activeSelf(), busy) << c.builders << " tile " << i;
+            EXPECT_EQ(tile->IdeRoot->activeSelf(), !busy) << c.builders << " tile " << i;
+            ASSERT_TRUE(tile->WorkerIdleTween);
+            EXPECT_EQ(tile->WorkerIdleTween->AnyTweenPlaying(), !busy) << c.builders << " tile " << i;
+            const bool last = i + 1 == tip->tiles.size();
+            EXPECT_EQ(tile->divLine->activeSelf(), !last) << c.builders << " tile " << i;
+        }
+        if (c.oneBusy) {
+            std::string message = Loc("!!CITY_BUILDING_TO_LEVEL");
+            message.replace(message.find("<val1>"), 6, Loc("!!BLD_OIL_RIG_NAME"));
+            message.replace(message.find("<val2>"), 6, "2");
+            EXPECT_EQ(tip->tiles[0]->val_BuildingMessage->text(), message);
+            EXPECT_EQ(tip->tiles[0]->showSlotID, "Slot_10_02");
+        }
+        Engine::Object::DestroyImmediate(tip->gameObject());
+    }
 }
 
 } // namespace
