@@ -357,6 +357,19 @@ TEST_F(CityBuildMenu, AChangeInTheChosenSlotClosesTheMenuFromUnderACover) {
     }
 }
 
+// The change arrives just before the request's reply, which goes back itself: one close.
+TEST_F(CityBuildMenu, AChangeFollowedByItsReplyClosesOnlyTheMenu) {
+    CityBuildMenuPopup* popup = OpenMenu();
+    ASSERT_NE(popup, nullptr);
+    popup->selectedSlot = "Slot_10_02";
+    Change("jh-2", eJobHouseState::JOBHOUSESTATE_NONE, eJobHouseState::JOBHOUSESTATE_IDLE);
+    popup->ConstructionStartedCallback(true, "BLD_Oil_Rig", "Slot_10_02");
+    Settle();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"bottom"});
+}
+
 TEST_F(CityBuildMenu, TheTileOfTheChosenSlotDrawsTheEyeOnlyWhenOpenedForIt) {
     const struct {
         const char* slot;

@@ -323,7 +323,9 @@ void CityBuildMenuPopup::OnLostFocus() {
 void CityBuildMenuPopup::Update() {
     if (closeOnFocus && hasFocus) {
         closeOnFocus = false;
-        Close();
+        // Guarded: the request's reply may already have gone back, and a second close would pop
+        // the screen under this one.
+        CloseScreen();
     }
 }
 
