@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "home/MenusFixture.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
@@ -577,8 +578,10 @@ TEST_F(WorkerTip, ThereIsATilePerBuilderUpToFiveAndOnlyIdleOnesNudge) {
         std::size_t tiles;
     } cases[] = {{1, true, 1}, {3, true, 3}, {2, false, 2}, {7, false, 5}};
     for (const auto& c : cases) {
+        Engine::LogCapture log;
         WorkerStatusTooltip* tip = Show(c.builders, c.oneBusy);
         ASSERT_EQ(tip->tiles.size(), c.tiles) << c.builders;
+        EXPECT_EQ(log.Contains("Too many workers (7).  Not supported. Cutting off at 5."), c.builders == 7);
         for (std::size_t i = 0; i < tip->tiles.size(); ++i) {
             WorkerStatusTooltipTile* tile = tip->tiles[i].Get();
             const bool busy = c.oneBusy && i == 0;
