@@ -542,9 +542,13 @@ TEST_F(LockedZone, ATilesTipShowsTheNameInBoldOnItsOwnLineThenTheDescription) {
 // their building's next level, the others idle with their nudge.
 class WorkerTip : public CityPanels {
 protected:
+    void TearDown() override {
+        CityParamsDataManager::Instance().WorkerCurrencyID.reset();
+        CityPanels::TearDown();
+    }
     WorkerStatusTooltip* Show(int builders, bool oneBusy) {
-        EconomyTest::Reload(CityParamsDataManager::Instance(),
-                            R"([{"id": "WorkerCurrency", "v": "HardCurrency"}])");
+        // Set in place: a table load would tie the table to this test's city, which goes with it.
+        CityParamsDataManager::Instance().WorkerCurrencyID = "HardCurrency";
         SetBalance("HardCurrency", builders);
         std::vector<Orv::Jobs::BuildJob*> jobs;
         if (oneBusy) {
