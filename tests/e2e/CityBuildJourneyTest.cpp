@@ -63,6 +63,9 @@ TEST(CityBuildJourney, AShortBuildBuysCoinsOnceAndTheBuildingStandsInItsPlot) {
     EXPECT_GE(Currency(after, "HardCurrency"), 300 - 100);
     EXPECT_LT(Currency(after, "HardCurrency"), 300 - 100 + 10);
     EXPECT_EQ(E2e::CountOf(lines, "upsell bought SoftCurrency 5000 for 100 HardCurrency"), 1u) << build.out;
+    // The rig's change and the build's reply both end the build menu: it closes once, the home stays.
+    EXPECT_EQ(E2e::CountOf(lines, "screen pop UI_FrontEnd_City_BuildMenu"), 1u) << build.out;
+    EXPECT_EQ(E2e::CountOf(lines, "screen pop frontEnd_main_menu_root"), 0u) << build.out;
     E2e::ExpectPictured(run.pictures, {"city-home", "UI_FrontEnd_City_BuildMenu", "UI_FrontEnd_CityUpsell"});
 
     // The next start finds the rig in its plot.

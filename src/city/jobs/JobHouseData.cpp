@@ -76,12 +76,18 @@ CurrencyAmountMap JobHouseData::GetResultItems(std::string_view resultType) cons
 }
 
 void FromJson(const Engine::Json::Object& in, JobHouseData::Result& result) {
+    result.hasR = Engine::Json::Member(in, "r") != nullptr;
+    result.hasT = Engine::Json::Member(in, "t") != nullptr;
     JsonFields::Read(in, "r", result.r);
     JsonFields::Read(in, "t", result.t);
 }
 void ToJson(Engine::Json::Object& out, const JobHouseData::Result& result) {
-    JsonFields::Write(out, "r", result.r);
-    JsonFields::Write(out, "t", result.t);
+    if (result.hasR) {
+        JsonFields::Write(out, "r", result.r);
+    }
+    if (result.hasT) {
+        JsonFields::Write(out, "t", result.t);
+    }
 }
 void FromJson(const Engine::Json::Object& in, JobHouseData& row) {
     JsonFields::Read(in, "id", row.id);

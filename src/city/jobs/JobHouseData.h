@@ -47,6 +47,8 @@ public:
     struct Result {
         std::string r;
         std::string t;
+        // Whether the row gave each text at all: an absent one differs from an empty one.
+        bool hasR = false, hasT = false;
         const std::string& Items() const { return r; }
         const std::string& Type() const { return t; }
         // The items text read as id -> amount (no amount counts 0, a repeated id sums).

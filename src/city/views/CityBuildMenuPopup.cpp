@@ -5,29 +5,34 @@
 #include <utility>
 
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityScreenSteps.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
-#include "core/OrvPlatform.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using Orv::GameFeatures::CityFeature;
 using Status = OrvCore::JobHouseAvailability::Status;
@@ -78,12 +83,22 @@ Engine::GameObject* BuildPopup() {
     script->Level_Root.Reset(level);
     script->val_Level.Reset(Label(Box("Level", level->transform(), {0, 0}, {480, 50}), "", 30));
     Engine::GameObject* locked = Box("Locked_Root", tile->transform(), {250, 0}, {340, 180});
+    Paint(locked, Engine::Color(0, 0, 0, 0.45f))->raycastTarget = false;
     script->Locked_Root.Reset(locked);
     script->val_UnlockCondition.Reset(Label(Box("Unlock", locked->transform(), {0, 0}, {340, 180}), "", 26));
-    script->val_Price.Reset(Label(Box("Price", tile->transform(), {250, 60}, {340, 50}), "", 28));
+    script->val_BuildingIcon.Reset(ArtImage("BuildingIcon", tile->transform(), {-370, -40}, {100, 100}));
     Engine::Button* button = MakeButton("UpgradeButton", tile->transform(), {250, -30}, {300, 110}, "");
     button->onClick.AddPersistentListener(script, "OnClickUpgrade");
     script->UpgradeButton.Reset(button);
+    auto* art = button->gameObject()->AddComponent<UIButtonArt>();
+    art->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    art->val_ButtonName.Reset(button->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", button->transform(), {0, 85}, {340, 50}), "", 28));
+    art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", button->transform(), {-190, 85}, {40, 40}));
+    art->parentButton.Reset(button);
+    script->UpgradeButtonArt.Reset(art);
+    // A gentle pulse of the whole tile towards the player when it was opened for its slot.
+    script->AttractIntoTween.Reset(Scale(tile, tile->transform(), "AttractIntoTween", 1.0f, 1.06f, 0.25f));
     // The info button beside the name opens the production tool tip, its tail on the button.
     Engine::Button* info = MakeButton("InfoButton", tile->transform(), {-400, 60}, {64, 64}, "i");
     info->onClick.AddPersistentListener(script, "OnClickInfo");
@@ -139,13 +154,13 @@ void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
     UIUtils::SetText(val_Desc, Loc(data.itemDescription));
     UIUtils::SetText(val_Level, std::to_string(data.itemLevel));
     UIUtils::SetShown(Level_Root, data.itemLevel > 0);
-    if (data.upgradeCosts && !data.upgradeCosts->empty()) {
+    if (CityODBManager* art = CityODBManager::Instance(); art && val_BuildingIcon) {
+        art->LoadBuildingSprite(data.iconPath, val_BuildingIcon.Get(), data.fallbackIconPath, nullptr);
+    }
+    if (data.upgradeCosts && !data.upgradeCosts->empty() && UpgradeButtonArt) {
         const auto& [currency, amount] = data.upgradeCosts->front();
-        std::string name = currency;
-        if (const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true)) {
-            name = row->CurrencyName();
-        }
-        UIUtils::SetText(val_Price, std::to_string(amount) + " " + name);
+        UpgradeButtonArt->UpdateButtonPrice(CurrencyDataManager::Instance().GetData(currency, true), amount,
+                                            true, true);
     }
     Engine::Button* button = UpgradeButton.Get();
     if (data.jobHouse) {
@@ -168,6 +183,11 @@ void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
             UIUtils::SetText(val_UnlockCondition, text);
             UIUtils::SetShown(UpgradeButton, false);
             UIUtils::SetShown(Locked_Root, true);
+            if (Locked_Root) {
+                if (auto* cover = Locked_Root->GetComponent<Engine::Image>()) {
+                    cover->SetEnabled(false);
+                }
+            }
         }
         return;
     }
@@ -197,6 +217,12 @@ void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
         break;
     default: // the limits by number and an unknown status leave the template as it is
         break;
+    }
+}
+
+void CityBuildMenuTile::RunAttractInfoTween() {
+    if (AttractIntoTween) {
+        AttractIntoTween->Play();
     }
 }
 
@@ -231,20 +257,12 @@ void CityBuildMenuPopup::Setup() {}
 Engine::Routine CityBuildMenuPopup::PushRoutine(InfoPtr info) {
     if (CityFeature* city = CityFeature::Instance(); city && listener_ < 0) {
         Engine::Ref<CityBuildMenuPopup> self(this);
-        listener_ = city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
-            CityFeature* c = CityFeature::Instance();
-            if (!self || !c || !self->selectedSlot || !args.jobHouse ||
-                args.NewState == OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED) {
-                return;
-            }
-            if (c->city.GetSlotIDFromJobHouse(*args.jobHouse) == self->selectedSlot) {
-                self->closeOnFocus = true;
-                // A building on the way gives the player something to be reminded of.
-                if (TutorialHooks::IsFTUEComplete()) {
-                    Orv::OrvPlatform::EnableLocalPushNotification();
+        listener_ =
+            city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
+                if (self) {
+                    self->OnJobHouseUpdated(args);
                 }
-            }
-        });
+            });
     }
     std::optional<std::string> slotID;
     if (info && info->KeyExists("slotID")) {
@@ -263,6 +281,35 @@ Engine::Routine CityBuildMenuPopup::PopRoutine() {
     co_await PopupContentScreen::PopRoutine();
 }
 
+void CityBuildMenuPopup::PostTween() {
+    PopupContentScreen::PostTween();
+    for (const auto& tile : BuildingTiles) {
+        if (tile && tile->TileData().autoShowTooltip) {
+            tile->RunAttractInfoTween();
+            break;
+        }
+    }
+}
+
+void CityBuildMenuPopup::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
+    CityFeature* city = CityFeature::Instance();
+    if (!city || !selectedSlot || !args.jobHouse ||
+        args.NewState == OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED ||
+        city->city.GetSlotIDFromJobHouse(*args.jobHouse) != selectedSlot) {
+        return;
+    }
+    // A new building or an upgrade alike: the city view places or updates the one in the slot.
+    if (CityView::HasInstance()) {
+        CityView::Instance()->CreateNewBuildingAtSlot(*selectedSlot, args);
+    }
+    PopToThisAndCloseOnFocus();
+    CityScreenSteps::EnableRemindersAfterFirstRun();
+}
+
+void CityBuildMenuPopup::PopToThisAndCloseOnFocus() {
+    CityScreenSteps::PopToAndCloseOnFocus(typeid(CityBuildMenuPopup), closeOnFocus);
+}
+
 void CityBuildMenuPopup::OnFocus() {
     hasFocus = true;
     PopupContentScreen::OnFocus();
@@ -276,7 +323,9 @@ void CityBuildMenuPopup::OnLostFocus() {
 void CityBuildMenuPopup::Update() {
     if (closeOnFocus && hasFocus) {
         closeOnFocus = false;
-        Close();
+        // Guarded: the request's reply may already have gone back, and a second close would pop
+        // the screen under this one.
+        CloseScreen();
     }
 }
 
@@ -391,6 +440,7 @@ void CityBuildMenuPopup::PerformBuildingUpgrade(const CityBuildMenuTileData& dat
             ToCostMap(*costs), true, job ? job->secs : 0, FeatureGateManager::IsFeatureActive("instant_auto_convert"));
         return;
     }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     if (!data.jobHouseAvailability || !data.jobHouseAvailability->isAvailable()) {
         return;
     }
@@ -416,33 +466,18 @@ void CityBuildMenuPopup::PerformBuildingUpgrade(const CityBuildMenuTileData& dat
                                                  self->ConstructionStartedCallback(success, id, slotID);
                                              }
                                          });
+            OrvCore::OrvSoundPlayer::PlayClickSound1();
         },
         ToCostMap(*costs), true, job ? job->secs : 0, false);
 }
 
 void CityBuildMenuPopup::ConstructionStartedCallback(bool success, const std::string& jobHouseID,
                                                      const std::string& slotID) {
+    // The building itself was placed by the job-house change that came before this reply.
     if (success) {
         Engine::Journey::Log("city built " + jobHouseID + " slot " + slotID);
-        ShowBuiltBuilding(slotID);
     }
     Back();
-}
-
-void CityBuildMenuPopup::ShowBuiltBuilding(const std::string& slotID) {
-    CityFeature* city = CityFeature::Instance();
-    OrvCore::JobHouse* house = city ? city->city.GetJobHouse(slotID) : nullptr;
-    if (!house || !CityView::HasInstance()) {
-        return;
-    }
-    OrvCore::JobHouseEventArgs args;
-    args.jobHouse = house;
-    args.CurrentState = OrvCore::eJobHouseState::JOBHOUSESTATE_NONE;
-    const bool building = house->HasBuildJob();
-    args.NewState = building ? OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING : OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE;
-    args.showConstructionCompleteVFX = !building;
-    // A view already standing for this house takes the change itself.
-    CityView::Instance()->CreateNewBuildingAtSlot(slotID, args);
 }
 
 void CityBuildMenuPopup::UpgradStartedCallback(bool success) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "city/jobs/JobHouseEvents.h"
 #include "city/jobs/JobHouseList.h"
 #include "city/views/BuildingRewardsTableToolTip.h"
 #include "core/data/CurrencyAmountParser.h"
@@ -19,7 +20,9 @@
 
 namespace Engine {
 class Button;
-}
+class Image;
+} // namespace Engine
+class UIButtonArt;
 namespace OrvCore {
 class JobHouse;
 class JobHouseData;
@@ -44,9 +47,14 @@ struct CityBuildMenuTileData {
 
 class CityBuildMenuTile : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> val_BuildingName, val_Desc, val_Level, val_UnlockCondition, val_Price;
+    Engine::Ref<Engine::TextLabel> val_BuildingName, val_Desc, val_Level, val_UnlockCondition;
+    Engine::Ref<Engine::Image> val_BuildingIcon;
     Engine::Ref<Engine::GameObject> Level_Root, Locked_Root;
     Engine::Ref<Engine::Button> UpgradeButton;
+    // The build or upgrade button's look: its name and its price.
+    Engine::Ref<UIButtonArt> UpgradeButtonArt;
+    // Draws the eye to the info button; may be missing.
+    Engine::Ref<UITweenController> AttractIntoTween;
     Engine::Ref<Engine::GameObject> RewardTableToolTipAttachPoint, RewardTableToolTipPrefab;
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
 
@@ -55,6 +63,7 @@ public:
     void OnClickInfo();
     const CityBuildMenuTileData& TileData() const { return tileData; }
     void OnClickUpgrade();
+    void RunAttractInfoTween();
     // The locked line of an availability's status; empty for a status without one.
     static std::string StatusKey(OrvCore::JobHouseAvailability::Status status);
     // "!!CITY_BUILDING_LEVEL_REQUIREMENT" for the row that unlocks; empty without one.
@@ -81,16 +90,17 @@ public:
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
+    void PostTween() override;
     void OnFocus() override;
     void OnLostFocus() override;
     void Update() override;
 
     void Populate(const std::optional<std::string>& slotID);
+    void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
+    void PopToThisAndCloseOnFocus();
     void PerformBuildingUpgrade(const CityBuildMenuTileData& data);
     void ConstructionStartedCallback(bool success, const std::string& jobHouseID, const std::string& slotID);
     void UpgradStartedCallback(bool success);
-    // The city view shows the house the server put in the slot.
-    static void ShowBuiltBuilding(const std::string& slotID);
     void CloseOnFocus() { closeOnFocus = true; }
 
 private:

@@ -10,6 +10,7 @@
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -90,6 +91,7 @@ Engine::GameObject* BuildMove() {
     MakeButton("ButtonCancel", strip->transform(), {380, 0}, {260, 110}, Loc("!!BUTTON_CANCEL"))
         ->onClick.AddPersistentListener(panel, "OnClickCancel");
     panel->contentRoot.Reset(strip);
+    panel->moveBldgSound = Engine::AudioClip::Named("SFX_City_BuildingMoved");
     return root;
 }
 
@@ -117,7 +119,9 @@ std::string BuildingInfoPanel::BenefitList(const OrvCore::JobHouse& house) {
     std::string list;
     if (const OrvCore::JobHouseData* row = house.GetData()) {
         for (const auto& result : row->Results()) {
-            list += result.r + " : " + result.t + "\n";
+            if (result.hasR && result.hasT) {
+                list += result.r + " : " + result.t + "\n";
+            }
         }
     }
     for (const OrvCore::LatentJobData* job : house.GetUnlockedJobs()) {
@@ -241,7 +245,7 @@ void MoveBuildingPanel::ClickedSlot(const std::string& slotId) {
                                     self->SwapSlots_Callback(success, data);
                                 }
                             });
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    OrvCore::OrvSoundPlayer::PlaySound(moveBldgSound, true, false, false, 1.0f, 20, 1.0f);
 }
 
 void MoveBuildingPanel::SwapSlots_Callback(bool success, const Engine::Json::Object* data) {
@@ -314,14 +318,37 @@ Engine::Routine LockedBuildingPanel::PushRoutine(InfoPtr info) {
 }
 
 Engine::Routine LockedBuildingPanel::PopRoutine() {
+    StopListening();
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void LockedBuildingPanel::StopListening() {
     if (CityFeature* city = City(); city && listener_ >= 0) {
         city->EventManager.RemoveJobHouseUpdatedListener(listener_);
     }
     listener_ = -1;
-    co_await PopupContentScreen::PopRoutine();
 }
 
-void LockedBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs&) { Close(); }
+void LockedBuildingPanel::OnFocus() {
+    PopupContentScreen::OnFocus();
+    if (closeOnFocus_) {
+        closeOnFocus_ = false;
+        CloseScreen();
+    }
+}
+
+void LockedBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs&) {
+    // The first change closes the panel, and only the panel: a closing pops the top screen, so a
+    // burst of changes (a claim of all jobs) or one while another screen covers it would
+    // otherwise pop screens that are not this one.
+    StopListening();
+    UIManager* manager = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (manager && manager->TopScreen() != this) {
+        closeOnFocus_ = true;
+        return;
+    }
+    CloseScreen();
+}
 
 void LockedBuildingPanel::OnClickGo() {
     Close();

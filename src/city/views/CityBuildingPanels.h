@@ -3,6 +3,7 @@
 // building cannot be built yet, with a way to the headquarters.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "city/jobs/JobHouseEvents.h"
@@ -11,6 +12,9 @@
 #include "engine/util/Json.h"
 #include "ui/popups/PopupContentScreen.h"
 
+namespace Engine {
+struct AudioClip;
+}
 namespace OrvCore {
 class JobHouseData;
 }
@@ -28,7 +32,7 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
-    void OnClickOutside() { Close(); }
+    void OnClickOutside() { CloseScreen(); }
 };
 
 class MoveBuildingPanel : public PopupContentScreen {
@@ -44,6 +48,8 @@ public:
 
     std::string MoveFromSlotID, MoveToSlotID;
     std::function<void(bool)> callback;
+    // Played when a destination is chosen.
+    std::shared_ptr<Engine::AudioClip> moveBldgSound;
     bool waiting = false;
 
     void Setup() override;
@@ -72,10 +78,14 @@ public:
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
+    void OnFocus() override;
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
     void OnClickGo();
-    void OnClickOutside() { Close(); }
+    void OnClickOutside() { CloseScreen(); }
 
 private:
+    void StopListening();
     int listener_ = -1;
+    // A change came while another screen covered the panel: it closes once it is on top again.
+    bool closeOnFocus_ = false;
 };

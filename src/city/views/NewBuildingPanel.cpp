@@ -10,15 +10,15 @@
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJobData.h"
 #include "city/views/CityCamController.h"
+#include "city/views/CityScreenSteps.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "engine/components/AudioSource.h"
-#include "core/OrvPlatform.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -30,7 +30,6 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -184,16 +183,33 @@ void NewBuildingPanelTile::Setup(const std::string& slot, const OrvCore::JobHous
     }
     UIUtils::SetShown(UnlockParent, true);
     const Look look = LookFor(availability);
-    if (look.changesOverlays) {
-        UIUtils::SetShown(LockParent, look.lock);
-        UIUtils::SetShown(MaxLockParent, look.max);
-        if (look.lock) {
-            UIUtils::SetText(val_UnlockReq, look.unlockReq);
-        }
-        if (look.max) {
-            UIUtils::SetText(val_MaxNotice, look.maxNotice);
-        }
+    if (!look.changesOverlays) {
+        return;
     }
+    if (look.lock) {
+        ToggleAsLocked(look.unlockReq);
+    } else if (look.max) {
+        ToggleAsMaxed(look.maxNotice);
+    } else {
+        ToggleAsAvailable();
+    }
+}
+
+void NewBuildingPanelTile::ToggleAsAvailable() {
+    UIUtils::SetShown(LockParent, false);
+    UIUtils::SetShown(MaxLockParent, false);
+}
+
+void NewBuildingPanelTile::ToggleAsMaxed(const std::string& notice) {
+    UIUtils::SetShown(LockParent, false);
+    UIUtils::SetShown(MaxLockParent, true);
+    UIUtils::SetText(val_MaxNotice, notice);
+}
+
+void NewBuildingPanelTile::ToggleAsLocked(const std::string& requirement) {
+    UIUtils::SetShown(LockParent, true);
+    UIUtils::SetShown(MaxLockParent, false);
+    UIUtils::SetText(val_UnlockReq, requirement);
 }
 
 std::optional<std::string> NewBuildingPanelTile::GetBuildingId() const {
@@ -337,10 +353,7 @@ void NewBuildingPanel::UpdateVignetteSourceRectPosition() {
 }
 
 void NewBuildingPanel::PopToThisAndCloseOnFocus() {
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePopToScreen<NewBuildingPanel>();
-    }
-    closeOnFocus = true;
+    CityScreenSteps::PopToAndCloseOnFocus(typeid(NewBuildingPanel), closeOnFocus);
 }
 
 void NewBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
@@ -353,9 +366,7 @@ void NewBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args)
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(createBldgSound);
     PopToThisAndCloseOnFocus();
-    if (TutorialHooks::IsFTUEComplete()) {
-        Orv::OrvPlatform::EnableLocalPushNotification();
-    }
+    CityScreenSteps::EnableRemindersAfterFirstRun();
 }
 
 void NewBuildingPanel::CloseScreen() {

@@ -46,6 +46,11 @@ public:
 
     void Setup(const std::string& slot, const OrvCore::JobHouseAvailability& availability,
                const std::optional<CurrencyAmountMap>& buildCosts, NewBuildingPanel* parent);
+    // The three overlay states: buildable, at its limit (with its notice), locked (with what
+    // unlocks it).
+    void ToggleAsAvailable();
+    void ToggleAsMaxed(const std::string& notice);
+    void ToggleAsLocked(const std::string& requirement);
     void OnClickBuildingTile();
     void SetHighlight(bool on);
     std::optional<std::string> GetBuildingId() const;
@@ -81,6 +86,7 @@ public:
     void CloseScreen() override;
 
     void OnClickOutside() { closeOnFocus = true; }
+    void CloseOnFocus() { closeOnFocus = true; }
     void PopToThisAndCloseOnFocus();
     void UpdateVignetteSourceRectPosition();
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);

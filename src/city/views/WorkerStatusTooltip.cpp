@@ -67,7 +67,10 @@ Engine::GameObject* BuildTemplate() {
     auto* tile = tileObject->AddComponent<WorkerStatusTooltipTile>();
     Engine::GameObject* idle = Box("Idle", tileObject->transform(), {0, 0}, {540, 150});
     tile->IdeRoot.Reset(idle);
-    KeyLabel(Box("IdleText", idle->transform(), {0, 20}, {520, 50}), "!!CITY_WORKER_IDLE", 28);
+    Engine::GameObject* idleText = Box("IdleText", idle->transform(), {0, 20}, {520, 50});
+    KeyLabel(idleText, "!!CITY_WORKER_IDLE", 28);
+    // A free builder nudges once when the tip opens, to invite the player to give it work.
+    tile->WorkerIdleTween.Reset(Scale(idleText, idle->transform(), "WorkerIdleTween", 1.0f, 1.08f, 0.4f));
     Engine::GameObject* idleBoost = Box("IdleBoost", idle->transform(), {0, -30}, {520, 40});
     tile->SecondWorkerIdleTimeLeftRoot.Reset(idleBoost);
     tile->val_SecondWorkerIdleTimeLeft.Reset(Label(idleBoost, "", 24));
