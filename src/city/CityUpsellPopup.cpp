@@ -590,6 +590,10 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
     UIUtils::SetShown(WorkerCashContractRoot, false);
     UIUtils::SetShown(ProgressBarRoot, true);
     UIUtils::SetShown(ButtonBarRoot, true);
+    UIUtils::SetShown(img_Building, true);
+    if (WorkerIdleTween) {
+        WorkerIdleTween->StopAndReset();
+    }
     workerCurrencyPurchaseCallback = nullptr;
     cashContractOfferID.clear();
     closeOnFocus = false;
@@ -652,6 +656,7 @@ void CityUpsellPopup::ShowPrice(const std::string& buttonKey) {
     // pay reads as such; buying anyway opens the offer for that currency.
     UIUtils::SetShown(PurchaseButton, true);
     SetButtonText(PurchaseButton, Loc(buttonKey.c_str()));
+    priceIconCurrency = purchaseCurrency;
     ShowCurrencyIcon(img_PurchaseIcon, purchaseCurrency);
     UIUtils::SetText(val_Price,
                      UIButtonArt::FormatPriceText(purchaseCurrencyCost, Balance(purchaseCurrency)));
@@ -1020,7 +1025,11 @@ void CityUpsellPopup::UpdateSpeedUpPrice() {
     if (!HasResourceBar(currency)) {
         CreateResourceBar(currency);
     }
-    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)) + " " + NameOf(currency));
+    if (currency != priceIconCurrency) {
+        priceIconCurrency = currency;
+        ShowCurrencyIcon(img_PurchaseIcon, currency);
+    }
+    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)));
 }
 
 void CityUpsellPopup::OnDisable() {

@@ -212,6 +212,8 @@ private:
     void ShowItemTile(const std::string& currency, int amount);
     Engine::Routine ReRaiseRoutine(std::string lowCurrencyID, int lowCurrencyAmount, Callback theCallback);
     Engine::RoutineHandle reRaiseRoutine;
+    // The currency whose icon the purchase button shows.
+    std::string priceIconCurrency;
     void UpdateProgress();
     void UpdateSpeedUpPrice();
 };

@@ -20,7 +20,11 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostEventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "engine/objects/Resources.h"
+#include "events/PlayerEventCalendarFeature.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
@@ -749,6 +753,9 @@ protected:
         auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
         features->Initialize();
         features->RegisterFeature(std::make_unique<Orv::GameFeatures::CityFeature>());
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::PlayerEventCalendarFeature>());
+        Reload(BoostDataManager::Instance(), R"([{"ID": "Boost_CityWorker_001", "Type": "Automatic",
+            "BuffType": "Produce_Perc", "BoostResultValue1": "0", "BoostResultValue2": "Nothing"}])");
         city = Orv::GameFeatures::CityFeature::Instance();
         ASSERT_NE(city, nullptr);
         city->Initialize();
@@ -855,16 +862,32 @@ TEST_F(ShortfallCity, OneFinishTapBuysTheShortfallOnceAndSpeedsUpOnce) {
 TEST_F(ShortfallCity, ABuildWithoutAFreeBuilderOffersTheRunningBuildAndRetries) {
     const struct Case {
         const char* what;
-        int builders;  // the worker currency: how many builds may run at once
-        bool buildJob; // the workshop is being upgraded
+        int builders;     // the worker currency: how many builds may run at once
+        bool buildJob;    // the workshop is being upgraded
+        int secondWorker; // seconds left on the timed second builder; 0: none
         const char* expected;
     } cases[] = {
-        {"no free builder", 1, true, "BuildersBusy"},
-        {"a free builder", 2, true, "paid"},
-        {"no free builder but nothing to speed up", 0, false, "paid"},
+        {"no free builder", 1, true, 0, "BuildersBusy"},
+        {"a free builder", 2, true, 0, "paid"},
+        {"a free builder whose second builder ends before the new job", 2, true, 300, "BuildersBusy"},
+        {"a free builder whose second builder outlasts the new job", 2, true, 900, "paid"},
+        {"no free builder but nothing to speed up", 0, false, 0, "paid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        EventCalendar* calendar = MutablePlayerEventCalendar();
+        ASSERT_NE(calendar, nullptr);
+        calendar->Reset();
+        if (c.secondWorker > 0) {
+            EventCalendar::Event boost;
+            boost.uniqueID = "b1";
+            boost.eventID = Popup::kSecondWorkerBoostID;
+            boost.type = "boost";
+            boost.start = CityTesting::At(0);
+            boost.duration = c.secondWorker;
+            calendar->AddEvent(std::move(boost));
+        }
+        ASSERT_EQ(Popup::GetSecondWorkerBoostTime(), c.secondWorker);
         SetBalance("CityWorker", c.builders);
         SetWorkshopJob("Build", c.buildJob ? "Build_Workshop_2" : "");
         SetBalance("SoftCurrency", 1000);
@@ -887,7 +910,8 @@ TEST_F(ShortfallCity, ABuildWithoutAFreeBuilderOffersTheRunningBuildAndRetries) 
         EXPECT_EQ(popup->buildingData->Level(), 2);
         EXPECT_EQ(popup->val_BuildingMessage->text(),
                   OrvCore::OrvLocalization::Get("!!CITY_BUILDERS") + " to level 2");
-        // The builder is freed: the retry goes through, with no job time, and pays.
+        // The builder is freed: the retry goes through, with no job time, and pays (a second
+        // builder that ends first cannot hold it back then).
         SetBalance("CityWorker", 2);
         auto retry = popup->InfoParam->TryGet<Popup::Callback>(Popup::infoCallback);
         popup->CloseScreen();
@@ -909,9 +933,21 @@ TEST_F(ShortfallCity, IdleBuildersPlayTheIdleTweenAndHideTheBuilding) {
               OrvCore::OrvLocalization::Get("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
     EXPECT_EQ(popup->val_BuildingMessage->text(), "");
     EXPECT_GE(popup->WorkerIdleTween->timesPlayed, 1);
+    EXPECT_TRUE(popup->WorkerIdleTween->AnyTweenPlaying());
     EXPECT_FALSE(popup->img_Building->gameObject()->activeSelf());
     EXPECT_FALSE(popup->ProgressBarRoot->activeSelf());
     EXPECT_FALSE(popup->ButtonBarRoot->activeSelf());
+    popup->CloseScreen();
+    Settle();
+
+    // The same popup raised again for a running build shows the building and its bar again.
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    popup = PushBuilders(WorkshopJob(), [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->img_Building->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->ProgressBarRoot->activeSelf());
+    EXPECT_TRUE(popup->ButtonBarRoot->activeSelf());
+    EXPECT_FALSE(popup->WorkerIdleTween->AnyTweenPlaying());
     popup->CloseScreen();
     Settle();
 }
