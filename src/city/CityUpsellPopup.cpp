@@ -6,43 +6,54 @@
 #include <utility>
 
 #include "city/CityFeature.h"
+#include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/jobs/JobHouse.h"
+#include "city/jobs/JobHouseData.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
+#include "core/MainThread.h"
+#include "core/ScenicUtils.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
-#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
-#include "core/features/MenuType.h"
 #include "core/features/FeatureGateManager.h"
-#include "gear/boosts/BoostDataManager.h"
+#include "core/features/MenuType.h"
 #include "crew/boosts/BoostEventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
-#include "store/offers/CashContractDetailsController.h"
-#include "navigation/DeepLinkHooks.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "navigation/DeepLinkHooks.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "crew/calendar/EventCalendar.h"
-#include "store/StoreMain.h"
-#include "store/offers/CashContractDataManager.h"
-#include "store/offers/CashContracts.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "store/StorePackOfferPopup.h"
 #include "store/UpsellUtils.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
+#include "ui/UIAssets.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -58,6 +69,7 @@ constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
     Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
     Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
     Engine::Methods::Register<CityUpsellPopup>("OnClickFinish", &CityUpsellPopup::OnClickFinish);
+    Engine::Methods::Register<CityUpsellPopup>("OnClickBuyBuilder", &CityUpsellPopup::OnClickBuyBuilder);
     Engine::Methods::Register<CityUpsellPopup>("OnClickCashContract", &CityUpsellPopup::OnClickCashContract);
     Engine::Methods::Register<CityUpsellPopup>("OnTapIncreaseCap", &CityUpsellPopup::OnTapIncreaseCap);
     return true;
@@ -131,29 +143,60 @@ Engine::GameObject* BuildPopup() {
     popup->val_UpsellMessage.Reset(Label(Box("Message", content->transform(), {0, 300}, {800, 160}), "", 36));
     Engine::GameObject* items = Box("ItemRoot", content->transform(), {0, 80}, {800, 240});
     popup->ItemRoot.Reset(items);
-    popup->val_Items.Reset(Label(Box("Items", items->transform(), {0, 0}, {780, 220}), "", 36));
+    popup->val_Items.Reset(Label(Box("Items", items->transform(), {0, -100}, {780, 40}), "", 28));
+    popup->ItemAttachPoint.Reset(Box("ItemAttachPoint", items->transform(), {-260, 0}, {200, 200}));
+    popup->ItemAttachPointGrid.Reset(Box("ItemAttachPointGrid", items->transform(), {100, 0}, {520, 200}));
     Engine::GameObject* overLimit = Box("OverLimitRoot", content->transform(), {0, 80}, {800, 240});
     popup->OverLimitRoot.Reset(overLimit);
+    popup->img_OverLimitIcon.Reset(
+        ArtImage("img_OverLimitIcon", overLimit->transform(), {-300, 40}, {120, 120}));
     popup->val_OverLimitCounter.Reset(Label(Box("Counter", overLimit->transform(), {0, 0}, {780, 120}), "", 40));
     Engine::GameObject* building = Box("BuildingRoot", content->transform(), {0, 80}, {800, 240});
     popup->BuildingRoot.Reset(building);
+    popup->img_Building.Reset(ArtImage("img_Building", building->transform(), {-300, 40}, {160, 160}));
     popup->val_BuildingMessage.Reset(Label(Box("Building", building->transform(), {0, 50}, {780, 80}), "", 36));
     Engine::GameObject* track = Box("ProgressBarRoot", building->transform(), {0, -10}, {600, 30});
     Engine::GameObject* fill = Box("Fill", track->transform(), {0, 0}, {0, 30});
+    popup->ProgressBarRoot.Reset(track);
+    // The idle builders breathe while nothing is being built.
+    Engine::GameObject* idle = Box("WorkerIdleTween", building->transform(), {0, 40}, {160, 160});
+    auto* idleTween = idle->AddComponent<TweenScale>();
+    idleTween->target.Reset(idle->GetComponent<Engine::RectTransform>());
+    idleTween->from = Engine::Vector3::one();
+    idleTween->to = {1.05f, 1.05f, 1.0f};
+    idleTween->duration = 1.0f;
+    idleTween->style = UITweener::Style::PingPong;
+    idleTween->SetEnabled(false);
+    auto* idleGroup = idle->AddComponent<UITweenController>();
+    idleGroup->DisableInput = false;
+    popup->WorkerIdleTween.Reset(idleGroup);
     popup->progBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
     popup->progBarFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
     popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
     Engine::GameObject* contract = Box("WorkerCashContractRoot", building->transform(), {0, -140}, {780, 90});
     popup->WorkerCashContractRoot.Reset(contract);
+    popup->img_CashContractIcon.Reset(
+        ArtImage("img_CashContractIcon", contract->transform(), {-340, 0}, {80, 80}));
     popup->val_CashContractTitle.Reset(Label(Box("ContractTitle", contract->transform(), {-120, 0}, {500, 80}), "", 32));
     Engine::Button* contractButton = MakeButton("CashContractButton", contract->transform(), {260, 0}, {240, 80}, "");
     contractButton->onClick.AddPersistentListener(popup, "OnClickCashContract");
+    Engine::GameObject* worker = Box("WorkerConversionRoot", building->transform(), {0, -140}, {780, 90});
+    popup->WorkerConversionRoot.Reset(worker);
+    popup->val_2ndWorkerTime.Reset(
+        Label(Box("val_2ndWorkerTime", worker->transform(), {-200, 0}, {360, 80}), "", 32));
+    Engine::Button* buyWorker =
+        MakeButton("PurchaseWorkerButton", worker->transform(), {200, 0}, {340, 90}, "");
+    buyWorker->onClick.AddPersistentListener(popup, "OnClickBuyBuilder");
+    popup->PurchaseWorkerButton.Reset(buyWorker);
+    popup->img_PurchaseWorkerIcon.Reset(ArtImage("PriceIcon", buyWorker->transform(), {-130, -25}, {40, 40}));
+    popup->val_WorkerPrice.Reset(Label(Box("Price", buyWorker->transform(), {0, -25}, {200, 40}), "", 28));
     Engine::GameObject* bar = Box("ButtonBarRoot", content->transform(), {0, -280}, {800, 160});
     popup->ButtonBarRoot.Reset(bar);
     popup->val_Price.Reset(Label(Box("Price", content->transform(), {0, -170}, {800, 60}), "", 34));
     Engine::Button* buy = MakeButton("PurchaseButton", bar->transform(), {0, 0}, {500, 140}, "");
     buy->onClick.AddPersistentListener(popup, "OnClickPurchase");
     popup->PurchaseButton.Reset(buy);
+    popup->img_PurchaseIcon.Reset(ArtImage("PriceIcon", content->transform(), {-200, -170}, {50, 50}));
     Engine::Button* route = MakeButton("RouteButton", bar->transform(), {0, 0}, {500, 140}, "");
     route->onClick.AddPersistentListener(popup, "OnClickRoute");
     popup->RouteButton.Reset(route);
@@ -168,6 +211,19 @@ Engine::GameObject* BuildPopup() {
     popup->frameRoot.Reset(frameRoot);
     popup->contentRoot.Reset(content);
     return root;
+}
+
+void ShowCurrencyIcon(const Engine::Ref<Engine::Image>& image, const std::string& currency) {
+    if (!image) {
+        return;
+    }
+    image->gameObject()->SetActive(true);
+    if (const CurrencyData* row = UIButtonArt::CurrencyRow(currency)) {
+        const std::string texture = UIButtonArt::IconTextureOf(*row);
+        if (!texture.empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(texture, image.Get(), {}, {});
+        }
+    }
 }
 
 void SetButtonText(const Engine::Ref<Engine::Button>& button, const std::string& text) {
@@ -216,7 +272,25 @@ void CityUpsellPopup::MultiPurchaseProcess::Start() {
         return;
     }
     isMakingPurchases = true;
+    if (OrvCore::MainThread::HasInstance()) {
+        OrvCore::MainThread::Instance()->StartRoutine(Run());
+        return;
+    }
+    // Without the main thread's runner (a bare test world) each reply starts the next step itself.
     RunStep();
+}
+
+Engine::Routine CityUpsellPopup::MultiPurchaseProcess::Run() {
+    // The routine keeps the process alive: the popup that made it may close meanwhile.
+    std::shared_ptr<MultiPurchaseProcess> self = shared_from_this();
+    self->stepsFromRoutine = true;
+    while (self->isMakingPurchases) {
+        if (!self->isWaitingForMultiCallback) {
+            self->RunStep();
+        }
+        co_await Engine::NextFrame{};
+    }
+    self->stepsFromRoutine = false;
 }
 
 void CityUpsellPopup::MultiPurchaseProcess::RunStep() {
@@ -232,16 +306,24 @@ void CityUpsellPopup::MultiPurchaseProcess::RunStep() {
     const Step step = multiCallbacks[mutliCallbackIndex];
     auto self = shared_from_this();
     SendConversion(step.storeID, step.amount, [self, step](bool success) {
-        self->isWaitingForMultiCallback = false;
         if (!success) {
             // The run ends here; a new start retries this step, never one already paid.
+            self->isWaitingForMultiCallback = false;
             self->isMakingPurchases = false;
             Engine::Debug::LogWarning("CityUpsellPopup: conversion into " + step.currency + " refused");
             return;
         }
         LogBought(step.currency, step.amount, step.price, step.priceCurrency);
         ++self->mutliCallbackIndex;
-        self->RunStep();
+        if (self->mutliCallbackIndex >= self->multiCallbacks.size()) {
+            self->RunStep(); // calls back
+            return;
+        }
+        // The next step starts on the frame after this reply.
+        self->isWaitingForMultiCallback = false;
+        if (!self->stepsFromRoutine) {
+            self->RunStep();
+        }
     });
 }
 
@@ -417,6 +499,36 @@ void CityUpsellPopup::ReRaiseStorePackPopup(const std::string& lowCurrencyID, in
         }
         return;
     }
+    if (reRaiseRoutine.IsRunning()) {
+        StopRoutine(reRaiseRoutine);
+    }
+    reRaiseRoutine = StartRoutine(ReRaiseRoutine(lowCurrencyID, lowCurrencyAmount, std::move(theCallback)));
+}
+
+Engine::Routine CityUpsellPopup::ReRaiseRoutine(std::string lowCurrencyID, int lowCurrencyAmount,
+                                                Callback theCallback) {
+    // Released however the routine ends, so a stopped unwind never leaves the input frozen.
+    InputLock::Scope lock;
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    auto offerOnStack = [ui] { return ui && ui->GetScreen(StorePackOfferPopup::kShortName) != nullptr; };
+    auto offerOnTop = [ui] {
+        UIScreen* top = ui ? ui->TopScreen() : nullptr;
+        return top && top->m_PrefabShortName == StorePackOfferPopup::kShortName;
+    };
+    if (!offerOnTop() && offerOnStack()) {
+        ui->QueuePopToScreen<StorePackOfferPopup>();
+        // Stops waiting should the offer go by another way; else the lock would be held for good.
+        while (!offerOnTop() && offerOnStack()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (offerOnTop()) {
+        ui->TopScreen()->CloseScreen();
+    }
+    while (offerOnStack()) {
+        co_await Engine::NextFrame{};
+    }
+    lock.Release();
     RaiseUpsellPopup(lowCurrencyID, lowCurrencyAmount, std::move(theCallback), this, false);
 }
 
@@ -443,6 +555,7 @@ bool CityUpsellPopup::ReadInfo(const UIScreen::ScreenInfo& info) {
     isBuilderInfo = info.TryGet<bool>(infoBuilderInfo);
     newJobTime = info.TryGet<int>(infoNewJobTime);
     latentJob = info.TryGet<Orv::Jobs::LatentJob*>(infoLatentJobData);
+    jobHouse = info.TryGet<OrvCore::JobHouse*>(infoJobHouse);
     isFromStore = info.TryGet<bool>(infoFromStore);
     callback = info.TryGet<Callback>(infoCallback);
     overLimitID = info.TryGet<std::string>(infoOverLimitID);
@@ -466,6 +579,28 @@ bool CityUpsellPopup::ReadInfo(const UIScreen::ScreenInfo& info) {
 }
 
 Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
+    // The screen is kept between pushes: what an earlier push filled in goes first.
+    for (const Engine::Ref<ItemTileScript>& tile : itemTiles) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    itemTiles.clear();
+    UIUtils::SetShown(WorkerConversionRoot, false);
+    UIUtils::SetShown(WorkerCashContractRoot, false);
+    UIUtils::SetShown(ProgressBarRoot, true);
+    UIUtils::SetShown(ButtonBarRoot, true);
+    UIUtils::SetShown(img_Building, true);
+    if (WorkerIdleTween) {
+        WorkerIdleTween->StopAndReset();
+    }
+    workerCurrencyPurchaseCallback = nullptr;
+    cashContractOfferID.clear();
+    closeOnFocus = false;
+    fireCallBackOnDisable = false;
+    isFinishOnPurchase = false;
+    progressTotalTime = 0;
+    progressCurrentTime = 0;
     if (info && ReadInfo(*info)) {
         UIUtils::SetShown(BuildingRoot, purchaseType == PurchaseType::BuildersBusy);
         UIUtils::SetShown(ItemRoot, purchaseType == PurchaseType::NormalCurrency ||
@@ -517,9 +652,32 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
 }
 
 void CityUpsellPopup::ShowPrice(const std::string& buttonKey) {
+    // The paying currency's icon and the price against its balance, so a price the player cannot
+    // pay reads as such; buying anyway opens the offer for that currency.
     UIUtils::SetShown(PurchaseButton, true);
     SetButtonText(PurchaseButton, Loc(buttonKey.c_str()));
-    UIUtils::SetText(val_Price, std::to_string(purchaseCurrencyCost) + " " + NameOf(purchaseCurrency));
+    priceIconCurrency = purchaseCurrency;
+    ShowCurrencyIcon(img_PurchaseIcon, purchaseCurrency);
+    UIUtils::SetText(val_Price,
+                     UIButtonArt::FormatPriceText(purchaseCurrencyCost, Balance(purchaseCurrency)));
+    if (!purchaseCurrency.empty() && !HasResourceBar(purchaseCurrency)) {
+        CreateResourceBar(purchaseCurrency);
+    }
+}
+
+void CityUpsellPopup::ShowItemTile(const std::string& currency, int amount) {
+    ItemTileScript* tile = nullptr;
+    if (itemTiles.empty()) {
+        tile = ItemAttachPoint ? ItemTileScript::CreateItemTile(ItemAttachPoint->transform()) : nullptr;
+    } else if (ItemTileScript* first = itemTiles.front().Get(); first && ItemAttachPointGrid) {
+        tile = Engine::Instantiate(first, ItemAttachPointGrid->transform());
+    }
+    if (!tile) {
+        return;
+    }
+    // A tap on the tile shows the currency's tool tip, the tile's own click.
+    tile->Populate(currency, ItemNumberOrientation::RewardFrame, amount);
+    itemTiles.emplace_back(tile);
 }
 
 void CityUpsellPopup::SetupNormalCurrency() {
@@ -547,6 +705,7 @@ void CityUpsellPopup::SetupNormalCurrency() {
     }
     UIUtils::SetText(val_UpsellMessage, message);
     UIUtils::SetText(val_Items, name + " x" + std::to_string(conversion.amount));
+    ShowItemTile(id, conversion.amount);
     purchaseCurrency = conversion.priceCurrency;
     purchaseCurrencyCost = conversion.price;
     ShowPrice("!!BUTTON_BUY");
@@ -580,6 +739,7 @@ void CityUpsellPopup::SetupMultiCurrency() {
     for (const auto& [id, cost] : shortMap) {
         const Conversion conversion = PriceOf(id, cost);
         items += (items.empty() ? "" : "\n") + NameOf(id) + " x" + std::to_string(conversion.amount);
+        ShowItemTile(id, conversion.amount);
     }
     UIUtils::SetText(val_Items, items);
     Engine::Ref<CityUpsellPopup> self(this);
@@ -614,6 +774,10 @@ void CityUpsellPopup::SetupOverLimit() {
         SetButtonText(RouteButton, Loc("!!NAV_TITLE_MANAGE_WEAPON"));
         owned = resources ? int(resources->Weapons.size()) : 0;
         capacity = resources ? resources->WeaponInventorySpace : 0;
+        if (img_OverLimitIcon) {
+            img_OverLimitIcon->SetSprite(overLimitCrewSprite);
+            img_OverLimitIcon->SetEnabled(true);
+        }
         routeCallback = [this] {
             Close();
             if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
@@ -627,6 +791,7 @@ void CityUpsellPopup::SetupOverLimit() {
                                                                    : "!!CITY_OVERLIMIT_DESC";
         UIUtils::SetText(val_UpsellMessage, Loc(message));
         SetButtonText(RouteButton, Loc("!!CONTINUE"));
+        ShowCurrencyIcon(img_OverLimitIcon, overLimitID);
         capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
         routeCallback = [this] { Close(); };
     }
@@ -655,12 +820,31 @@ void CityUpsellPopup::SetupBuilders() {
     SetTitle(Loc(isBuilderInfo ? "!!CITY_BUILDERS" : "!!CITY_NO_FREE_BUILDER"), false, titleWidth, true);
     UIUtils::SetText(val_UpsellMessage,
                      Loc(isBuilderInfo ? "!!CITY_BUIDLERS_WORKING_DESC" : "!!CITY_NO_FREE_BUILDER_DESC"));
+    if (auto* build = dynamic_cast<Orv::Jobs::BuildJob*>(latentJob); build && build->jobHouse) {
+        jobHouse = build->jobHouse;
+    }
+    buildingData = nullptr;
+    if (latentJob && jobHouse) {
+        buildingData = dynamic_cast<const BuildingData*>(jobHouse->GetNextLevelData());
+    }
+    if (latentJob && jobHouse) {
+        const std::string name =
+            buildingData ? OrvCore::OrvLocalization::Get(buildingData->Name()) : std::string();
+        UIUtils::SetText(val_BuildingMessage,
+                         Replace(Replace(Loc("!!CITY_BUILDING_TO_LEVEL"), "<val1>", name), "<val2>",
+                                 std::to_string(jobHouse->Level + 1)));
+    }
+    if (buildingData && img_Building && CityODBManager::HasInstance()) {
+        CityODBManager::Instance()->LoadBuildingSprite(buildingData->a, img_Building.Get(), "", nullptr);
+    }
     if (!latentJob) {
         UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
         UIUtils::SetText(val_BuildingMessage, "");
+        UIUtils::SetShown(img_Building, false);
+        UIUtils::SetShown(ProgressBarRoot, false);
         UIUtils::SetShown(ButtonBarRoot, false);
-        if (progBarTrackRect) {
-            UIUtils::SetShown(progBarTrackRect->gameObject(), false);
+        if (WorkerIdleTween) {
+            WorkerIdleTween->Play();
         }
         return;
     }
@@ -680,7 +864,7 @@ void CityUpsellPopup::SetupBuilders() {
 void CityUpsellPopup::OfferBuilderTime() {
     // Builder time for the new job, bought with gems instead of finishing the running job; which
     // offer a job of this length gets comes from the city's construction thresholds.
-    UIUtils::SetShown(RouteButton, false);
+    UIUtils::SetShown(WorkerConversionRoot, false);
     UIUtils::SetShown(WorkerCashContractRoot, false);
     if (purchaseType != PurchaseType::BuildersBusy || !CityParamsDataManager::HasInstance()) {
         return;
@@ -708,6 +892,12 @@ void CityUpsellPopup::OfferBuilderTime() {
         if (contract) {
             cashContractOfferID = parts[1];
             UIUtils::SetShown(WorkerCashContractRoot, true);
+            if (img_CashContractIcon && contract->contractData &&
+                !contract->contractData->HostIcon().empty()) {
+                img_CashContractIcon->gameObject()->SetActive(true);
+                UIAssets::Current().LoadLooseTextureToImage(contract->contractData->HostIcon(),
+                                                            img_CashContractIcon.Get(), {}, {});
+            }
             UIUtils::SetText(val_CashContractTitle, contract->contractData
                                                         ? OrvCore::OrvLocalization::Get(contract->contractData->ContractName())
                                                         : std::string());
@@ -721,31 +911,41 @@ void CityUpsellPopup::OfferBuilderTime() {
     if (!worker.row) {
         return;
     }
-    UIUtils::SetShown(RouteButton, true);
-    SetButtonText(RouteButton, Loc("!!STORE_BUILDER_TIME") + " " + std::to_string(worker.price) + " " +
-                                   NameOf(worker.priceCurrency));
+    UIUtils::SetShown(WorkerConversionRoot, true);
+    purchaseWorkerCurrency = worker.priceCurrency;
+    purchaseWorkerCurrencyCost = worker.price;
+    SetButtonText(PurchaseWorkerButton, Loc("!!BUTTON_BUY"));
+    ShowCurrencyIcon(img_PurchaseWorkerIcon, worker.priceCurrency);
+    UIUtils::SetText(val_WorkerPrice,
+                     UIButtonArt::FormatPriceText(worker.price, Balance(worker.priceCurrency)));
+    UIUtils::SetText(val_2ndWorkerTime, PlayerInfoScript::BuildSeasonDaysString(worker.row->CurrencyCountTo));
     Engine::Ref<CityUpsellPopup> self(this);
-    routeCallback = [self, worker] {
-        if (!self) {
-            return;
-        }
-        if (Balance(worker.priceCurrency) < worker.price) {
-            RaiseUpsellPopup(
-                worker.priceCurrency, worker.price,
-                [self] {
-                    if (self) {
-                        self->OnClickRoute();
-                    }
-                },
-                self.Get(), false);
-            return;
-        }
+    workerCurrencyPurchaseCallback = [self, worker] {
         SendConversion(worker.row->ID(), worker.amount, [self, worker](bool success) {
             if (self) {
                 self->OnConversionReply(success, kWorkerCurrency, worker.amount, worker.price, worker.priceCurrency);
             }
         });
     };
+}
+
+void CityUpsellPopup::OnClickBuyBuilder() {
+    if (!validData || !workerCurrencyPurchaseCallback) {
+        return;
+    }
+    if (Balance(purchaseWorkerCurrency) >= purchaseWorkerCurrencyCost) {
+        workerCurrencyPurchaseCallback();
+        return;
+    }
+    Engine::Ref<CityUpsellPopup> self(this);
+    RaiseUpsellPopup(
+        purchaseWorkerCurrency, purchaseWorkerCurrencyCost,
+        [self] {
+            if (self) {
+                self->OnClickBuyBuilder();
+            }
+        },
+        this, false);
 }
 
 void CityUpsellPopup::StartProgress(float seconds, float duration) {
@@ -825,7 +1025,11 @@ void CityUpsellPopup::UpdateSpeedUpPrice() {
     if (!HasResourceBar(currency)) {
         CreateResourceBar(currency);
     }
-    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)) + " " + NameOf(currency));
+    if (currency != priceIconCurrency) {
+        priceIconCurrency = currency;
+        ShowCurrencyIcon(img_PurchaseIcon, currency);
+    }
+    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)));
 }
 
 void CityUpsellPopup::OnDisable() {
@@ -879,7 +1083,7 @@ void CityUpsellPopup::OnClickFinish() {
     }
     CityFeature* city = CityFeature::Instance();
     auto* houseJob = dynamic_cast<Orv::Jobs::JobHouseLatentJob*>(latentJob);
-    OrvCore::JobHouse* house = houseJob ? houseJob->jobHouse : nullptr;
+    OrvCore::JobHouse* house = jobHouse ? jobHouse : houseJob ? houseJob->jobHouse : nullptr;
     if (!city || !city->Server || !house) {
         return;
     }
@@ -902,16 +1106,38 @@ void CityUpsellPopup::OnClickFinish() {
         city->Server->SpeedUpJob(houseID, jobID, reply);
         return;
     }
-    auto speedUp = [houseID, jobID, reply] {
-        if (CityFeature* c = CityFeature::Instance(); c && c->Server) {
-            c->Server->SpeedUpJob(houseID, jobID, reply);
-        }
-    };
+    // The shortfall is bought in one go and the speed-up sent once, when all of it is covered;
+    // offering each short currency on its own from the same tap would send one speed-up per offer.
+    CostMap shortfall;
     for (const auto& [id, cost] : *costs) {
         if (Balance(id) < cost) {
-            RaiseUpsellPopup(id, cost, speedUp, this, false);
+            shortfall.emplace_back(id, cost);
         }
     }
+    if (shortfall.size() == 1 && shortfall.front().first == kHardCurrency) {
+        // The gem offer opens over this popup; once it covers the price this finish runs again.
+        RaiseUpsellPopup(
+            kHardCurrency, shortfall.front().second,
+            [self] {
+                if (self) {
+                    self->OnClickFinish();
+                }
+            },
+            this, false);
+        return;
+    }
+    // The conversions take this popup's place, so the speed-up's success hands on to the caller
+    // itself.
+    Callback done = callback;
+    RaiseMultiUpsellPopup(*costs, [houseID, jobID, done] {
+        if (CityFeature* c = CityFeature::Instance(); c && c->Server) {
+            c->Server->SpeedUpJob(houseID, jobID, [done](bool success, const Engine::Json::Object*) {
+                if (success && done) {
+                    done();
+                }
+            });
+        }
+    });
 }
 
 void CityUpsellPopup::OnClickCashContract() {

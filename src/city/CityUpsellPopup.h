@@ -11,6 +11,7 @@
 
 #include "core/data/CurrencyAmountParser.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -26,7 +27,11 @@ class JobHouse;
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
+class Sprite;
 } // namespace Engine
+class BuildingData;
+class ItemTileScript;
 
 class CityUpsellPopup : public PopupContentScreen {
 public:
@@ -43,6 +48,7 @@ public:
     static constexpr const char* infoBuilderInfo = "infoBuilderInfo";
     static constexpr const char* infoNewJobTime = "infoNewJobTime";
     static constexpr const char* infoLatentJobData = "infoLatentJobData";
+    static constexpr const char* infoJobHouse = "infoJobHouse";
     static constexpr const char* kSecondWorkerBoostID = "Boost_CityWorker_001";
     using Callback = std::function<void()>;
     // Currency id -> amount, in the order the caller listed them: the first short currency is the
@@ -66,7 +72,9 @@ public:
             std::string priceCurrency;
         };
         MultiPurchaseProcess(const CostMap& costs, Callback callback);
-        // Runs the remaining steps; ignored while a run is under way. With no steps it calls back at once.
+        // Runs the remaining steps on the main thread's runner, so the run outlives the popup that
+        // started it: the first step at once, each next one on the frame after the previous reply.
+        // Ignored while a run is under way. With no steps it calls back at once.
         void Start();
 
         std::vector<Step> multiCallbacks;
@@ -78,6 +86,8 @@ public:
 
     private:
         void RunStep();
+        Engine::Routine Run();
+        bool stepsFromRoutine = false;
     };
 
     // ---- the decision and the requests that raise the popup ----
@@ -107,7 +117,8 @@ public:
     // pack offer for what is missing; any other currency to the popup.
     static void RaiseUpsellPopup(const std::string& lowCurrencyID, int lowCurrencyAmount, Callback callback,
                                  CityUpsellPopup* cityUpsellScreen = nullptr, bool isFromStore = false);
-    // After the pack offer: calls back when the balance now covers the amount, else offers again.
+    // After the pack offer: calls back when the balance now covers the amount; else, under the input
+    // lock, unwinds the pack offer on screen and offers again, so offers never stack.
     void ReRaiseStorePackPopup(const std::string& lowCurrencyID, int lowCurrencyAmount, Callback theCallback);
     // The busy-builders mode's offer for the new job, as the city's construction thresholds give
     // it for the job's length: gems converted into worker time (then a call back like any bought
@@ -123,6 +134,18 @@ public:
     Engine::Ref<Engine::TextLabel> val_CashContractTitle;
     Engine::Ref<Engine::Button> PurchaseButton, RouteButton, ExpandInventoryButton, FinishButton;
     Engine::Ref<Engine::RectTransform> progBarTrackRect, progBarFillRect;
+    // The item tiles: the first at ItemAttachPoint, further ones copies of it under the grid.
+    Engine::Ref<Engine::GameObject> ItemAttachPoint, ItemAttachPointGrid;
+    std::vector<Engine::Ref<ItemTileScript>> itemTiles;
+    Engine::Ref<Engine::Image> img_PurchaseIcon, img_Building, img_OverLimitIcon, img_CashContractIcon;
+    std::shared_ptr<Engine::Sprite> overLimitCrewSprite;
+    Engine::Ref<Engine::GameObject> ProgressBarRoot;
+    Engine::Ref<UITweenController> WorkerIdleTween;
+    // Builder time bought for the new job, with its own button and price.
+    Engine::Ref<Engine::GameObject> WorkerConversionRoot;
+    Engine::Ref<Engine::Button> PurchaseWorkerButton;
+    Engine::Ref<Engine::Image> img_PurchaseWorkerIcon;
+    Engine::Ref<Engine::TextLabel> val_WorkerPrice, val_2ndWorkerTime;
 
     PurchaseType purchaseType = PurchaseType::NormalCurrency;
     CostMap shortCosts;
@@ -132,11 +155,17 @@ public:
     bool isBuilderInfo = false;
     int newJobTime = 0;
     Orv::Jobs::LatentJob* latentJob = nullptr;
+    OrvCore::JobHouse* jobHouse = nullptr;
+    // The next level's row of the building under construction.
+    const BuildingData* buildingData = nullptr;
     bool isFromStore = false;
     Callback callback;
     std::string purchaseCurrency;
     int purchaseCurrencyCost = 0;
     Callback softCurrencyPurchaseCallback;
+    std::string purchaseWorkerCurrency;
+    int purchaseWorkerCurrencyCost = 0;
+    Callback workerCurrencyPurchaseCallback;
     Callback routeCallback;
     std::string cashContractOfferID;
     std::shared_ptr<MultiPurchaseProcess> multiPurchaseProcess;
@@ -160,6 +189,7 @@ public:
 
     void OnClickPurchase();
     void OnClickFinish();
+    void OnClickBuyBuilder();
     void OnClickRoute();
     void OnClickCashContract();
     // The part cache's limit is raised by a city building; the parts roster knows which and fills this.
@@ -179,6 +209,11 @@ private:
     void OnConversionReply(bool success, const std::string& currency, int amount, int price,
                            const std::string& priceCurrency);
     void ShowPrice(const std::string& buttonKey);
+    void ShowItemTile(const std::string& currency, int amount);
+    Engine::Routine ReRaiseRoutine(std::string lowCurrencyID, int lowCurrencyAmount, Callback theCallback);
+    Engine::RoutineHandle reRaiseRoutine;
+    // The currency whose icon the purchase button shows.
+    std::string priceIconCurrency;
     void UpdateProgress();
     void UpdateSpeedUpPrice();
 };

@@ -9,18 +9,35 @@
 #include <vector>
 
 #include "CityTesting.h"
+#include "city/CityFeature.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "city/jobs/JobHouse.h"
 #include "city/jobs/LatentJob.h"
-#include "core/features/FeatureGateDataManager.h"
+#include "city/jobs/Slotter.h"
+#include "core/MainThread.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostEventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
+#include "engine/objects/Resources.h"
+#include "events/PlayerEventCalendarFeature.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/StoreDataManager.h"
-#include "store/offers/CashContracts.h"
+#include "store/StorePackOfferPopup.h"
 #include "store/UpsellUtils.h"
+#include "store/offers/CashContracts.h"
+#include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -482,13 +499,22 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
         Settle();
         Popup* popup = Top();
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered);
+        EXPECT_EQ(popup->WorkerConversionRoot->activeSelf(), c.offered);
+        EXPECT_FALSE(popup->RouteButton->gameObject()->activeSelf()) << "builder time has its own button";
         if (!c.offered) {
             popup->CloseScreen();
             Settle();
             continue;
         }
-        popup->OnClickRoute();
+        // The pack of 60 s it is sold in, and its price in gems against the balance.
+        EXPECT_EQ(popup->val_2ndWorkerTime->text(), PlayerInfoScript::BuildSeasonDaysString(60));
+        EXPECT_EQ(popup->val_WorkerPrice->text(), UIButtonArt::FormatPriceText(5, 100));
+        EXPECT_EQ(
+            popup->PurchaseWorkerButton->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+            OrvCore::OrvLocalization::Get("!!BUTTON_BUY"));
+        EXPECT_EQ(popup->purchaseWorkerCurrency, "HardCurrency");
+        EXPECT_EQ(popup->purchaseWorkerCurrencyCost, 5);
+        popup->OnClickBuyBuilder();
         Settle();
         Frames(3);
         EXPECT_EQ(sent, std::vector<std::string>{c.sent});
@@ -496,6 +522,22 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
         EXPECT_EQ(TopName(), "bottom");
         EXPECT_EQ(called, 1);
     }
+
+    // Too few gems for the builder time: the store's gem offer comes instead, and nothing is sent.
+    SetBalance("HardCurrency", 2);
+    sent.clear();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Popup::infoBusyBuilder, true);
+    info->Add(Popup::infoLatentJobData, job.get());
+    info->Add(Popup::infoNewJobTime, 290);
+    Push(Popup::kScreenName, info);
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->val_WorkerPrice->text(), UIButtonArt::FormatPriceText(5, 2));
+    Top()->OnClickBuyBuilder();
+    Settle();
+    EXPECT_EQ(TopName(), StorePackOfferPopup::kShortName);
+    EXPECT_TRUE(sent.empty());
 }
 
 // A threshold that names a cash contract offers that contract, while the gate is on and the
@@ -533,6 +575,381 @@ TEST_F(ShortfallBuilders, AContractThresholdOffersTheContractThePlayerIsOffered)
         popup->CloseScreen();
         Settle();
     }
+}
+
+// The purchase button reads its price against the balance of the currency that pays, in both
+// conversion modes, and the currencies bought show as item tiles: the first at the attach point,
+// each further one a copy of it in the grid.
+TEST_F(Shortfall, ThePriceReadsAgainstTheBalanceAndTheBoughtCurrenciesShowAsTiles) {
+    Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+        auto* tile = Engine::GameObject::Create("ItemTile");
+        tile->AddComponent<ItemTileScript>()->mainRoot =
+            Engine::GameObject::Create("Main", tile->transform());
+        return tile;
+    });
+    const struct Case {
+        const char* what;
+        Popup::CostMap costs; // several: the multi-currency mode; one: raised for that currency
+        int gems;
+        int price;
+        std::vector<std::string> tiles;
+    } cases[] = {
+        {"one currency, gems enough", {{"SoftCurrency", 5000}}, 300, 100, {"SoftCurrency"}},
+        {"one currency, gems short", {{"SoftCurrency", 5000}}, 20, 100, {"SoftCurrency"}},
+        {"two currencies, gems short",
+         {{"SoftCurrency", 500}, {"SoftCurrency_Oil", 10}},
+         5,
+         11,
+         {"SoftCurrency", "SoftCurrency_Oil"}},
+        {"two currencies and gems",
+         {{"SoftCurrency", 500}, {"SoftCurrency_Oil", 10}, {"HardCurrency", 50}},
+         40,
+         61,
+         {"SoftCurrency", "SoftCurrency_Oil"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBalance("SoftCurrency", 0);
+        SetBalance("SoftCurrency_Oil", 0);
+        SetBalance("HardCurrency", c.gems);
+        if (c.costs.size() == 1) {
+            Popup::RaiseUpsellPopup(c.costs.front().first, c.costs.front().second, [] {});
+        } else {
+            Popup::RaiseMultiUpsellPopup(c.costs, [] {});
+        }
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->purchaseCurrency, "HardCurrency");
+        EXPECT_EQ(popup->purchaseCurrencyCost, c.price);
+        EXPECT_EQ(popup->val_Price->text(), UIButtonArt::FormatPriceText(c.price, c.gems));
+        EXPECT_EQ(popup->val_Price->text().rfind(c.gems < c.price ? "<#fc5659>" : "<#1cc746>", 0), 0u)
+            << popup->val_Price->text();
+        ASSERT_EQ(popup->itemTiles.size(), c.tiles.size());
+        for (std::size_t i = 0; i < c.tiles.size(); ++i) {
+            ItemTileScript* tile = popup->itemTiles[i].Get();
+            ASSERT_NE(tile, nullptr);
+            ASSERT_NE(tile->rewardEntry, nullptr);
+            EXPECT_EQ(tile->rewardEntry->GetItemID(), c.tiles[i]);
+            EXPECT_EQ(tile->rewardEntry->GetItemCount(), CurrencyAmountParser::AmountOf(c.costs, c.tiles[i]));
+            EXPECT_EQ(tile->transform()->parent(),
+                      (i == 0 ? popup->ItemAttachPoint : popup->ItemAttachPointGrid)->transform());
+        }
+        popup->CloseScreen();
+        Settle();
+    }
+    Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+}
+
+// The conversions of an automatic run start one a frame, each after the previous reply, on the
+// main thread's runner, so the run goes on after the popup that started it has closed.
+TEST_F(Shortfall, AnAutomaticRunStartsEachNextConversionOnTheFrameAfterItsReply) {
+    auto* runner = Engine::GameObject::Create("MainThread")->AddComponent<OrvCore::MainThread>();
+    SetBalance("HardCurrency", 300);
+    int done = 0;
+    auto process = std::make_shared<Process>(Popup::CostMap{{"SoftCurrency", 500}, {"SoftCurrency_Oil", 10}},
+                                             [&] { ++done; });
+    process->Start();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 500"}) << "the first step starts at once";
+    EXPECT_TRUE(process->isMakingPurchases);
+    process.reset(); // the routine keeps the run
+    Frames(1);
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"Store_SoftCurrency_1 500", "Conversion_HC_to_SoftCurrency_Oil 10"}));
+    EXPECT_EQ(done, 1);
+    Frames(2);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(done, 1);
+    Engine::Object::DestroyImmediate(runner->gameObject());
+}
+
+// After the store's gem offer, a balance still short unwinds the offer on screen under the input
+// lock before the next offer, so offers never stack; a covered balance calls back at once.
+TEST_F(Shortfall, AReRaiseClosesTheGemOfferBeforeOfferingAgain) {
+    SetBalance("HardCurrency", 20);
+    Popup::AttemptPurchase([] {}, {{"SoftCurrency", 5000}});
+    Settle();
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickPurchase();
+    Settle();
+    ASSERT_EQ(TopName(), StorePackOfferPopup::kShortName);
+    auto offers = [this] {
+        const std::vector<std::string> stack = Stack();
+        return std::count(stack.begin(), stack.end(), std::string(StorePackOfferPopup::kShortName));
+    };
+
+    int called = 0;
+    popup->ReRaiseStorePackPopup("HardCurrency", 100, [&] { ++called; });
+    EXPECT_TRUE(InputLock::IsLocked()) << "the unwind holds the input";
+    Settle();
+    Frames(3);
+    EXPECT_EQ(offers(), 1) << "the old offer closed before the new one";
+    EXPECT_EQ(TopName(), StorePackOfferPopup::kShortName);
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(called, 0);
+
+    // A second re-raise while one is under way replaces it.
+    popup->ReRaiseStorePackPopup("HardCurrency", 100, [&] { ++called; });
+    popup->ReRaiseStorePackPopup("HardCurrency", 100, [&] { ++called; });
+    Settle();
+    Frames(3);
+    EXPECT_EQ(offers(), 1);
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    SetBalance("HardCurrency", 100);
+    popup->ReRaiseStorePackPopup("HardCurrency", 100, [&] { ++called; });
+    EXPECT_EQ(called, 1) << "a covered balance calls back";
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// Every request the builder popup sends, and a small city: the headquarters and a workshop.
+class CityServerLog : public Orv::GameFeatures::CityServer {
+public:
+    std::vector<std::string> sent;
+    void GetSlotter(OrvCore::MessageCallback) override {}
+    void GetJobHouses(OrvCore::MessageCallback) override {}
+    void UpgradeJobHouse(const std::string&, bool, OrvCore::MessageCallback) override {}
+    void ClaimJob(const std::string& house, const std::string& job,
+                  OrvCore::MessageCallback callback) override {
+        sent.push_back("claim " + house + "/" + job);
+        callback(true, nullptr);
+    }
+    void SpeedUpJob(const std::string& house, const std::string& job,
+                    OrvCore::MessageCallback callback) override {
+        sent.push_back("speed_up " + house + "/" + job);
+        callback(true, nullptr);
+    }
+    void ConstructJobHouse(const std::string&, const std::string&, const std::string&, bool,
+                           OrvCore::MessageCallback) override {}
+    void StartJob(const std::string&, const std::string&, bool, OrvCore::MessageCallback) override {}
+    void ClaimAllJobs(OrvCore::MessageCallback) override {}
+    void SetJobRepeatCount(const std::string&, const std::string&, int, OrvCore::MessageCallback,
+                           bool) override {}
+    void CancelJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+    void SwapSlots(const std::string&, const std::string&, const std::string&,
+                   OrvCore::MessageCallback) override {}
+};
+
+class ShortfallCity : public Shortfall {
+protected:
+    void SetUp() override {
+        Shortfall::SetUp();
+        Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(0); });
+        CityTesting::LoadJobs(R"([{"id": "Build_Workshop_2", "t": "Build", "secs": 100,
+                                   "su": "SoftCurrency:500,SoftCurrency_Oil:10"}])");
+        CityTesting::LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+          {"id": "BLD_Workshop_1", "bid": "BLD_Workshop", "lvl": 1, "t": "Workshop", "nm": "!!CITY_BUILDERS"},
+          {"id": "BLD_Workshop_2", "bid": "BLD_Workshop", "lvl": 2, "t": "Workshop", "nm": "!!CITY_BUILDERS",
+           "a": "bld_workshop_2", "j": "Build_Workshop_2"}])");
+        EconomyTest::Reload(CityDataManager::Instance(), R"([
+          {"id": "Slot_10_01", "t": "HQ", "g": "G10", "i": "BLD_HQ", "o": true, "p": true},
+          {"id": "Slot_10_03", "t": "Workshop", "g": "G10", "i": "BLD_Workshop", "o": true}])");
+        Reload(CityParamsDataManager::Instance(), R"([{"id": "WorkerCurrency", "v": "CityWorker"}])");
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "CityWorker"}])");
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::CityFeature>());
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::PlayerEventCalendarFeature>());
+        Reload(BoostDataManager::Instance(), R"([{"ID": "Boost_CityWorker_001", "Type": "Automatic",
+            "BuffType": "Produce_Perc", "BoostResultValue1": "0", "BoostResultValue2": "Nothing"}])");
+        city = Orv::GameFeatures::CityFeature::Instance();
+        ASSERT_NE(city, nullptr);
+        city->Initialize();
+        city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+          "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+          "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})")
+                                .as_object());
+        auto owned = std::make_unique<CityServerLog>();
+        server = owned.get();
+        city->Server = std::move(owned);
+    }
+    void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        CityDataManager::Instance().Unload();
+        Reload(CityParamsDataManager::Instance(), "[]");
+        Shortfall::TearDown();
+    }
+    // The workshop running that job record (none: idle).
+    void SetWorkshopJob(const std::string& type, const std::string& row) {
+        const std::string job = row.empty()
+                                    ? ""
+                                    : R"({"unique_id": "c1", "type": ")" + type + R"(", "data_id": ")" + row +
+                                          R"(", "start_time": )" + std::to_string(CityTesting::kStart) +
+                                          R"(, "duration": 100})";
+        city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+          {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-2", "BaseDataID": "BLD_Workshop", "Level": 1, "ActiveJobList": [)" +
+                                                          job + "]}]")
+                                          .as_array());
+    }
+    Orv::Jobs::LatentJob* WorkshopJob() {
+        OrvCore::JobHouse* house = city->city.jobHouses.GetJobHouse("jh-2");
+        return house && !house->Jobs.empty() ? house->Jobs.front().get() : nullptr;
+    }
+    Popup* PushBuilders(Orv::Jobs::LatentJob* job, Popup::Callback done) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job);
+        info->Add(Popup::infoCallback, std::move(done));
+        Push(Popup::kScreenName, info);
+        Settle();
+        return Top();
+    }
+    int Upsells() {
+        const std::vector<std::string> stack = Stack();
+        return int(std::count(stack.begin(), stack.end(), std::string(Popup::kScreenName)));
+    }
+
+    Orv::Jobs::LatentJob* job() { return WorkshopJob(); }
+    Orv::GameFeatures::CityFeature* city = nullptr;
+    CityServerLog* server = nullptr;
+};
+
+// A speed-up short of two currencies: one tap offers both in one conversion offer, and the
+// speed-up goes once, when the whole shortfall is bought; the caller is then called back once.
+TEST_F(ShortfallCity, OneFinishTapBuysTheShortfallOnceAndSpeedsUpOnce) {
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    SetBalance("SoftCurrency", 0);
+    SetBalance("SoftCurrency_Oil", 0);
+    SetBalance("HardCurrency", 300);
+    int called = 0;
+    Popup* builders = PushBuilders(WorkshopJob(), [&] { ++called; });
+    ASSERT_NE(builders, nullptr);
+    ASSERT_EQ(builders->purchaseType, Popup::PurchaseType::BuildersBusy);
+
+    builders->OnClickPurchase();
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Upsells(), 1);
+    EXPECT_EQ(Top()->purchaseType, Popup::PurchaseType::MultiCurrency);
+    EXPECT_EQ(Top()->purchaseCurrencyCost, 11) << "500 soft and 10 oil";
+    EXPECT_TRUE(server->sent.empty());
+
+    Top()->OnClickPurchase();
+    Settle();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"Store_SoftCurrency_1 500", "Conversion_HC_to_SoftCurrency_Oil 10"}));
+    EXPECT_EQ(server->sent, std::vector<std::string>{"speed_up jh-2/c1"});
+    EXPECT_EQ(TopName(), "bottom");
+    EXPECT_EQ(called, 1);
+
+    // Only gems short: the gem offer opens over the builders, which stay as they were.
+    SetBalance("HardCurrency", 0);
+    CityTesting::LoadJobs(
+        R"([{"id": "Build_Workshop_2", "t": "Build", "secs": 100, "su": "HardCurrency:30"}])");
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    server->sent.clear();
+    builders = PushBuilders(WorkshopJob(), [] {});
+    ASSERT_NE(builders, nullptr);
+    builders->OnClickPurchase();
+    Settle();
+    EXPECT_EQ(TopName(), StorePackOfferPopup::kShortName);
+    EXPECT_EQ(builders->purchaseType, Popup::PurchaseType::BuildersBusy);
+    EXPECT_TRUE(server->sent.empty());
+}
+
+// Without a free builder a construction offers the last running build with the retry; the retry
+// runs the whole decision again with no job time, and a free builder goes on to the currencies.
+TEST_F(ShortfallCity, ABuildWithoutAFreeBuilderOffersTheRunningBuildAndRetries) {
+    const struct Case {
+        const char* what;
+        int builders;     // the worker currency: how many builds may run at once
+        bool buildJob;    // the workshop is being upgraded
+        int secondWorker; // seconds left on the timed second builder; 0: none
+        const char* expected;
+    } cases[] = {
+        {"no free builder", 1, true, 0, "BuildersBusy"},
+        {"a free builder", 2, true, 0, "paid"},
+        {"a free builder whose second builder ends before the new job", 2, true, 300, "BuildersBusy"},
+        {"a free builder whose second builder outlasts the new job", 2, true, 900, "paid"},
+        {"no free builder but nothing to speed up", 0, false, 0, "paid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventCalendar* calendar = MutablePlayerEventCalendar();
+        ASSERT_NE(calendar, nullptr);
+        calendar->Reset();
+        if (c.secondWorker > 0) {
+            EventCalendar::Event boost;
+            boost.uniqueID = "b1";
+            boost.eventID = Popup::kSecondWorkerBoostID;
+            boost.type = "boost";
+            boost.start = CityTesting::At(0);
+            boost.duration = c.secondWorker;
+            calendar->AddEvent(std::move(boost));
+        }
+        ASSERT_EQ(Popup::GetSecondWorkerBoostTime(), c.secondWorker);
+        SetBalance("CityWorker", c.builders);
+        SetWorkshopJob("Build", c.buildJob ? "Build_Workshop_2" : "");
+        SetBalance("SoftCurrency", 1000);
+        int paid = 0;
+        Popup::AttemptPurchase([&] { ++paid; }, {{"SoftCurrency", 100}}, true, 600, false);
+        Settle();
+        Popup* popup = Top();
+        EXPECT_EQ(popup  ? Popup::ModeName(popup->purchaseType)
+                  : paid ? "paid"
+                         : "none",
+                  std::string(c.expected));
+        if (!popup) {
+            continue;
+        }
+        EXPECT_EQ(popup->latentJob, WorkshopJob());
+        EXPECT_EQ(popup->newJobTime, 600);
+        // The running upgrade: the building's next level by name and number, its picture asked for.
+        EXPECT_EQ(popup->jobHouse, city->city.jobHouses.GetJobHouse("jh-2"));
+        ASSERT_NE(popup->buildingData, nullptr);
+        EXPECT_EQ(popup->buildingData->Level(), 2);
+        EXPECT_EQ(popup->val_BuildingMessage->text(),
+                  OrvCore::OrvLocalization::Get("!!CITY_BUILDERS") + " to level 2");
+        // The builder is freed: the retry goes through, with no job time, and pays (a second
+        // builder that ends first cannot hold it back then).
+        SetBalance("CityWorker", 2);
+        auto retry = popup->InfoParam->TryGet<Popup::Callback>(Popup::infoCallback);
+        popup->CloseScreen();
+        Settle();
+        ASSERT_TRUE(retry);
+        retry();
+        Settle();
+        EXPECT_EQ(paid, 1);
+        EXPECT_EQ(TopName(), "bottom");
+    }
+}
+
+// With nothing being built the builders idle: the idle tween plays, and the building, its bar and
+// the buttons are hidden.
+TEST_F(ShortfallCity, IdleBuildersPlayTheIdleTweenAndHideTheBuilding) {
+    Popup* popup = PushBuilders(nullptr, [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_UpsellMessage->text(),
+              OrvCore::OrvLocalization::Get("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
+    EXPECT_EQ(popup->val_BuildingMessage->text(), "");
+    EXPECT_GE(popup->WorkerIdleTween->timesPlayed, 1);
+    EXPECT_TRUE(popup->WorkerIdleTween->AnyTweenPlaying());
+    EXPECT_FALSE(popup->img_Building->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->ProgressBarRoot->activeSelf());
+    EXPECT_FALSE(popup->ButtonBarRoot->activeSelf());
+    popup->CloseScreen();
+    Settle();
+
+    // The same popup raised again for a running build shows the building and its bar again.
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    popup = PushBuilders(WorkshopJob(), [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->img_Building->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->ProgressBarRoot->activeSelf());
+    EXPECT_TRUE(popup->ButtonBarRoot->activeSelf());
+    EXPECT_FALSE(popup->WorkerIdleTween->AnyTweenPlaying());
+    popup->CloseScreen();
+    Settle();
 }
 
 } // namespace
