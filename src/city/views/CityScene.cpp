@@ -18,6 +18,7 @@
 #include "city/views/SlotView.h"
 #include "core/data/OrvLocalization.h"
 #include "ui/tweens/UITweenController.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Render.h"
@@ -179,12 +180,38 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     label->progressTrackRect.Reset(bar->GetComponent<Engine::RectTransform>());
     label->progressFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
     label->TimerLabel.Reset(Label(Box("Timer", bar->transform(), {0, 0}, {260, 36}), "", 26));
+    Engine::GameObject* pulse = Box("FillPulse", bar->transform(), {0, 0}, {260, 36});
+    Paint(pulse, Engine::Color(0.95f, 0.6f, 0.2f, 0.6f));
+    pulse->SetActive(false);
+    label->progressFillPulse.Reset(pulse);
+    Engine::GameObject* icon = Box("ProgressIcon", bar->transform(), {-150, 0}, {44, 44});
+    label->ProgressIcon.Reset(Paint(icon, Engine::Color::white()));
+    label->BuildingSprite = Engine::Sprite::Create("UI_City_Bar_Build", {64, 64});
+    label->CraftingSprite = Engine::Sprite::Create("UI_City_Bar_Craft", {64, 64});
+    label->TrainingSprite = Engine::Sprite::Create("UI_City_Bar_Train", {64, 64});
+    label->ForgingSprite = Engine::Sprite::Create("UI_City_Bar_Forge", {64, 64});
     label->ProgressBarParent.Reset(bar);
     bar->SetActive(false);
     Engine::GameObject* resource = Box("Resource", go->transform(), {0, 60}, {80, 80});
     Paint(resource, Engine::Color(0.9f, 0.75f, 0.2f));
     resource->SetActive(false);
     label->resourceRoot.Reset(resource);
+    // Where the menu ring and the name stand beside the building, the headquarters' farther out;
+    // they close in as the city camera zooms out.
+    auto anchor = [go](const char* name, Engine::Vector3 at) {
+        Engine::GameObject* point = Engine::GameObject::Create(name, go->transform());
+        point->transform()->SetLocalPosition(at);
+        return Engine::Ref<Engine::Transform>(point->transform());
+    };
+    label->AnchorRight = anchor("AnchorRight", {160, 0, 0});
+    label->AnchorHead = anchor("AnchorHead", {0, 120, 0});
+    label->AnchorRightHQ = anchor("AnchorRightHQ", {240, 0, 0});
+    label->AnchorHeadHQ = anchor("AnchorHeadHQ", {0, 180, 0});
+    label->VignetteScaleOffset = anchor("VignetteScaleOffset", {0, 0, 0});
+    label->zoomAdjustCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    label->collectOilSound = Engine::AudioClip::Named("SFX_City_CollectOil");
+    label->collectCurrencySound = Engine::AudioClip::Named("SFX_City_CollectCurrency");
+    label->collectSupplySound = Engine::AudioClip::Named("SFX_City_CollectSupply");
     return go;
 }
 
