@@ -490,7 +490,7 @@ bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
     CityFeature* city = City();
     Orv::Jobs::LatentJob* job =
         BuildingState == eJobHouseState::JOBHOUSESTATE_UPGRADING ? GetCurrentJob() : nullptr;
-    if (!city || !city->Server || !job) {
+    if (!city || !job) {
         return false;
     }
     const std::optional<CurrencyAmountMap> costs = job->GetSpeedUpCosts(clockOverride);
@@ -506,7 +506,9 @@ bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
         MarkResourceClaimed();
         if (job->IsFinished(clockOverride)) {
             // An ended build is claimed; the house's current job goes with it.
-            city->Server->ClaimJob(UniqueId, "", nullptr);
+            if (city->Server) {
+                city->Server->ClaimJob(UniqueId, "", nullptr);
+            }
         } else {
             SendSpeedUp(jobUID);
         }

@@ -4,6 +4,7 @@
 // plots, and one slot view per row of the slot table.
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "city/CityFeature.h"
@@ -186,10 +187,17 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     label->progressFillPulse.Reset(pulse);
     Engine::GameObject* icon = Box("ProgressIcon", bar->transform(), {-150, 0}, {44, 44});
     label->ProgressIcon.Reset(Paint(icon, Engine::Color::white()));
-    label->BuildingSprite = Engine::Sprite::Create("UI_City_Bar_Build", {64, 64});
-    label->CraftingSprite = Engine::Sprite::Create("UI_City_Bar_Craft", {64, 64});
-    label->TrainingSprite = Engine::Sprite::Create("UI_City_Bar_Train", {64, 64});
-    label->ForgingSprite = Engine::Sprite::Create("UI_City_Bar_Forge", {64, 64});
+    // Each icon by the colour it mostly shows.
+    auto barIcon = [](const char* name, Engine::Color color) {
+        std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->color = color;
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    label->BuildingSprite = barIcon("UI_City_Bar_Build", Engine::Color(0.85f, 0.55f, 0.2f));
+    label->CraftingSprite = barIcon("UI_City_Bar_Craft", Engine::Color(0.3f, 0.6f, 0.9f));
+    label->TrainingSprite = barIcon("UI_City_Bar_Train", Engine::Color(0.4f, 0.75f, 0.35f));
+    label->ForgingSprite = barIcon("UI_City_Bar_Forge", Engine::Color(0.75f, 0.35f, 0.3f));
     label->ProgressBarParent.Reset(bar);
     bar->SetActive(false);
     Engine::GameObject* resource = Box("Resource", go->transform(), {0, 60}, {80, 80});
