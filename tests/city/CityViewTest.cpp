@@ -57,6 +57,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -1101,6 +1102,44 @@ TEST_F(CityScene, ACollectionSoundsItsCurrencysClipAndFliesWhereItCan) {
         EXPECT_EQ(count("SFX_City_CollectOil"), c.oilClips);
         EXPECT_EQ(count("SFX_City_CollectSupply"), c.supplyClips);
         Frames(2);
+    }
+}
+
+// A craft's count bubble: 0 while nothing can be claimed; once a repeat is done, the repeats done
+// for a job of several, -1 for a single run; the tip shows from then on.
+TEST_F(CityScene, ACraftsBubbleCountsTheRepeatsDoneOnceItCanBeClaimed) {
+    LoadJobs(R"([{"id": "Job_Craft", "t": "Craft", "secs": 100}])");
+    auto craft = [](int repeats) {
+        return std::string(R"({"unique_id": "c1", "type": "Craft", "data_id": "Job_Craft", "start_time": )") +
+               std::to_string(kStart) + R"(, "duration": 100, "repeats": )" + std::to_string(repeats) + "}";
+    };
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, craft(2))});
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    Engine::GameObject* bubble = Engine::GameObject::Create("Bubble", label->transform());
+    bubble->SetActive(false);
+    label->stackSpawner.Reset(bubble->AddComponent<StackBubbleSpawner>());
+    const struct {
+        int repeats;
+        std::int64_t at;
+        int count;
+        BuildingTextView::ResourceTipState tip;
+    } steps[] = {{2, 50, 0, BuildingTextView::ResourceTipState::Hide},
+                 {2, 150, 1, BuildingTextView::ResourceTipState::Show},
+                 {2, 250, 2, BuildingTextView::ResourceTipState::Show},
+                 {0, 150, -1, BuildingTextView::ResourceTipState::Show}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.repeats) + " at " + std::to_string(s.at));
+        SetHouses(
+            {House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, craft(s.repeats))});
+        SetNow(s.at);
+        label->tipClaimCooldownTime = 200;
+        label->UpdateClaimableResource(false);
+        EXPECT_EQ(label->currentTipState, s.tip);
+        EXPECT_EQ(label->stackSpawner->startingCount, s.count);
+        EXPECT_EQ(bubble->activeSelf(), s.tip == BuildingTextView::ResourceTipState::Show)
+            << "shown once claimable";
     }
 }
 
