@@ -213,21 +213,6 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
     analytics->TrackBuilding(action, report, queue, transaction);
 }
 
-void CityServerController::TrackBuildJobClaimed(const OrvCore::JobHouse& house) const {
-    QFAnalyticsManager* analytics = QFAnalyticsManager::Instance();
-    if (!analytics) {
-        return;
-    }
-    QFAnalyticsManager::JobHouse report;
-    report.dataId = house.DataID.value_or("");
-    report.level = house.Level;
-    if (const OrvCore::JobHouseData* row = house.GetData()) {
-        report.type = row->t;
-        report.displayName = row->nm;
-    }
-    analytics->TrackBuildJobClaimed(report);
-}
-
 void CityServerController::Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result,
                                     OrvCore::eJobHouseState from, OrvCore::eJobHouseState to) {
     OrvCore::JobHouseEventArgs args;
@@ -343,9 +328,8 @@ void CityServerController::Claimed(const Engine::Json::Value* jobData, const Eng
         Track("collect craft", *house, transaction);
     } else if (type == "Produce") {
         Track("collect currency", *house, transaction);
-    } else if (type == "Build") {
-        TrackBuildJobClaimed(*house);
     }
+    // A claimed build is reported by its building's view, where every way a construction ends meets.
     ProcessJobRewards(house, jobData, rewards);
     Announce(house, rewards, OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
              OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);

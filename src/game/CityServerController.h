@@ -100,8 +100,6 @@ private:
                   OrvCore::eJobHouseState to);
     void Track(const std::string& action, const OrvCore::JobHouse& house, const std::string& transaction,
                int queue = 0) const;
-    // A finished build job was claimed: "claim_build_job".
-    void TrackBuildJobClaimed(const OrvCore::JobHouse& house) const;
     CityFeature& city_;
 };
 

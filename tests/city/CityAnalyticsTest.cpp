@@ -10,6 +10,7 @@
 #include "city/CityFeature.h"
 #include "city/CityParamsDataManager.h"
 #include "city/jobs/ImprovableRewardData.h"
+#include "city/views/BuildingView.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
@@ -231,8 +232,9 @@ TEST_F(CityAnalytics, ARepeatCountChangeReportsTheServersTextAndTheQueue) {
     EXPECT_EQ(keys.at("transaction_id"), AnalyticsValue("tx-9"));
 }
 
-// A claimed build names the house itself (id, level, type), not its row's shown name, and tells
-// whether it was an upgrade.
+// A finished build names the house itself (id, level, type), not its row's shown name, and tells
+// whether it was an upgrade. The building's view reports it when it sees the finish; the claim's
+// reply alone reports nothing, so a claim the view also sees counts once.
 TEST_F(CityAnalytics, AClaimedBuildNamesTheHouse) {
     const struct {
         const char* base;
@@ -245,11 +247,59 @@ TEST_F(CityAnalytics, AClaimedBuildNamesTheHouse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base);
+        const std::size_t before = Reports("claim_build_job").size();
         Dispatch(R"([["city/claim_job", 0, )" + JobRecord("u1", "Build", "Up_2") + ", [], " +
                  House("h", c.base, c.level) + R"(, "tx-1"]])");
+        EXPECT_EQ(Reports("claim_build_job").size(), before) << "the reply alone";
+        BuildingView* view = Engine::GameObject::Create("Building_h")->AddComponent<BuildingView>();
+        view->BuildingState = OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING;
+        OrvCore::JobHouseEventArgs args;
+        args.jobHouse = city.city.jobHouses.GetJobHouse("h");
+        ASSERT_NE(args.jobHouse, nullptr);
+        args.CurrentState = OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING;
+        args.NewState = OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED;
+        view->OnJobHouseUpdated(args);
+        ASSERT_EQ(Reports("claim_build_job").size(), before + 1);
         const AnalyticsKeySet keys = Last("claim_build_job");
         EXPECT_EQ(keys.at("upgrading"), AnalyticsValue(c.upgrading));
         EXPECT_EQ(keys.at("jobHouse"), AnalyticsValue(c.house));
+        Engine::Object::DestroyImmediate(view->gameObject());
+    }
+}
+
+// Every way a construction ends reports it once: an instant build, a finish seen while upgrading
+// (a speed-up or a claim), and a speed-up of a job started after the view was made; a plain start
+// or a claim of another job reports nothing.
+TEST_F(CityAnalytics, EachFinishedConstructionIsReportedOnceByItsView) {
+    using S = OrvCore::eJobHouseState;
+    city.city.jobHouses.Populate(Engine::Json::Parse("[" + House("h", "Shop", 1) + "]").as_array());
+    const struct {
+        S from, current, to;
+        bool flag;
+        std::size_t reports;
+    } cases[] = {
+        {S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_IDLE, true, 1},
+        {S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_UPGRADING, false, 0},
+        {S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE, false, 1},
+        {S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_CLAIMED, false, 1},
+        {S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE, false, 1},
+        {S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_CLAIMED, false, 0},
+        {S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_CLAIMED, false, 0},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        BuildingView* view = Engine::GameObject::Create("Building_h")->AddComponent<BuildingView>();
+        view->BuildingState = c.from;
+        const std::size_t before = Reports("claim_build_job").size();
+        OrvCore::JobHouseEventArgs args;
+        args.jobHouse = city.city.jobHouses.GetJobHouse("h");
+        args.CurrentState = c.current;
+        args.NewState = c.to;
+        args.showConstructionCompleteVFX = c.flag;
+        view->OnJobHouseUpdated(args);
+        EXPECT_EQ(Reports("claim_build_job").size() - before, c.reports);
+        Engine::Object::DestroyImmediate(view->gameObject());
     }
 }
 

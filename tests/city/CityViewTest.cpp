@@ -18,10 +18,12 @@
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/Slotter.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityCamController.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
@@ -31,16 +33,19 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
+#include "core/StackCountManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/Tweens.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
+#include "engine/components/Camera.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Bundle.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
@@ -48,13 +53,16 @@
 #include "game/PartsCacheHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "home/MenusFixture.h"
+#include "navigation/TopMenuController.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "store/CurrencyPrompts.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -732,6 +740,199 @@ TEST_F(CityScene, ALabelStandsOverItsBuildingWhereverTheWorldCameraIs) {
     EXPECT_LT(label->transform()->position().x, before) << "the building went left on screen";
 }
 
+// The view's reaction to each pair of its display state and the notice's new state: a finished
+// effect at once, a finish handed to the city's deferred sequence, the completion steps (the badge
+// away from the home), a state taken over with or without a fresh setup, or nothing.
+TEST_F(CityScene, EachNoticeMovesTheBuildingByItsDisplayStateAndTheNewOne) {
+    CityView* view = Scene();
+    BuildingView* hq = view->GetBuildingViewInSlot("Slot_10_01");
+    ASSERT_NE(hq, nullptr);
+    using S = eJobHouseState;
+    const struct {
+        S from, current, to;
+        bool flag;
+        bool effectNow, completion;
+        S after;
+        bool setup;
+    } cases[] = {
+        {S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_IDLE, true, true, true,
+         S::JOBHOUSESTATE_IDLE, true},
+        {S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_IDLE, false, false, false,
+         S::JOBHOUSESTATE_IDLE, true},
+        {S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE, false, false, true,
+         S::JOBHOUSESTATE_IDLE, true},
+        {S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_CLAIMED, false, false,
+         true, S::JOBHOUSESTATE_CLAIMED, true},
+        {S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_UPGRADING, false, false,
+         false, S::JOBHOUSESTATE_UPGRADING, true},
+        {S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE, false, true, true,
+         S::JOBHOUSESTATE_IDLE, true},
+        {S::JOBHOUSESTATE_CLAIMED, S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE, false, true, true,
+         S::JOBHOUSESTATE_IDLE, true},
+        {S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_UPGRADING, false, false, false,
+         S::JOBHOUSESTATE_UPGRADING, true},
+        {S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_CLAIMED, false, false,
+         false, S::JOBHOUSESTATE_CLAIMED, false},
+        {S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_CLAIMED, false, false, false,
+         S::JOBHOUSESTATE_JOB_RUNNING, false},
+        {S::JOBHOUSESTATE_JOB_RUNNING, S::JOBHOUSESTATE_IDLE, S::JOBHOUSESTATE_UPGRADING, false, false, false,
+         S::JOBHOUSESTATE_JOB_RUNNING, false},
+        {S::JOBHOUSESTATE_LOCKED, S::JOBHOUSESTATE_NONE, S::JOBHOUSESTATE_IDLE, true, false, false,
+         S::JOBHOUSESTATE_LOCKED, false},
+    };
+    StackCountManager& badges = StackCountManager::Instance();
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        hq->BuildingState = c.from;
+        // A state the label never takes from a setup tells whether one ran.
+        hq->GetBuildingText()->BuildingState = S::JOBHOUSESTATE_JOB_READY;
+        const std::size_t finishedBefore = JourneyWith("city finished").size();
+        const int badgeBefore = badges.Get(StackCountType::Stack_JobHouseBuild);
+        OrvCore::JobHouseEventArgs args;
+        args.jobHouse = city->city.jobHouses.GetJobHouse("jh-1");
+        args.CurrentState = c.current;
+        args.NewState = c.to;
+        args.showConstructionCompleteVFX = c.flag;
+        city->EventManager.FireEventJobHouseUpdated(args);
+        EXPECT_EQ(JourneyWith("city finished").size() - finishedBefore, c.effectNow ? 1u : 0u);
+        EXPECT_EQ(badges.Get(StackCountType::Stack_JobHouseBuild) - badgeBefore, c.completion ? 1 : 0)
+            << "the home is not on top";
+        EXPECT_EQ(hq->BuildingState, c.after);
+        EXPECT_EQ(hq->GetBuildingText()->BuildingState == S::JOBHOUSESTATE_JOB_READY, !c.setup);
+        view->ResetViewsToTrigger();
+    }
+}
+
+// A finish seen while the building was upgrading waits for the city's sequence, which plays it
+// once the city is in view; on the home itself the badge stays as it is.
+TEST_F(CityScene, AnUpgradeThatFinishesWaitsForTheCityAndRaisesNoBadgeOnTheHome) {
+    RegisterScreen<MainMenuStackRoot>(UIManager::kMainMenuRoot);
+    Push(UIManager::kMainMenuRoot);
+    Settle();
+    CityView* view = Scene();
+    using S = eJobHouseState;
+    StackCountManager& badges = StackCountManager::Instance();
+    const int badgeBefore = badges.Get(StackCountType::Stack_JobHouseBuild);
+    const std::size_t before = JourneyWith("city finished").size();
+    for (const auto& [slot, uid, to] : {std::tuple{"Slot_10_01", "jh-1", S::JOBHOUSESTATE_IDLE},
+                                        std::tuple{"Slot_10_03", "jh-2", S::JOBHOUSESTATE_CLAIMED}}) {
+        view->GetBuildingViewInSlot(slot)->BuildingState = S::JOBHOUSESTATE_UPGRADING;
+        OrvCore::JobHouseEventArgs args;
+        args.jobHouse = city->city.jobHouses.GetJobHouse(uid);
+        args.CurrentState = S::JOBHOUSESTATE_UPGRADING;
+        args.NewState = to;
+        city->EventManager.FireEventJobHouseUpdated(args);
+    }
+    EXPECT_EQ(JourneyWith("city finished").size(), before) << "nothing plays at once";
+    EXPECT_EQ(badges.Get(StackCountType::Stack_JobHouseBuild), badgeBefore);
+    world.StepUntil([&] { return JourneyWith("city finished").size() == before + 2; }, 600);
+    EXPECT_EQ(JourneyWith("city finished").size(), before + 2);
+}
+
+// A notice without its house is reported whichever way it came; a view that lost its id finds it
+// again in its name, so the removal of its building still takes it and its label away.
+TEST_F(CityScene, AViewFindsItsIdInItsNameAndANoticeWithoutAHouseIsReported) {
+    CityView* view = Scene();
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    ASSERT_NE(workshop, nullptr);
+    {
+        Engine::LogCapture log;
+        OrvCore::JobHouseEventArgs args;
+        args.NewState = eJobHouseState::JOBHOUSESTATE_IDLE;
+        city->EventManager.FireEventJobHouseUpdated(args);
+        EXPECT_TRUE(log.Contains("Error!! OnJobHouseUpdated called without jobhouse data!"));
+    }
+    Engine::Ref<Engine::GameObject> building(workshop->gameObject());
+    Engine::Ref<Engine::GameObject> label(workshop->GetBuildingTextView()->gameObject());
+    workshop->UniqueId.clear();
+    city->EventManager.FireEventRemoveBuilding("jh-1");
+    Frames(1);
+    EXPECT_TRUE(building) << "another building's removal";
+    EXPECT_EQ(workshop->UniqueId, "jh-2") << "taken from \"" << building->name << "\"";
+    workshop->UniqueId.clear();
+    city->EventManager.FireEventRemoveBuilding("jh-2");
+    Frames(1);
+    EXPECT_FALSE(building);
+    EXPECT_FALSE(label);
+}
+
+// A boost building shows the effect of the boost running in it: the same boost keeps its effect,
+// another replaces it, none takes it away; a change of the boost's calendar reaches it by itself.
+TEST_F(CityScene, ABoostBuildingShowsOneEffectForTheBoostRunningInIt) {
+    LoadJobs(R"([{"id": "Job_Boost_A", "t": "Boost", "secs": 600, "wa": "FX_Boost_A"},
+                 {"id": "Job_Boost_B", "t": "Boost", "secs": 600, "wa": "FX_Boost_B"}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01",
+       "r": [{"t": "UnlockJob", "r": "Job_Boost_A"}]}])");
+    auto boost = [](const char* row) {
+        return std::string(R"({"unique_id": "x1", "type": "Boost", "data_id": ")") + row +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 600})";
+    };
+    SetHouses(
+        {House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, boost("Job_Boost_A"))});
+    CityView* view = Scene();
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    ASSERT_NE(workshop, nullptr);
+    ASSERT_TRUE(workshop->IsBoostBuilding);
+    EXPECT_EQ(workshop->BoostVFXJobID, "Job_Boost_A");
+    // Stands for the loaded effect (the art's bundle is not loaded here).
+    Engine::GameObject* effect = Engine::GameObject::Create("FX_Boost_A", workshop->transform());
+    workshop->BoostVFXObj.Reset(effect);
+    Engine::Ref<Engine::GameObject> shown(effect);
+    Orv::Jobs::BoostJobUpdatedEvent changed;
+    Engine::LogCapture log;
+    city->city.jobEventManager().RaiseEvent(changed);
+    Frames(1);
+    EXPECT_TRUE(shown) << "the same boost keeps its effect";
+    EXPECT_TRUE(log.Contains("boost job updated: BoostJobUpdatedEvent"));
+
+    SetHouses(
+        {House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, boost("Job_Boost_B"))});
+    city->city.jobEventManager().RaiseEvent(changed);
+    Frames(1);
+    EXPECT_FALSE(shown) << "another boost replaces it";
+    EXPECT_EQ(workshop->BoostVFXJobID, "Job_Boost_B");
+
+    effect = Engine::GameObject::Create("FX_Boost_B", workshop->transform());
+    workshop->BoostVFXObj.Reset(effect);
+    shown.Reset(effect);
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    city->city.jobEventManager().RaiseEvent(changed);
+    Frames(1);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(workshop->BoostVFXJobID);
+    // Gone with the view: a later change reaches nobody.
+    Engine::Object::DestroyImmediate(workshop->gameObject());
+    city->city.jobEventManager().RaiseEvent(changed);
+}
+
+// A tap on a standing building sounds the click and opens the build menu for the building's plot.
+TEST_F(CityScene, ATapOnABuildingOpensTheBuildMenuForItsPlot) {
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    CityODBManager::Instance()->BuildingAtlas = SampleAtlas();
+    CityView* view = Scene();
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    ASSERT_NE(workshop, nullptr);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    const auto clicks = [&] {
+        return std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip1);
+    };
+    const auto clicksBefore = clicks();
+    const Engine::Vector3 at =
+        CityCamController::Instance()->CityCamWorld->WorldToScreenPoint(workshop->transform()->position());
+    Engine::Testing::TapAt({at.x, at.y});
+    Settle();
+    EXPECT_EQ(clicks(), clicksBefore + 1);
+    auto* popup = dynamic_cast<CityBuildMenuPopup*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->InfoParam);
+    EXPECT_EQ(popup->InfoParam->TryGet<std::string>("slotID"), "Slot_10_03");
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
 // Records what the label asks of the server.
 class RecordingCityServer : public Orv::GameFeatures::CityServer {
 public:
@@ -744,7 +945,10 @@ public:
         claims.push_back(house + "/" + job);
         lastCallback = std::move(callback);
     }
-    void SpeedUpJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
+    void SpeedUpJob(const std::string& house, const std::string& job, OrvCore::MessageCallback) override {
+        speedUps.push_back(house + "/" + job);
+    }
+    std::vector<std::string> speedUps;
     void ConstructJobHouse(const std::string&, const std::string&, const std::string&, bool,
                            OrvCore::MessageCallback) override {}
     void StartJob(const std::string&, const std::string&, bool, OrvCore::MessageCallback) override {}
@@ -811,6 +1015,241 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
     label->UpdateClaimableResource(false);
     EXPECT_EQ(label->currentTipState, BuildingTextView::ResourceTipState::Hide);
     EXPECT_FALSE(label->resourceRoot->activeSelf());
+}
+
+// The bar by the job running: a build shows the build icon and, once ended, a full bar saying so;
+// a workshop's craft and boost show the workshop's icon over all repeats, a boost as a pulse with
+// no fill. Ended builds and boosts are queued for claiming on every refresh, once; a craft is not.
+TEST_F(CityScene, TheBarShowsEachJobByItsKindAndQueuesEndedBuildsAndBoosts) {
+    LoadJobs(
+        R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000", "su": "HardCurrency:5"},
+                 {"id": "Job_Craft", "t": "Craft", "secs": 100, "di": "ICON_Craft"},
+                 {"id": "Job_Boost", "t": "Boost", "secs": 100}])");
+    auto job = [](const char* type, const char* row, int repeats) {
+        return std::string(R"({"unique_id": "x1", "type": ")") + type + R"(", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 100, "repeats": )" +
+               std::to_string(repeats) + "}";
+    };
+    SetHouses({House("jh-1", "BLD_HQ", 1, BuildJobRecord("Job_Build_Rig", 0, 30)),
+               House("jh-2", "BLD_Crafting_Consumable", 1, job("Craft", "Job_Craft", 2))});
+    CityView* view = Scene();
+    BuildingTextView* hq = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    BuildingTextView* workshop = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_TRUE(hq && workshop);
+    const auto& queue = city->AutoJobClaimer->Queue();
+    auto queued = [&](const char* house) {
+        return std::count_if(queue.begin(), queue.end(),
+                             [&](const auto& entry) { return entry.jobHouseUID == house; });
+    };
+    auto sprite = [](BuildingTextView* label) {
+        return label->ProgressIcon->sprite() ? label->ProgressIcon->sprite()->name : std::string("<none>");
+    };
+
+    SetNow(15);
+    hq->UpdateBarsAndButtons();
+    EXPECT_EQ(sprite(hq), "UI_City_Bar_Build");
+    EXPECT_FALSE(hq->progressFillPulse->activeSelf());
+    // Three runs of 100 s, half done.
+    SetNow(150);
+    workshop->UpdateBarsAndButtons();
+    EXPECT_TRUE(workshop->IsProgressBarShown());
+    EXPECT_EQ(sprite(workshop), "UI_City_Bar_Craft");
+    EXPECT_NEAR(workshop->FillRatio(), 0.5f, 1e-4);
+    EXPECT_EQ(workshop->TimerLabel->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(150));
+    EXPECT_FALSE(workshop->progressFillPulse->activeSelf());
+
+    SetHouses({House("jh-1", "BLD_HQ", 1, BuildJobRecord("Job_Build_Rig", 0, 30)),
+               House("jh-2", "BLD_Crafting_Consumable", 1, job("Boost", "Job_Boost", 1))});
+    SetNow(50);
+    workshop->UpdateBarsAndButtons();
+    EXPECT_TRUE(workshop->IsProgressBarShown());
+    EXPECT_TRUE(workshop->progressFillPulse->activeSelf()) << "a boost pulses";
+    EXPECT_EQ(workshop->FillRatio(), 0.0f);
+    EXPECT_EQ(workshop->TimerLabel->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(150))
+        << "over both runs";
+
+    // Ended: the build shows a full bar and stays queued once; the boost hides its bar.
+    SetNow(400);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        hq->UpdateBarsAndButtons();
+        workshop->UpdateBarsAndButtons();
+    }
+    EXPECT_TRUE(hq->IsProgressBarShown());
+    EXPECT_EQ(hq->TimerLabel->text(), "COMPLETED");
+    EXPECT_FALSE(workshop->IsProgressBarShown());
+    EXPECT_EQ(queued("jh-1"), 1);
+    EXPECT_EQ(queued("jh-2"), 1);
+
+    SetHouses({House("jh-1", "BLD_HQ", 1),
+               House("jh-2", "BLD_Crafting_Consumable", 1, job("Craft", "Job_Craft", 0))});
+    workshop->UpdateBarsAndButtons();
+    EXPECT_FALSE(workshop->IsProgressBarShown());
+    EXPECT_EQ(queued("jh-2"), 1) << "an ended craft waits for the player";
+}
+
+// Finishing an upgrade: free, an ended build is claimed and a running one sped up; paid, the first
+// currency short in the price's order raises its shortfall and the speed-up waits for it; all
+// affordable, the speed-up goes at once; outside an upgrade or without purchase nothing is sent.
+TEST_F(CityScene, FinishingAnUpgradeClaimsSpeedsUpOrAsksForTheFirstShortCurrency) {
+    LoadJobs(
+        R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "su": "SoftCurrency:50,HardCurrency:5"}])");
+    PlaceRigUnderConstruction();
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    std::vector<std::pair<int, std::function<void()>>> offers;
+    CurrencyPrompts::ShowCashPackOffer =
+        [&](int missing, const std::string&, CurrencyPrompts::Callback action,
+            const CurrencyPrompts::ProposalContext&) { offers.emplace_back(missing, std::move(action)); };
+    SetNow(0);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_02")->GetBuildingText();
+    ASSERT_EQ(label->BuildingState, eJobHouseState::JOBHOUSESTATE_UPGRADING);
+
+    SetBalance("SoftCurrency", 100);
+    SetBalance("HardCurrency", 2);
+    EXPECT_FALSE(label->OnFinishClicked(false)) << "a price without purchase";
+    EXPECT_TRUE(label->OnFinishClicked(true));
+    ASSERT_EQ(offers.size(), 1u) << "the gems are short, the coins are not";
+    EXPECT_EQ(offers[0].first, 3);
+    EXPECT_TRUE(calls->speedUps.empty()) << "nothing before the shortfall is met";
+    offers[0].second();
+    EXPECT_EQ(calls->speedUps, std::vector<std::string>{"jh-4/b1"});
+
+    SetBalance("HardCurrency", 5);
+    EXPECT_TRUE(label->OnFinishClicked(true));
+    EXPECT_EQ(calls->speedUps.size(), 2u) << "everything affordable";
+    EXPECT_EQ(offers.size(), 1u);
+
+    // Free: inside the free time a running build is sped up, an ended one claimed without a job.
+    label->GetCurrentJob()->SpeedUpFreeThreshold = 60;
+    label->tipClaimCooldownTime = 500;
+    EXPECT_TRUE(label->OnFinishClicked(false));
+    EXPECT_EQ(calls->speedUps.size(), 3u);
+    EXPECT_EQ(label->tipClaimCooldownTime, 0);
+    EXPECT_TRUE(calls->claims.empty());
+    SetNow(30);
+    EXPECT_TRUE(label->OnFinishClicked(false));
+    EXPECT_EQ(calls->claims, std::vector<std::string>{"jh-4/"});
+    EXPECT_EQ(calls->speedUps.size(), 3u);
+
+    label->BuildingState = eJobHouseState::JOBHOUSESTATE_IDLE;
+    EXPECT_FALSE(label->OnFinishClicked(true)) << "not upgrading";
+    EXPECT_EQ(calls->claims.size(), 1u);
+    CurrencyPrompts::ShowCashPackOffer = nullptr;
+}
+
+// The label's anchors close in on the building as the world camera's size grows past 30, along the
+// curve, down to 0.6 of their first place at 50 and beyond; the headquarters starts from its own.
+TEST_F(CityScene, TheLabelsAnchorsFollowTheCityCamerasZoom) {
+    CityView* view = Scene();
+    BuildingTextView* workshop = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    BuildingTextView* hq = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    Engine::Camera* camera = CityCamController::Instance()->CityCamWorld.Get();
+    const Engine::Vector3 right = workshop->AnchorRight->localPosition();
+    const Engine::Vector3 head = workshop->AnchorHead->localPosition();
+    const struct {
+        float size;
+        float blend;
+    } steps[] = {{8, 0}, {30, 0}, {40, 0.5f}, {50, 1}, {80, 1}, {35, 0.25f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.size);
+        camera->orthographicSize = s.size;
+        Frames(2);
+        const float k = 1 - 0.4f * s.blend;
+        EXPECT_NEAR(workshop->AnchorRight->localPosition().x, right.x * k, 1e-3);
+        EXPECT_NEAR(workshop->AnchorHead->localPosition().y, head.y * k, 1e-3);
+        EXPECT_NEAR(workshop->VignetteScaleOffset->localScale().x, k, 1e-4);
+        EXPECT_EQ(workshop->VignetteScaleOffset->localScale().z, 1.0f);
+    }
+    EXPECT_EQ(workshop->lastKnownOrthoSize, 35.0f);
+    EXPECT_EQ(hq->initialAnchorRightPos, hq->AnchorRightHQ->localPosition());
+    EXPECT_NEAR(hq->AnchorRight->localPosition().x, hq->AnchorRightHQ->localPosition().x * 0.9f, 1e-3);
+}
+
+// A granted collection sounds its currency's clip once; without a shown counter bar the icons fly
+// to the inventory button and the supply clip sounds after them. A refused one sounds nothing.
+TEST_F(CityScene, ACollectionSoundsItsCurrencysClipAndFliesWhereItCan) {
+    BuildFrontEnd();
+    ASSERT_NE(top, nullptr);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    auto count = [&](const char* clip) { return std::count(heard.begin(), heard.end(), std::string(clip)); };
+    const struct {
+        const char* currency;
+        int bar; // -1: none
+        bool barShown;
+        int currencyClips, oilClips, supplyClips;
+    } cases[] = {
+        {"HardCurrency", TopMenuController::HC, true, 1, 0, 0},
+        {"SoftCurrency", TopMenuController::SC, true, 1, 0, 0},
+        {"SoftCurrency_Oil", TopMenuController::SCO, true, 0, 1, 0},
+        {"SoftCurrency_Oil", TopMenuController::SCO, false, 0, 1, 1},
+        {"SoftCurrency_Supply", TopMenuController::TVW, true, 0, 0, 1},
+        {"ShardDust", -1, false, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + (c.barShown ? " shown" : " hidden"));
+        if (c.bar >= 0) {
+            ASSERT_TRUE(top->ResourceBars[std::size_t(c.bar)]);
+            top->ResourceBars[std::size_t(c.bar)]->gameObject()->SetActive(c.barShown);
+        }
+        label->currency = c.currency;
+        label->collectedCount = 40;
+        label->collectedProgress = 0.35f;
+        // A fresh record, so that a full history cannot hide a clip.
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        label->tipClaimCooldownTime = 300;
+        label->CollectCallback(false, nullptr);
+        EXPECT_TRUE(heard.empty()) << "refused";
+        EXPECT_EQ(label->tipClaimCooldownTime, 300);
+        label->CollectCallback(true, nullptr);
+        EXPECT_EQ(label->tipClaimCooldownTime, 0);
+        EXPECT_EQ(count("SFX_City_CollectCurrency"), c.currencyClips);
+        EXPECT_EQ(count("SFX_City_CollectOil"), c.oilClips);
+        EXPECT_EQ(count("SFX_City_CollectSupply"), c.supplyClips);
+        Frames(2);
+    }
+}
+
+// A craft's count bubble: 0 while nothing can be claimed; once a repeat is done, the repeats done
+// for a job of several, -1 for a single run; the tip shows from then on.
+TEST_F(CityScene, ACraftsBubbleCountsTheRepeatsDoneOnceItCanBeClaimed) {
+    LoadJobs(R"([{"id": "Job_Craft", "t": "Craft", "secs": 100}])");
+    auto craft = [](int repeats) {
+        return std::string(R"({"unique_id": "c1", "type": "Craft", "data_id": "Job_Craft", "start_time": )") +
+               std::to_string(kStart) + R"(, "duration": 100, "repeats": )" + std::to_string(repeats) + "}";
+    };
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, craft(2))});
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    Engine::GameObject* bubble = Engine::GameObject::Create("Bubble", label->transform());
+    bubble->SetActive(false);
+    label->stackSpawner.Reset(bubble->AddComponent<StackBubbleSpawner>());
+    const struct {
+        int repeats;
+        std::int64_t at;
+        int count;
+        BuildingTextView::ResourceTipState tip;
+    } steps[] = {{2, 50, 0, BuildingTextView::ResourceTipState::Hide},
+                 {2, 150, 1, BuildingTextView::ResourceTipState::Show},
+                 {2, 250, 2, BuildingTextView::ResourceTipState::Show},
+                 {0, 150, -1, BuildingTextView::ResourceTipState::Show}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.repeats) + " at " + std::to_string(s.at));
+        SetHouses(
+            {House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1, craft(s.repeats))});
+        SetNow(s.at);
+        label->tipClaimCooldownTime = 200;
+        label->UpdateClaimableResource(false);
+        EXPECT_EQ(label->currentTipState, s.tip);
+        EXPECT_EQ(label->stackSpawner->startingCount, s.count);
+        EXPECT_EQ(bubble->activeSelf(), s.tip == BuildingTextView::ResourceTipState::Show)
+            << "shown once claimable";
+    }
 }
 
 TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkingEffect) {

@@ -14,25 +14,27 @@
 #include "city/views/CityCamController.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
-#include "core/features/MenuType.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/PlayerInfoScript.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "gear/economy/RewardEntry.h"
-#include "ui/popups/ToastController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/ToastController.h"
 
 using Orv::GameFeatures::CityFeature;
 using OrvCore::eJobHouseState;
@@ -74,6 +76,42 @@ void BuildingTextView::OrvUpdate(bool, bool refreshFromJobProgress) {
         UpdateBarsAndButtons();
         UpdateClaimableResource(false);
     }
+    UpdateAnchorsBasedOnZoom();
+}
+
+void BuildingTextView::UpdateAnchorsBasedOnZoom() {
+    if (initialAnchorHeadPos == Engine::Vector3{} || !initialSizesSet) {
+        const bool hq = BuildingManager::GetBuildingIdForBuilding(UniqueId).value_or("") == "BLD_HQ";
+        const Engine::Ref<Engine::Transform>& right = hq ? AnchorRightHQ : AnchorRight;
+        const Engine::Ref<Engine::Transform>& head = hq ? AnchorHeadHQ : AnchorHead;
+        if (right) {
+            initialAnchorRightPos = right->localPosition();
+        }
+        if (head) {
+            initialAnchorHeadPos = head->localPosition();
+        }
+        initialSizesSet = true;
+        return;
+    }
+    const Engine::Camera* camera =
+        CityCamController::HasInstance() ? CityCamController::Instance()->CityCamWorld.Get() : nullptr;
+    if (!camera || camera->orthographicSize == lastKnownOrthoSize) {
+        return;
+    }
+    lastKnownOrthoSize = camera->orthographicSize;
+    const float c = zoomAdjustCurve.Evaluate((lastKnownOrthoSize - 30) / 20);
+    if (AnchorRight) {
+        AnchorRight->SetLocalPosition(
+            Engine::Vector3::Lerp(initialAnchorRightPos, initialAnchorRightPos * zoomFactor, c));
+    }
+    if (AnchorHead) {
+        AnchorHead->SetLocalPosition(
+            Engine::Vector3::Lerp(initialAnchorHeadPos, initialAnchorHeadPos * zoomFactor, c));
+    }
+    if (VignetteScaleOffset) {
+        const float scale = Engine::Mathf::Lerp(1.0f, zoomFactor, c);
+        VignetteScaleOffset->SetLocalScale({scale, scale, 1});
+    }
 }
 
 void BuildingTextView::FollowBuilding() {
@@ -114,7 +152,11 @@ void BuildingTextView::UpdateBarsAndButtons() {
     const bool finished = repeatable && job->IsFinished(now);
     const bool runs = remaining > 0 || (repeatable && !finished);
     if (runs) {
-        ShowingJobID = job->DataID();
+        if (!IsProgressBarShown() || ShowingJobID != job->DataID()) {
+            ChooseProgressIcon(*job, craft || boost);
+            ShowingJobID = job->DataID();
+        }
+        UIUtils::SetShown(progressFillPulse, boost != nullptr);
         if (boost) {
             fillRatio_ = 0;
         } else if (repeatable) {
@@ -145,6 +187,31 @@ void BuildingTextView::UpdateBarsAndButtons() {
     if (city && city->AutoJobClaimer && city->AutoJobClaimer->IsAutoClaimType(*job)) {
         if (const OrvCore::JobHouse* house = city->city.jobHouses.GetJobHouse(UniqueId)) {
             city->AutoJobClaimer->EnqeueFinishedJob(*house, *job);
+        }
+    }
+}
+
+void BuildingTextView::ChooseProgressIcon(const Orv::Jobs::LatentJob& job, bool craftOrBoost) {
+    if (!ProgressIcon) {
+        return;
+    }
+    if (!craftOrBoost) {
+        ProgressIcon->SetSprite(BuildingSprite);
+        return;
+    }
+    CityFeature* city = City();
+    const OrvCore::JobHouse* house = city ? city->city.jobHouses.GetJobHouse(UniqueId) : nullptr;
+    const std::string building = house ? house->DataID.value_or("") : std::string();
+    if (building == "BLD_Crafting_Crew") {
+        ProgressIcon->SetSprite(TrainingSprite);
+    } else if (building == "BLD_Crafting_Consumable") {
+        ProgressIcon->SetSprite(CraftingSprite);
+    } else if (building == "BLD_Crafting_VehicleShard") {
+        ProgressIcon->SetSprite(ForgingSprite);
+    } else if (const OrvCore::LatentJobData* row = job.GetData(); row && !row->di.empty()) {
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            resources->LoadOnDemandLooseTextureToImage(row->di, ProgressIcon.Get(), {}, {}, false, true, {},
+                                                       0.1f, true);
         }
     }
 }
@@ -375,7 +442,7 @@ void BuildingTextView::CollectCallback(bool success, const Engine::Json::Object*
                                                        int(std::ceil(std::clamp(collectedCount, 1, 10))), done);
     }
     if (collectSupplySound) {
-        OrvCore::OrvSoundPlayer::PlayOneShot(collectSupplySound, false, 1.0f);
+        OrvCore::OrvSoundPlayer::PlaySound(collectSupplySound, true, false, false, 1.0f, 20, 1.0f);
     }
 }
 
@@ -413,10 +480,17 @@ void BuildingTextView::OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev) {
 
 void BuildingTextView::OnDestroy() { craftWatch_.Disarm(); }
 
+void BuildingTextView::SendSpeedUp(const std::string& jobUID) const {
+    if (CityFeature* city = City(); city && city->Server) {
+        city->Server->SpeedUpJob(UniqueId, jobUID, nullptr);
+    }
+}
+
 bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
     CityFeature* city = City();
-    Orv::Jobs::LatentJob* job = GetCurrentJob();
-    if (!city || !job || !job->CanSpeedUp()) {
+    Orv::Jobs::LatentJob* job =
+        BuildingState == eJobHouseState::JOBHOUSESTATE_UPGRADING ? GetCurrentJob() : nullptr;
+    if (!city || !job) {
         return false;
     }
     const std::optional<CurrencyAmountMap> costs = job->GetSpeedUpCosts(clockOverride);
@@ -425,19 +499,36 @@ bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
         Engine::Debug::LogWarning("city label: no speed-up price for " + job->DataID().value_or(""));
         return false;
     }
-    const CityUpsellPopup::CostMap price = CityText::ToCostMap(*costs);
-    const bool free = std::all_of(price.begin(), price.end(), [](const auto& entry) { return entry.second <= 0; });
-    if (!free && !isPurchaseAllowed) {
+    const std::string jobUID = job->UniqueID().value_or("");
+    const bool free =
+        std::all_of(costs->begin(), costs->end(), [](const auto& entry) { return entry.second < 1; });
+    if (free) {
+        MarkResourceClaimed();
+        if (job->IsFinished(clockOverride)) {
+            // An ended build is claimed; the house's current job goes with it.
+            if (city->Server) {
+                city->Server->ClaimJob(UniqueId, "", nullptr);
+            }
+        } else {
+            SendSpeedUp(jobUID);
+        }
+        return true;
+    }
+    if (!isPurchaseAllowed) {
         return false;
     }
-    const std::string uid = UniqueId;
-    const std::string jobUID = job->UniqueID().value_or("");
-    CityUpsellPopup::AttemptPurchase(
-        [uid, jobUID] {
-            if (CityFeature* c = City(); c && c->Server) {
-                c->Server->SpeedUpJob(uid, jobUID, [](bool, const Engine::Json::Object*) {});
-            }
-        },
-        price);
+    QFResourceData* resources = Economy::Resources();
+    for (const auto& [currencyID, amount] : *costs) {
+        if (!resources || resources->GetCurrencyAmount(currencyID) < amount) {
+            Engine::Ref<BuildingTextView> self(this);
+            CityUpsellPopup::RaiseUpsellPopup(currencyID, amount, [self, jobUID] {
+                if (self) {
+                    self->SendSpeedUp(jobUID);
+                }
+            });
+            return true;
+        }
+    }
+    SendSpeedUp(jobUID);
     return true;
 }

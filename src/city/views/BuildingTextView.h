@@ -2,25 +2,30 @@
 // builds, crafts or runs a boost, a progress bar with a countdown on the server clock. It also owns
 // the finish action of a running construction and queues finished builds and boosts for claiming.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "city/crafting/CraftEventWatch.h"
 #include "city/jobs/JobHouse.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/AnimationCurve.h"
 #include "engine/util/Json.h"
-#include "ui/widgets/StackBubbleSpawner.h"
+#include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 class RectTransform;
+class Transform;
 }
 
 class BuildingTextView : public Engine::Behaviour {
@@ -32,6 +37,19 @@ public:
     Engine::Ref<Engine::TextLabel> NameLabel, LevelLabel, TimerLabel;
     Engine::Ref<Engine::GameObject> ProgressBarParent, LevelParent, resourceRoot;
     Engine::Ref<Engine::RectTransform> progressTrackRect, progressFillRect;
+    // Shown instead of a fill while a boost runs.
+    Engine::Ref<Engine::GameObject> progressFillPulse;
+    // The bar's icon: the workshops' own, a build's, or the job row's picture.
+    Engine::Ref<Engine::Image> ProgressIcon;
+    std::shared_ptr<Engine::Sprite> BuildingSprite, CraftingSprite, TrainingSprite, ForgingSprite;
+    // Zoom adaptation: the anchors move towards zoomFactor of their first place as the world
+    // camera's size grows, by the curve; the vignette shrinks with them.
+    Engine::Ref<Engine::Transform> AnchorRight, AnchorHead, AnchorRightHQ, AnchorHeadHQ, VignetteScaleOffset;
+    Engine::AnimationCurve zoomAdjustCurve;
+    static constexpr float zoomFactor = 0.6f;
+    float lastKnownOrthoSize = 0;
+    Engine::Vector3 initialAnchorRightPos, initialAnchorHeadPos;
+    bool initialSizesSet = false;
     Engine::Ref<Engine::GameObject> vignetteRoot;
     Engine::Ref<Engine::CanvasGroup> vignetteCancasGroup;
     Engine::Ref<UITweenController> ShowVignetteTween, HideVignetteTween, ShowNameTween, HideNameTween,
@@ -69,11 +87,18 @@ public:
     const std::string& GetUniqueID() const { return UniqueId; }
     void ToggleLevel(bool enable);
     void ToggleProgressBar(bool enable);
+    // The menu's items carry their own buttons: nothing to switch here.
+    void ToggleButton(bool enable, bool enableBuy) {
+        (void)enable;
+        (void)enableBuy;
+    }
+    void UpdateAnchorsBasedOnZoom();
     bool IsProgressBarShown() const;
     // The fill's share of the track, 0..1.
     float FillRatio() const { return fillRatio_; }
-    // Finishes the running construction: with purchase through the shortfall popup; false when the
-    // job has no speed-up price (nothing is offered or sent then).
+    // Finishes the running construction: free, a claim once ended or else a speed-up; paid, the
+    // first currency short raises the shortfall popup, else the speed-up goes. False when nothing
+    // is offered or sent (not upgrading, no job, no speed-up price, a price without purchase).
     bool OnFinishClicked(bool isPurchaseAllowed);
 
     // The resource bubble's first button, which the tutorial points at.
@@ -99,6 +124,8 @@ public:
 
 private:
     void CollectingComplete() {}
+    void ChooseProgressIcon(const Orv::Jobs::LatentJob& job, bool craftOrBoost);
+    void SendSpeedUp(const std::string& jobUID) const;
     float fillRatio_ = 0;
     // Answers only the claim this label sent.
     CraftEventWatch craftWatch_;

@@ -5,6 +5,7 @@
 
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
+#include "city/jobs/JobHouseData.h"
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingHighlights.h"
 #include "city/views/BuildingManager.h"
@@ -15,7 +16,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
-#include "city/jobs/JobHouseData.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/Animator.h"
 #include "engine/components/PhysicsQueries.h"
@@ -68,13 +69,17 @@ std::optional<std::string> BuildingView::SlotID() const { return BuildingManager
 
 // ---- notifications -------------------------------------------------------------------------------------
 
-void BuildingView::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
+void BuildingView::TakeIdFromName() {
     if (UniqueId.empty()) {
         const std::string& name = gameObject()->name;
         if (const std::size_t at = name.find('_'); at != std::string::npos) {
             UniqueId = name.substr(at + 1);
         }
     }
+}
+
+void BuildingView::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
+    TakeIdFromName();
     if (!args.jobHouse) {
         Engine::Debug::LogError("Error!! OnJobHouseUpdated called without jobhouse data!");
         return;
@@ -87,14 +92,14 @@ void BuildingView::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
     case eJobHouseState::JOBHOUSESTATE_NONE:
         if (to == eJobHouseState::JOBHOUSESTATE_IDLE && args.showConstructionCompleteVFX) {
             FinishedEffectNow();
-            CompletionSteps();
+            CompletionSteps(args);
         }
         Adopt(args);
         break;
     case eJobHouseState::JOBHOUSESTATE_UPGRADING:
         if (to == eJobHouseState::JOBHOUSESTATE_IDLE || to == eJobHouseState::JOBHOUSESTATE_CLAIMED) {
             TriggerConstructionFinish();
-            CompletionSteps();
+            CompletionSteps(args);
         }
         Adopt(args);
         break;
@@ -102,7 +107,7 @@ void BuildingView::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args) {
     case eJobHouseState::JOBHOUSESTATE_CLAIMED:
         if (to == eJobHouseState::JOBHOUSESTATE_IDLE) {
             FinishedEffectNow();
-            CompletionSteps();
+            CompletionSteps(args);
         }
         Adopt(args);
         break;
@@ -132,7 +137,25 @@ void BuildingView::Adopt(const OrvCore::JobHouseEventArgs& args) {
                          std::to_string(house && !IsLocked() ? house->Level : 1) + " " + StateName(BuildingState));
 }
 
-void BuildingView::CompletionSteps() {
+void BuildingView::TrackBuildJobClaimed(const OrvCore::JobHouse& house) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::Instance();
+    if (!analytics) {
+        return;
+    }
+    QFAnalyticsManager::JobHouse report;
+    report.dataId = house.DataID.value_or("");
+    report.level = house.Level;
+    if (const OrvCore::JobHouseData* row = house.GetData()) {
+        report.type = row->t;
+        report.displayName = row->nm;
+    }
+    analytics->TrackBuildJobClaimed(report);
+}
+
+// Sent from here, where every way a construction ends meets (an instant build, a speed-up, a
+// claim), and not from the claim's reply, so that each finish counts once.
+void BuildingView::CompletionSteps(const OrvCore::JobHouseEventArgs& args) {
+    TrackBuildJobClaimed(*args.jobHouse);
     if (!MainMenuStackRoot::isTop()) {
         StackCountManager::Instance().Increment(StackCountType::Stack_JobHouseBuild, 1);
     }
@@ -148,6 +171,8 @@ void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
     const OrvCore::JobHouse* house = House();
     const int level = house ? house->Level : 1;
     CityFeature* city = City();
+    // A house under its first construction stands at level 0 and has no row of its own: it shows
+    // its level-1 row (the construction sprite covers it meanwhile) rather than nothing.
     const OrvCore::JobHouseData* row =
         city && city->city.jobHouses.jobHouseDataManager
             ? city->city.jobHouses.jobHouseDataManager->GetData(buildingId, std::max(level, 1))
@@ -158,6 +183,9 @@ void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
     }
     if (house) {
         IsBoostBuilding = house->HasUnlockableJobType("Boost");
+        if (IsBoostBuilding) {
+            ListenForBoostUpdates();
+        }
     }
     LoadBaseSprite(row->a);
     if (BaseSpriteRenderer) {
@@ -401,6 +429,29 @@ void BuildingView::ActivateBoost(const std::string& jobDataId, const std::string
     }
 }
 
+void BuildingView::ListenForBoostUpdates() {
+    CityFeature* city = City();
+    if (!city) {
+        return;
+    }
+    Orv::Jobs::LatentJobEventManager& events = city->city.jobEventManager();
+    if (boostListener_ >= 0) {
+        events.RemoveListener<Orv::Jobs::BoostJobUpdatedEvent>(boostListener_);
+    }
+    Engine::Ref<BuildingView> self(this);
+    boostListener_ = events.AddListener<Orv::Jobs::BoostJobUpdatedEvent>(
+        [self](const Orv::Jobs::BoostJobUpdatedEvent& ev) {
+            if (self) {
+                self->OnBoostJobUpdated(ev);
+            }
+        });
+}
+
+void BuildingView::OnBoostJobUpdated(const Orv::Jobs::BoostJobUpdatedEvent& ev) {
+    UpdateBoostDisplay();
+    Engine::Debug::Log("boost job updated: " + ev.ToString());
+}
+
 void BuildingView::DeactivateBoost() {
     if (BoostVFXObj) {
         Engine::Object::Destroy(BoostVFXObj.Get());
@@ -426,6 +477,7 @@ void BuildingView::OrvUpdate(bool showUpgradable, bool refreshFromJobProgress) {
 }
 
 void BuildingView::OnBuildingRemoved(const std::string& uniqueId) {
+    TakeIdFromName();
     if (UniqueId.empty() || uniqueId != UniqueId) {
         return;
     }
@@ -462,11 +514,12 @@ void BuildingView::Start() {
         return;
     }
     Engine::Ref<BuildingView> self(this);
-    updatedListener_ = city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
-        if (self && args.jobHouse && args.jobHouse->UniqueID.value_or("") == self->UniqueId) {
-            self->OnJobHouseUpdated(args);
-        }
-    });
+    updatedListener_ =
+        city->EventManager.AddJobHouseUpdatedListener([self](const OrvCore::JobHouseEventArgs& args) {
+            if (self) {
+                self->OnJobHouseUpdated(args);
+            }
+        });
     removedListener_ = city->EventManager.AddBuildingRemoveListener([self](const std::string& uid) {
         if (self) {
             self->OnBuildingRemoved(uid);
@@ -485,6 +538,9 @@ void BuildingView::OnDestroy() {
         if (removedListener_ >= 0) {
             city->EventManager.RemoveBuildingRemoveListener(removedListener_);
         }
+        if (boostListener_ >= 0) {
+            city->city.jobEventManager().RemoveListener<Orv::Jobs::BoostJobUpdatedEvent>(boostListener_);
+        }
     }
-    updatedListener_ = removedListener_ = -1;
+    updatedListener_ = removedListener_ = boostListener_ = -1;
 }

@@ -7,15 +7,18 @@
 #include <string>
 
 #include "city/jobs/JobHouseEvents.h"
+#include "city/views/BuildingTextView.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Math.h"
 
-class BuildingTextView;
 namespace OrvCore {
 class JobHouseData;
+}
+namespace Orv::Jobs {
+class BoostJobUpdatedEvent;
 }
 
 class BuildingView : public Engine::Behaviour, public Engine::IPointerClickHandler {
@@ -53,6 +56,7 @@ public:
     std::optional<std::string> SlotID() const;
     bool IsLocked() const { return BuildingState == OrvCore::eJobHouseState::JOBHOUSESTATE_LOCKED; }
     BuildingTextView* GetBuildingText() const { return BuildingText.Get(); }
+    BuildingTextView* GetBuildingTextView() const { return BuildingText.Get(); }
 
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
     void OrvUpdate(bool showUpgradable, bool refreshFromJobProgress);
@@ -74,6 +78,10 @@ public:
     static void TintBuilding(Engine::GameObject* obj, Engine::Color color);
     void UpdateBoostDisplay();
     void DeactivateBoost();
+    // A boost's calendar changed (started, moved or ended): the effect follows the current job.
+    void OnBoostJobUpdated(const Orv::Jobs::BoostJobUpdatedEvent& ev);
+    // The "claim_build_job" report for a house whose construction or upgrade has just finished.
+    static void TrackBuildJobClaimed(const OrvCore::JobHouse& house);
     // Asks the ads for a rewarded video ahead of time when the building (the view's own job house
     // when none is given) has opened rewarded videos.
     void HandleRewardedVideoPreloading(const OrvCore::JobHouse* jobHouse = nullptr);
@@ -86,12 +94,15 @@ public:
 private:
     void Setup(const OrvCore::JobHouseEventArgs& args);
     void Adopt(const OrvCore::JobHouseEventArgs& args);
-    void CompletionSteps();
+    void CompletionSteps(const OrvCore::JobHouseEventArgs& args);
+    // Applies the name rule: a view without an id takes the text after the first "_" of its name.
+    void TakeIdFromName();
+    void ListenForBoostUpdates();
     void FinishedEffectNow();
     void ActivateBoost(const std::string& jobDataId, const std::string& workingAnim);
     OrvCore::JobHouse* House() const;
     std::string BuildingId() const;
     Engine::GameObject* PlaceEffect(Engine::GameObject* effect);
     void LoadBaseSprite(const std::string& spriteName);
-    int updatedListener_ = -1, removedListener_ = -1;
+    int updatedListener_ = -1, removedListener_ = -1, boostListener_ = -1;
 };

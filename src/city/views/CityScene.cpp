@@ -4,6 +4,7 @@
 // plots, and one slot view per row of the slot table.
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "city/CityFeature.h"
@@ -18,6 +19,7 @@
 #include "city/views/SlotView.h"
 #include "core/data/OrvLocalization.h"
 #include "ui/tweens/UITweenController.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Render.h"
@@ -180,12 +182,45 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     label->progressTrackRect.Reset(bar->GetComponent<Engine::RectTransform>());
     label->progressFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
     label->TimerLabel.Reset(Label(Box("Timer", bar->transform(), {0, 0}, {260, 36}), "", 26));
+    Engine::GameObject* pulse = Box("FillPulse", bar->transform(), {0, 0}, {260, 36});
+    Paint(pulse, Engine::Color(0.95f, 0.6f, 0.2f, 0.6f));
+    pulse->SetActive(false);
+    label->progressFillPulse.Reset(pulse);
+    Engine::GameObject* icon = Box("ProgressIcon", bar->transform(), {-150, 0}, {44, 44});
+    label->ProgressIcon.Reset(Paint(icon, Engine::Color::white()));
+    // Each icon by the colour it mostly shows.
+    auto barIcon = [](const char* name, Engine::Color color) {
+        std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->color = color;
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    label->BuildingSprite = barIcon("UI_City_Bar_Build", Engine::Color(0.85f, 0.55f, 0.2f));
+    label->CraftingSprite = barIcon("UI_City_Bar_Craft", Engine::Color(0.3f, 0.6f, 0.9f));
+    label->TrainingSprite = barIcon("UI_City_Bar_Train", Engine::Color(0.4f, 0.75f, 0.35f));
+    label->ForgingSprite = barIcon("UI_City_Bar_Forge", Engine::Color(0.75f, 0.35f, 0.3f));
     label->ProgressBarParent.Reset(bar);
     bar->SetActive(false);
     Engine::GameObject* resource = Box("Resource", go->transform(), {0, 60}, {80, 80});
     Paint(resource, Engine::Color(0.9f, 0.75f, 0.2f));
     resource->SetActive(false);
     label->resourceRoot.Reset(resource);
+    // Where the menu ring and the name stand beside the building, the headquarters' farther out;
+    // they close in as the city camera zooms out.
+    auto anchor = [go](const char* name, Engine::Vector3 at) {
+        Engine::GameObject* point = Engine::GameObject::Create(name, go->transform());
+        point->transform()->SetLocalPosition(at);
+        return Engine::Ref<Engine::Transform>(point->transform());
+    };
+    label->AnchorRight = anchor("AnchorRight", {160, 0, 0});
+    label->AnchorHead = anchor("AnchorHead", {0, 120, 0});
+    label->AnchorRightHQ = anchor("AnchorRightHQ", {240, 0, 0});
+    label->AnchorHeadHQ = anchor("AnchorHeadHQ", {0, 180, 0});
+    label->VignetteScaleOffset = anchor("VignetteScaleOffset", {0, 0, 0});
+    label->zoomAdjustCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    label->collectOilSound = Engine::AudioClip::Named("SFX_City_CollectOil");
+    label->collectCurrencySound = Engine::AudioClip::Named("SFX_City_CollectCurrency");
+    label->collectSupplySound = Engine::AudioClip::Named("SFX_City_CollectSupply");
     return go;
 }
 
