@@ -6,6 +6,7 @@
 #include "city/crafting/CraftingHubScreen.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <optional>
@@ -56,15 +57,15 @@ TEST(BuildingMenuRing, ButtonsAndTheirPlacesFollowTheSituation) {
         const char* expected;
     } cases[] = {
         {"first construction", situation([](auto& s) { s.level = 0, s.upgrading = true; }), "Complete@0"},
-        {"upgrading above level 0 with the crew",
+        {"upgrading above level 0 with the crew: all at the first place",
          situation([](auto& s) { s.level = 2, s.upgrading = true, s.crew = true, s.hasCraft = true; }),
-         "UpgradeCrew@0 Info@1 Complete@1"},
+         "UpgradeCrew@0 Info@0 Complete@0"},
         {"producing", situation([](auto& s) { s.produceJob = true; }), "Collect@0 Upgrade@1 Info@2"},
         {"workshop with everything",
          situation([](auto& s) { s.hasCraft = true, s.crew = true, s.hasBoost = true, s.produceJob = true; }),
-         "Craft@0 UpgradeCrew@1 Boost@2 Collect@3 Upgrade@4 Info@5"},
-        {"crew building at its highest level: its own place, never under another button",
-         situation([](auto& s) { s.crew = true, s.maxLevel = true; }), "UpgradeCrew@0 Info@1"},
+         "Craft@0 UpgradeCrew@1 Boost@1 Collect@2 Upgrade@3 Info@4"},
+        {"the crew upgrade takes the place without moving on",
+         situation([](auto& s) { s.crew = true, s.maxLevel = true; }), "UpgradeCrew@0 Info@0"},
         {"highest level", situation([](auto& s) { s.maxLevel = true; }), "Info@0"},
         {"empty slot", Menu::Situation{}, "Info@0"},
     };
@@ -73,14 +74,19 @@ TEST(BuildingMenuRing, ButtonsAndTheirPlacesFollowTheSituation) {
     }
 }
 
-TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerb) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Train)},
-        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft)},
-        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Forge)},
-        {"BLD_Oil_Rig", "!!CRAFT"},
+TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerbWithItsOwnIcon) {
+    using Icon = Menu::Icon;
+    const struct {
+        const char* building;
+        std::string text;
+        Icon icon;
+    } cases[] = {
+        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Train), Icon::Training},
+        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft), Icon::Crafting},
+        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Forge), Icon::Forging},
+        {"BLD_Oil_Rig", "!!CRAFT", Icon::Craft},
     };
-    for (const auto& [building, text] : cases) {
+    for (const auto& [building, text, icon] : cases) {
         Menu::Situation s;
         s.hasJobHouse = true;
         s.level = 1;
@@ -90,7 +96,32 @@ TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerb) {
         ASSERT_FALSE(items.empty()) << building;
         EXPECT_EQ(items.front().type, Menu::BUILDINGMENUITEM_CRAFT) << building;
         EXPECT_EQ(items.front().textKey, text) << building;
+        EXPECT_EQ(items.front().icon, icon) << building;
     }
+}
+
+// Every other button has the icon of what it does; the finish button shares the collect icon.
+TEST(BuildingMenuRing, EachButtonShowsTheIconOfItsAction) {
+    using Icon = Menu::Icon;
+    Menu::Situation s;
+    s.hasJobHouse = true;
+    s.level = 1;
+    s.crew = s.hasBoost = s.produceJob = true;
+    std::map<int, Icon> icons;
+    for (const auto& item : Menu::Plan(s)) {
+        icons[item.type] = item.icon;
+    }
+    s.upgrading = true;
+    for (const auto& item : Menu::Plan(s)) {
+        icons[item.type] = item.icon;
+    }
+    const std::map<int, Icon> expected{{Menu::BUILDINGMENUITEM_UPGRADECREW, Icon::CrewUpgrade},
+                                       {Menu::BUILDINGMENUITEM_BOOST, Icon::Boost},
+                                       {Menu::BUILDINGMENUITEM_CLAIM, Icon::Claim},
+                                       {Menu::BUILDINGMENUITEM_UPGRADE, Icon::Upgrade},
+                                       {Menu::BUILDINGMENUITEM_INFO, Icon::Info},
+                                       {Menu::BUILDINGMENUITEM_UPGRADING, Icon::Claim}};
+    EXPECT_EQ(icons, expected);
 }
 
 TEST(BuildingMenuRing, ACraftOrBoostRunningBlocksTheUpgradeWithItsReason) {

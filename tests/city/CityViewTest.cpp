@@ -17,6 +17,7 @@
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/BuildingManager.h"
+#include "city/views/BuildingMenuView.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
@@ -139,6 +140,15 @@ protected:
         CityView::BuildScene();
         Frames(2);
         return CityView::Instance();
+    }
+    static BuildingMenuItemView* MenuButton(CityView* view, const std::string& name) {
+        auto* menu = view->BuildingMenuObj ? view->BuildingMenuObj->GetComponent<BuildingMenuView>() : nullptr;
+        for (const auto& item : menu ? menu->Items : std::vector<Engine::Ref<BuildingMenuItemView>>{}) {
+            if (item && item->gameObject()->name == name) {
+                return item.Get();
+            }
+        }
+        return nullptr;
     }
     bool BaseShown(CityView* view, const char* slot) {
         const auto it = view->Slots.find(slot);
@@ -742,6 +752,58 @@ TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkin
 // The collect popup: one reward tile per collected currency, in the order first met; on the
 // server's answer each paid tile flies to its counter (with the amount the server paid) and the
 // counters stay held until 0.7 s after the answer; a currency the answer did not pay does not fly.
+// The collect button follows its job as the house holds it now: a reply that repopulates the
+// house replaces the job objects, and the next refresh shows the new record's progress; once the
+// job is gone the menu closes with its highlight.
+TEST_F(CityScene, TheCollectButtonReadsItsJobAnewAfterTheHouseIsRepopulated) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency_Oil"}])");
+    LoadJobs(R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true}])");
+    const auto produceSince = [](std::int64_t offset) {
+        return House("jh-2", "BLD_Crafting_Consumable", 1,
+                     R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil", "start_time": )" +
+                         std::to_string(std::int64_t(kStart) + offset) + R"(, "duration": 600})");
+    };
+    SetHouses({House("jh-1", "BLD_HQ", 1), produceSince(0)});
+    SetNow(150);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    ASSERT_TRUE(view->BuildingMenuObj);
+    BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Collect");
+    ASSERT_NE(item, nullptr);
+    Frames(1);
+    EXPECT_EQ(item->val_RewardAmt->text(), "25");
+    EXPECT_TRUE(item->canClaimProduce);
+    EXPECT_FALSE(item->fullBackground->activeSelf());
+    BuildingMenuItemView* info = MenuButton(view, "BuildingMenuButton_Info");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->img_Icon->sprite());
+    EXPECT_EQ(info->img_Icon->sprite()->name, "UI_City_Menu_Info");
+    EXPECT_TRUE(info->img_Icon->enabled());
+    EXPECT_EQ(info->transform()->localPosition(), item->transform()->localPosition() + view->BuildingMenuObj->GetComponent<BuildingMenuView>()->LocalDelta)
+        << "one step along from the collect button";
+
+    // The same job comes back from the server, started earlier: full now.
+    SetHouses({House("jh-1", "BLD_HQ", 1), produceSince(-600)});
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(item->val_RewardAmt->text(), "100");
+    EXPECT_TRUE(item->fullBackground->activeSelf()) << "ready to collect";
+    EXPECT_EQ(item->val_ButtonName->color(), item->clr_Collect);
+    EXPECT_FALSE(item->grayDownCover->activeSelf());
+
+    // At the storage cap a started job shows the storage-full look instead.
+    SetBalance("SoftCurrency_Oil", 500);
+    SetBalance("SoftCurrency_Oil_CurrentMax", 500);
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(item->errorBackground->activeSelf());
+    EXPECT_FALSE(item->fullBackground->activeSelf());
+
+    // The house no longer runs the job: the button closes the menu.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    world.StepSeconds(1.1f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+}
+
 TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
     Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
         {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "SoftCurrency_Supply"}])");

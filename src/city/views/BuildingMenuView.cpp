@@ -1,8 +1,8 @@
 #include "city/views/BuildingMenuView.h"
 #include "city/crafting/CraftingHubScreen.h"
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
+#include <utility>
 
 #include "city/CityFeature.h"
 #include "city/jobs/JobHouse.h"
@@ -61,6 +61,20 @@ std::string CraftTextKey(const std::string& buildingId) {
     return "!!CRAFT";
 }
 
+BuildingMenuView::Icon CraftIcon(const std::string& buildingId) {
+    using Icon = BuildingMenuView::Icon;
+    if (buildingId == "BLD_Crafting_Crew") {
+        return Icon::Training;
+    }
+    if (buildingId == "BLD_Crafting_Consumable") {
+        return Icon::Crafting;
+    }
+    if (buildingId == "BLD_Crafting_VehicleShard") {
+        return Icon::Forging;
+    }
+    return Icon::Craft;
+}
+
 std::string UpgradeBlockKey(const BuildingMenuView::Situation& s) {
     if (s.currentJobType == Orv::Jobs::CraftJob::TYPE) {
         if (s.buildingId == "BLD_Crafting_Crew") {
@@ -115,6 +129,17 @@ Engine::GameObject* BuildTemplate() {
     item->grayDownCover = look("Disabled", Engine::Color(0.2f, 0.2f, 0.2f, 0.5f));
     item->toolTipRoot.Reset(tile);
     menu->TilePrefab.Reset(item);
+    const Engine::Vector2 iconSize{64, 64};
+    menu->CraftSprite = Engine::Sprite::Create("UI_City_Menu_Craft", iconSize);
+    menu->ClaimSprite = Engine::Sprite::Create("UI_City_Menu_Claim", iconSize);
+    menu->UpgradeSprite = Engine::Sprite::Create("UI_City_Menu_Upgrade", iconSize);
+    menu->MoveSprite = Engine::Sprite::Create("UI_City_Menu_Move", iconSize);
+    menu->InfoSprite = Engine::Sprite::Create("UI_City_Menu_Info", iconSize);
+    menu->BoostSprite = Engine::Sprite::Create("UI_City_Menu_Boost", iconSize);
+    menu->CraftingSprite = Engine::Sprite::Create("UI_City_Menu_Crafting", iconSize);
+    menu->ForgingSprite = Engine::Sprite::Create("UI_City_Menu_Forging", iconSize);
+    menu->TrainingSprite = Engine::Sprite::Create("UI_City_Menu_Training", iconSize);
+    menu->CrewUpgradeSprite = Engine::Sprite::Create("UI_City_Menu_CrewUpgrade", iconSize);
     return root;
 }
 
@@ -153,31 +178,61 @@ std::vector<BuildingMenuView::PlannedItem> BuildingMenuView::Plan(const Situatio
     const bool open = !s.upgrading || s.level > 0;
     int index = 0;
     if (s.hasJobHouse && !s.upgrading && open && s.hasCraft) {
-        out.push_back({BUILDINGMENUITEM_CRAFT, "BuildingMenuButton_Craft", CraftTextKey(s.buildingId), index, {}});
+        out.push_back({BUILDINGMENUITEM_CRAFT, "BuildingMenuButton_Craft", CraftTextKey(s.buildingId), index, {},
+                       CraftIcon(s.buildingId)});
         index = 1;
     }
     if (s.hasJobHouse && open && s.crew) {
-        out.push_back({BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index++, {}});
+        out.push_back(
+            {BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index, {}, Icon::CrewUpgrade});
     }
     if (s.hasJobHouse && !s.upgrading && open && s.hasBoost) {
-        out.push_back({BUILDINGMENUITEM_BOOST, "BuildingMenuButton_Boost", "!!BOOST", index++, {}});
+        out.push_back({BUILDINGMENUITEM_BOOST, "BuildingMenuButton_Boost", "!!BOOST", index++, {}, Icon::Boost});
     }
     if (s.hasJobHouse && !s.upgrading && open && s.produceJob) {
-        out.push_back({BUILDINGMENUITEM_CLAIM, "BuildingMenuButton_Collect", "!!BUTTON_COLLECT", index++, {}});
+        out.push_back({BUILDINGMENUITEM_CLAIM, "BuildingMenuButton_Collect", "!!BUTTON_COLLECT", index++, {}, Icon::Claim});
     }
     if (s.hasJobHouse && !s.upgrading && open && !s.maxLevel) {
-        out.push_back({BUILDINGMENUITEM_UPGRADE, "BuildingMenuButton_Upgrade", "!!Upgrade", index++, UpgradeBlockKey(s)});
+        out.push_back({BUILDINGMENUITEM_UPGRADE, "BuildingMenuButton_Upgrade", "!!Upgrade", index++, UpgradeBlockKey(s),
+                       Icon::Upgrade});
     }
     if (open) {
-        out.push_back({BUILDINGMENUITEM_INFO, "BuildingMenuButton_Info", "!!BUTTON_INFO", index, {}});
+        out.push_back({BUILDINGMENUITEM_INFO, "BuildingMenuButton_Info", "!!BUTTON_INFO", index, {}, Icon::Info});
     }
     if (s.upgrading) {
-        out.push_back({BUILDINGMENUITEM_UPGRADING, "BuildingMenuButton_Complete", "!!BUTTON_BLD_INSTANT", index, {}});
+        out.push_back(
+            {BUILDINGMENUITEM_UPGRADING, "BuildingMenuButton_Complete", "!!BUTTON_BLD_INSTANT", index, {}, Icon::Claim});
     }
     return out;
 }
 
 // ---- the menu ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Engine::Sprite> BuildingMenuView::SpriteFor(Icon icon) const {
+    switch (icon) {
+    case Icon::Craft:
+        return CraftSprite;
+    case Icon::Claim:
+        return ClaimSprite;
+    case Icon::Upgrade:
+        return UpgradeSprite;
+    case Icon::Move:
+        return MoveSprite;
+    case Icon::Info:
+        return InfoSprite;
+    case Icon::Boost:
+        return BoostSprite;
+    case Icon::Crafting:
+        return CraftingSprite;
+    case Icon::Forging:
+        return ForgingSprite;
+    case Icon::Training:
+        return TrainingSprite;
+    case Icon::CrewUpgrade:
+        return CrewUpgradeSprite;
+    }
+    return nullptr;
+}
 
 Engine::GameObject* BuildingMenuView::Template() {
     static Engine::Ref<Engine::GameObject> made;
@@ -205,13 +260,7 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
         house ? dynamic_cast<Orv::Jobs::ProduceJob*>(house->GetCurrentJob()) : nullptr;
     std::string names;
     const std::vector<PlannedItem> plan = Plan(situation);
-    int lastIndex = 0;
-    for (const PlannedItem& planned : plan) {
-        lastIndex = std::max(lastIndex, planned.index);
-    }
-    // The ring is centred on its parent, which follows the building.
-    const Engine::Vector3 first = LocalDelta * (-0.5f * float(lastIndex));
-    ringHalfWidth = 0.5f * float(lastIndex) * std::abs(LocalDelta.x) + kTileHalfWidth;
+    const Engine::Vector3 first = ItemsParent->transform()->localPosition();
     for (const PlannedItem& planned : plan) {
         if (!TilePrefab) {
             break;
@@ -220,7 +269,7 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
         item->gameObject()->name = planned.objectName;
         item->transform()->SetLocalPosition(first + LocalDelta * float(planned.index));
         item->gameObject()->SetActive(true);
-        item->Setup(this, planned.type, planned.textKey, uniqueId, slotId,
+        item->Setup(this, planned.type, planned.textKey, SpriteFor(planned.icon), uniqueId, slotId,
                     planned.type == BUILDINGMENUITEM_CLAIM ? produce : nullptr, planned.blockKey);
         Items.emplace_back(item);
         names += (names.empty() ? "" : ",") + Loc(planned.textKey);
@@ -250,11 +299,7 @@ void BuildingMenuView::LateUpdate() {
     if (ItemsParent && ViewParent && CityCamController::HasInstance()) {
         const Engine::Vector3 at = CityCamController::Instance()->GetProjectedUIPos(ViewParent->transform()->position());
         ItemsParent->transform()->SetPosition(at);
-        Engine::Vector3 local = ItemsParent->transform()->localPosition() + ParentOffset;
-        // Kept between the home's side buttons, whatever plot the building stands on.
-        const float reach = std::max(0.0f, kClearHalfWidth - ringHalfWidth);
-        local.x = std::clamp(local.x, -reach, reach);
-        ItemsParent->transform()->SetLocalPosition(local);
+        ItemsParent->transform()->SetLocalPosition(ItemsParent->transform()->localPosition() + ParentOffset);
     }
 }
 
@@ -298,7 +343,8 @@ void BuildingMenuView::Closed() {
 // ---- one button -------------------------------------------------------------------------------------
 
 void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std::string& textKey,
-                                 const std::string& uniqueId, const std::string& slotId, Orv::Jobs::ProduceJob* job,
+                                 std::shared_ptr<Engine::Sprite> icon, const std::string& uniqueId,
+                                 const std::string& slotId, Orv::Jobs::ProduceJob* job,
                                  const std::string& blockActionTooltip) {
     buildingMenuView.Reset(inst);
     buildingTextView = inst ? inst->buildingTextView : Engine::Ref<BuildingTextView>();
@@ -306,8 +352,13 @@ void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std
     UniqueId = uniqueId;
     SlotId = slotId;
     UIUtils::SetText(val_ButtonName, Loc(textKey));
+    if (img_Icon && icon) {
+        img_Icon->SetSprite(std::move(icon));
+        img_Icon->SetEnabled(true);
+    }
     if (job) {
-        produceJob = job;
+        hasProduceJob = true;
+        produceJobId = job->UniqueID().value_or("");
         UIUtils::SetShown(rewardAmtRoot, true);
         currency = job->GetRewardCurrency();
         if (currency && img_Icon) {
@@ -323,6 +374,18 @@ void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std
         tooltipString = blockActionTooltip;
         isActionBlocked = true;
     }
+}
+
+Orv::Jobs::ProduceJob* BuildingMenuItemView::ProduceJobNow() const {
+    if (!hasProduceJob || !CityFeature::HasInstance()) {
+        return nullptr;
+    }
+    const OrvCore::JobHouse* house = CityFeature::Instance()->city.GetJobHouse(SlotId);
+    if (!house) {
+        return nullptr;
+    }
+    return dynamic_cast<Orv::Jobs::ProduceJob*>(produceJobId.empty() ? house->GetCurrentJob()
+                                                                      : house->GetJob(produceJobId));
 }
 
 void BuildingMenuItemView::Start() {
@@ -371,6 +434,7 @@ bool BuildingMenuItemView::RefreshOnce() {
         UIUtils::SetShown(purchaseBackground, true);
         return true;
     }
+    Orv::Jobs::ProduceJob* produceJob = ProduceJobNow();
     if (currency && produceJob) {
         const int amount = produceJob->GetProratedRewards().amount;
         UIUtils::SetText(val_RewardAmt, std::to_string(amount));
