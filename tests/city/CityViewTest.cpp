@@ -28,6 +28,7 @@
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
@@ -50,6 +51,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -802,6 +804,94 @@ TEST_F(CityScene, TheCollectButtonReadsItsJobAnewAfterTheHouseIsRepopulated) {
     world.StepSeconds(1.1f);
     Frames(2);
     EXPECT_FALSE(view->BuildingMenuObj);
+}
+
+// The finish button of a building under construction prices the speed-up in its currency and
+// closes the menu within a second once the building no longer builds.
+TEST_F(CityScene, TheFinishButtonPricesTheSpeedUpAndClosesTheMenuOnceTheBuildingStands) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "HardCurrency"}])");
+    PlaceRigUnderConstruction();
+    SetBalance("HardCurrency", 3);
+    SetNow(10);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+    BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(MenuButton(view, "BuildingMenuButton_Info"), nullptr) << "a first construction offers only its finish";
+    Frames(1);
+    EXPECT_EQ(finish->val_ButtonName->text(), OrvCore::OrvLocalization::Get("!!BUTTON_FINISH"));
+    EXPECT_TRUE(finish->costAmtRoot->activeSelf());
+    const Orv::Jobs::LatentJob* build = city->city.GetJobHouse("Slot_10_02")->GetCurrentJob();
+    ASSERT_NE(build, nullptr);
+    const auto costs = build->GetSpeedUpCosts();
+    ASSERT_TRUE(costs && !costs->empty());
+    const int price = costs->back().second;
+    EXPECT_GE(price, 1);
+    EXPECT_EQ(finish->val_CostAmt->text(), UIButtonArt::FormatPriceText(price, 3, true, "HardCurrency", {}, false));
+    EXPECT_TRUE(finish->purchaseBackground->activeSelf());
+
+    // The construction is done and claimed: the next refresh closes the menu.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1), House("jh-4", "BLD_Oil_Rig", 1)});
+    OrvCore::JobHouseEventArgs done{city->city.GetJobHouse("Slot_10_02")};
+    done.CurrentState = eJobHouseState::JOBHOUSESTATE_UPGRADING;
+    done.NewState = eJobHouseState::JOBHOUSESTATE_IDLE;
+    city->EventManager.FireEventJobHouseUpdated(done);
+    Frames(2);
+    world.StepSeconds(1.1f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+}
+
+// A button's action: a blocked one only explains itself, a collect with nothing to collect does
+// nothing at all; every other action clicks and closes the menu, the panels' actions keeping the
+// building lit.
+TEST_F(CityScene, TheMenuButtonsActAndCloseTheMenuByTheirKind) {
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    Engine::GameObject* lit = ScreenLayout::Box("Vignette", label->transform(), {0, 0}, {100, 100});
+    label->ShowVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "ShowVignette", true, 0.1f, false));
+    label->HideVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "HideVignette", false, 0.1f, false));
+    label->vignetteCancasGroup.Reset(lit->GetComponent<Engine::CanvasGroup>());
+    label->vignetteCancasGroup->SetAlpha(0);
+    using M = BuildingMenuView;
+    const struct Case {
+        const char* what;
+        int type;
+        bool blocked, canClaim;
+        bool closes, lit;
+    } cases[] = {
+        {"blocked upgrade", M::BUILDINGMENUITEM_UPGRADE, true, false, false, true},
+        {"collect with nothing to collect", M::BUILDINGMENUITEM_CLAIM, false, false, false, true},
+        {"upgrade", M::BUILDINGMENUITEM_UPGRADE, false, false, true, true},
+        {"info", M::BUILDINGMENUITEM_INFO, false, false, true, true},
+        {"craft", M::BUILDINGMENUITEM_CRAFT, false, false, true, false},
+        {"no action", M::BUILDINGMENUITEM_MOVE, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+        Frames(10);
+        BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Info");
+        ASSERT_NE(item, nullptr) << c.what;
+        ASSERT_TRUE(label->isVignetteShown()) << c.what;
+        item->buildingMenuItemType = c.type;
+        item->isActionBlocked = c.blocked;
+        item->tooltipString = c.blocked ? "!!CITY_BLD_UPGRADEPROHIBITED_CONSUMABLECRAFTING" : "";
+        item->canClaimProduce = c.canClaim;
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        item->OnClick();
+        Frames(10);
+        EXPECT_EQ(!OrvCore::OrvSoundPlayer::heardClips().empty(), c.closes) << c.what << ": the click";
+        EXPECT_EQ(!view->BuildingMenuObj, c.closes) << c.what;
+        EXPECT_EQ(label->isVignetteShown(), c.lit) << c.what;
+        EXPECT_EQ(label->isMenuOpen, !c.closes) << c.what;
+        if (view->BuildingMenuObj) {
+            view->ClearActiveBuildingMenu();
+        }
+        Settle();
+        label->ToggleVignette(false, false);
+        Frames(30);
+    }
 }
 
 TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
