@@ -30,6 +30,7 @@
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/PhysicsQueries.h"
@@ -46,6 +47,9 @@
 #include "home/MenusFixture.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "support/TableRows.h"
+#include "city/jobs/JobTypes.h"
+#include "core/ScenicUtils.h"
+#include "store/StoreDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
@@ -1053,6 +1057,129 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
         Settle();
         Frames(30);
         EXPECT_FALSE(label->isVignetteShown()) << c.how;
+    }
+}
+
+// The upgrade panel over an upgradable oil rig: one cost tile per currency of the upgrade, the
+// regular button priced by its duration, the instant one by its currency (the shortfall's
+// conversion added when the player can pay both), free under the free threshold.
+class UpgradePanelScene : public CityScene {
+protected:
+    void SetUp() override {
+        CityScene::SetUp();
+        LoadJobs(R"([{"id": "Job_Up_Rig", "t": "Build", "secs": 3600, "c": "SoftCurrency:1500,SoftCurrency_Oil:20",
+                      "su": "HardCurrency:50"}])");
+        LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
+          {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+           "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"},
+          {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "desc": "!!BLD_OIL_RIG_DESC", "a": "BLD_OilRig_01"},
+          {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "a": "BLD_OilRig_01", "j": "Job_Up_Rig"}])");
+        EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})"); // the conversions' host
+        Reload(StoreDataManager::Instance(), R"([
+            {"PackageID": "Store_SoftCurrency_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+             "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 500}])");
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "SoftCurrency_Oil"}])");
+        SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+                   House("jh-4", "BLD_Oil_Rig", 1)});
+        city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+          "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+          "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
+          "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+        Scene();
+        UpgradeBuildingPanel::RegisterTemplate();
+    }
+    void TearDown() override {
+        FeatureGateDataManager::Instance().Unload();
+        CityParamsDataManager::Instance().SpeedUpFreeThreshold = 0;
+        CityScene::TearDown();
+    }
+    UpgradeBuildingPanel* Open(const char* slot, const char* uid, UpgradeBuildingPanel::PanelType type) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(UpgradeBuildingPanel::infoSlotId, std::string(slot));
+        info->Set(UpgradeBuildingPanel::infoUniqueId, std::string(uid));
+        info->Set(UpgradeBuildingPanel::infoPanelType, int(type));
+        Push(UpgradeBuildingPanel::kShortName, info);
+        return dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+    }
+    static std::string PriceOf(const UIButtonArt* art) { return art->val_PurchaseCost->text(); }
+};
+
+TEST_F(UpgradePanelScene, CostTilesAndButtonPricesFollowTheUpgradeAndTheBalances) {
+    FeatureGateDataManager::Instance().Load(R"([{"id": "instant_auto_convert", "a": true, "f": true}])");
+    SetBalance("SoftCurrency_Oil", 30);
+    SetBalance("HardCurrency", 80);
+    ASSERT_TRUE(FeatureGateManager::IsFeatureActive("instant_auto_convert"));
+    ASSERT_EQ(CityUpsellPopup::MultiPurchaseProcess({{"SoftCurrency", 1500}}, nullptr).HCCost, 30);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->BuildCosts.size(), 2u);
+    const auto tileText = [](const Engine::Ref<Engine::GameObject>& tile) {
+        return tile->GetComponentInChildren<Engine::TextLabel>(true)->text();
+    };
+    EXPECT_EQ(tileText(panel->BuildCosts[0]), UIButtonArt::FormatPriceText(1500, 0, true, "SoftCurrency", {}, false));
+    EXPECT_EQ(tileText(panel->BuildCosts[1]), UIButtonArt::FormatPriceText(20, 30, true, "SoftCurrency_Oil", {}, false));
+    EXPECT_EQ(panel->BuildCosts[0]->transform()->parent(), panel->BuildCostGrid->transform());
+    EXPECT_TRUE(panel->BuildCosts[0]->activeInHierarchy());
+    EXPECT_NE(panel->BuildCosts[0]->GetComponentInChildren<Engine::Image>(true), nullptr) << "the currency's icon";
+    const std::uint32_t seconds = Orv::Jobs::BuildJob::GetBoostedDuration("BLD_Oil_Rig", 3600);
+    EXPECT_EQ(PriceOf(panel->ButtonUpgrade.Get()), "<nobr>" + OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
+    // 1500 coins short: three packs of 500 for 10 gems each, paid with the 50 of the speed-up.
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()),
+              "<nobr>" + UIButtonArt::FormatPriceText(80, 80, true, "HardCurrency", {}, false));
+    EXPECT_TRUE(panel->ButtonInstant->BottomPriceGroup->activeSelf());
+
+    // One gem short of both: the speed-up alone; a new population replaces the tiles.
+    SetBalance("HardCurrency", 79);
+    const Engine::Ref<Engine::GameObject> oldTile = panel->BuildCosts[0];
+    panel->Populate();
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()),
+              "<nobr>" + UIButtonArt::FormatPriceText(50, 79, true, "HardCurrency", {}, false));
+    ASSERT_EQ(panel->BuildCosts.size(), 2u);
+    Frames(1);
+    EXPECT_FALSE(oldTile) << "the earlier population's tile is gone";
+
+    // Under the free threshold, with nothing to convert, the instant upgrade costs nothing.
+    CityParamsDataManager::Instance().SpeedUpFreeThreshold = 4000;
+    SetBalance("SoftCurrency", 1500);
+    panel->Populate();
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()), "<nobr>" + OrvCore::OrvLocalization::Get("!!FREE"));
+}
+
+TEST_F(UpgradePanelScene, TheHighestLevelAndTheInfoTypeShowTheirOwnParts) {
+    UpgradeBuildingPanel* maxed = Open("Slot_10_03", "jh-2", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(maxed, nullptr);
+    const std::string maxText = OrvCore::OrvLocalization::Get("!!Err_Skill_Max_Level_Title");
+    EXPECT_TRUE(maxed->val_Maxed->gameObject()->activeSelf());
+    EXPECT_EQ(maxed->val_Maxed->text(), maxText);
+    EXPECT_EQ(maxed->val_Requirement->text(), maxText);
+    EXPECT_EQ(maxed->val_NextLevel->text(), std::to_string(city->city.GetJobHouse("Slot_10_03")->GetMaxLevel()));
+    EXPECT_FALSE(maxed->RegularButtons->activeSelf());
+    EXPECT_FALSE(maxed->SpecialButtons->activeSelf());
+    maxed->CloseScreen();
+    Settle();
+    Frames(30);
+
+    const struct Case {
+        const char* slot;
+        const char* uid;
+        bool permanent;
+    } cases[] = {{"Slot_10_01", "jh-1", true}, {"Slot_10_02", "jh-4", false}};
+    for (const Case& c : cases) {
+        UpgradeBuildingPanel* panel = Open(c.slot, c.uid, UpgradeBuildingPanel::PanelType::Info);
+        ASSERT_NE(panel, nullptr) << c.slot;
+        EXPECT_EQ(panel->InfoSpacingLayout->activeSelf(), c.permanent) << c.slot;
+        EXPECT_EQ(panel->InfoMoveButton->activeSelf(), !c.permanent) << c.slot;
+        EXPECT_EQ(panel->MainCostRoot->activeSelf(), !c.permanent) << c.slot;
+        EXPECT_FALSE(panel->BuildCostLayout->activeInHierarchy()) << c.slot << ": no upgrade cost in the Info type";
+        EXPECT_FALSE(panel->RegularButtons->activeSelf()) << c.slot;
+        EXPECT_FALSE(panel->SpecialButtons->activeSelf()) << c.slot;
+        panel->CloseScreen();
+        Settle();
+        Frames(30);
     }
 }
 
