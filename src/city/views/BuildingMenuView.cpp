@@ -129,17 +129,23 @@ Engine::GameObject* BuildTemplate() {
     item->grayDownCover = look("Disabled", Engine::Color(0.2f, 0.2f, 0.2f, 0.5f));
     item->toolTipRoot.Reset(tile);
     menu->TilePrefab.Reset(item);
-    const Engine::Vector2 iconSize{64, 64};
-    menu->CraftSprite = Engine::Sprite::Create("UI_City_Menu_Craft", iconSize);
-    menu->ClaimSprite = Engine::Sprite::Create("UI_City_Menu_Claim", iconSize);
-    menu->UpgradeSprite = Engine::Sprite::Create("UI_City_Menu_Upgrade", iconSize);
-    menu->MoveSprite = Engine::Sprite::Create("UI_City_Menu_Move", iconSize);
-    menu->InfoSprite = Engine::Sprite::Create("UI_City_Menu_Info", iconSize);
-    menu->BoostSprite = Engine::Sprite::Create("UI_City_Menu_Boost", iconSize);
-    menu->CraftingSprite = Engine::Sprite::Create("UI_City_Menu_Crafting", iconSize);
-    menu->ForgingSprite = Engine::Sprite::Create("UI_City_Menu_Forging", iconSize);
-    menu->TrainingSprite = Engine::Sprite::Create("UI_City_Menu_Training", iconSize);
-    menu->CrewUpgradeSprite = Engine::Sprite::Create("UI_City_Menu_CrewUpgrade", iconSize);
+    // Each icon is its own picture, drawn in its own colour.
+    const auto icon = [](const char* name, Engine::Color colour) {
+        auto sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->color = colour;
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    menu->CraftSprite = icon("UI_City_Menu_Craft", Engine::Color(0.85f, 0.55f, 0.2f));
+    menu->ClaimSprite = icon("UI_City_Menu_Claim", Engine::Color(0.95f, 0.8f, 0.2f));
+    menu->UpgradeSprite = icon("UI_City_Menu_Upgrade", Engine::Color(0.3f, 0.8f, 0.35f));
+    menu->MoveSprite = icon("UI_City_Menu_Move", Engine::Color(0.5f, 0.6f, 0.9f));
+    menu->InfoSprite = icon("UI_City_Menu_Info", Engine::Color(0.35f, 0.6f, 0.95f));
+    menu->BoostSprite = icon("UI_City_Menu_Boost", Engine::Color(0.9f, 0.35f, 0.6f));
+    menu->CraftingSprite = icon("UI_City_Menu_Crafting", Engine::Color(0.8f, 0.5f, 0.25f));
+    menu->ForgingSprite = icon("UI_City_Menu_Forging", Engine::Color(0.7f, 0.3f, 0.25f));
+    menu->TrainingSprite = icon("UI_City_Menu_Training", Engine::Color(0.4f, 0.75f, 0.7f));
+    menu->CrewUpgradeSprite = icon("UI_City_Menu_CrewUpgrade", Engine::Color(0.6f, 0.45f, 0.85f));
     return root;
 }
 

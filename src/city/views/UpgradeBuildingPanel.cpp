@@ -655,7 +655,7 @@ void UpgradeBuildingPanel::PopulateNewInfo(const OrvCore::JobHouseData& current,
     const UpgradeComparison comparison = UpgradeComparison::Build(in);
     std::string header = Loc(comparison.headerKey);
     if (!comparison.headerVerbKey.empty()) {
-        header = Replace(header, "<val1>", Loc("!!CRAFT"));
+        header = Replace(header, "<val1>", UpgradeComparison::HeaderVerb(comparison.headerVerbKey));
     }
     UIUtils::SetText(val_UpgradeTileHeader, header);
     showItemStats = showItemStats || comparison.showItemStats;
@@ -680,10 +680,7 @@ void UpgradeBuildingPanel::PopulateNewInfo(const OrvCore::JobHouseData& current,
     }
     for (const auto& [id, amount] : job->GetRewards()) {
         showItemStats = true;
-        CityUpgradeItemData data;
-        data.itemDescription = id;
-        data.upgradeValue = amount;
-        data.asReward = true;
+        const CityUpgradeItemData data = UpgradeComparison::RewardTileOf(id, amount, panelType == PanelType::Info);
         if (CityUpgradeItemTile* tile = AddTile(true, data, true)) {
             listScripts.emplace_back(tile);
         }
