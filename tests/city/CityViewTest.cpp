@@ -13,6 +13,7 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
+#include "city/crafting/CraftingHubScreen.h"
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
@@ -850,6 +851,7 @@ TEST_F(CityScene, TheFinishButtonPricesTheSpeedUpAndClosesTheMenuOnceTheBuilding
 // nothing at all; every other action clicks and closes the menu, the panels' actions keeping the
 // building lit.
 TEST_F(CityScene, TheMenuButtonsActAndCloseTheMenuByTheirKind) {
+    RegisterScreen<Probe<76>>(CraftingHubScreen::kShortName);
     CityView* view = Scene();
     BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
     ASSERT_NE(label, nullptr);
@@ -877,6 +879,7 @@ TEST_F(CityScene, TheMenuButtonsActAndCloseTheMenuByTheirKind) {
         Frames(10);
         BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Info");
         ASSERT_NE(item, nullptr) << c.what;
+        const std::string uid = item->UniqueId;
         ASSERT_TRUE(label->isVignetteShown()) << c.what;
         item->buildingMenuItemType = c.type;
         item->isActionBlocked = c.blocked;
@@ -893,6 +896,15 @@ TEST_F(CityScene, TheMenuButtonsActAndCloseTheMenuByTheirKind) {
             view->ClearActiveBuildingMenu();
         }
         Settle();
+        if (c.type == M::BUILDINGMENUITEM_CRAFT) {
+            UIScreen* hub = manager->GetScreen(CraftingHubScreen::kShortName);
+            ASSERT_NE(hub, nullptr) << "the crafting hub is queued";
+            ASSERT_TRUE(hub->InfoParam);
+            EXPECT_EQ(hub->InfoParam->TryGet<std::string>("infoSlotId"), "Slot_10_03");
+            EXPECT_EQ(hub->InfoParam->TryGet<std::string>("infoUniqueId"), uid);
+            hub->Close();
+            Settle();
+        }
         label->ToggleVignette(false, false);
         Frames(30);
     }
