@@ -1195,6 +1195,46 @@ TEST_F(UpgradePanelScene, TheHighestLevelAndTheInfoTypeShowTheirOwnParts) {
     }
 }
 
+// A regular upgrade leads the camera to the building at its first completion only; an instant one
+// stays where it is. Each completion repopulates the panel.
+TEST_F(UpgradePanelScene, ARegularUpgradeLeadsTheCameraToTheBuildingOnceAndAnInstantOneNever) {
+    class UpgradeServer : public RecordingCityServer {
+    public:
+        std::vector<bool> instants;
+        OrvCore::MessageCallback upgraded;
+        void UpgradeJobHouse(const std::string&, bool instant, OrvCore::MessageCallback callback) override {
+            instants.push_back(instant);
+            upgraded = std::move(callback);
+        }
+    };
+    auto server = std::make_unique<UpgradeServer>();
+    UpgradeServer* calls = server.get();
+    city->Server = std::move(server);
+    SetBalance("SoftCurrency", 1500);
+    SetBalance("SoftCurrency_Oil", 30);
+    SetBalance("HardCurrency", 100);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    const struct Case {
+        bool instant;
+        std::vector<std::size_t> clicksPerCompletion;
+    } cases[] = {{false, {1, 0}}, {true, {0, 0}}};
+    for (const Case& c : cases) {
+        panel->PerformBuildingUpgrade(c.instant);
+        ASSERT_EQ(calls->instants.size(), 1u) << c.instant;
+        EXPECT_EQ(calls->instants.front(), c.instant);
+        const OrvCore::MessageCallback completion = calls->upgraded;
+        for (std::size_t clicks : c.clicksPerCompletion) {
+            OrvCore::OrvSoundPlayer::ResetCounts();
+            panel->val_BuildingName->SetText("");
+            completion(true, nullptr);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), clicks) << "the way to the building";
+            EXPECT_FALSE(panel->val_BuildingName->text().empty()) << "repopulated";
+        }
+        calls->instants.clear();
+    }
+}
+
 // Moving the building plays the panel out first and only then makes way for the move screen; a
 // cancelled move brings the panel back with its intro.
 TEST_F(CityScene, TheUpgradePanelMakesWayForTheMoveOnceItHasPlayedOut) {

@@ -512,25 +512,32 @@ void UpgradeBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& a
     if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_UPGRADING && args.NewState == eJobHouseState::JOBHOUSESTATE_IDLE) {
         OrvCore::OrvSoundPlayer::PlayGUISound(bldgUpgradeSound, true, false, 1.0f, OrvCore::OrvSoundPlayer::default_maxPlayingCount);
         if (TutorialHooks::IsFTUEComplete()) {
-            if (UIManager::HasInstance()) {
-                UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-            }
-            Populate();
+            PopToThisAndPopulate();
         } else {
-            if (UIManager::HasInstance()) {
-                UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-            }
-            closeOnFocus = true;
+            PopToThisAndCloseOnFocus();
         }
     } else if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_IDLE &&
                args.NewState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
         RemoveListener();
         OrvCore::OrvSoundPlayer::PlayOneShot(bldgUpgradeSoundNotInstant);
-        if (UIManager::HasInstance()) {
-            UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-        }
-        closeOnFocus = true;
+        PopToThisAndCloseOnFocus();
     }
+}
+
+void UpgradeBuildingPanel::CloseOnFocus(bool) { closeOnFocus = true; }
+
+void UpgradeBuildingPanel::PopToThisAndCloseOnFocus() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
+    }
+    closeOnFocus = true;
+}
+
+void UpgradeBuildingPanel::PopToThisAndPopulate() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
+    }
+    Populate();
 }
 
 void UpgradeBuildingPanel::OnRegularClick() {

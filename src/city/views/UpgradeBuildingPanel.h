@@ -88,6 +88,10 @@ public:
     void GoToSlotID(std::string slotID, const OrvCore::JobHouseData* jobHouseData);
     void ReopenInfoPanel(bool cancel);
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
+    void CloseOnFocus(bool autoPanOnClose);
+    // Pops what stands over the panel, then closes it once it has focus again, or repopulates it.
+    void PopToThisAndCloseOnFocus();
+    void PopToThisAndPopulate();
 
     void OnRegularClick();
     void OnInstantClick();
