@@ -1,6 +1,7 @@
 #include "city/views/BuildingMenuView.h"
 #include "city/crafting/CraftingHubScreen.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -267,6 +268,11 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
     std::string names;
     const std::vector<PlannedItem> plan = Plan(situation);
     const Engine::Vector3 first = ItemsParent->transform()->localPosition();
+    ringMinOffset = ringMaxOffset = 0;
+    for (const PlannedItem& planned : plan) {
+        ringMinOffset = std::min(ringMinOffset, LocalDelta.x * float(planned.index));
+        ringMaxOffset = std::max(ringMaxOffset, LocalDelta.x * float(planned.index));
+    }
     for (const PlannedItem& planned : plan) {
         if (!TilePrefab) {
             break;
@@ -305,7 +311,13 @@ void BuildingMenuView::LateUpdate() {
     if (ItemsParent && ViewParent && CityCamController::HasInstance()) {
         const Engine::Vector3 at = CityCamController::Instance()->GetProjectedUIPos(ViewParent->transform()->position());
         ItemsParent->transform()->SetPosition(at);
-        ItemsParent->transform()->SetLocalPosition(ItemsParent->transform()->localPosition() + ParentOffset);
+        Engine::Vector3 local = ItemsParent->transform()->localPosition() + ParentOffset;
+        // Kept between the home's side buttons: a building near the edge would put its buttons
+        // under them, where they cannot be tapped. The buttons keep their steps from ItemsParent.
+        const float lo = -kClearHalfWidth + kTileHalfWidth - ringMinOffset;
+        const float hi = kClearHalfWidth - kTileHalfWidth - ringMaxOffset;
+        local.x = lo <= hi ? std::clamp(local.x, lo, hi) : 0.5f * (lo + hi);
+        ItemsParent->transform()->SetLocalPosition(local);
     }
 }
 

@@ -105,6 +105,11 @@ public:
     std::shared_ptr<Engine::Sprite> CraftSprite, ClaimSprite, UpgradeSprite, MoveSprite, InfoSprite, BoostSprite,
         CraftingSprite, ForgingSprite, TrainingSprite, CrewUpgradeSprite;
     std::shared_ptr<Engine::Sprite> SpriteFor(Icon icon) const;
+    // Half the width of the screen's middle that the home's side buttons leave clear, and half a button.
+    static constexpr float kClearHalfWidth = 300.0f;
+    static constexpr float kTileHalfWidth = 80.0f;
+    // The buttons' horizontal reach from ItemsParent (the least and the greatest step).
+    float ringMinOffset = 0, ringMaxOffset = 0;
     Engine::Vector3 ParentOffset{0, -170, 0};
     Engine::Vector3 LocalDelta{170, 0, 0};
     Engine::Ref<Engine::GameObject> ItemsParent, ViewParent;
