@@ -6,6 +6,7 @@
 #include "city/crafting/CraftingHubScreen.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CityTesting.h"
+#include "city/jobs/LatentJobData.h"
 #include "city/views/BuildingMenuView.h"
 #include "city/views/CityBuildingPanels.h"
 #include "city/views/CityUpgradeItemTile.h"
@@ -23,6 +25,9 @@
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "home/MenusFixture.h"
@@ -56,15 +61,15 @@ TEST(BuildingMenuRing, ButtonsAndTheirPlacesFollowTheSituation) {
         const char* expected;
     } cases[] = {
         {"first construction", situation([](auto& s) { s.level = 0, s.upgrading = true; }), "Complete@0"},
-        {"upgrading above level 0 with the crew",
+        {"upgrading above level 0 with the crew: all at the first place",
          situation([](auto& s) { s.level = 2, s.upgrading = true, s.crew = true, s.hasCraft = true; }),
-         "UpgradeCrew@0 Info@1 Complete@1"},
+         "UpgradeCrew@0 Info@0 Complete@0"},
         {"producing", situation([](auto& s) { s.produceJob = true; }), "Collect@0 Upgrade@1 Info@2"},
         {"workshop with everything",
          situation([](auto& s) { s.hasCraft = true, s.crew = true, s.hasBoost = true, s.produceJob = true; }),
-         "Craft@0 UpgradeCrew@1 Boost@2 Collect@3 Upgrade@4 Info@5"},
-        {"crew building at its highest level: its own place, never under another button",
-         situation([](auto& s) { s.crew = true, s.maxLevel = true; }), "UpgradeCrew@0 Info@1"},
+         "Craft@0 UpgradeCrew@1 Boost@1 Collect@2 Upgrade@3 Info@4"},
+        {"the crew upgrade takes the place without moving on",
+         situation([](auto& s) { s.crew = true, s.maxLevel = true; }), "UpgradeCrew@0 Info@0"},
         {"highest level", situation([](auto& s) { s.maxLevel = true; }), "Info@0"},
         {"empty slot", Menu::Situation{}, "Info@0"},
     };
@@ -73,14 +78,19 @@ TEST(BuildingMenuRing, ButtonsAndTheirPlacesFollowTheSituation) {
     }
 }
 
-TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerb) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Train)},
-        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft)},
-        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Forge)},
-        {"BLD_Oil_Rig", "!!CRAFT"},
+TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerbWithItsOwnIcon) {
+    using Icon = Menu::Icon;
+    const struct {
+        const char* building;
+        std::string text;
+        Icon icon;
+    } cases[] = {
+        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Train), Icon::Training},
+        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Craft), Icon::Crafting},
+        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Forge), Icon::Forging},
+        {"BLD_Oil_Rig", "!!CRAFT", Icon::Craft},
     };
-    for (const auto& [building, text] : cases) {
+    for (const auto& [building, text, icon] : cases) {
         Menu::Situation s;
         s.hasJobHouse = true;
         s.level = 1;
@@ -90,7 +100,32 @@ TEST(BuildingMenuRing, EachWorkshopsCraftButtonSaysItsOwnVerb) {
         ASSERT_FALSE(items.empty()) << building;
         EXPECT_EQ(items.front().type, Menu::BUILDINGMENUITEM_CRAFT) << building;
         EXPECT_EQ(items.front().textKey, text) << building;
+        EXPECT_EQ(items.front().icon, icon) << building;
     }
+}
+
+// Every other button has the icon of what it does; the finish button shares the collect icon.
+TEST(BuildingMenuRing, EachButtonShowsTheIconOfItsAction) {
+    using Icon = Menu::Icon;
+    Menu::Situation s;
+    s.hasJobHouse = true;
+    s.level = 1;
+    s.crew = s.hasBoost = s.produceJob = true;
+    std::map<int, Icon> icons;
+    for (const auto& item : Menu::Plan(s)) {
+        icons[item.type] = item.icon;
+    }
+    s.upgrading = true;
+    for (const auto& item : Menu::Plan(s)) {
+        icons[item.type] = item.icon;
+    }
+    const std::map<int, Icon> expected{{Menu::BUILDINGMENUITEM_UPGRADECREW, Icon::CrewUpgrade},
+                                       {Menu::BUILDINGMENUITEM_BOOST, Icon::Boost},
+                                       {Menu::BUILDINGMENUITEM_CLAIM, Icon::Claim},
+                                       {Menu::BUILDINGMENUITEM_UPGRADE, Icon::Upgrade},
+                                       {Menu::BUILDINGMENUITEM_INFO, Icon::Info},
+                                       {Menu::BUILDINGMENUITEM_UPGRADING, Icon::Claim}};
+    EXPECT_EQ(icons, expected);
 }
 
 TEST(BuildingMenuRing, ACraftOrBoostRunningBlocksTheUpgradeWithItsReason) {
@@ -210,6 +245,46 @@ TEST_F(Comparison, AtTheHighestLevelNothingIsAddedAndTheInfoTypeLeavesItBlank) {
     c = UpgradeComparison::Build(in);
     EXPECT_EQ(UpgradeComparison::UpgradeValueText(c.stats[0]), "");
     EXPECT_FALSE(c.showItemTiles);
+}
+
+// A job row's tile shows the job made from it: a craft names its recipe, any other kind shows
+// nothing even when its row has texts; the header names each workshop's verb.
+TEST_F(Comparison, JobTilesShowTheJobMadeFromTheirRowAndTheHeaderTheBuildingsVerb) {
+    LoadJobs(R"([{"id": "Craft_A", "t": "Craft", "r": "IR_A", "secs": 60, "dn": "!!A", "dd": "!!A_DESC",
+                  "di": "Icons/A"},
+                 {"id": "Oil100", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 3600, "dn": "!!PRODUCE",
+                  "di": "Icons/Oil"}])");
+    const auto tileOf = [](const char* id) {
+        const BuildingJobData* row = BuildingJobDataManager::Instance().GetData(id, true);
+        EXPECT_NE(row, nullptr) << id;
+        return row ? UpgradeComparison::JobTileOf(*row) : CityUpgradeItemData{};
+    };
+    const struct {
+        const char* row;
+        std::string name, description, icon;
+    } cases[] = {
+        {"Craft_A", "!!A", "!!A_DESC", "Icons/A"},
+        {"Oil100", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const CityUpgradeItemData tile = tileOf(c.row);
+        EXPECT_EQ(tile.itemName, c.name) << c.row;
+        EXPECT_EQ(tile.itemDescription, c.description) << c.row;
+        EXPECT_EQ(tile.iconPath, c.icon) << c.row;
+    }
+
+    using Verb = CraftingHubScreen::CraftVerb;
+    const std::pair<const char*, std::string> verbs[] = {
+        {"BLD_Crafting_Crew", CraftingHubScreen::GetCraftVerb(Verb::Train)},
+        {"BLD_Crafting_Consumable", CraftingHubScreen::GetCraftVerb(Verb::Craft)},
+        {"BLD_Crafting_VehicleShard", CraftingHubScreen::GetCraftVerb(Verb::Forge)},
+        {"BLD_Feature_Boost", CraftingHubScreen::GetCraftVerb(Verb::Boost)},
+        {"BLD_Oil_Rig", OrvCore::OrvLocalization::Get("!!CRAFT")},
+    };
+    for (const auto& [building, verb] : verbs) {
+        EXPECT_EQ(UpgradeComparison::HeaderVerb(building), verb) << building;
+    }
+    EXPECT_NE(UpgradeComparison::HeaderVerb("BLD_Feature_Boost"), UpgradeComparison::HeaderVerb("BLD_Oil_Rig"));
 }
 
 TEST(ComparisonTip, TheNameIsBoldAndTheLineBreakOnlyFollowsAName) {
@@ -340,6 +415,122 @@ TEST_F(CityScreens, ABuilderWithNoTimeLeftShowsFinishedAtOnce) {
     tile->progCurrentTime = 90.7f;
     tile->StepCountdown(0.5f);
     EXPECT_EQ(label->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(90));
+}
+
+// One comparison tile shown from its data: counts and caps from 1, the boost mark, a reward
+// without its current value, a cap in place of the icon, a building's own name and picture; its
+// own control stays usable for the tool tip.
+TEST_F(CityScreens, AComparisonTileShowsWhatItsDataGives) {
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    Engine::GameObject* prefab = CityUpgradeItemTile::BuildTemplate("Tile", holder->transform());
+    LoadBuildings(R"([{"id": "A1", "bid": "A", "lvl": 1, "nm": "!!A_NAME", "desc": "!!A_DESC", "a": "BLD_A"}])");
+    const OrvCore::JobHouseData* row =
+        static_cast<OrvCore::IJobHouseDataManager&>(BuildingDataManager::Instance()).GetData("A", 1);
+    ASSERT_NE(row, nullptr);
+    const auto data = [](auto change) {
+        CityUpgradeItemData d;
+        d.iconPath = "Icons/Oil";
+        d.itemDescription = "Oil";
+        d.currentValue = 7;
+        d.upgradeValue = 3;
+        change(d);
+        return d;
+    };
+    const struct Case {
+        const char* what;
+        CityUpgradeItemData data;
+        bool asReward;
+        bool icon, count, cap, boosted, building;
+        const char* current;
+        const char* upgrade;
+    } cases[] = {
+        {"plain stat", data([](auto&) {}), false, true, false, false, false, false, "7", "+3"},
+        {"no icon path", data([](auto& d) { d.iconPath.clear(); }), false, false, false, false, false, false, "7", "+3"},
+        {"one more house", data([](auto& d) { d.addedHouseCount = 1; }), false, true, true, false, false, false, "7", "+3"},
+        {"no added house", data([](auto& d) { d.addedHouseCount = 0; }), false, true, false, false, false, false, "7", "+3"},
+        {"level cap", data([](auto& d) { d.addedLevelCap = 4; }), false, true, false, true, false, false, "7", "+3"},
+        {"boosted", data([](auto& d) { d.showBoosted = true; }), false, true, false, false, true, false, "7", "+3"},
+        {"reward", data([](auto& d) { d.currentValue = 0; }), true, true, false, false, false, false, "", "+3"},
+        {"difference as cap", data([](auto& d) { d.showDifferenceAsCap = true; }), false, false, false, true, false,
+         false, "7", "+3"},
+        {"hidden values", data([](auto& d) { d.hideValUpgrades = true; }), false, true, false, false, false, false, "7",
+         ""},
+        {"building", data([&](auto& d) { d.iconPath.clear(), d.buildingData = row; }), false, false, false, false,
+         false, true, "7", "+3"},
+    };
+    for (const Case& c : cases) {
+        Engine::GameObject* copy = Engine::Instantiate(prefab, holder->transform());
+        copy->SetActive(true);
+        auto* tile = copy->GetComponent<CityUpgradeItemTile>();
+        ASSERT_NE(tile, nullptr);
+        tile->Populate(c.data, c.asReward);
+        EXPECT_EQ(tile->img_Icon->gameObject()->activeSelf(), c.icon) << c.what;
+        EXPECT_EQ(tile->val_Count->gameObject()->activeSelf(), c.count) << c.what;
+        if (c.count) {
+            EXPECT_EQ(tile->val_Count->text(), "x1") << c.what;
+        }
+        EXPECT_EQ(tile->icon_LevelCap->activeSelf(), c.cap) << c.what;
+        EXPECT_EQ(tile->icon_Boosted->activeSelf(), c.boosted) << c.what;
+        EXPECT_EQ(tile->buildingIconRoot->activeSelf(), c.building) << c.what;
+        EXPECT_EQ(tile->val_CurrentValue->text(), c.current) << c.what;
+        EXPECT_EQ(tile->val_UpgradeValue->text(), c.upgrade) << c.what;
+        if (c.building) {
+            EXPECT_EQ(tile->cityUpgradeItemData.itemName, "!!A_NAME");
+            EXPECT_EQ(tile->val_Desc->text(), OrvCore::OrvLocalization::Get("!!A_DESC"));
+        }
+        ASSERT_TRUE(tile->infoButton) << c.what;
+        EXPECT_TRUE(tile->infoButton->interactable()) << c.what << ": the tool tip stays reachable";
+        Engine::Object::DestroyImmediate(copy);
+    }
+
+    // A reward of the upgrade: the item's name and icon, the amount as what it adds.
+    EconomyTest::Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins", "IconTexture": "Icons/Coins"}])");
+    const CityUpgradeItemData reward = UpgradeComparison::RewardTileOf("SoftCurrency", 50, false);
+    EXPECT_EQ(reward.itemDescription, InventoryItem("SoftCurrency").GetItemName());
+    EXPECT_EQ(reward.iconPath, "Icons/Coins");
+    EXPECT_EQ(reward.currentValue, 0);
+    EXPECT_EQ(reward.upgradeValue, 50);
+    Engine::GameObject* copy = Engine::Instantiate(prefab, holder->transform());
+    copy->SetActive(true);
+    auto* tile = copy->GetComponent<CityUpgradeItemTile>();
+    tile->Populate(reward, true);
+    EXPECT_EQ(tile->val_UpgradeValue->text(), "+50");
+    EXPECT_EQ(tile->val_CurrentValue->text(), "");
+    EXPECT_TRUE(tile->img_Icon->gameObject()->activeSelf());
+    Engine::Object::DestroyImmediate(holder);
+}
+
+// The panel's spacers put every tile's values in one column: each tile's front and back parts
+// and spacers add up to the widest tile's.
+TEST_F(CityScreens, TheUpgradePanelLinesTheTilesValuesUpInOneColumn) {
+    Push(UpgradeBuildingPanel::kShortName);
+    auto* panel = dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    Engine::GameObject* prefab = CityUpgradeItemTile::BuildTemplate("Tile", holder->transform());
+    const float widths[] = {60, 140, 100};
+    std::vector<CityUpgradeItemTile*> tiles;
+    for (float width : widths) {
+        Engine::GameObject* copy = Engine::Instantiate(prefab, holder->transform());
+        copy->SetActive(true);
+        auto* tile = copy->GetComponent<CityUpgradeItemTile>();
+        CityUpgradeItemData d;
+        d.iconPath = width > 100 ? "Icons/Oil" : "";
+        tile->Populate(d, false);
+        tile->val_CurrentValue->rectTransform()->SetSizeDelta({width, 50});
+        tile->val_UpgradeValue->rectTransform()->SetSizeDelta({200 - width, 50});
+        panel->listScripts.emplace_back(tile);
+        tiles.push_back(tile);
+    }
+    panel->UpdateListSpacers();
+    const float front = 55 + 140 + 5, back = 200 - 60 + 5;
+    for (CityUpgradeItemTile* tile : tiles) {
+        EXPECT_FLOAT_EQ(tile->lastKnownFrontTextWidth + tile->frontSpacer->minWidth(), front);
+        EXPECT_FLOAT_EQ(tile->lastKnownBackTextWidth + tile->backSpacer->minWidth(), back);
+    }
+    panel->listScripts.clear();
+    Engine::Object::DestroyImmediate(holder);
 }
 
 TEST_F(CityScreens, AZoneWhoseGroupNoRowUnlocksNeedsAnUnreachableLevel) {

@@ -15,12 +15,14 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
+#include "city/crafting/CraftingHubScreen.h"
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/JobHouseAutoClaimer.h"
 #include "city/jobs/Slotter.h"
 #include "city/views/BuildingManager.h"
+#include "city/views/BuildingMenuView.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityBuildMenuPopup.h"
@@ -34,9 +36,11 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/Tweens.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/Camera.h"
@@ -57,12 +61,16 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "store/CurrencyPrompts.h"
 #include "support/TableRows.h"
+#include "city/jobs/JobTypes.h"
+#include "core/ScenicUtils.h"
+#include "store/StoreDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -153,6 +161,15 @@ protected:
         CityView::BuildScene();
         Frames(2);
         return CityView::Instance();
+    }
+    static BuildingMenuItemView* MenuButton(CityView* view, const std::string& name) {
+        auto* menu = view->BuildingMenuObj ? view->BuildingMenuObj->GetComponent<BuildingMenuView>() : nullptr;
+        for (const auto& item : menu ? menu->Items : std::vector<Engine::Ref<BuildingMenuItemView>>{}) {
+            if (item && item->gameObject()->name == name) {
+                return item.Get();
+            }
+        }
+        return nullptr;
     }
     bool BaseShown(CityView* view, const char* slot) {
         const auto it = view->Slots.find(slot);
@@ -1287,6 +1304,156 @@ TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkin
     EXPECT_FALSE(hq->spawnedAnimObj) << "the request removes it";
 }
 
+// The collect button follows its job as the house holds it now: a reply that repopulates the
+// house replaces the job objects, and the next refresh shows the new record's progress; once the
+// job is gone the menu closes with its highlight.
+TEST_F(CityScene, TheCollectButtonReadsItsJobAnewAfterTheHouseIsRepopulated) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency_Oil"}])");
+    LoadJobs(R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true}])");
+    const auto produceSince = [](std::int64_t offset) {
+        return House("jh-2", "BLD_Crafting_Consumable", 1,
+                     R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil", "start_time": )" +
+                         std::to_string(std::int64_t(kStart) + offset) + R"(, "duration": 600})");
+    };
+    SetHouses({House("jh-1", "BLD_HQ", 1), produceSince(0)});
+    SetNow(150);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    ASSERT_TRUE(view->BuildingMenuObj);
+    BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Collect");
+    ASSERT_NE(item, nullptr);
+    Frames(1);
+    EXPECT_EQ(item->val_RewardAmt->text(), "25");
+    EXPECT_TRUE(item->canClaimProduce);
+    EXPECT_FALSE(item->fullBackground->activeSelf());
+    BuildingMenuItemView* info = MenuButton(view, "BuildingMenuButton_Info");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->img_Icon->sprite());
+    EXPECT_EQ(info->img_Icon->sprite()->name, "UI_City_Menu_Info");
+    EXPECT_TRUE(info->img_Icon->enabled());
+    EXPECT_EQ(info->transform()->localPosition(), item->transform()->localPosition() + view->BuildingMenuObj->GetComponent<BuildingMenuView>()->LocalDelta)
+        << "one step along from the collect button";
+
+    // The same job comes back from the server, started earlier: full now.
+    SetHouses({House("jh-1", "BLD_HQ", 1), produceSince(-600)});
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(item->val_RewardAmt->text(), "100");
+    EXPECT_TRUE(item->fullBackground->activeSelf()) << "ready to collect";
+    EXPECT_EQ(item->val_ButtonName->color(), item->clr_Collect);
+    EXPECT_FALSE(item->grayDownCover->activeSelf());
+
+    // At the storage cap a started job shows the storage-full look instead.
+    SetBalance("SoftCurrency_Oil", 500);
+    SetBalance("SoftCurrency_Oil_CurrentMax", 500);
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(item->errorBackground->activeSelf());
+    EXPECT_FALSE(item->fullBackground->activeSelf());
+
+    // The house no longer runs the job: the button closes the menu.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    world.StepSeconds(1.1f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+}
+
+// The finish button of a building under construction prices the speed-up in its currency and
+// closes the menu within a second once the building no longer builds.
+TEST_F(CityScene, TheFinishButtonPricesTheSpeedUpAndClosesTheMenuOnceTheBuildingStands) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "HardCurrency"}])");
+    PlaceRigUnderConstruction();
+    SetBalance("HardCurrency", 3);
+    SetNow(10);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+    BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(MenuButton(view, "BuildingMenuButton_Info"), nullptr) << "a first construction offers only its finish";
+    Frames(1);
+    EXPECT_EQ(finish->val_ButtonName->text(), OrvCore::OrvLocalization::Get("!!BUTTON_FINISH"));
+    EXPECT_TRUE(finish->costAmtRoot->activeSelf());
+    const Orv::Jobs::LatentJob* build = city->city.GetJobHouse("Slot_10_02")->GetCurrentJob();
+    ASSERT_NE(build, nullptr);
+    const auto costs = build->GetSpeedUpCosts();
+    ASSERT_TRUE(costs && !costs->empty());
+    const int price = costs->back().second;
+    EXPECT_GE(price, 1);
+    EXPECT_EQ(finish->val_CostAmt->text(), UIButtonArt::FormatPriceText(price, 3, true, "HardCurrency", {}, false));
+    EXPECT_TRUE(finish->purchaseBackground->activeSelf());
+
+    // The construction is done and claimed: the next refresh closes the menu.
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1), House("jh-4", "BLD_Oil_Rig", 1)});
+    OrvCore::JobHouseEventArgs done{city->city.GetJobHouse("Slot_10_02")};
+    done.CurrentState = eJobHouseState::JOBHOUSESTATE_UPGRADING;
+    done.NewState = eJobHouseState::JOBHOUSESTATE_IDLE;
+    city->EventManager.FireEventJobHouseUpdated(done);
+    Frames(2);
+    world.StepSeconds(1.1f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+}
+
+// A button's action: a blocked one only explains itself, a collect with nothing to collect does
+// nothing at all; every other action clicks and closes the menu, the panels' actions keeping the
+// building lit.
+TEST_F(CityScene, TheMenuButtonsActAndCloseTheMenuByTheirKind) {
+    RegisterScreen<Probe<76>>(CraftingHubScreen::kShortName);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    Engine::GameObject* lit = ScreenLayout::Box("Vignette", label->transform(), {0, 0}, {100, 100});
+    label->ShowVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "ShowVignette", true, 0.1f, false));
+    label->HideVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "HideVignette", false, 0.1f, false));
+    label->vignetteCancasGroup.Reset(lit->GetComponent<Engine::CanvasGroup>());
+    label->vignetteCancasGroup->SetAlpha(0);
+    using M = BuildingMenuView;
+    const struct Case {
+        const char* what;
+        int type;
+        bool blocked, canClaim;
+        bool closes, lit;
+    } cases[] = {
+        {"blocked upgrade", M::BUILDINGMENUITEM_UPGRADE, true, false, false, true},
+        {"collect with nothing to collect", M::BUILDINGMENUITEM_CLAIM, false, false, false, true},
+        {"upgrade", M::BUILDINGMENUITEM_UPGRADE, false, false, true, true},
+        {"info", M::BUILDINGMENUITEM_INFO, false, false, true, true},
+        {"craft", M::BUILDINGMENUITEM_CRAFT, false, false, true, false},
+        {"no action", M::BUILDINGMENUITEM_MOVE, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+        Frames(10);
+        BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Info");
+        ASSERT_NE(item, nullptr) << c.what;
+        const std::string uid = item->UniqueId;
+        ASSERT_TRUE(label->isVignetteShown()) << c.what;
+        item->buildingMenuItemType = c.type;
+        item->isActionBlocked = c.blocked;
+        item->tooltipString = c.blocked ? "!!CITY_BLD_UPGRADEPROHIBITED_CONSUMABLECRAFTING" : "";
+        item->canClaimProduce = c.canClaim;
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        item->OnClick();
+        Frames(10);
+        EXPECT_EQ(!OrvCore::OrvSoundPlayer::heardClips().empty(), c.closes) << c.what << ": the click";
+        EXPECT_EQ(!view->BuildingMenuObj, c.closes) << c.what;
+        EXPECT_EQ(label->isVignetteShown(), c.lit) << c.what;
+        EXPECT_EQ(label->isMenuOpen, !c.closes) << c.what;
+        if (view->BuildingMenuObj) {
+            view->ClearActiveBuildingMenu();
+        }
+        Settle();
+        if (c.type == M::BUILDINGMENUITEM_CRAFT) {
+            UIScreen* hub = manager->GetScreen(CraftingHubScreen::kShortName);
+            ASSERT_NE(hub, nullptr) << "the crafting hub is queued";
+            ASSERT_TRUE(hub->InfoParam);
+            EXPECT_EQ(hub->InfoParam->TryGet<std::string>("infoSlotId"), "Slot_10_03");
+            EXPECT_EQ(hub->InfoParam->TryGet<std::string>("infoUniqueId"), uid);
+            hub->Close();
+            Settle();
+        }
+        label->ToggleVignette(false, false);
+        Frames(30);
+    }
+}
 
 // The collect popup: one reward tile per collected currency, in the order first met; on the
 // server's answer every tile flies to its counter as shown (what was paid is the counters' to
@@ -1544,6 +1711,169 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
         Settle();
         Frames(30);
         EXPECT_FALSE(label->isVignetteShown()) << c.how;
+    }
+}
+
+// The upgrade panel over an upgradable oil rig: one cost tile per currency of the upgrade, the
+// regular button priced by its duration, the instant one by its currency (the shortfall's
+// conversion added when the player can pay both), free under the free threshold.
+class UpgradePanelScene : public CityScene {
+protected:
+    void SetUp() override {
+        CityScene::SetUp();
+        LoadJobs(R"([{"id": "Job_Up_Rig", "t": "Build", "secs": 3600, "c": "SoftCurrency:1500,SoftCurrency_Oil:20",
+                      "su": "HardCurrency:50"}])");
+        LoadBuildings(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
+          {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+           "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"},
+          {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "desc": "!!BLD_OIL_RIG_DESC", "a": "BLD_OilRig_01"},
+          {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "a": "BLD_OilRig_01", "j": "Job_Up_Rig"}])");
+        EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})"); // the conversions' host
+        Reload(StoreDataManager::Instance(), R"([
+            {"PackageID": "Store_SoftCurrency_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+             "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 500}])");
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "SoftCurrency_Oil"}])");
+        SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+                   House("jh-4", "BLD_Oil_Rig", 1)});
+        city->city.Populate(Engine::Json::Parse(R"({"UniqueID": "S1", "OwnerID": "p1", "SlotDict": {
+          "Slot_10_01": {"slot_type": "HQ", "item_id": "jh-1"},
+          "Slot_10_02": {"slot_type": "Production", "item_id": "jh-4"},
+          "Slot_10_03": {"slot_type": "Workshop", "item_id": "jh-2"}}})").as_object());
+        Scene();
+        UpgradeBuildingPanel::RegisterTemplate();
+    }
+    void TearDown() override {
+        FeatureGateDataManager::Instance().Unload();
+        CityParamsDataManager::Instance().SpeedUpFreeThreshold = 0;
+        CityScene::TearDown();
+    }
+    UpgradeBuildingPanel* Open(const char* slot, const char* uid, UpgradeBuildingPanel::PanelType type) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(UpgradeBuildingPanel::infoSlotId, std::string(slot));
+        info->Set(UpgradeBuildingPanel::infoUniqueId, std::string(uid));
+        info->Set(UpgradeBuildingPanel::infoPanelType, int(type));
+        Push(UpgradeBuildingPanel::kShortName, info);
+        return dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+    }
+    static std::string PriceOf(const UIButtonArt* art) { return art->val_PurchaseCost->text(); }
+};
+
+TEST_F(UpgradePanelScene, CostTilesAndButtonPricesFollowTheUpgradeAndTheBalances) {
+    FeatureGateDataManager::Instance().Load(R"([{"id": "instant_auto_convert", "a": true, "f": true}])");
+    SetBalance("SoftCurrency_Oil", 30);
+    SetBalance("HardCurrency", 80);
+    ASSERT_TRUE(FeatureGateManager::IsFeatureActive("instant_auto_convert"));
+    ASSERT_EQ(CityUpsellPopup::MultiPurchaseProcess({{"SoftCurrency", 1500}}, nullptr).HCCost, 30);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->BuildCosts.size(), 2u);
+    const auto tileText = [](const Engine::Ref<Engine::GameObject>& tile) {
+        return tile->GetComponentInChildren<Engine::TextLabel>(true)->text();
+    };
+    EXPECT_EQ(tileText(panel->BuildCosts[0]), UIButtonArt::FormatPriceText(1500, 0, true, "SoftCurrency", {}, false));
+    EXPECT_EQ(tileText(panel->BuildCosts[1]), UIButtonArt::FormatPriceText(20, 30, true, "SoftCurrency_Oil", {}, false));
+    EXPECT_EQ(panel->BuildCosts[0]->transform()->parent(), panel->BuildCostGrid->transform());
+    EXPECT_TRUE(panel->BuildCosts[0]->activeInHierarchy());
+    EXPECT_NE(panel->BuildCosts[0]->GetComponentInChildren<Engine::Image>(true), nullptr) << "the currency's icon";
+    const std::uint32_t seconds = Orv::Jobs::BuildJob::GetBoostedDuration("BLD_Oil_Rig", 3600);
+    EXPECT_EQ(PriceOf(panel->ButtonUpgrade.Get()), "<nobr>" + OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
+    // 1500 coins short: three packs of 500 for 10 gems each, paid with the 50 of the speed-up.
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()),
+              "<nobr>" + UIButtonArt::FormatPriceText(80, 80, true, "HardCurrency", {}, false));
+    EXPECT_TRUE(panel->ButtonInstant->BottomPriceGroup->activeSelf());
+
+    // One gem short of both: the speed-up alone; a new population replaces the tiles.
+    SetBalance("HardCurrency", 79);
+    const Engine::Ref<Engine::GameObject> oldTile = panel->BuildCosts[0];
+    panel->Populate();
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()),
+              "<nobr>" + UIButtonArt::FormatPriceText(50, 79, true, "HardCurrency", {}, false));
+    ASSERT_EQ(panel->BuildCosts.size(), 2u);
+    Frames(1);
+    EXPECT_FALSE(oldTile) << "the earlier population's tile is gone";
+
+    // Under the free threshold, with nothing to convert, the instant upgrade costs nothing.
+    CityParamsDataManager::Instance().SpeedUpFreeThreshold = 4000;
+    SetBalance("SoftCurrency", 1500);
+    panel->Populate();
+    EXPECT_EQ(PriceOf(panel->ButtonInstant.Get()), "<nobr>" + OrvCore::OrvLocalization::Get("!!FREE"));
+}
+
+TEST_F(UpgradePanelScene, TheHighestLevelAndTheInfoTypeShowTheirOwnParts) {
+    UpgradeBuildingPanel* maxed = Open("Slot_10_03", "jh-2", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(maxed, nullptr);
+    const std::string maxText = OrvCore::OrvLocalization::Get("!!Err_Skill_Max_Level_Title");
+    EXPECT_TRUE(maxed->val_Maxed->gameObject()->activeSelf());
+    EXPECT_EQ(maxed->val_Maxed->text(), maxText);
+    EXPECT_EQ(maxed->val_Requirement->text(), maxText);
+    EXPECT_EQ(maxed->val_NextLevel->text(), std::to_string(city->city.GetJobHouse("Slot_10_03")->GetMaxLevel()));
+    EXPECT_FALSE(maxed->RegularButtons->activeSelf());
+    EXPECT_FALSE(maxed->SpecialButtons->activeSelf());
+    maxed->CloseScreen();
+    Settle();
+    Frames(30);
+
+    const struct Case {
+        const char* slot;
+        const char* uid;
+        bool permanent;
+    } cases[] = {{"Slot_10_01", "jh-1", true}, {"Slot_10_02", "jh-4", false}};
+    for (const Case& c : cases) {
+        UpgradeBuildingPanel* panel = Open(c.slot, c.uid, UpgradeBuildingPanel::PanelType::Info);
+        ASSERT_NE(panel, nullptr) << c.slot;
+        EXPECT_EQ(panel->InfoSpacingLayout->activeSelf(), c.permanent) << c.slot;
+        EXPECT_EQ(panel->InfoMoveButton->activeSelf(), !c.permanent) << c.slot;
+        EXPECT_EQ(panel->MainCostRoot->activeSelf(), !c.permanent) << c.slot;
+        EXPECT_FALSE(panel->BuildCostLayout->activeInHierarchy()) << c.slot << ": no upgrade cost in the Info type";
+        EXPECT_FALSE(panel->RegularButtons->activeSelf()) << c.slot;
+        EXPECT_FALSE(panel->SpecialButtons->activeSelf()) << c.slot;
+        panel->CloseScreen();
+        Settle();
+        Frames(30);
+    }
+}
+
+// A regular upgrade leads the camera to the building at its first completion only; an instant one
+// stays where it is. Each completion repopulates the panel.
+TEST_F(UpgradePanelScene, ARegularUpgradeLeadsTheCameraToTheBuildingOnceAndAnInstantOneNever) {
+    class UpgradeServer : public RecordingCityServer {
+    public:
+        std::vector<bool> instants;
+        OrvCore::MessageCallback upgraded;
+        void UpgradeJobHouse(const std::string&, bool instant, OrvCore::MessageCallback callback) override {
+            instants.push_back(instant);
+            upgraded = std::move(callback);
+        }
+    };
+    auto server = std::make_unique<UpgradeServer>();
+    UpgradeServer* calls = server.get();
+    city->Server = std::move(server);
+    SetBalance("SoftCurrency", 1500);
+    SetBalance("SoftCurrency_Oil", 30);
+    SetBalance("HardCurrency", 100);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    const struct Case {
+        bool instant;
+        std::vector<std::size_t> clicksPerCompletion;
+    } cases[] = {{false, {1, 0}}, {true, {0, 0}}};
+    for (const Case& c : cases) {
+        panel->PerformBuildingUpgrade(c.instant);
+        ASSERT_EQ(calls->instants.size(), 1u) << c.instant;
+        EXPECT_EQ(calls->instants.front(), c.instant);
+        const OrvCore::MessageCallback completion = calls->upgraded;
+        for (std::size_t clicks : c.clicksPerCompletion) {
+            OrvCore::OrvSoundPlayer::ResetCounts();
+            panel->val_BuildingName->SetText("");
+            completion(true, nullptr);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), clicks) << "the way to the building";
+            EXPECT_FALSE(panel->val_BuildingName->text().empty()) << "repopulated";
+        }
+        calls->instants.clear();
     }
 }
 

@@ -2,7 +2,8 @@
 #include "city/crafting/CraftingHubScreen.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
+#include <utility>
 
 #include "city/CityFeature.h"
 #include "city/jobs/JobHouse.h"
@@ -61,6 +62,20 @@ std::string CraftTextKey(const std::string& buildingId) {
     return "!!CRAFT";
 }
 
+BuildingMenuView::Icon CraftIcon(const std::string& buildingId) {
+    using Icon = BuildingMenuView::Icon;
+    if (buildingId == "BLD_Crafting_Crew") {
+        return Icon::Training;
+    }
+    if (buildingId == "BLD_Crafting_Consumable") {
+        return Icon::Crafting;
+    }
+    if (buildingId == "BLD_Crafting_VehicleShard") {
+        return Icon::Forging;
+    }
+    return Icon::Craft;
+}
+
 std::string UpgradeBlockKey(const BuildingMenuView::Situation& s) {
     if (s.currentJobType == Orv::Jobs::CraftJob::TYPE) {
         if (s.buildingId == "BLD_Crafting_Crew") {
@@ -115,6 +130,23 @@ Engine::GameObject* BuildTemplate() {
     item->grayDownCover = look("Disabled", Engine::Color(0.2f, 0.2f, 0.2f, 0.5f));
     item->toolTipRoot.Reset(tile);
     menu->TilePrefab.Reset(item);
+    // Each icon is its own picture, drawn in its own colour.
+    const auto icon = [](const char* name, Engine::Color colour) {
+        auto sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->color = colour;
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    menu->CraftSprite = icon("UI_City_Menu_Craft", Engine::Color(0.85f, 0.55f, 0.2f));
+    menu->ClaimSprite = icon("UI_City_Menu_Claim", Engine::Color(0.95f, 0.8f, 0.2f));
+    menu->UpgradeSprite = icon("UI_City_Menu_Upgrade", Engine::Color(0.3f, 0.8f, 0.35f));
+    menu->MoveSprite = icon("UI_City_Menu_Move", Engine::Color(0.5f, 0.6f, 0.9f));
+    menu->InfoSprite = icon("UI_City_Menu_Info", Engine::Color(0.35f, 0.6f, 0.95f));
+    menu->BoostSprite = icon("UI_City_Menu_Boost", Engine::Color(0.9f, 0.35f, 0.6f));
+    menu->CraftingSprite = icon("UI_City_Menu_Crafting", Engine::Color(0.8f, 0.5f, 0.25f));
+    menu->ForgingSprite = icon("UI_City_Menu_Forging", Engine::Color(0.7f, 0.3f, 0.25f));
+    menu->TrainingSprite = icon("UI_City_Menu_Training", Engine::Color(0.4f, 0.75f, 0.7f));
+    menu->CrewUpgradeSprite = icon("UI_City_Menu_CrewUpgrade", Engine::Color(0.6f, 0.45f, 0.85f));
     return root;
 }
 
@@ -153,31 +185,61 @@ std::vector<BuildingMenuView::PlannedItem> BuildingMenuView::Plan(const Situatio
     const bool open = !s.upgrading || s.level > 0;
     int index = 0;
     if (s.hasJobHouse && !s.upgrading && open && s.hasCraft) {
-        out.push_back({BUILDINGMENUITEM_CRAFT, "BuildingMenuButton_Craft", CraftTextKey(s.buildingId), index, {}});
+        out.push_back({BUILDINGMENUITEM_CRAFT, "BuildingMenuButton_Craft", CraftTextKey(s.buildingId), index, {},
+                       CraftIcon(s.buildingId)});
         index = 1;
     }
     if (s.hasJobHouse && open && s.crew) {
-        out.push_back({BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index++, {}});
+        out.push_back(
+            {BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index, {}, Icon::CrewUpgrade});
     }
     if (s.hasJobHouse && !s.upgrading && open && s.hasBoost) {
-        out.push_back({BUILDINGMENUITEM_BOOST, "BuildingMenuButton_Boost", "!!BOOST", index++, {}});
+        out.push_back({BUILDINGMENUITEM_BOOST, "BuildingMenuButton_Boost", "!!BOOST", index++, {}, Icon::Boost});
     }
     if (s.hasJobHouse && !s.upgrading && open && s.produceJob) {
-        out.push_back({BUILDINGMENUITEM_CLAIM, "BuildingMenuButton_Collect", "!!BUTTON_COLLECT", index++, {}});
+        out.push_back({BUILDINGMENUITEM_CLAIM, "BuildingMenuButton_Collect", "!!BUTTON_COLLECT", index++, {}, Icon::Claim});
     }
     if (s.hasJobHouse && !s.upgrading && open && !s.maxLevel) {
-        out.push_back({BUILDINGMENUITEM_UPGRADE, "BuildingMenuButton_Upgrade", "!!Upgrade", index++, UpgradeBlockKey(s)});
+        out.push_back({BUILDINGMENUITEM_UPGRADE, "BuildingMenuButton_Upgrade", "!!Upgrade", index++, UpgradeBlockKey(s),
+                       Icon::Upgrade});
     }
     if (open) {
-        out.push_back({BUILDINGMENUITEM_INFO, "BuildingMenuButton_Info", "!!BUTTON_INFO", index, {}});
+        out.push_back({BUILDINGMENUITEM_INFO, "BuildingMenuButton_Info", "!!BUTTON_INFO", index, {}, Icon::Info});
     }
     if (s.upgrading) {
-        out.push_back({BUILDINGMENUITEM_UPGRADING, "BuildingMenuButton_Complete", "!!BUTTON_BLD_INSTANT", index, {}});
+        out.push_back(
+            {BUILDINGMENUITEM_UPGRADING, "BuildingMenuButton_Complete", "!!BUTTON_BLD_INSTANT", index, {}, Icon::Claim});
     }
     return out;
 }
 
 // ---- the menu ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Engine::Sprite> BuildingMenuView::SpriteFor(Icon icon) const {
+    switch (icon) {
+    case Icon::Craft:
+        return CraftSprite;
+    case Icon::Claim:
+        return ClaimSprite;
+    case Icon::Upgrade:
+        return UpgradeSprite;
+    case Icon::Move:
+        return MoveSprite;
+    case Icon::Info:
+        return InfoSprite;
+    case Icon::Boost:
+        return BoostSprite;
+    case Icon::Crafting:
+        return CraftingSprite;
+    case Icon::Forging:
+        return ForgingSprite;
+    case Icon::Training:
+        return TrainingSprite;
+    case Icon::CrewUpgrade:
+        return CrewUpgradeSprite;
+    }
+    return nullptr;
+}
 
 Engine::GameObject* BuildingMenuView::Template() {
     static Engine::Ref<Engine::GameObject> made;
@@ -205,13 +267,12 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
         house ? dynamic_cast<Orv::Jobs::ProduceJob*>(house->GetCurrentJob()) : nullptr;
     std::string names;
     const std::vector<PlannedItem> plan = Plan(situation);
-    int lastIndex = 0;
+    const Engine::Vector3 first = ItemsParent->transform()->localPosition();
+    ringMinOffset = ringMaxOffset = 0;
     for (const PlannedItem& planned : plan) {
-        lastIndex = std::max(lastIndex, planned.index);
+        ringMinOffset = std::min(ringMinOffset, LocalDelta.x * float(planned.index));
+        ringMaxOffset = std::max(ringMaxOffset, LocalDelta.x * float(planned.index));
     }
-    // The ring is centred on its parent, which follows the building.
-    const Engine::Vector3 first = LocalDelta * (-0.5f * float(lastIndex));
-    ringHalfWidth = 0.5f * float(lastIndex) * std::abs(LocalDelta.x) + kTileHalfWidth;
     for (const PlannedItem& planned : plan) {
         if (!TilePrefab) {
             break;
@@ -220,7 +281,7 @@ void BuildingMenuView::Setup(Engine::GameObject* tracker, const std::string& uni
         item->gameObject()->name = planned.objectName;
         item->transform()->SetLocalPosition(first + LocalDelta * float(planned.index));
         item->gameObject()->SetActive(true);
-        item->Setup(this, planned.type, planned.textKey, uniqueId, slotId,
+        item->Setup(this, planned.type, planned.textKey, SpriteFor(planned.icon), uniqueId, slotId,
                     planned.type == BUILDINGMENUITEM_CLAIM ? produce : nullptr, planned.blockKey);
         Items.emplace_back(item);
         names += (names.empty() ? "" : ",") + Loc(planned.textKey);
@@ -251,9 +312,11 @@ void BuildingMenuView::LateUpdate() {
         const Engine::Vector3 at = CityCamController::Instance()->GetProjectedUIPos(ViewParent->transform()->position());
         ItemsParent->transform()->SetPosition(at);
         Engine::Vector3 local = ItemsParent->transform()->localPosition() + ParentOffset;
-        // Kept between the home's side buttons, whatever plot the building stands on.
-        const float reach = std::max(0.0f, kClearHalfWidth - ringHalfWidth);
-        local.x = std::clamp(local.x, -reach, reach);
+        // Kept between the home's side buttons: a building near the edge would put its buttons
+        // under them, where they cannot be tapped. The buttons keep their steps from ItemsParent.
+        const float lo = -kClearHalfWidth + kTileHalfWidth - ringMinOffset;
+        const float hi = kClearHalfWidth - kTileHalfWidth - ringMaxOffset;
+        local.x = lo <= hi ? std::clamp(local.x, lo, hi) : 0.5f * (lo + hi);
         ItemsParent->transform()->SetLocalPosition(local);
     }
 }
@@ -298,7 +361,8 @@ void BuildingMenuView::Closed() {
 // ---- one button -------------------------------------------------------------------------------------
 
 void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std::string& textKey,
-                                 const std::string& uniqueId, const std::string& slotId, Orv::Jobs::ProduceJob* job,
+                                 std::shared_ptr<Engine::Sprite> icon, const std::string& uniqueId,
+                                 const std::string& slotId, Orv::Jobs::ProduceJob* job,
                                  const std::string& blockActionTooltip) {
     buildingMenuView.Reset(inst);
     buildingTextView = inst ? inst->buildingTextView : Engine::Ref<BuildingTextView>();
@@ -306,8 +370,13 @@ void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std
     UniqueId = uniqueId;
     SlotId = slotId;
     UIUtils::SetText(val_ButtonName, Loc(textKey));
+    if (img_Icon && icon) {
+        img_Icon->SetSprite(std::move(icon));
+        img_Icon->SetEnabled(true);
+    }
     if (job) {
-        produceJob = job;
+        hasProduceJob = true;
+        produceJobId = job->UniqueID().value_or("");
         UIUtils::SetShown(rewardAmtRoot, true);
         currency = job->GetRewardCurrency();
         if (currency && img_Icon) {
@@ -323,6 +392,18 @@ void BuildingMenuItemView::Setup(BuildingMenuView* inst, int itemType, const std
         tooltipString = blockActionTooltip;
         isActionBlocked = true;
     }
+}
+
+Orv::Jobs::ProduceJob* BuildingMenuItemView::ProduceJobNow() const {
+    if (!hasProduceJob || !CityFeature::HasInstance()) {
+        return nullptr;
+    }
+    const OrvCore::JobHouse* house = CityFeature::Instance()->city.GetJobHouse(SlotId);
+    if (!house) {
+        return nullptr;
+    }
+    return dynamic_cast<Orv::Jobs::ProduceJob*>(produceJobId.empty() ? house->GetCurrentJob()
+                                                                      : house->GetJob(produceJobId));
 }
 
 void BuildingMenuItemView::Start() {
@@ -371,6 +452,7 @@ bool BuildingMenuItemView::RefreshOnce() {
         UIUtils::SetShown(purchaseBackground, true);
         return true;
     }
+    Orv::Jobs::ProduceJob* produceJob = ProduceJobNow();
     if (currency && produceJob) {
         const int amount = produceJob->GetProratedRewards().amount;
         UIUtils::SetText(val_RewardAmt, std::to_string(amount));

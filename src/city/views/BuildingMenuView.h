@@ -2,6 +2,7 @@
 // info, or finish a running upgrade, chosen by the building's situation. The menu highlights the
 // building through its label while open and closes itself after a choice or a tap outside.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,16 +36,21 @@ public:
     Engine::Ref<BuildingTextView> buildingTextView;
     int buildingMenuItemType = 0;
     std::string UniqueId, SlotId;
-    Engine::Ref<Engine::Object> produceJobOwner;
-    Orv::Jobs::ProduceJob* produceJob = nullptr;
+    // The collected job is kept by its unique id and looked up in its house at each refresh: a
+    // reply that repopulates the house replaces its jobs, and a pointer kept here would dangle.
+    std::string produceJobId;
+    bool hasProduceJob = false;
     bool canClaimProduce = false;
     const CurrencyData* currency = nullptr;
     bool isActionBlocked = false;
     std::string tooltipString;
     bool isUpdating = true;
 
-    void Setup(BuildingMenuView* inst, int itemType, const std::string& textKey, const std::string& uniqueId,
-               const std::string& slotId, Orv::Jobs::ProduceJob* job, const std::string& blockActionTooltip);
+    void Setup(BuildingMenuView* inst, int itemType, const std::string& textKey, std::shared_ptr<Engine::Sprite> icon,
+               const std::string& uniqueId, const std::string& slotId, Orv::Jobs::ProduceJob* job,
+               const std::string& blockActionTooltip);
+    // The collect button's job as its house holds it now; null once the house no longer has it.
+    Orv::Jobs::ProduceJob* ProduceJobNow() const;
     void OnClick();
     // One step of the once-a-second refresh of a collect or finish button; false ends it.
     bool RefreshOnce();
@@ -83,19 +89,27 @@ public:
         // The current job's type row name ("Craft", "Boost", ...), if any.
         std::optional<std::string> currentJobType;
     };
+    // The button icons, by what the button does.
+    enum class Icon { Craft, Claim, Upgrade, Move, Info, Boost, Crafting, Forging, Training, CrewUpgrade };
     struct PlannedItem {
         eBuildingMenuItemType type;
         std::string objectName, textKey;
         int index = 0;
         std::string blockKey;
+        Icon icon = Icon::Info;
     };
     static std::vector<PlannedItem> Plan(const Situation& situation);
     static Situation SituationOf(const OrvCore::JobHouse* house, bool labelUpgrading);
 
     Engine::Ref<BuildingMenuItemView> TilePrefab;
+    std::shared_ptr<Engine::Sprite> CraftSprite, ClaimSprite, UpgradeSprite, MoveSprite, InfoSprite, BoostSprite,
+        CraftingSprite, ForgingSprite, TrainingSprite, CrewUpgradeSprite;
+    std::shared_ptr<Engine::Sprite> SpriteFor(Icon icon) const;
     // Half the width of the screen's middle that the home's side buttons leave clear, and half a button.
     static constexpr float kClearHalfWidth = 300.0f;
     static constexpr float kTileHalfWidth = 80.0f;
+    // The buttons' horizontal reach from ItemsParent (the least and the greatest step).
+    float ringMinOffset = 0, ringMaxOffset = 0;
     Engine::Vector3 ParentOffset{0, -170, 0};
     Engine::Vector3 LocalDelta{170, 0, 0};
     Engine::Ref<Engine::GameObject> ItemsParent, ViewParent;
@@ -103,7 +117,6 @@ public:
     Engine::Ref<BuildingTextView> buildingTextView;
     Engine::Ref<UITweenController> IntroTween, OutroTween;
     bool isClosing = false;
-    float ringHalfWidth = 0;
     std::vector<Engine::Ref<BuildingMenuItemView>> Items;
 
     // The menu's template (built once) and a copy of it under a parent.

@@ -4,19 +4,24 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <tuple>
 
 #include "city/CityODBManager.h"
+#include "city/crafting/CraftingHubScreen.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
 #include "city/jobs/LatentJobData.h"
 #include "city/views/CityText.h"
 #include "core/data/CurrencyAmountParser.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -176,6 +181,7 @@ UpgradeComparison UpgradeComparison::Build(const Inputs& in) {
             list(key);
             const bool byId = key == OrvCore::JobHouseData::ResultType::UnlockJob;
             for (const BuildingJobData* row : BuildingJobDataManager::Instance().GetDatabase()) {
+                // A row named both by id and by group is one job: listed once.
                 if (row && (byId ? row->id == data : row->g == data) &&
                     std::find(jobs.begin(), jobs.end(), row) == jobs.end()) {
                     jobs.push_back(row);
@@ -246,17 +252,55 @@ UpgradeComparison UpgradeComparison::Build(const Inputs& in) {
                 out.showItemTiles = true;
             }
             for (const BuildingJobData* row : jobs) {
-                CityUpgradeItemData tile;
-                tile.itemName = row->dn;
-                tile.itemDescription = row->dd;
-                tile.iconPath = row->di;
-                out.items.push_back(tile);
+                out.items.push_back(JobTileOf(*row));
             }
             out.headerKey = "!!CITY_UNLOCKS_ITEMS";
             out.headerVerbKey = in.current->bid;
         }
     }
     return out;
+}
+
+CityUpgradeItemData UpgradeComparison::JobTileOf(const BuildingJobData& row) {
+    CityUpgradeItemData tile;
+    const std::unique_ptr<Orv::Jobs::LatentJob> job = row.CreateJob();
+    if (const auto* craft = dynamic_cast<const Orv::Jobs::CraftJob*>(job.get())) {
+        std::tie(tile.itemName, tile.itemDescription, tile.iconPath, std::ignore) =
+            CraftingHubScreen::GetCraftJobDisplay(*craft);
+    } else if (const auto* boost = dynamic_cast<const Orv::Jobs::BoostJob*>(job.get())) {
+        CraftingHubScreen::GetBoostJobDisplay(*boost, tile.itemName, tile.itemDescription, tile.iconPath);
+    }
+    return tile;
+}
+
+CityUpgradeItemData UpgradeComparison::RewardTileOf(const std::string& itemId, int amount, bool infoType) {
+    CityUpgradeItemData tile;
+    const InventoryItem item(itemId);
+    tile.iconPath = item.GetIconPath().value_or("");
+    tile.itemDescription = item.GetItemName();
+    tile.currentValue = 0;
+    tile.upgradeValue = amount;
+    tile.showDifferenceAsCap = false;
+    tile.hideValUpgrades = infoType;
+    tile.asReward = true;
+    return tile;
+}
+
+std::string UpgradeComparison::HeaderVerb(const std::string& buildingId) {
+    using Verb = CraftingHubScreen::CraftVerb;
+    if (buildingId == "BLD_Crafting_Crew") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Train);
+    }
+    if (buildingId == "BLD_Crafting_Consumable") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Craft);
+    }
+    if (buildingId == "BLD_Crafting_VehicleShard") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Forge);
+    }
+    if (buildingId == "BLD_Feature_Boost") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Boost);
+    }
+    return Loc("!!CRAFT");
 }
 
 std::string UpgradeComparison::UpgradeValueText(const CityUpgradeItemData& data) {
@@ -299,6 +343,11 @@ Engine::GameObject* CityUpgradeItemTile::BuildTemplate(const std::string& name, 
     tile->val_UpgradeValue.Reset(Label(Box("Upgrade", go->transform(), {0, 0}, {110, 50}), "", 26));
     tile->icon_Boosted.Reset(Box("Boosted", go->transform(), {0, 0}, {40, 40}));
     tile->toolTipRoot.Reset(go);
+    // Tapping the tile explains it.
+    go->AddComponent<Engine::Image>()->SetColor(Engine::Color(0, 0, 0, 0));
+    auto* info = go->AddComponent<Engine::Button>();
+    info->onClick.AddPersistentListener(tile, "OnClickInfo");
+    tile->infoButton.Reset(info);
     return go;
 }
 
@@ -308,6 +357,9 @@ void CityUpgradeItemTile::Populate(const CityUpgradeItemData& data, bool asRewar
     UIUtils::SetShown(buildingIconRoot, false);
     if (!data.showDifferenceAsCap && !data.iconPath.empty() && img_Icon) {
         UIUtils::SetShown(img_Icon->gameObject(), true);
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            resources->LoadOnDemandLooseTextureToImage(data.iconPath, img_Icon.Get());
+        }
     }
     if (data.buildingData) {
         UIUtils::SetShown(buildingIconRoot, true);
@@ -323,9 +375,14 @@ void CityUpgradeItemTile::Populate(const CityUpgradeItemData& data, bool asRewar
     UIUtils::SetText(val_Cap, cap ? std::to_string(data.addedLevelCap) : std::string());
     UIUtils::SetShown(val_Count ? val_Count->gameObject() : nullptr, data.addedHouseCount >= 1);
     UIUtils::SetText(val_Count, "x" + std::to_string(data.addedHouseCount));
+    // A building row's description is a key; texts already localised pass through unchanged.
     UIUtils::SetText(val_Desc, Loc(cityUpgradeItemData.itemDescription));
-    if (auto* button = gameObject()->GetComponentInChildren<Engine::Button>(true)) {
-        button->SetInteractable(false);
+    // The first button among the children; the info control sits on the tile itself, after them.
+    for (auto* button : gameObject()->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button != infoButton.Get()) {
+            button->SetInteractable(false);
+            break;
+        }
     }
     UIUtils::SetText(val_CurrentValue, asReward ? std::string() : std::to_string(data.currentValue));
     UIUtils::SetText(val_UpgradeValue, UpgradeComparison::UpgradeValueText(data));

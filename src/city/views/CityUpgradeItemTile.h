@@ -2,6 +2,9 @@
 // inventory, hourly production and capacity, the upgrade job's rewards) with a current and an
 // added value, and item entries (buildings whose number or level cap the next level raises, jobs it
 // unlocks). CityUpgradeItemTile shows one entry; the upgrade panel keeps their value columns aligned.
+// UpgradeComparison::Build makes the building tiles, the job tiles (JobTileOf) and the stat tiles in
+// one pass over the result names; the panel adds the upgrade job's reward tiles (RewardTileOf).
+// CurrencyCapacityForBuilding is the storage sum per building and currency.
 #pragma once
 #include <functional>
 #include <string>
@@ -14,6 +17,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/UIToolTipController.h"
+
+class BuildingJobData;
+namespace Engine {
+class Button;
+}
 
 struct CityUpgradeItemData {
     std::string iconPath;
@@ -51,6 +59,13 @@ struct UpgradeComparison {
         std::function<float(const std::string&)> productionBoost, capacityBoost;
     };
     static UpgradeComparison Build(const Inputs& in);
+    // A job row's tile, from the job made from it: a craft's recipe display, a boost's reward,
+    // nothing for other kinds.
+    static CityUpgradeItemData JobTileOf(const BuildingJobData& row);
+    // A reward of the upgrade job: the item's icon and name, the amount as what is added.
+    static CityUpgradeItemData RewardTileOf(const std::string& itemId, int amount, bool infoType);
+    // The verb of "!!CITY_UNLOCKS_ITEMS" by building: each workshop's own, "Craft" otherwise.
+    static std::string HeaderVerb(const std::string& buildingId);
     // The storage a building adds for a currency over its levels 1..level.
     static int CurrencyCapacityForBuilding(const std::string& jobHouseId, int level, const std::string& currencyId);
     // "x" rule for added values: "+n" from 1, the bare number below.
@@ -65,6 +80,8 @@ public:
     Engine::Ref<Engine::GameObject> buildingIconRoot, icon_LevelCap, icon_Boosted, toolTipRoot;
     Engine::Ref<Engine::TextLabel> val_Count, val_Cap, val_Desc, val_CurrentValue, val_UpgradeValue;
     Engine::Ref<Engine::LayoutElement> frontSpacer, backSpacer;
+    // The tile's own control that shows its tool tip.
+    Engine::Ref<Engine::Button> infoButton;
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     CityUpgradeItemData cityUpgradeItemData;
     float lastKnownFrontTextWidth = 0, lastKnownBackTextWidth = 0;

@@ -23,10 +23,15 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "navigation/TopMenuTitleBarController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/tutorial/TutorialHooks.h"
@@ -35,7 +40,9 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using Orv::GameFeatures::CityFeature;
 using OrvCore::eJobHouseState;
@@ -72,6 +79,23 @@ float SpeedUpFreeThreshold() {
     return CityParamsDataManager::HasInstance() ? CityParamsDataManager::Instance().SpeedUpFreeThreshold : 0.0f;
 }
 
+// The price line under an action button: its text and, for a currency price, the currency's icon.
+UIButtonArt* PriceArt(Engine::Button* button, bool withIcon) {
+    using namespace ScreenLayout;
+    auto* art = button->gameObject()->AddComponent<UIButtonArt>();
+    art->parentButton.Reset(button);
+    Engine::GameObject* group = Box("PriceGroup", button->transform(), {0, -80}, {380, 40});
+    auto* price = KeyLabel(Box("Price", group->transform(), {withIcon ? 20.0f : 0.0f, 0}, {320, 40}), "", 26);
+    price->raycastTarget = false;
+    price->NotLocalize = true; // prices come formatted
+    art->val_PurchaseCost.Reset(price);
+    if (withIcon) {
+        art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", group->transform(), {-150, 0}, {36, 36}));
+    }
+    art->BottomPriceGroup.Reset(group);
+    return art;
+}
+
 Engine::GameObject* BuildPanel() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot("CityUpgradeBuilding", 12);
@@ -95,7 +119,14 @@ Engine::GameObject* BuildPanel() {
     panel->UpgradeItemStatGrid.Reset(MakeColumn(Box("StatGrid", stats->transform(), {0, 0}, {880, 240})));
     Engine::GameObject* tiles = Box("UpgradeItemTilesRoot", c, {0, 60}, {880, 180});
     panel->UpgradeItemTilesRoot.Reset(tiles);
-    panel->UpgradeItemTileGrid.Reset(MakeColumn(Box("TileGrid", tiles->transform(), {0, 0}, {880, 180})));
+    Engine::GameObject* scroller = Box("TilesScroller", tiles->transform(), {0, 0}, {880, 180});
+    Engine::GameObject* tileGrid = MakeColumn(Box("TileGrid", scroller->transform(), {0, 0}, {880, 180}));
+    panel->UpgradeItemTileGrid.Reset(tileGrid);
+    auto* scroll = scroller->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(tileGrid->GetComponent<Engine::RectTransform>());
+    scroll->horizontal = false;
+    panel->UpgradeItemTilesScroller.Reset(scroll);
+    panel->UpgradeItemTilesScrollerLayoutElement.Reset(scroller->AddComponent<Engine::LayoutElement>());
     panel->UpgradeGridsDiv.Reset(Box("GridsDiv", c, {0, 165}, {880, 4}));
     panel->UpgradeItemStat.Reset(CityUpgradeItemTile::BuildTemplate("UpgradeItemStat", c));
     panel->UpgradeItemTile.Reset(CityUpgradeItemTile::BuildTemplate("UpgradeItemTile", c));
@@ -106,8 +137,22 @@ Engine::GameObject* BuildPanel() {
     panel->val_Maxed.Reset(Label(Box("Maxed", c, {0, -170}, {880, 50}), "", 32));
     Engine::GameObject* costs = Box("MainCostRoot", c, {0, -240}, {880, 60});
     panel->MainCostRoot.Reset(costs);
-    panel->BuildCostLayout.Reset(costs);
-    panel->val_Costs.Reset(Label(costs, "", 32));
+    // The cost grid has an object of its own: the Info type hides it while the root stays.
+    Engine::GameObject* costLayout = Box("BuildCostLayout", costs->transform(), {0, 0}, {880, 60});
+    panel->BuildCostLayout.Reset(costLayout);
+    Engine::GameObject* costGrid = Box("BuildCostGrid", costLayout->transform(), {0, 0}, {880, 60});
+    auto* row = costGrid->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    row->SetSpacing(24);
+    panel->BuildCostGrid.Reset(costGrid);
+    Engine::GameObject* costTile = Box("BuildCost", c, {0, 0}, {260, 60});
+    costTile->SetActive(false);
+    ArtImage("Icon", costTile->transform(), {-100, 0}, {48, 48});
+    Label(Box("Amount", costTile->transform(), {30, 0}, {200, 60}), "", 32);
+    panel->BuildCostPrefab.Reset(costTile);
     panel->CostRoots.emplace_back(costs);
     Engine::GameObject* time = Box("BuildTimeLayout", c, {0, -300}, {880, 50});
     panel->BuildTimeLayout.Reset(time);
@@ -116,12 +161,10 @@ Engine::GameObject* BuildPanel() {
     panel->RegularButtons.Reset(regular);
     auto* upgrade = MakeButton("ButtonUpgrade", regular->transform(), {-220, 0}, {380, 130}, Loc("!!BUTTON_UPGRADE"));
     upgrade->onClick.AddPersistentListener(panel, "OnRegularClick");
-    Engine::TextLabel* price = Label(Box("Price", upgrade->transform(), {0, -80}, {380, 40}), "", 26);
-    price->raycastTarget = false;
-    panel->val_UpgradePrice.Reset(price);
-    auto* instant = MakeButton("ButtonInstant", regular->transform(), {220, 0}, {380, 130}, "");
+    panel->ButtonUpgrade.Reset(PriceArt(upgrade, false));
+    auto* instant = MakeButton("ButtonInstant", regular->transform(), {220, 0}, {380, 130}, Loc("!!BUTTON_BLD_INSTANT"));
     instant->onClick.AddPersistentListener(panel, "OnInstantClick");
-    panel->val_InstantPrice.Reset(instant->gameObject()->GetComponentInChildren<Engine::TextLabel>(true));
+    panel->ButtonInstant.Reset(PriceArt(instant, true));
     Engine::GameObject* special = Box("SpecialButtons", c, {0, -420}, {880, 140});
     panel->SpecialButtons.Reset(special);
     MakeButton("ButtonGo", special->transform(), {0, 0}, {380, 130}, Loc("!!CITY_GO"))
@@ -215,6 +258,12 @@ void UpgradeBuildingPanel::OnFocus() {
             menu->buildingTextView->ToggleVignette(true, false);
         }
     }
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController* bar = TopMenuTitleBarController::Instance();
+        if (bar->IsHomeButtonActive() && bar->HideTween) {
+            bar->HideTween->Play();
+        }
+    }
 }
 
 void UpgradeBuildingPanel::OnLostFocus() {
@@ -226,20 +275,21 @@ void UpgradeBuildingPanel::Update() {
     // The focus moves to a screen pushed over the panel only after the push: a Go that opened
     // another panel (a new building's) must not close that one, so the panel closes while on top.
     const bool onTop = !UIManager::HasInstance() || UIManager::Instance()->TopScreen() == this;
+    if (UpgradeItemTilesScrollerLayoutElement && UpgradeItemTilesScroller) {
+        if (auto* rect = UpgradeItemTilesScroller->GetComponent<Engine::RectTransform>()) {
+            UpgradeItemTilesScrollerLayoutElement->SetMinWidth(rect->rect().width);
+        }
+    }
     if (closeOnFocus && hasFocus && onTop) {
         closeOnFocus = false;
-        ClosePanel();
+        CloseScreen();
     }
     if (!listScripts.empty()) {
         UpdateListSpacers();
     }
-}
-
-void UpgradeBuildingPanel::ClosePanel() {
-    if (CityView::HasInstance()) {
-        CityView::Instance()->ClearVisibleVignette();
+    if (!hasFocus) {
+        ActivateOutroLostTween(nullptr, true);
     }
-    Close();
 }
 
 void UpgradeBuildingPanel::CloseScreen() {
@@ -274,13 +324,14 @@ void UpgradeBuildingPanel::Populate() {
     if (upgradeJob && costs && instant) {
         const std::uint32_t seconds = Orv::Jobs::BuildJob::GetBoostedDuration(jobHouse->DataID.value_or(""), upgradeJob->secs);
         UIUtils::SetText(val_BuildTimer, OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
-        UIUtils::SetText(val_UpgradePrice, OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
-        std::string costText;
+        if (ButtonUpgrade) {
+            ButtonUpgrade->UpdateButtonPriceText(OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
+        }
         CityUpsellPopup::CostMap shortfall;
         bool lastOverCapacity = false;
         for (const auto& [id, amount] : *costs) {
             const int owned = resources ? resources->GetCurrencyAmount(id) : 0;
-            costText += (costText.empty() ? "" : "  ") + UIButtonArt::FormatPriceText(amount, owned, true, id, {}, false);
+            AddCostTile(id, amount, owned);
             const int capacity = resources ? resources->GetCurrencyCapacity(id) : -1;
             lastOverCapacity = capacity >= 0 && capacity < amount;
             if (lastOverCapacity) {
@@ -309,7 +360,6 @@ void UpgradeBuildingPanel::Populate() {
             storageBlocked = storageBlocked || (capacity >= 0 && capacity < amount);
         }
         (void)lastOverCapacity;
-        UIUtils::SetText(val_Costs, costText);
         if (!instant->empty()) {
             auto [id, amount] = instant->front();
             if (FeatureGateManager::IsFeatureActive("instant_auto_convert") && !shortfall.empty()) {
@@ -319,8 +369,11 @@ void UpgradeBuildingPanel::Populate() {
                 }
             }
             const int owned = resources ? resources->GetCurrencyAmount(id) : 0;
-            UIUtils::SetText(val_InstantPrice,
-                             amount == 0 ? Loc("!!FREE") : UIButtonArt::FormatPriceText(amount, owned, true, id, {}, false));
+            if (ButtonInstant) {
+                ButtonInstant->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(id, true));
+                ButtonInstant->UpdateButtonPriceText(
+                    amount == 0 ? Loc("!!FREE") : UIButtonArt::FormatPriceText(amount, owned, true, id, {}, false));
+            }
         }
     }
     UIUtils::SetShown(toolTipHolder, !tooltipString.empty());
@@ -459,25 +512,32 @@ void UpgradeBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& a
     if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_UPGRADING && args.NewState == eJobHouseState::JOBHOUSESTATE_IDLE) {
         OrvCore::OrvSoundPlayer::PlayGUISound(bldgUpgradeSound, true, false, 1.0f, OrvCore::OrvSoundPlayer::default_maxPlayingCount);
         if (TutorialHooks::IsFTUEComplete()) {
-            if (UIManager::HasInstance()) {
-                UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-            }
-            Populate();
+            PopToThisAndPopulate();
         } else {
-            if (UIManager::HasInstance()) {
-                UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-            }
-            closeOnFocus = true;
+            PopToThisAndCloseOnFocus();
         }
     } else if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_IDLE &&
                args.NewState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
         RemoveListener();
         OrvCore::OrvSoundPlayer::PlayOneShot(bldgUpgradeSoundNotInstant);
-        if (UIManager::HasInstance()) {
-            UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
-        }
-        closeOnFocus = true;
+        PopToThisAndCloseOnFocus();
     }
+}
+
+void UpgradeBuildingPanel::CloseOnFocus(bool) { closeOnFocus = true; }
+
+void UpgradeBuildingPanel::PopToThisAndCloseOnFocus() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
+    }
+    closeOnFocus = true;
+}
+
+void UpgradeBuildingPanel::PopToThisAndPopulate() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
+    }
+    Populate();
 }
 
 void UpgradeBuildingPanel::OnRegularClick() {
@@ -521,7 +581,7 @@ void UpgradeBuildingPanel::ReopenInfoPanel(bool cancel) {
             IntroTween->Play();
         }
     } else {
-        ClosePanel();
+        CloseScreen();
     }
 }
 
@@ -541,8 +601,25 @@ void UpgradeBuildingPanel::OnClickOutside() { closeOnFocus = true; }
 
 // ---- the comparison ------------------------------------------------------------------------------------
 
+void UpgradeBuildingPanel::AddCostTile(const std::string& currencyId, int amount, int owned) {
+    if (!BuildCostPrefab || !BuildCostGrid) {
+        return;
+    }
+    Engine::GameObject* tile = ScenicExtensions::InstantiateAsChild(BuildCostGrid.Get(), BuildCostPrefab.Get());
+    BuildCosts.emplace_back(tile);
+    tile->SetActive(true);
+    if (auto* icon = tile->GetComponentInChildren<Engine::Image>(true)) {
+        if (CurrencyData* row = CurrencyDataManager::Instance().GetData(currencyId, true)) {
+            row->LoadTextureToImage(icon, 0.15f, nullptr);
+        }
+    }
+    if (auto* label = tile->GetComponentInChildren<Engine::TextLabel>(true)) {
+        label->SetText(UIButtonArt::FormatPriceText(amount, owned, true, currencyId, {}, false));
+    }
+}
+
 void UpgradeBuildingPanel::ClearTiles() {
-    for (auto* list : {&UpgradeItemTiles, &UpgradeItemStats}) {
+    for (auto* list : {&UpgradeItemTiles, &UpgradeItemStats, &BuildCosts}) {
         for (const auto& tile : *list) {
             if (tile) {
                 Engine::Object::Destroy(tile.Get());
@@ -585,7 +662,7 @@ void UpgradeBuildingPanel::PopulateNewInfo(const OrvCore::JobHouseData& current,
     const UpgradeComparison comparison = UpgradeComparison::Build(in);
     std::string header = Loc(comparison.headerKey);
     if (!comparison.headerVerbKey.empty()) {
-        header = Replace(header, "<val1>", Loc("!!CRAFT"));
+        header = Replace(header, "<val1>", UpgradeComparison::HeaderVerb(comparison.headerVerbKey));
     }
     UIUtils::SetText(val_UpgradeTileHeader, header);
     showItemStats = showItemStats || comparison.showItemStats;
@@ -610,10 +687,7 @@ void UpgradeBuildingPanel::PopulateNewInfo(const OrvCore::JobHouseData& current,
     }
     for (const auto& [id, amount] : job->GetRewards()) {
         showItemStats = true;
-        CityUpgradeItemData data;
-        data.itemDescription = id;
-        data.upgradeValue = amount;
-        data.asReward = true;
+        const CityUpgradeItemData data = UpgradeComparison::RewardTileOf(id, amount, panelType == PanelType::Info);
         if (CityUpgradeItemTile* tile = AddTile(true, data, true)) {
             listScripts.emplace_back(tile);
         }

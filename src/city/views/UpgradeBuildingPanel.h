@@ -20,7 +20,10 @@
 
 namespace Engine {
 struct AudioClip;
-}
+class LayoutElement;
+class ScrollRect;
+} // namespace Engine
+class UIButtonArt;
 
 class UpgradeBuildingPanel : public PopupContentScreen {
 public:
@@ -48,11 +51,17 @@ public:
     bool hasFocus = false, closeOnFocus = false;
 
     Engine::Ref<Engine::TextLabel> val_BuildingName, val_CurrentLevel, val_NextLevel, val_UpgradeTileHeader,
-        val_BuildTimer, val_Maxed, val_Requirement, InfoDescriptionText, val_Costs, val_InstantPrice, val_UpgradePrice;
+        val_BuildTimer, val_Maxed, val_Requirement, InfoDescriptionText;
+    // Priced through their art: the upgrade shows its duration, the instant its currency and price.
+    Engine::Ref<UIButtonArt> ButtonInstant, ButtonUpgrade;
     Engine::Ref<Engine::GameObject> UpgradeItemTilesRoot, UpgradeItemTileGrid, UpgradeGridsDiv, UpgradeItemStatsRoot,
         UpgradeItemStatGrid, UpgradeItemTile, UpgradeItemStat;
     bool showItemTiles = false, showItemStats = false;
-    std::vector<Engine::Ref<Engine::GameObject>> UpgradeItemTiles, UpgradeItemStats;
+    std::vector<Engine::Ref<Engine::GameObject>> UpgradeItemTiles, UpgradeItemStats, BuildCosts;
+    // One tile per upgrade cost (a currency icon and "owned / amount"), made under BuildCostGrid.
+    Engine::Ref<Engine::GameObject> BuildCostPrefab, BuildCostGrid;
+    Engine::Ref<Engine::ScrollRect> UpgradeItemTilesScroller;
+    Engine::Ref<Engine::LayoutElement> UpgradeItemTilesScrollerLayoutElement;
     std::vector<Engine::Ref<CityUpgradeItemTile>> listScripts;
     Engine::Ref<Engine::GameObject> upgradeSeparator, infoSeparator, MainCostRoot, BuildCostLayout, BuildTimeLayout,
         RegularButtons, SpecialButtons, InfoMoveButton, InfoSpacingLayout, InfoDescriptionLayout, UpgradesHeader,
@@ -79,6 +88,10 @@ public:
     void GoToSlotID(std::string slotID, const OrvCore::JobHouseData* jobHouseData);
     void ReopenInfoPanel(bool cancel);
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
+    void CloseOnFocus(bool autoPanOnClose);
+    // Pops what stands over the panel, then closes it once it has focus again, or repopulates it.
+    void PopToThisAndCloseOnFocus();
+    void PopToThisAndPopulate();
 
     void OnRegularClick();
     void OnInstantClick();
@@ -89,7 +102,7 @@ public:
 
 private:
     void RemoveListener();
-    void ClosePanel();
+    void AddCostTile(const std::string& currencyId, int amount, int owned);
     void OpenMoveScreen();
     void ClearTiles();
     CityUpgradeItemTile* AddTile(bool stat, const CityUpgradeItemData& data, bool asReward);
