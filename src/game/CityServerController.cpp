@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "city/jobs/JobHouseReport.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJobData.h"
 #include "city/views/CityCollectPopup.h"
@@ -186,13 +187,7 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
     if (!analytics) {
         return;
     }
-    QFAnalyticsManager::JobHouse report;
-    report.dataId = house.DataID.value_or("");
-    report.level = house.Level;
-    if (const OrvCore::JobHouseData* row = house.GetData()) {
-        report.type = row->t;
-        report.displayName = row->nm;
-    }
+    QFAnalyticsManager::JobHouse report = JobHouseReport(house);
     const Orv::Jobs::LatentJob* job = house.GetCurrentJob();
     if (const auto* craft = dynamic_cast<const Orv::Jobs::CraftJob*>(job)) {
         report.recipeId = craft->data_id;

@@ -47,21 +47,6 @@ constexpr const char* kUpgradePanel = "UI_City_UpgradeBuilding";
     return true;
 }();
 
-// Each workshop's own verb, as the crafting hub names it; any other building says "Craft".
-std::string CraftTextKey(const std::string& buildingId) {
-    using Verb = CraftingHubScreen::CraftVerb;
-    if (buildingId == "BLD_Crafting_Crew") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Train);
-    }
-    if (buildingId == "BLD_Crafting_Consumable") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Craft);
-    }
-    if (buildingId == "BLD_Crafting_VehicleShard") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Forge);
-    }
-    return "!!CRAFT";
-}
-
 BuildingMenuView::Icon CraftIcon(const std::string& buildingId) {
     using Icon = BuildingMenuView::Icon;
     if (buildingId == "BLD_Crafting_Crew") {
@@ -550,4 +535,18 @@ void BuildingMenuItemView::OnClick() {
     if (buildingMenuView) {
         buildingMenuView->OnClickOutside(closeVignette);
     }
+}
+
+std::string BuildingMenuView::CraftTextKey(const std::string& buildingId) {
+    using Verb = CraftingHubScreen::CraftVerb;
+    if (buildingId == "BLD_Crafting_Crew") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Train);
+    }
+    if (buildingId == "BLD_Crafting_Consumable") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Craft);
+    }
+    if (buildingId == "BLD_Crafting_VehicleShard") {
+        return CraftingHubScreen::GetCraftVerb(Verb::Forge);
+    }
+    return "!!CRAFT";
 }

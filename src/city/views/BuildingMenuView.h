@@ -65,6 +65,8 @@ private:
 
 class BuildingMenuView : public Engine::Behaviour {
 public:
+    // Each workshop's own craft verb, as the crafting hub names it; "!!CRAFT" for any other building.
+    static std::string CraftTextKey(const std::string& buildingId);
     enum eBuildingMenuItemType {
         BUILDINGMENUITEM_CRAFT = 0,
         BUILDINGMENUITEM_CRAFTING = 1,

@@ -1,4 +1,6 @@
 #include "city/views/BuildingView.h"
+
+#include "city/jobs/JobHouseReport.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "store/ads/QFAdsManager.h"
@@ -142,14 +144,7 @@ void BuildingView::TrackBuildJobClaimed(const OrvCore::JobHouse& house) {
     if (!analytics) {
         return;
     }
-    QFAnalyticsManager::JobHouse report;
-    report.dataId = house.DataID.value_or("");
-    report.level = house.Level;
-    if (const OrvCore::JobHouseData* row = house.GetData()) {
-        report.type = row->t;
-        report.displayName = row->nm;
-    }
-    analytics->TrackBuildJobClaimed(report);
+    analytics->TrackBuildJobClaimed(JobHouseReport(house));
 }
 
 // Sent from here, where every way a construction ends meets (an instant build, a speed-up, a

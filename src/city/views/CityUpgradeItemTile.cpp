@@ -12,9 +12,10 @@
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/BuildingMenuView.h"
 #include "city/views/CityText.h"
-#include "core/data/CurrencyAmountParser.h"
 #include "content/OrvResourceManager.h"
+#include "core/data/CurrencyAmountParser.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -287,20 +288,10 @@ CityUpgradeItemData UpgradeComparison::RewardTileOf(const std::string& itemId, i
 }
 
 std::string UpgradeComparison::HeaderVerb(const std::string& buildingId) {
-    using Verb = CraftingHubScreen::CraftVerb;
-    if (buildingId == "BLD_Crafting_Crew") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Train);
-    }
-    if (buildingId == "BLD_Crafting_Consumable") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Craft);
-    }
-    if (buildingId == "BLD_Crafting_VehicleShard") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Forge);
-    }
     if (buildingId == "BLD_Feature_Boost") {
-        return CraftingHubScreen::GetCraftVerb(Verb::Boost);
+        return CraftingHubScreen::GetCraftVerb(CraftingHubScreen::CraftVerb::Boost);
     }
-    return Loc("!!CRAFT");
+    return Loc(BuildingMenuView::CraftTextKey(buildingId));
 }
 
 std::string UpgradeComparison::UpgradeValueText(const CityUpgradeItemData& data) {
