@@ -65,7 +65,20 @@ void JobHouseAutoClaimer::EnqeueFinishedJob(const OrvCore::JobHouse& jobHouse, c
     jobQueue_.push_back({houseUID, jobUID});
 }
 
+void JobHouseAutoClaimer::ForgetGoneJobs() {
+    for (auto it = held_.begin(); it != held_.end();) {
+        const bool held = std::any_of(jobHouses_.JobHouses().begin(), jobHouses_.JobHouses().end(),
+                                      [&](const auto& house) { return house && house->GetJob(it->first); });
+        it = held ? std::next(it) : held_.erase(it);
+    }
+}
+
 void JobHouseAutoClaimer::ProcessQueue() {
+    // A refused job the player claimed or cancelled, or a house refilled without it, leaves no
+    // hold behind for the rest of the run.
+    if (!held_.empty()) {
+        ForgetGoneJobs();
+    }
     if (processingJob_ || jobQueue_.empty() || !canSend_()) {
         return;
     }

@@ -49,10 +49,13 @@ public:
     const std::optional<JobQueueData>& ProcessingJob() const { return processingJob_; }
     // When a refused job may be claimed again; none when it is not held back.
     std::optional<Engine::DateTime> HeldUntil(const std::string& jobUID) const;
+    // Refused jobs still remembered; a job the city no longer holds is forgotten.
+    std::size_t HeldCount() const { return held_.size(); }
 
     static CanSend DefaultCanSend();
 
 private:
+    void ForgetGoneJobs();
     struct Hold {
         Engine::DateTime until;
         int refusals = 0;

@@ -148,6 +148,12 @@ TEST_F(AutoClaimer, ARefusedClaimIsHeldBackPastTheJobsEndWithAGrowingMargin) {
     SetNow(135);
     claimer.EnqeueFinishedJobs();
     EXPECT_EQ(claimer.Queue().size(), 1u);
+    EXPECT_EQ(claimer.HeldCount(), 1u);
+
+    // The job goes (claimed by the player, or its house refilled): its hold goes with it.
+    Houses({{"h1", "b2", "Build", "B"}});
+    claimer.ProcessQueue();
+    EXPECT_EQ(claimer.HeldCount(), 0u);
 }
 
 } // namespace
