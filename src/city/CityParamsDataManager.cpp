@@ -61,7 +61,8 @@ void CityParamsDataManager::PostLoad() {
                 throw OrvCore::FormatException("db_CityParams.json row CollectAllODLs: item is not percent:name: " +
                                                trimmed);
             }
-            CollectAllODLs.push_back({*percent, trimmed.substr(colon + 1)});
+            // "50: Half" names the art "Half": a blank after the colon is not part of the name.
+            CollectAllODLs.push_back({*percent, std::string(Engine::Trim(trimmed.substr(colon + 1)))});
         }
         std::stable_sort(CollectAllODLs.begin(), CollectAllODLs.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });

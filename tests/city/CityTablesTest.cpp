@@ -107,7 +107,7 @@ TEST_F(CityTables, ParametersKeepEveryThresholdRowAndSortThePictures) {
         {"id": "upsellconstructionthreshold_1", "v": "600"}, {"id": "UpsellConstructionData_1", "v": "A"},
         {"id": "UpsellConstructionThreshold_3", "v": "1"}, {"id": "UpsellConstructionData_3", "v": "C"},
         {"id": "UpsellConstructionThreshold_4", "v": "5"},
-        {"id": "CollectAllODLs", "v": " 50:Half , 0:Empty,100:Full"},
+        {"id": "CollectAllODLs", "v": " 50: Half , 0:Empty,100:Full"},
         {"id": "CanBuildJobHousesWithNoUnlocks", "v": "true"}])");
     EXPECT_EQ(params.SpeedUpThreshold, 60);
     EXPECT_FLOAT_EQ(params.ClaimCapPercentToCollectID, 80.0f);

@@ -248,6 +248,7 @@ std::optional<CurrencyAmountMap> LatentJob::GetSpeedUpCosts(const OrvCore::Laten
     }
     for (auto& [id, amount] : *costs) {
         const float product = f * float(amount);
+        // A float past the int range has no defined int value: it is held at the largest price.
         amount = product >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                      : std::max(0, int(product));
     }

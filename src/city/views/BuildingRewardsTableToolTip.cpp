@@ -42,7 +42,7 @@ std::vector<BuildingRewardToolTipItemData> BuildingRewardsTableToolTip::RowsFor(
         if (!job) {
             continue;
         }
-        const auto rewards = job->GetRewardsAndRate(3600, false);
+        const auto rewards = job->GetRewardsAndRate(3600, true);
         if (rewards.empty()) {
             continue;
         }
