@@ -1392,6 +1392,40 @@ TEST_F(CityScene, TheFinishButtonPricesTheSpeedUpAndClosesTheMenuOnceTheBuilding
     EXPECT_FALSE(view->BuildingMenuObj);
 }
 
+// A speed-up in two currencies whose last comes to nothing prices the finish in the other one,
+// with that currency's own balance; when both come to nothing the finish is free.
+TEST_F(CityScene, TheFinishButtonShowsTheAmountWithItsOwnCurrency) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency"}])");
+    const struct Case {
+        const char* speedUp;
+        bool free;
+    } cases[] = {{"HardCurrency:5,SoftCurrency:0", false}, {"HardCurrency:0,SoftCurrency:0", true}};
+    for (const Case& c : cases) {
+        LoadJobs(
+            std::string(
+                R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000", "su": ")") +
+            c.speedUp + R"("}])");
+        PlaceRigUnderConstruction();
+        SetBalance("HardCurrency", 3);
+        SetBalance("SoftCurrency", 9000);
+        SetNow(10);
+        CityView* view = Scene();
+        view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+        BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+        ASSERT_NE(finish, nullptr) << c.speedUp;
+        Frames(1);
+        const auto costs = city->city.GetJobHouse("Slot_10_02")->GetCurrentJob()->GetSpeedUpCosts();
+        ASSERT_TRUE(costs && costs->size() == 2u) << c.speedUp;
+        const int price = costs->front().second;
+        EXPECT_EQ(price >= 1, !c.free) << c.speedUp;
+        EXPECT_EQ(finish->val_CostAmt->text(),
+                  c.free ? OrvCore::OrvLocalization::Get("!!FREE")
+                         : UIButtonArt::FormatPriceText(price, 3, true, "HardCurrency", {}, false))
+            << c.speedUp;
+    }
+}
+
 // A button's action: a blocked one only explains itself, a collect with nothing to collect does
 // nothing at all; every other action clicks and closes the menu, the panels' actions keeping the
 // building lit.
