@@ -26,10 +26,11 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 
 namespace {
@@ -220,6 +221,32 @@ TEST_F(Comparison, ProductionUnderABoostIsFlooredBeforeTheDifference) {
     }
 }
 
+// The next level's production names the currency: a job row that gives nothing names none, even
+// when the current level's job names one.
+TEST_F(Comparison, TheNextLevelsProductionRowNamesTheProducedCurrency) {
+    LoadJobs(R"([{"id": "Oil100", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 3600, "e": true},
+        {"id": "Nothing", "t": "Produce", "r": "", "secs": 3600, "e": true}])");
+    LoadBuildings(R"([
+        {"id": "Q1", "bid": "Q", "lvl": 1, "r": [{"t": "AutoRunJob", "r": "Oil100"}]},
+        {"id": "Q2", "bid": "Q", "lvl": 2, "r": [{"t": "AutoRunJob", "r": "Nothing"}]},
+        {"id": "R1", "bid": "R", "lvl": 1, "r": [{"t": "AutoRunJob", "r": "Oil100"}]},
+        {"id": "R2", "bid": "R", "lvl": 2, "r": [{"t": "AutoRunJob", "r": "Missing"}]}])");
+    const struct {
+        const char* building;
+        std::string currency;
+    } cases[] = {{"Q", ""}, {"R", "SoftCurrency_Oil"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        UpgradeComparison::Inputs in = In(c.building, 1);
+        in.productionBoost = [&asked](const std::string& id) {
+            asked.push_back(id);
+            return 1.0f;
+        };
+        UpgradeComparison::Build(in);
+        EXPECT_EQ(asked, std::vector<std::string>{c.currency}) << c.building;
+    }
+}
+
 TEST_F(Comparison, BuildingTilesListNumberCapsFirstThenLevelCaps) {
     const UpgradeComparison c = UpgradeComparison::Build(In("P", 1));
     ASSERT_EQ(c.items.size(), 4u) << "A x1, B x1, A's level cap, then one job tile";
@@ -253,7 +280,12 @@ TEST_F(Comparison, JobTilesShowTheJobMadeFromTheirRowAndTheHeaderTheBuildingsVer
     LoadJobs(R"([{"id": "Craft_A", "t": "Craft", "r": "IR_A", "secs": 60, "dn": "!!A", "dd": "!!A_DESC",
                   "di": "Icons/A"},
                  {"id": "Oil100", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 3600, "dn": "!!PRODUCE",
-                  "di": "Icons/Oil"}])");
+                  "di": "Icons/Oil"},
+                 {"id": "Boost_Rate", "t": "Boost", "r": "Rate", "secs": 600, "dn": "!!ROW_NAME", "di": "Icons/Row"}])");
+    // A boost job's tile names the boost it gives, not its own row's display name and icon.
+    EconomyTest::Reload(BoostDataManager::Instance(), R"([{"ID": "Rate", "Type": "Automatic",
+        "BuffType": "Produce_Perc", "BoostResultValue1": "100", "BoostResultValue2": "SoftCurrency_Oil",
+        "Name": "!!BOOST_RATE", "Description": "!!BOOST_RATE_DESC", "LogoTexture": "Rate"}])");
     const auto tileOf = [](const char* id) {
         const BuildingJobData* row = BuildingJobDataManager::Instance().GetData(id, true);
         EXPECT_NE(row, nullptr) << id;
@@ -265,6 +297,7 @@ TEST_F(Comparison, JobTilesShowTheJobMadeFromTheirRowAndTheHeaderTheBuildingsVer
     } cases[] = {
         {"Craft_A", "!!A", "!!A_DESC", "Icons/A"},
         {"Oil100", "", "", ""},
+        {"Boost_Rate", "!!BOOST_RATE", "!!BOOST_RATE_DESC", "UI/JobIcons/Rate"},
     };
     for (const auto& c : cases) {
         const CityUpgradeItemData tile = tileOf(c.row);
@@ -272,6 +305,7 @@ TEST_F(Comparison, JobTilesShowTheJobMadeFromTheirRowAndTheHeaderTheBuildingsVer
         EXPECT_EQ(tile.itemDescription, c.description) << c.row;
         EXPECT_EQ(tile.iconPath, c.icon) << c.row;
     }
+    BoostDataManager::Instance().Unload();
 
     using Verb = CraftingHubScreen::CraftVerb;
     const std::pair<const char*, std::string> verbs[] = {

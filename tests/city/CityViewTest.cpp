@@ -15,11 +15,12 @@
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
-#include "city/crafting/CraftingHubScreen.h"
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/JobHouseAutoClaimer.h"
+#include "city/crafting/CraftingHubScreen.h"
+#include "city/jobs/JobTypes.h"
 #include "city/jobs/Slotter.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingMenuView.h"
@@ -37,8 +38,6 @@
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
-#include "session/tiles/ItemTileScript.h"
-#include "ui/tweens/Tweens.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/GameFeatureManager.h"
@@ -59,16 +58,17 @@
 #include "home/MenusFixture.h"
 #include "navigation/TopMenuController.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "session/economy/QFResourceData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
-#include "support/TableRows.h"
-#include "city/jobs/JobTypes.h"
-#include "core/ScenicUtils.h"
 #include "store/StoreDataManager.h"
+#include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -1392,6 +1392,40 @@ TEST_F(CityScene, TheFinishButtonPricesTheSpeedUpAndClosesTheMenuOnceTheBuilding
     EXPECT_FALSE(view->BuildingMenuObj);
 }
 
+// A speed-up in two currencies whose last comes to nothing prices the finish in the other one,
+// with that currency's own balance; when both come to nothing the finish is free.
+TEST_F(CityScene, TheFinishButtonShowsTheAmountWithItsOwnCurrency) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency"}])");
+    const struct Case {
+        const char* speedUp;
+        bool free;
+    } cases[] = {{"HardCurrency:5,SoftCurrency:0", false}, {"HardCurrency:0,SoftCurrency:0", true}};
+    for (const Case& c : cases) {
+        LoadJobs(
+            std::string(
+                R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000", "su": ")") +
+            c.speedUp + R"("}])");
+        PlaceRigUnderConstruction();
+        SetBalance("HardCurrency", 3);
+        SetBalance("SoftCurrency", 9000);
+        SetNow(10);
+        CityView* view = Scene();
+        view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+        BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+        ASSERT_NE(finish, nullptr) << c.speedUp;
+        Frames(1);
+        const auto costs = city->city.GetJobHouse("Slot_10_02")->GetCurrentJob()->GetSpeedUpCosts();
+        ASSERT_TRUE(costs && costs->size() == 2u) << c.speedUp;
+        const int price = costs->front().second;
+        EXPECT_EQ(price >= 1, !c.free) << c.speedUp;
+        EXPECT_EQ(finish->val_CostAmt->text(),
+                  c.free ? OrvCore::OrvLocalization::Get("!!FREE")
+                         : UIButtonArt::FormatPriceText(price, 3, true, "HardCurrency", {}, false))
+            << c.speedUp;
+    }
+}
+
 // A button's action: a blocked one only explains itself, a collect with nothing to collect does
 // nothing at all; every other action clicks and closes the menu, the panels' actions keeping the
 // building lit.
@@ -1874,6 +1908,88 @@ TEST_F(UpgradePanelScene, ARegularUpgradeLeadsTheCameraToTheBuildingOnceAndAnIns
             EXPECT_FALSE(panel->val_BuildingName->text().empty()) << "repopulated";
         }
         calls->instants.clear();
+    }
+}
+
+// An upgrade held back by the headquarters' level says why and leads there; a currency without a
+// storage cap never holds the upgrade back.
+TEST_F(UpgradePanelScene, AnUpgradeOverTheHeadquartersCapSaysWhyAndLeadsToTheHeadquarters) {
+    const std::string rows = R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"HQ1},
+          {"id": "BLD_HQ_5", "bid": "BLD_HQ", "lvl": 5, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01",
+           "r": [{"t": "UnlockJobHouse", "r": "BLD_Oil_Rig"}]},
+          {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+           "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"},
+          {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "a": "BLD_OilRig_01"},
+          {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "a": "BLD_OilRig_01", "j": "Job_Up_Rig"}])";
+    const auto withHQ1 = [&](const std::string& results) {
+        std::string out = rows;
+        out.replace(out.find("HQ1"), 3, results);
+        return out;
+    };
+    LoadBuildings(withHQ1(""));
+    SetBalance("SoftCurrency", 5000);
+    SetBalance("SoftCurrency_Oil", 100);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    const auto availability = city->city.jobHouses.GetUpgradeAvailability("jh-4", true);
+    ASSERT_TRUE(availability && availability->jobHouseToUnlock);
+    ASSERT_EQ(availability->status, OrvCore::JobHouseAvailability::Status::levelLimitReached);
+    const std::string hqName = OrvCore::OrvLocalization::Get("!!BLD_HQ_NAME");
+    std::string line = OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT");
+    line.replace(line.find("<val1>"), 6, hqName);
+    line.replace(line.find("<val2>"), 6, "5");
+    EXPECT_EQ(panel->val_Requirement->text(),
+              OrvCore::OrvLocalization::Get("!!LEVEL_LIMIT_REACHED") + "\r\n" + line);
+    EXPECT_FALSE(panel->InfoButton->activeSelf());
+    EXPECT_TRUE(panel->SpecialButtons->activeSelf());
+    EXPECT_TRUE(panel->BuildTimeLayout->activeSelf());
+    EXPECT_FALSE(panel->RegularButtons->activeSelf());
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::Button* go = panel->SpecialButtons->transform()->Find("ButtonGo")->GetComponent<Engine::Button>();
+    go->onClick.Invoke();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    ASSERT_TRUE(CityView::Instance()->BuildingMenuObj) << "the headquarters' ring of actions opens";
+    EXPECT_EQ(CityView::Instance()->BuildingMenuObj->GetComponent<BuildingMenuView>()->SlotId, "Slot_10_01");
+    Settle();
+    Frames(30);
+    EXPECT_NE(manager->TopScreen(), panel) << "Go closes the panel";
+
+    // The headquarters now allows the next level; the coins have no cap (-1), the oil's is wide enough.
+    LoadBuildings(withHQ1(R"(, "r": [{"t": "UnlockJobHouse", "r": "BLD_Oil_Rig"}])"));
+    SetBalance(std::string("SoftCurrency") + QFResourceData::CAPACITY_SUFFIX, -1);
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 100);
+    panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->RegularButtons->activeSelf());
+    EXPECT_FALSE(panel->SpecialButtons->activeSelf());
+    EXPECT_EQ(panel->val_Requirement->text(), "");
+}
+
+// Covered by a popup, the panel plays its fade-out once, however long the popup stays; each new
+// loss of focus plays it once more.
+TEST_F(UpgradePanelScene, ACoveredPanelPlaysItsOutroOncePerLossOfFocus) {
+    RegisterScreen<Probe<76>>("UI_Test_Cover");
+    UpgradeBuildingPanel* panel = Open("Slot_10_03", "jh-2", UpgradeBuildingPanel::PanelType::Info);
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject* part = ScreenLayout::Box("Faded", panel->transform(), {0, 0}, {10, 10});
+    panel->OutroTween.Reset(ScreenLayout::Fade(part, panel->transform(), "Out", false, 0.3f, false));
+    for (int cover = 1; cover <= 2; ++cover) {
+        Push("UI_Test_Cover");
+        ASSERT_FALSE(panel->hasFocus) << cover;
+        for (int i = 0; i < 30; ++i) {
+            world.StepSeconds(0.1f);
+        }
+        EXPECT_EQ(panel->OutroTween->timesPlayed, cover) << "three seconds under the popup";
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        Frames(5);
+        ASSERT_EQ(manager->TopScreen(), panel) << cover;
+        ASSERT_TRUE(panel->hasFocus) << cover;
     }
 }
 

@@ -419,11 +419,15 @@ bool BuildingMenuItemView::RefreshOnce() {
         std::string id;
         int amount = 0;
         bool free = true;
+        // The icon and balance belong to the currency whose amount is shown; with nothing to pay,
+        // the last currency listed.
         for (const auto& [currencyId, n] : costs.value_or(CurrencyAmountMap{})) {
-            id = currencyId;
             if (n >= 1) {
+                id = currencyId;
                 amount = n;
                 free = false;
+            } else if (free) {
+                id = currencyId;
             }
         }
         UIUtils::SetShown(costAmtRoot, true);

@@ -21,6 +21,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
@@ -79,6 +80,7 @@ OrvCore::OrderedMap<std::string> ResultMap(const OrvCore::JobHouseData* row) {
 struct Production {
     std::string currency;
     int hourly = 0, capacity = 0;
+    bool rowFound = false;
 };
 
 Production ProductionOf(const std::string& jobId) {
@@ -87,6 +89,7 @@ Production ProductionOf(const std::string& jobId) {
     if (!job) {
         return out;
     }
+    out.rowFound = true;
     const auto rates = job->GetRewardsAndRate(3600, true);
     if (!rates.empty()) {
         out.currency = rates.front().first;
@@ -158,7 +161,7 @@ UpgradeComparison UpgradeComparison::Build(const Inputs& in) {
             list(key);
             list("ProduceCapacity");
             next = ProductionOf(data);
-            if (!next.currency.empty()) {
+            if (next.rowFound) {
                 producedCurrency = next.currency;
             }
         } else if (key == OrvCore::JobHouseData::ResultType::UnlockJobHouse ||
@@ -269,7 +272,12 @@ CityUpgradeItemData UpgradeComparison::JobTileOf(const BuildingJobData& row) {
         std::tie(tile.itemName, tile.itemDescription, tile.iconPath, std::ignore) =
             CraftingHubScreen::GetCraftJobDisplay(*craft);
     } else if (const auto* boost = dynamic_cast<const Orv::Jobs::BoostJob*>(job.get())) {
-        CraftingHubScreen::GetBoostJobDisplay(*boost, tile.itemName, tile.itemDescription, tile.iconPath);
+        // The comparison names the boost itself: the job row's own name and icon are the hub's.
+        if (const BoostData* reward = boost->GetBoostReward()) {
+            tile.itemName = reward->Name;
+            tile.itemDescription = reward->Description;
+            tile.iconPath = reward->LogoTexture;
+        }
     }
     return tile;
 }

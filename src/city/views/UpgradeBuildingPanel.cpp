@@ -251,6 +251,7 @@ void UpgradeBuildingPanel::RemoveListener() {
 
 void UpgradeBuildingPanel::OnFocus() {
     hasFocus = true;
+    lostTweenPlayed = false;
     PopupContentScreen::OnFocus();
     if (CityView::HasInstance() && CityView::Instance()->BuildingMenuObj) {
         if (auto* menu = CityView::Instance()->BuildingMenuObj->GetComponent<BuildingMenuView>();
@@ -268,6 +269,7 @@ void UpgradeBuildingPanel::OnFocus() {
 
 void UpgradeBuildingPanel::OnLostFocus() {
     hasFocus = false;
+    lostTweenPlayed = false;
     PopupContentScreen::OnLostFocus();
 }
 
@@ -287,7 +289,9 @@ void UpgradeBuildingPanel::Update() {
     if (!listScripts.empty()) {
         UpdateListSpacers();
     }
-    if (!hasFocus) {
+    // Once per loss of focus: a tween that ended must not start again while the panel stays covered.
+    if (!hasFocus && !lostTweenPlayed) {
+        lostTweenPlayed = true;
         ActivateOutroLostTween(nullptr, true);
     }
 }

@@ -49,6 +49,8 @@ public:
     bool shouldAutoPan = false;
     bool storageBlocked = false;
     bool hasFocus = false, closeOnFocus = false;
+    // Set once the outro/lost-focus tween has played for the current loss of focus.
+    bool lostTweenPlayed = false;
 
     Engine::Ref<Engine::TextLabel> val_BuildingName, val_CurrentLevel, val_NextLevel, val_UpgradeTileHeader,
         val_BuildTimer, val_Maxed, val_Requirement, InfoDescriptionText;
