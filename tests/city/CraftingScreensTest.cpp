@@ -1560,4 +1560,96 @@ TEST_F(CraftingScreens, AShardResultCountsTowardTheRacersUnlockCost) {
     CharacterDataManager::Instance().Unload();
 }
 
+// The tile's other looks: a busy tile says why when tapped, a locked one names the building and
+// the level it needs, a running boost counts its runs with one pip each, and a recipe's crafting
+// currency comes before its materials.
+TEST_F(CraftingScreens, BusyLockedBoostAndMaterialTilesShowWhatTheyWait) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SimTicket:3,SoftCurrency:50"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME",
+       "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Boost"}]},
+      {"id": "BLD_Crafting_Consumable_2", "bid": "BLD_Crafting_Consumable", "lvl": 2, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "r": [{"t": "UnlockJob", "r": "Shield"}]}])");
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+
+    // Idle: Shield needs level 2; Nitro lists its soft currency first.
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* shield = hub->FocusAndGetRecipeTile("Shield");
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->look, CraftingRecipeTile::Look::Locked);
+    EXPECT_EQ(shield->val_LockedRequirement->text(),
+              CraftingHubScreen::Filled(
+                  CraftingHubScreen::Filled(
+                      OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>",
+                      OrvCore::OrvLocalization::Get("!!BLD_CRAFTING_CONSUMABLE_NAME")),
+                  "<val2>", "2"));
+    CraftingRecipeTile* nitro = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(nitro, nullptr);
+    ASSERT_EQ(nitro->MaterialTilesGrid->childCount(), 2);
+    auto* first = nitro->MaterialTilesGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->val_AmtOwned->text(), CraftingMaterialTile::AmountText("SoftCurrency", 0, 50))
+        << "the crafting currency first";
+    Close();
+
+    // A craft runs: another recipe is busy and says so when tapped.
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(50);
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:50"},
+                 {"id": "Nitro_2", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:50"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME",
+       "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Nitro_2"}, {"t": "UnlockJob", "r": "Boost"}]}])");
+    hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* busy = hub->FocusAndGetRecipeTile("Nitro_2");
+    ASSERT_NE(busy, nullptr);
+    ASSERT_EQ(busy->look, CraftingRecipeTile::Look::Busy);
+    EXPECT_TRUE(busy->grayedBlock->activeSelf());
+    EXPECT_EQ(busy->val_ErrorMessage->text(), "");
+    busy->OnClickTile();
+    EXPECT_EQ(busy->val_ErrorMessage->text(),
+              CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>", verb));
+    Close();
+
+    // A boost of two runs: "boosting 1 / 2", the first pip running.
+    SetJob(JobRecord("Boost", "Boost", 1));
+    hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* boost = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(boost, nullptr);
+    ASSERT_EQ(boost->look, CraftingRecipeTile::Look::Running);
+    EXPECT_EQ(boost->val_CraftingCount->text(), OrvCore::OrvLocalization::Get("!!BOOSTING") + " 1 / 2");
+    ASSERT_EQ(boost->boostPipGrid->childCount(), 2);
+    std::vector<bool> running;
+    for (int i = 0; i < 2; ++i) {
+        auto* pip =
+            boost->boostPipGrid->GetChild(i)->gameObject()->GetComponent<CraftingRecipeTileBoostPip>();
+        ASSERT_NE(pip, nullptr);
+        running.push_back(pip->inProgressRoot->activeSelf());
+    }
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+}
+
+// A tab whose building has left the city reads as the locked tab on its next update.
+TEST_F(CraftingScreens, ATabWhoseBuildingLeftReadsAsTheLockedTab) {
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->tabButtons.empty());
+    CraftingHubTabButton* tab = hub->tabButtons.front().Get();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->img_Icon->sprite(), tab->sprite_Locked);
+    tab->Populate(nullptr, false, true);
+    EXPECT_EQ(tab->img_Icon->sprite(), tab->sprite_Locked);
+    EXPECT_EQ(tab->val_Label->text(), "?");
+}
+
 } // namespace

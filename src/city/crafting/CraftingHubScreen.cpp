@@ -534,6 +534,10 @@ void CraftingHubTabButton::Populate(OrvCore::JobHouse* jobHouse, bool isSelected
         }
     }
     if (!jobHouse) {
+        // Also on an update: a tab whose building left the city reads as the locked tab.
+        if (update && img_Icon && sprite_Locked) {
+            img_Icon->SetSprite(sprite_Locked);
+        }
         followedJobID.clear();
         UIUtils::SetText(val_Label, "?");
         SetSelected(isSelected, false);
