@@ -1332,6 +1332,8 @@ TEST_F(CraftingScreens, TheHubKeepsItsTilesAndTheirNamesAcrossARefresh) {
 TEST_F(CraftingScreens, FinishingNowThroughTheShortfallPopupEndsInTheResults) {
     LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100",
                   "su": "SoftCurrency:300"}])");
+    // The parameter table finds the conversion that covers a short currency.
+    EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})");
     EconomyTest::Reload(StoreDataManager::Instance(), R"([
         {"PackageID": "Store_SoftCurrency_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
          "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 500}])");
