@@ -18,6 +18,8 @@
 #include "city/views/CityCamController.h"
 #include "city/views/CityView.h"
 #include "city/views/CityZones.h"
+#include "city/views/SlotView.h"
+#include "city/views/UpgradeBuildingPanel.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Find.h"
@@ -41,7 +43,8 @@ using Orv::GameFeatures::CityFeature;
 constexpr const char* kSlots = R"([
   {"id": "Slot_10_01", "t": "HQ", "g": "G10", "i": "BLD_HQ", "o": true, "p": true},
   {"id": "Slot_10_02", "t": "Production", "g": "G10", "o": true},
-  {"id": "Slot_20_01", "t": "Production", "g": "G20"}
+  {"id": "Slot_20_01", "t": "Production", "g": "G20"},
+  {"id": "Slot_30_01", "t": "Production", "g": "G30"}
 ])";
 
 std::string House(const std::string& uid, const std::string& building, int level) {
@@ -58,6 +61,8 @@ protected:
           {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
           {"id": "BLD_HQ_2", "bid": "BLD_HQ", "lvl": 2, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_02",
            "r": [{"t": "UnlockSlotGroup", "r": "G20"}]},
+          {"id": "BLD_HQ_3", "bid": "BLD_HQ", "lvl": 3, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_03",
+           "r": [{"t": "UnlockSlotGroup", "r": "G30"}]},
           {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
            "a": "BLD_OilRig_01"}])");
         EconomyTest::Reload(CityDataManager::Instance(), kSlots);
@@ -88,6 +93,19 @@ protected:
         city->city.jobHouses.Populate(Engine::Json::Parse("[" + House("jh-1", "BLD_HQ", level) + "," +
                                                           House("jh-2", "BLD_Oil_Rig", 1) + "]")
                                           .as_array());
+    }
+    CityZoneEventTrigger* Zone(const std::string& group) const {
+        if (!view->ZoneUnlocker) {
+            return nullptr;
+        }
+        auto it = view->ZoneUnlocker->zoneDict.find(group);
+        return it == view->ZoneUnlocker->zoneDict.end() ? nullptr : it->second.Get();
+    }
+    // Whether the slot's view shows its empty plot.
+    bool PlotShown(const std::string& slot) const {
+        auto it = view->Slots.find(slot);
+        return it != view->Slots.end() && it->second && it->second->SlotBase &&
+               it->second->SlotBase->activeSelf();
     }
     Engine::Camera* WorldCamera() const { return CityCamController::Instance()->CityCamWorld.Get(); }
 
@@ -185,6 +203,122 @@ TEST_F(CityRig, TheRevealPutsAwayMenuAndVignettesAndPlacesTheEffectUpright) {
     EXPECT_NEAR(rotation.z, 0, 1e-5);
     EXPECT_NEAR(std::abs(rotation.w), 1, 1e-5);
     EXPECT_EQ(copy->transform()->localScale(), Engine::Vector3(1, 1, 1));
+}
+
+// The unlocker puts away the zones of the groups the player holds; a slot the slotter unlocks
+// becomes an empty plot, or stays hidden under the building it already holds.
+TEST_F(CityRig, TheUnlockerPutsAwayHeldGroupsAndTurnsUnlockedSlotsIntoPlots) {
+    CityZoneEventTrigger* held = Zone("G10");
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(held->gameObject()->activeSelf());
+    EXPECT_FALSE(held->ZoneCollider->enabled());
+    EXPECT_FALSE(held->ZoneRenderer->enabled());
+    ASSERT_NE(Zone("G20"), nullptr);
+    EXPECT_TRUE(Zone("G20")->gameObject()->activeSelf());
+
+    ASSERT_TRUE(view->Slots.count("Slot_20_01"));
+    EXPECT_FALSE(PlotShown("Slot_20_01"));
+    city->city.RaiseSlotsUnlockedEvent({"Slot_20_01"});
+    Frames(2);
+    EXPECT_TRUE(PlotShown("Slot_20_01")) << "an empty slot shows its plot";
+
+    ASSERT_TRUE(view->Slots.count("Slot_10_02"));
+    view->Slots["Slot_10_02"]->SlotBase->SetActive(true);
+    city->city.RaiseSlotsUnlockedEvent({"Slot_10_02"});
+    Frames(2);
+    EXPECT_FALSE(PlotShown("Slot_10_02")) << "a slot with a building hides its plot";
+}
+
+// Only the group the next headquarters level opens shows its requirement; the one after stays
+// quiet until then, also when another building's build job ends.
+TEST_F(CityRig, OnlyTheNextGroupsZoneShowsItsRequirement) {
+    CityZoneEventTrigger* next = Zone("G20");
+    CityZoneEventTrigger* later = Zone("G30");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(later, nullptr);
+    const auto check = [&](const char* when) {
+        EXPECT_TRUE(next->IsTextShown()) << when;
+        EXPECT_EQ(next->ZoneText->text(), "HQ Level 2") << when;
+        EXPECT_TRUE(next->ZoneCollider->enabled()) << when;
+        EXPECT_FALSE(later->IsTextShown()) << when;
+        EXPECT_FALSE(later->ZoneCollider->enabled()) << when;
+        EXPECT_TRUE(later->gameObject()->activeSelf()) << when;
+    };
+    check("at start");
+    Orv::Jobs::BuildJobEvent ev;
+    ev.jobHouse = city->city.jobHouses.GetJobHouse("jh-2"); // the oil rig
+    ASSERT_NE(ev.jobHouse, nullptr);
+    city->city.jobEventManager().RaiseEvent(ev);
+    Frames(2);
+    EXPECT_EQ(next->InitialHQLevel, 1) << "another building's level is not the headquarters'";
+    check("after the oil rig's build job");
+}
+
+// The end of a reveal: the upgrade panel closes after the first second with the zone's text and
+// collider, and the zone itself goes once the effect's time has run.
+TEST_F(CityRig, TheRevealClosesTheUpgradePanelAfterASecondAndTheZoneAfterItsEffect) {
+    UpgradeBuildingPanel::RegisterTemplate();
+    CityZoneEventTrigger* zone = Zone("G20");
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(zone->IsTextShown());
+    zone->RevealFXTime = 2.0f;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(UpgradeBuildingPanel::infoSlotId, std::string("Slot_10_01"));
+    info->Set(UpgradeBuildingPanel::infoUniqueId, std::string("jh-1"));
+    info->Set(UpgradeBuildingPanel::infoPanelType, int(UpgradeBuildingPanel::PanelType::Upgrade));
+    Push(UpgradeBuildingPanel::kShortName, info);
+    ASSERT_NE(manager->TryGetScreen<UpgradeBuildingPanel>(), nullptr);
+
+    SetHq(2);
+    Orv::Jobs::BuildJobEvent ev;
+    ev.jobHouse = city->city.jobHouses.GetJobHouse("jh-1");
+    city->city.jobEventManager().RaiseEvent(ev);
+    world.StepSeconds(0.8f);
+    EXPECT_NE(manager->TryGetScreen<UpgradeBuildingPanel>(), nullptr) << "open through the first second";
+    EXPECT_TRUE(zone->IsTextShown());
+    world.StepSeconds(0.3f);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<UpgradeBuildingPanel>(), nullptr);
+    EXPECT_FALSE(zone->IsTextShown());
+    EXPECT_FALSE(zone->ZoneCollider->enabled());
+    EXPECT_FALSE(zone->ZoneRenderer->enabled());
+    EXPECT_TRUE(zone->gameObject()->activeSelf()) << "the effect still plays";
+    world.StepSeconds(1.6f);
+    EXPECT_TRUE(zone->gameObject()->activeSelf()) << "before the effect's 2 s are over";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(zone->gameObject()->activeSelf());
+}
+
+// Unlocking a whole zone at once puts it away and opens its slots; every zone away is all
+// unlocked.
+TEST_F(CityRig, UnlockingAZoneOpensItsSlotsUntilNoZoneIsLeft) {
+    CityZoneUnlocker* unlocker = view->ZoneUnlocker.Get();
+    ASSERT_NE(unlocker, nullptr);
+    EXPECT_FALSE(unlocker->AllZonesUnlocked());
+    unlocker->UnlockZone("G20");
+    Frames(2);
+    EXPECT_FALSE(Zone("G20")->gameObject()->activeSelf());
+    EXPECT_FALSE(Zone("G20")->ZoneCollider->enabled());
+    EXPECT_FALSE(Zone("G20")->ZoneRenderer->enabled());
+    EXPECT_TRUE(PlotShown("Slot_20_01"));
+    EXPECT_FALSE(unlocker->AllZonesUnlocked()) << "G30 is still covered";
+    unlocker->UnlockZone("G30");
+    Frames(2);
+    EXPECT_TRUE(PlotShown("Slot_30_01"));
+    EXPECT_TRUE(unlocker->AllZonesUnlocked());
+}
+
+// The unlocker starts in the scene's first frame, before the city view sets itself up in its
+// first update: the held slots it switches then wait for the view, and are switched within a
+// second of it, not at once.
+TEST_F(CityRig, SlotsUnlockedBeforeTheViewIsSetUpAreSwitchedWithinASecondAfter) {
+    ASSERT_TRUE(view->IsInitialized());
+    ASSERT_TRUE(view->Slots.count("Slot_10_02"));
+    view->Slots["Slot_10_02"]->SlotBase->SetActive(true);
+    world.StepSeconds(0.8f);
+    EXPECT_TRUE(PlotShown("Slot_10_02")) << "still waiting";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(PlotShown("Slot_10_02")) << "the held slot is hidden under its building";
 }
 
 } // namespace

@@ -228,6 +228,34 @@ TEST_F(CityWalkers, AWheelTurnsWithTheDistanceAlongTheModelsOwnAxis) {
     EXPECT_EQ(hub->transform()->localRotation(), Engine::Quaternion::identity()) << "only the wheels turn";
 }
 
+// In the city only the walker's picture travels; its navigator stays put. The wheels of the model
+// in that walker's rig turn by the distance the picture moves.
+TEST_F(CityWalkers, AStartedWalkersWheelsTurnWithItsPicturesTravel) {
+    MakeSpace(0.1f);
+    NPCWaypointNavigator* navigator = Square();
+    navigator->TriggerMoveTank();
+    ASSERT_TRUE(navigator->IsMoving());
+    ASSERT_TRUE(navigator->AssociatedCameraSet);
+    // The model as the rig loads it, under its spawn point.
+    Engine::GameObject* model =
+        Engine::GameObject::Create("Model", navigator->AssociatedCameraSet->TankSpawnPoint.Get());
+    Engine::GameObject* wheel = Engine::GameObject::Create("Puppet_Wheel_RL", model->transform());
+    model->AddComponent<NPCCityTankAnimOffset>();
+    ASSERT_TRUE(world.StepUntil([&] { return StandingOn(navigator) == 0; }));
+    ASSERT_TRUE(world.StepUntil([&] { return StandingOn(navigator) < 0; })); // on the first leg of the square
+
+    const Engine::Vector3 rest = navigator->transform()->position();
+    const Engine::Vector3 from = navigator->TankRenderTextureTr->transform()->position();
+    const Engine::Quaternion before = wheel->transform()->localRotation();
+    world.Step();
+    const Engine::Vector3 to = navigator->TankRenderTextureTr->transform()->position();
+    const float moved = (to - from).magnitude();
+    ASSERT_GT(moved, 0.1f) << "the picture travels";
+    EXPECT_EQ(navigator->transform()->position(), rest) << "the navigator does not";
+    EXPECT_NEAR(Engine::Quaternion::Angle(before, wheel->transform()->localRotation()),
+                NPCCityTankAnimOffset::WheelTurnDegrees(moved, 0.68f), 0.5f);
+}
+
 } // namespace
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "CityTesting.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityFeature.h"
 #include "city/CityUpsellPopup.h"
@@ -49,8 +51,12 @@
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
+#include "store/StoreDataManager.h"
+#include "store/UpsellUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -520,7 +526,7 @@ TEST_F(CraftingScreens, TheCraftPopupOffersTheStartsOnlyOnceEveryMaterialIsOwned
     auto* material =
         popup->MaterialTilesGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->val_AmtOwned->text(), "1 / 2");
+    EXPECT_EQ(material->val_AmtOwned->text(), "<#fc5659>1</color><alpha=#C0> / <#FFFFFF>2") << "short: red";
     EXPECT_FALSE(material->ReqCheck->activeSelf());
     EXPECT_FALSE(popup->ButtonsBlock->activeSelf());
     EXPECT_TRUE(popup->TimerBlock->activeSelf());
@@ -1291,6 +1297,361 @@ TEST_F(CraftingScreens, TheItemModalsFindRoadBonusLinePartAndWorkshop) {
     EXPECT_EQ(manager->TopScreen(), manager->TryGetScreen<CraftingHubScreen>());
     EXPECT_EQ(manager->TryGetScreen<CraftingHubScreen>()->UniqueId, "jh-2");
     Close();
+}
+
+// The hub repopulates its tiles instead of making new ones: a tile with a request still out is
+// the same object after the refresh that a closing popup's focus change runs.
+TEST_F(CraftingScreens, TheHubKeepsItsTilesAndTheirNamesAcrossARefresh) {
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* nitro = hub->FocusAndGetRecipeTile("Nitro");
+    CraftingRecipeTile* boost = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(nitro, nullptr);
+    ASSERT_NE(boost, nullptr);
+    const int children = hub->recipeGrid->childCount();
+    hub->OnFocus();
+    Frames(1);
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Nitro"), nitro);
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Boost"), boost);
+    EXPECT_EQ(nitro->gameObject()->name, "RecipeTile_Nitro");
+    EXPECT_EQ(hub->recipeGrid->childCount(), children) << "no tile made or left behind";
+
+    // Boost running: it moves to the front, and each reused tile is renamed after its recipe.
+    SetJob(JobRecord("Boost", "Boost", 0));
+    SetNow(50);
+    hub->OnFocus();
+    Frames(1);
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Boost"), nitro) << "the first tile shows the running recipe";
+    EXPECT_EQ(nitro->gameObject()->name, "RecipeTile_Boost");
+    EXPECT_EQ(hub->recipeGrid->childCount(), children);
+}
+
+// Finish-now with too little of the speed-up currency: the shortfall popup buys it and closes,
+// the hub refreshes on getting the focus back, and the speed-up's craft event still shows the
+// results.
+TEST_F(CraftingScreens, FinishingNowThroughTheShortfallPopupEndsInTheResults) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100",
+                  "su": "SoftCurrency:300"}])");
+    // The parameter table finds the conversion that covers a short currency.
+    EconomyTest::LoadParams(R"({"Parameter": "FirstFTUEQuest", "Value": "Q_1"})");
+    EconomyTest::Reload(StoreDataManager::Instance(), R"([
+        {"PackageID": "Store_SoftCurrency_1", "Conversion": true, "Convert_Currency_From": "HardCurrency",
+         "CurrencyCountFrom": 10, "Convert_Currency_To": "SoftCurrency", "CurrencyCountTo": 500}])");
+    EconomyTest::Reload(CurrencyDataManager::Instance(),
+                        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    std::vector<std::string> conversions;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        conversions.push_back(id + " " + std::to_string(amount));
+        SetBalance("HardCurrency", 90);
+        SetBalance("SoftCurrency", amount);
+        done(true);
+    };
+    SetBalance("SoftCurrency", 0);
+    SetBalance("HardCurrency", 100);
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->look, CraftingRecipeTile::Look::Running);
+
+    tile->OnClickFinishNow();
+    Settle();
+    auto* shortfall = manager->TryGetScreen<CityUpsellPopup>();
+    ASSERT_NE(shortfall, nullptr);
+    EXPECT_TRUE(server->sent.empty()) << "nothing is sent before the shortfall is bought";
+    shortfall->OnClickPurchase();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(conversions, std::vector<std::string>{"Store_SoftCurrency_1 500"});
+    EXPECT_EQ(manager->TryGetScreen<CityUpsellPopup>(), nullptr);
+    ASSERT_EQ(server->sent, std::vector<std::string>{"speed_up jh-2/c1"});
+    EXPECT_EQ(hub->FocusAndGetRecipeTile("Nitro"), tile) << "the refresh on focus kept the tile";
+
+    RaiseCraftEvent("SoftCurrency", 5, 1);
+    server->Reply(true);
+    Settle();
+    EXPECT_EQ(ScreensOf(CraftingResultsPopup::kShortName), 1);
+    auto* results = manager->TryGetScreen<CraftingResultsPopup>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->craftVerb, int(CraftingHubScreen::CraftVerb::Craft));
+    EXPECT_EQ(JourneyWith("crafting result"),
+              std::vector<std::string>{"crafting result SoftCurrency 5 tier 1"});
+    UpsellUtils::SendConversion = nullptr;
+    StoreDataManager::Instance().Unload();
+}
+
+// One repeat more or fewer on the running job, each within its limit: the queue behind the run
+// never passes the row's maximum (3), and there is no fewer than the run itself.
+TEST_F(CraftingScreens, TheQueueButtonsSendOneRepeatMoreOrFewerWithinTheLimits) {
+    SetBalance("SoftCurrency", 1000);
+    const struct {
+        int repeats;
+        std::int64_t at; // 100 s a repeat
+        bool add;
+        const char* sent; // "" when nothing may be sent
+    } cases[] = {
+        {0, 50, true, "repeat jh-2/c1 1"},
+        {2, 50, true, "repeat jh-2/c1 3"},
+        {3, 50, true, ""},                  // three queued behind the run
+        {3, 150, true, "repeat jh-2/c1 4"}, // one done: two queued
+        {1, 50, false, "repeat jh-2/c1 0"},
+        {0, 50, false, ""},
+        {2, 250, false, ""}, // the last run is running
+    };
+    for (const auto& c : cases) {
+        SetJob(JobRecord("Craft", "Nitro", c.repeats));
+        SetNow(c.at);
+        CraftingHubScreen* hub = OpenWorkshop();
+        ASSERT_NE(hub, nullptr);
+        CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+        ASSERT_NE(tile, nullptr);
+        server->sent.clear();
+        server->replies.clear();
+        c.add ? tile->OnClickAdd() : tile->OnClickSubtract();
+        const std::vector<std::string> expected =
+            *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{};
+        EXPECT_EQ(server->sent, expected) << c.repeats << (c.add ? " add at " : " remove at ") << c.at;
+        if (!server->replies.empty()) {
+            // The reply refreshes the hub, whatever it said.
+            SetJob(JobRecord("Craft", "Nitro", c.add ? c.repeats + 1 : c.repeats - 1));
+            server->Reply(false);
+            const int total = (c.add ? c.repeats + 1 : c.repeats - 1) + 1;
+            const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+            EXPECT_EQ(tile->val_CraftingCount->text(),
+                      CraftingRecipeTile::CountText(verb, int(c.at / 100), total))
+                << c.repeats << " at " << c.at;
+        }
+        Close();
+        Settle();
+    }
+}
+
+// A crew recipe adds a repeat only with room in the part inventory; the over-limit popup's
+// callback tries again, and the reply of that retry refreshes the hub though the popup's close
+// refreshed it in between.
+TEST_F(CraftingScreens, AddingACrewRepeatAtCapacityAsksFirstAndTheRetryRefreshesAfterItsReply) {
+    EconomyTest::Reload(WeaponDataManager::Instance(),
+                        R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
+    EconomyTest::Reload(CraftingRewardDataManager::Instance(),
+                        R"([{"id": "IR_Crew", "r": [{"o": "Part_1:1", "w": 1}]}])");
+    LoadJobs(
+        R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:100", "r": "IR_Crew"}])");
+    SetBalance("SoftCurrency", 500);
+    auto& resources = player->SaveData.ResourceData;
+    resources.SetWeaponInventorySpace(2);
+    resources.Weapons.emplace_back("w1", nullptr);
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->craftVerb, int(CraftingHubScreen::CraftVerb::Train));
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Train);
+    EXPECT_EQ(tile->val_CraftingCount->text(), verb + " 1");
+
+    tile->OnClickAdd(); // 1 owned + 0 repeats + 1 reaches the space of 2
+    Settle();
+    EXPECT_TRUE(server->sent.empty());
+    auto* limit = manager->TryGetScreen<CityUpsellPopup>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->purchaseType, CityUpsellPopup::PurchaseType::OverLimit);
+    EXPECT_EQ(limit->overLimitID, CityUpsellPopup::infoOverLimitIDCrew);
+    EXPECT_EQ(limit->overLimitAmt, -1);
+
+    // The space grown elsewhere, the popup closes with its callback.
+    resources.SetWeaponInventorySpace(5);
+    limit->fireCallBackOnDisable = true;
+    limit->CloseScreen();
+    Settle();
+    ASSERT_EQ(server->sent, std::vector<std::string>{"repeat jh-2/c1 1"});
+    SetJob(JobRecord("Craft", "Nitro", 1));
+    server->Reply(true);
+    EXPECT_EQ(tile->val_CraftingCount->text(), verb + " 1 / 2") << "the reply refreshed the hub";
+    EXPECT_TRUE(tile->minusButton->gameObject()->activeSelf());
+    CraftingRewardDataManager::Instance().Unload();
+    WeaponDataManager::Instance().Unload();
+}
+
+// Cancel asks first, naming the verb in its title and body; only yes sends the cancel.
+TEST_F(CraftingScreens, TheCancelPromptNamesTheVerbAndOnlyYesCancels) {
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::HasInstance()
+                                                 ? OrvCore::SimplePopupController::Instance()
+                                                 : PopupLayouts::BuildSimplePopup();
+    ASSERT_NE(popups, nullptr);
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(50);
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* tile = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(tile, nullptr);
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+    const std::string title =
+        CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_TITLE"), "<val1>", verb);
+    for (bool yes : {false, true}) {
+        server->sent.clear();
+        tile->OnClickCancel();
+        Settle();
+        const auto asked = popups->currentPopupData();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->Title, title);
+        EXPECT_EQ(asked->Body, CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_CANCEL_DESC"),
+                                                         "<val1>", verb));
+        EXPECT_EQ(asked->ButtonText, title) << "yes carries the title";
+        EXPECT_EQ(asked->NoButtonText, OrvCore::OrvLocalization::Get("!!BUTTON_DO_NOT_CANCEL"));
+        yes ? popups->OnClickYes() : popups->OnClickNo();
+        Settle();
+        const std::vector<std::string> expected =
+            yes ? std::vector<std::string>{"cancel jh-2/c1"} : std::vector<std::string>{};
+        EXPECT_EQ(server->sent, expected) << (yes ? "yes" : "no");
+    }
+}
+
+// The material amounts read through the shared price text: owned / needed for a material, the
+// plain price for a crafting currency, "free" for nothing and a large balance shortened.
+TEST_F(CraftingScreens, AMaterialsAmountReadsAsThePriceTextDoes) {
+    const std::string red = "<#fc5659>", green = "<#1cc746>", white = "<#FFFFFF>",
+                      sep = "</color><alpha=#C0> / ";
+    const struct {
+        const char* id;
+        int owned, needed;
+        std::string text;
+    } cases[] = {
+        {"SimTicket", 1, 2, red + "1" + sep + white + "2"},
+        {"SimTicket", 3, 2, green + "3" + sep + white + "2"},
+        {"SimTicket", 12500, 2,
+         green + OrvCore::ScenicUtils::FormatTruncateLargeNum(12500) + sep + white + "2"},
+        {"SimTicket", 4, 0, white + "4" + sep + white + OrvCore::OrvLocalization::Get("!!FREE")},
+        {"SoftCurrency", 50, 100, red + "100"},
+        {"SoftCurrency", 500, 100, green + "100"},
+    };
+    EXPECT_NE(OrvCore::ScenicUtils::FormatTruncateLargeNum(12500), "12500");
+    for (const auto& c : cases) {
+        EXPECT_EQ(CraftingMaterialTile::AmountText(c.id, c.owned, c.needed), c.text)
+            << c.id << " " << c.owned << " of " << c.needed;
+    }
+}
+
+// A racer's shards against that racer's unlock cost: 8 owned, 5 more, 10 to unlock.
+TEST_F(CraftingScreens, AShardResultCountsTowardTheRacersUnlockCost) {
+    EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "Gia", "d4": "1"}])");
+    EconomyTest::Reload(CharacterDataManager::Instance(),
+                        R"([{"ID": "Character_G", "a0": "1", "e8": "G", "f2": "10"}])");
+    EconomyTest::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    CurrencyDataManager::Instance().GetData("Shard_G", true)->SetCharacterShardGroupId("G");
+    SetBalance("Shard_G", 13); // the 5 already granted
+    Orv::Jobs::CraftJobEvent ev;
+    ev.Populate({{std::make_shared<RewardEntry>("Shard_G", 5, 0), 1}}, std::string("IR_Test"));
+    CraftingResultsPopup::RaiseResults(ev, 0);
+    Settle();
+    auto* popup = manager->TryGetScreen<CraftingResultsPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->ShardInfoRoot->activeSelf());
+    EXPECT_EQ(popup->val_Shards->text(), "13 / 10");
+    EXPECT_TRUE(popup->readyGlow->activeSelf());
+    const float track = popup->progBarTrackRect->sizeDelta().x;
+    EXPECT_NEAR(popup->progBarFillOldRect->sizeDelta().x, 0.0f, 0.01f) << "the old bar empties at the goal";
+    EXPECT_NEAR(popup->progBarFillNewRect->sizeDelta().x, track, 0.01f);
+    EXPECT_TRUE(popup->actionCallback) << "the action leads home";
+    Close();
+    SSGroupDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
+}
+
+// The tile's other looks: a busy tile says why when tapped, a locked one names the building and
+// the level it needs, a running boost counts its runs with one pip each, and a recipe's crafting
+// currency comes before its materials.
+TEST_F(CraftingScreens, BusyLockedBoostAndMaterialTilesShowWhatTheyWait) {
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SimTicket:3,SoftCurrency:50"},
+                 {"id": "Shield", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:250"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME",
+       "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Boost"}]},
+      {"id": "BLD_Crafting_Consumable_2", "bid": "BLD_Crafting_Consumable", "lvl": 2, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "r": [{"t": "UnlockJob", "r": "Shield"}]}])");
+    const std::string verb = CraftingHubScreen::GetCraftingVerb(CraftingHubScreen::CraftVerb::Craft);
+
+    // Idle: Shield needs level 2; Nitro lists its soft currency first.
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* shield = hub->FocusAndGetRecipeTile("Shield");
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->look, CraftingRecipeTile::Look::Locked);
+    EXPECT_EQ(shield->val_LockedRequirement->text(),
+              CraftingHubScreen::Filled(
+                  CraftingHubScreen::Filled(
+                      OrvCore::OrvLocalization::Get("!!CITY_BUILDING_LEVEL_REQUIREMENT"), "<val1>",
+                      OrvCore::OrvLocalization::Get("!!BLD_CRAFTING_CONSUMABLE_NAME")),
+                  "<val2>", "2"));
+    CraftingRecipeTile* nitro = hub->FocusAndGetRecipeTile("Nitro");
+    ASSERT_NE(nitro, nullptr);
+    ASSERT_EQ(nitro->MaterialTilesGrid->childCount(), 2);
+    auto* first = nitro->MaterialTilesGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->val_AmtOwned->text(), CraftingMaterialTile::AmountText("SoftCurrency", 0, 50))
+        << "the crafting currency first";
+    Close();
+
+    // A craft runs: another recipe is busy and says so when tapped.
+    SetJob(JobRecord("Craft", "Nitro", 0));
+    SetNow(50);
+    LoadJobs(R"([{"id": "Nitro", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:50"},
+                 {"id": "Nitro_2", "t": "Craft", "secs": 100, "rm": 3, "c": "SoftCurrency:50"},
+                 {"id": "Boost", "t": "Boost", "secs": 100, "rm": 2}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME",
+       "r": [{"t": "UnlockJob", "r": "Nitro"}, {"t": "UnlockJob", "r": "Nitro_2"}, {"t": "UnlockJob", "r": "Boost"}]}])");
+    hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* busy = hub->FocusAndGetRecipeTile("Nitro_2");
+    ASSERT_NE(busy, nullptr);
+    ASSERT_EQ(busy->look, CraftingRecipeTile::Look::Busy);
+    EXPECT_TRUE(busy->grayedBlock->activeSelf());
+    EXPECT_EQ(busy->val_ErrorMessage->text(), "");
+    busy->OnClickTile();
+    EXPECT_EQ(busy->val_ErrorMessage->text(),
+              CraftingHubScreen::Filled(OrvCore::OrvLocalization::Get("!!CRAFT_BUSY"), "<val1>", verb));
+    Close();
+
+    // A boost of two runs: "boosting 1 / 2", the first pip running.
+    SetJob(JobRecord("Boost", "Boost", 1));
+    hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    CraftingRecipeTile* boost = hub->FocusAndGetRecipeTile("Boost");
+    ASSERT_NE(boost, nullptr);
+    ASSERT_EQ(boost->look, CraftingRecipeTile::Look::Running);
+    EXPECT_EQ(boost->val_CraftingCount->text(), OrvCore::OrvLocalization::Get("!!BOOSTING") + " 1 / 2");
+    ASSERT_EQ(boost->boostPipGrid->childCount(), 2);
+    std::vector<bool> running;
+    for (int i = 0; i < 2; ++i) {
+        auto* pip =
+            boost->boostPipGrid->GetChild(i)->gameObject()->GetComponent<CraftingRecipeTileBoostPip>();
+        ASSERT_NE(pip, nullptr);
+        running.push_back(pip->inProgressRoot->activeSelf());
+    }
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+}
+
+// A tab whose building has left the city reads as the locked tab on its next update.
+TEST_F(CraftingScreens, ATabWhoseBuildingLeftReadsAsTheLockedTab) {
+    CraftingHubScreen* hub = OpenWorkshop();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->tabButtons.empty());
+    CraftingHubTabButton* tab = hub->tabButtons.front().Get();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->img_Icon->sprite(), tab->sprite_Locked);
+    tab->Populate(nullptr, false, true);
+    EXPECT_EQ(tab->img_Icon->sprite(), tab->sprite_Locked);
+    EXPECT_EQ(tab->val_Label->text(), "?");
 }
 
 } // namespace

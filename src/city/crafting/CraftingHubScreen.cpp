@@ -267,32 +267,43 @@ OrvCore::JobHouse* CraftingHubScreen::House() const {
 
 void CraftingHubScreen::Refresh() {
     jobHouse = House();
-    for (auto& tile : tiles_) {
-        if (tile) {
-            Engine::Object::Destroy(tile->gameObject());
-        }
-    }
-    tiles_.clear();
     RecipeCells.clear();
-    if (!jobHouse) {
-        return;
+    if (jobHouse) {
+        RecipeCells = BuildRecipeList(this, *jobHouse);
+        Engine::Journey::Log("crafting hub " + jobHouse->DataID.value_or("") + " recipes " +
+                             std::to_string(RecipeCells.size()));
     }
-    RecipeCells = BuildRecipeList(this, *jobHouse);
-    Engine::Journey::Log("crafting hub " + jobHouse->DataID.value_or("") + " recipes " +
-                         std::to_string(RecipeCells.size()));
+    // The tiles are reused by index and only repopulated: a tile whose request is still out (a
+    // finish-now waiting for its craft event, a repeat waiting for its reply) must outlive the
+    // refresh that a closing popup's focus change runs in between.
+    tiles_.erase(std::remove_if(tiles_.begin(), tiles_.end(), [](const auto& tile) { return !tile; }),
+                 tiles_.end());
+    size_t used = 0;
     if (recipeGrid && recipeTemplate) {
         for (const auto& cell : RecipeCells) {
-            Engine::GameObject* go = Engine::Instantiate(recipeTemplate->gameObject(), recipeGrid.Get());
-            go->name = "RecipeTile_" + cell->DataID();
-            go->SetActive(true);
-            auto* tile = go->GetComponent<CraftingRecipeTile>();
-            if (tile) {
+            CraftingRecipeTile* tile = used < tiles_.size() ? tiles_[used].Get() : nullptr;
+            if (!tile) {
+                Engine::GameObject* go = Engine::Instantiate(recipeTemplate->gameObject(), recipeGrid.Get());
+                tile = go->GetComponent<CraftingRecipeTile>();
+                if (!tile) {
+                    Engine::Object::Destroy(go);
+                    continue;
+                }
                 tiles_.emplace_back(tile);
-                tile->Populate(cell);
             }
+            ++used;
+            tile->gameObject()->name = "RecipeTile_" + cell->DataID();
+            tile->gameObject()->SetActive(true);
+            tile->Populate(cell);
         }
     }
-    PopulateTabs();
+    for (size_t i = used; i < tiles_.size(); ++i) {
+        Engine::Object::Destroy(tiles_[i]->gameObject());
+    }
+    tiles_.resize(used);
+    if (jobHouse) {
+        PopulateTabs();
+    }
 }
 
 void CraftingHubScreen::PopulateTabs() {
@@ -523,6 +534,10 @@ void CraftingHubTabButton::Populate(OrvCore::JobHouse* jobHouse, bool isSelected
         }
     }
     if (!jobHouse) {
+        // Also on an update: a tab whose building left the city reads as the locked tab.
+        if (update && img_Icon && sprite_Locked) {
+            img_Icon->SetSprite(sprite_Locked);
+        }
         followedJobID.clear();
         UIUtils::SetText(val_Label, "?");
         SetSelected(isSelected, false);

@@ -141,9 +141,10 @@ public:
     std::string UniqueId;
     OrvCore::JobHouse* jobHouse = nullptr;
     // The recipe cells in display order. The list is short (one building's recipes), so each cell
-    // gets its own tile under recipeGrid instead of a recycling scroller: Refresh populates the
-    // tiles where a scroller would populate its cells, and FocusAndGetRecipeTile centres the tile
-    // by the scroll position.
+    // has a tile of its own under recipeGrid instead of a recycling scroller: Refresh reuses the
+    // tiles by index and repopulates them where a scroller would repopulate its cells (a tile with
+    // a request out must outlive a refresh), and FocusAndGetRecipeTile centres the tile by the
+    // scroll position.
     std::vector<std::shared_ptr<CraftingRecipeTileData>> RecipeCells;
     const std::vector<std::shared_ptr<CraftingRecipeTileData>>& RecipeCellList() const { return RecipeCells; }
     std::vector<Engine::Ref<CraftingHubTabButton>> tabButtons;

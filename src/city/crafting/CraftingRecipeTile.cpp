@@ -45,9 +45,6 @@ namespace {
 
 CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
 
-const Engine::Color kShort(0.9f, 0.25f, 0.2f);
-const Engine::Color kEnough(0.3f, 0.85f, 0.35f);
-
 Engine::Color WithAlpha(Engine::Color c, float a) {
     c.a = a;
     return c;
@@ -67,7 +64,9 @@ bool CraftingMaterialTile::IsCraftingCurrency(const std::string& id) {
 }
 
 std::string CraftingMaterialTile::AmountText(const std::string& id, int owned, int needed) {
-    return IsCraftingCurrency(id) ? std::to_string(needed) : std::to_string(owned) + " / " + std::to_string(needed);
+    // A material reads owned / needed, a crafting currency its plain price; the colours, the
+    // "free" of a zero cost and the short form of a large balance are the shared price rules.
+    return UIButtonArt::FormatPriceText(needed, owned, !IsCraftingCurrency(id), "", "", false);
 }
 
 void CraftingMaterialTile::Populate(const std::string& id, int owned, int needed) {
@@ -78,9 +77,6 @@ void CraftingMaterialTile::Populate(const std::string& id, int owned, int needed
         }
     }
     UIUtils::SetText(val_AmtOwned, AmountText(id, owned, needed));
-    if (val_AmtOwned) {
-        val_AmtOwned->SetColor(owned < needed ? kShort : kEnough);
-    }
     UIUtils::SetShown(ReqCheck, owned >= needed);
 }
 
@@ -136,7 +132,9 @@ Engine::GameObject* CraftingRecipeTile::GetShowMeButton() const { return button 
 
 void CraftingRecipeTile::Populate(std::shared_ptr<CraftingRecipeTileData> recipe) {
     data = std::move(recipe);
-    craftWatch_.Disarm();
+    // The craft watch is left armed: it ends itself when its event or its request's reply comes,
+    // even when the hub repopulated this tile in between. A countdown of the earlier look stops.
+    StopRoutine(timer_);
     runUpdateTimer = false;
     if (!data) {
         return;
@@ -397,6 +395,7 @@ void CraftingRecipeTile::OnClickComplete() {
         return;
     }
     Engine::Ref<CraftingRecipeTile> self(this);
+    watchVerb_ = craftVerb;
     craftWatch_.Arm([self](const Orv::Jobs::CraftJobEvent& ev) {
         if (self) {
             self->OnCraftJobComplete(ev);
@@ -412,7 +411,7 @@ void CraftingRecipeTile::OnClickComplete() {
 
 void CraftingRecipeTile::OnCraftJobComplete(const Orv::Jobs::CraftJobEvent& ev) {
     Engine::Debug::Log("craft job complete: " + ev.ToString());
-    CraftingResultsPopup::RaiseResults(ev, craftVerb);
+    CraftingResultsPopup::RaiseResults(ev, watchVerb_);
 }
 
 void CraftingRecipeTile::OnClickFinishNow() {
@@ -431,6 +430,7 @@ void CraftingRecipeTile::OnClickFinishNow() {
             if (!city || !city->Server || !running || !house) {
                 return;
             }
+            self->watchVerb_ = self->craftVerb;
             self->craftWatch_.Arm([self](const Orv::Jobs::CraftJobEvent& ev) {
                 if (self) {
                     self->OnCraftJobComplete(ev);

@@ -116,5 +116,8 @@ private:
     Engine::Routine UpdateTimer();
     void DrawTimer(Orv::Jobs::RepeatableLatentJob& job, Engine::DateTime now);
     CraftEventWatch craftWatch_;
+    // The verb of the recipe whose request armed the watch; a refresh may repopulate the tile with
+    // another recipe before the event comes.
+    int watchVerb_ = 0;
     Engine::RoutineHandle timer_;
 };

@@ -307,21 +307,53 @@ void NPCCityTankAnimOffset::Start() {
     }
 }
 
+void NPCCityTankAnimOffset::TurnWheels(float degrees) {
+    if (degrees == 0) {
+        return;
+    }
+    for (const auto& wheel : wheels) {
+        if (wheel) {
+            wheel->SetLocalRotation(wheel->localRotation() * Engine::Quaternion::Euler(degrees, 0, 0));
+        }
+    }
+}
+
+Engine::Transform* NPCCityTankAnimOffset::FindTravellingPicture() const {
+    NPCCameraSet* set = GetComponentInParent<NPCCameraSet>(true);
+    if (!set) {
+        return nullptr;
+    }
+    for (NPCWaypointNavigator* navigator : Engine::FindObjectsOfType<NPCWaypointNavigator>()) {
+        if (navigator->AssociatedCameraSet.Get() == set && navigator->TankRenderTextureTr) {
+            return navigator->TankRenderTextureTr->transform();
+        }
+    }
+    return nullptr;
+}
+
 void NPCCityTankAnimOffset::Update() {
+    // The navigator object stays where the scene put it; only the walker's picture travels the
+    // path. A model in a walker's rig turns its wheels by the distance that picture moves.
+    if (!travellingPicture) {
+        if (Engine::Transform* picture = FindTravellingPicture()) {
+            travellingPicture.Reset(picture);
+            prevPicturePosition = picture->position();
+            return;
+        }
+    }
+    if (travellingPicture) {
+        const Engine::Vector3 now = travellingPicture->position();
+        TurnWheels(WheelTurnDegrees((now - prevPicturePosition).magnitude(), wheelDiameter));
+        prevPicturePosition = now;
+        return;
+    }
     if (!tankNavigator) {
         return;
     }
     const Engine::Vector3 now = tankNavigator->transform()->position();
     // The movement in the model's own axes: the inverse of its rotation applied to the world step.
     const Engine::Vector3 local = transform()->rotation().Inverse() * (now - prevPosition);
-    const float degrees = WheelTurnDegrees(local.x, wheelDiameter);
-    if (degrees != 0) {
-        for (const auto& wheel : wheels) {
-            if (wheel) {
-                wheel->SetLocalRotation(wheel->localRotation() * Engine::Quaternion::Euler(degrees, 0, 0));
-            }
-        }
-    }
+    TurnWheels(WheelTurnDegrees(local.x, wheelDiameter));
     prevPosition = now;
 }
 

@@ -103,18 +103,26 @@ public:
     void StopTanks() {}
 };
 
-// Turns a walker model's wheels with the distance its path's navigator moves.
+// Turns a walker model's wheels with the distance its walker travels.
 class NPCCityTankAnimOffset : public Engine::Behaviour {
 public:
     Engine::Ref<NPCWaypointNavigator> tankNavigator;
     std::vector<Engine::Ref<Engine::Transform>> wheels;
     Engine::Vector3 prevPosition{};
     float wheelDiameter = 0.68f;
+    // The picture of the walker whose rig shows this model, once found; it is what travels.
+    Engine::Ref<Engine::Transform> travellingPicture;
+    Engine::Vector3 prevPicturePosition{};
 
     // The turn in degrees of a wheel of that diameter for a movement along the model's own x axis.
     static float WheelTurnDegrees(float movementAlongX, float diameter);
     void Start() override;
     void Update() override;
+
+private:
+    void TurnWheels(float degrees);
+    // The picture of the path whose rig holds this model, or none outside a rig.
+    Engine::Transform* FindTravellingPicture() const;
 };
 
 // A marker on a waypoint object (drawn in the scene editor only).

@@ -66,6 +66,7 @@ public:
 
     void UnlockSlots(const std::vector<std::string>& slotIDs);
     void InitZonesForUnlockedSlots(const std::vector<std::string>& slotIDs);
+    // Nothing in the game calls these two yet: zones open one by one through their reveal.
     void UnlockZone(const std::string& zoneName);
     bool AllZonesUnlocked() const;
     std::vector<const OrvCore::SlotterData*> GetUnlockedSlots(const std::string& zoneName) const;
