@@ -5,6 +5,7 @@
 // collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,6 +171,12 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Lets the resource tip's transitions play out, as the frames between two looks would.
+    void SettleTip(BuildingTextView* label) {
+        auto playing = [](const Engine::Ref<UITweenController>& t) { return t && t->AnyTweenPlaying(); };
+        world.StepUntil([&] { return !playing(label->ShowResourceTipTween) && !playing(label->HideResourceTipTween); },
+                        120);
     }
     bool BaseShown(CityView* view, const char* slot) {
         const auto it = view->Slots.find(slot);
@@ -1009,7 +1016,9 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
     for (const auto& s : steps) {
         SetNow(s.at);
         label->isMenuOpen = s.menuOpen;
+        SettleTip(label);
         label->UpdateClaimableResource(false);
+        SettleTip(label);
         EXPECT_EQ(label->currentTipState, s.state) << s.at;
         EXPECT_EQ(label->resourceRoot->activeSelf(), s.shown) << s.at;
     }
@@ -1019,8 +1028,9 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
     EXPECT_EQ(label->currency, "SoftCurrency_Oil");
     EXPECT_EQ(label->collectedCount, 100);
     // A refused claim changes nothing; a granted one makes the next look wait.
+    const int cooldown = label->tipClaimCooldownTime;
     calls->lastCallback(false, nullptr);
-    EXPECT_EQ(label->tipClaimCooldownTime, BuildingTextView::tipClaimCooldownTimeMax + 5);
+    EXPECT_EQ(label->tipClaimCooldownTime, cooldown);
     calls->lastCallback(true, nullptr);
     EXPECT_EQ(label->tipClaimCooldownTime, 0);
     const auto before = label->currentTipState;
@@ -1029,6 +1039,7 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
 
     // A building without a job that shows a tip puts it away.
     SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    SettleTip(label);
     label->UpdateClaimableResource(false);
     EXPECT_EQ(label->currentTipState, BuildingTextView::ResourceTipState::Hide);
     EXPECT_FALSE(label->resourceRoot->activeSelf());
@@ -1246,6 +1257,9 @@ TEST_F(CityScene, ACraftsBubbleCountsTheRepeatsDoneOnceItCanBeClaimed) {
     Engine::GameObject* bubble = Engine::GameObject::Create("Bubble", label->transform());
     bubble->SetActive(false);
     label->stackSpawner.Reset(bubble->AddComponent<StackBubbleSpawner>());
+    // Without the tip's transitions each look acts at once, with no frame between.
+    label->ShowResourceTipTween = {};
+    label->HideResourceTipTween = {};
     const struct {
         int repeats;
         std::int64_t at;
