@@ -47,7 +47,9 @@ namespace {
     return true;
 }();
 
-CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
+CityFeature* City() {
+    return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+}
 } // namespace
 
 Orv::Jobs::LatentJob* BuildingTextView::GetCurrentJob() const {

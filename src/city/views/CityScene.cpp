@@ -12,13 +12,12 @@
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
-#include "city/views/CityView.h"
 #include "city/views/CityCollectPopup.h"
+#include "city/views/CityView.h"
 #include "city/views/CityWalkers.h"
 #include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
 #include "core/data/OrvLocalization.h"
-#include "ui/tweens/UITweenController.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
@@ -27,10 +26,11 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
@@ -221,7 +221,8 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     label->ShowResourceTipTween.Reset(Scale(resource, go->transform(), "ShowResourceTip", 0.0f, 1.0f, 0.15f));
     label->HideResourceTipTween.Reset(Scale(resource, go->transform(), "HideResourceTip", 1.0f, 0.0f, 0.1f));
     // A full store answers a tap with a short swell of the bubble.
-    label->ResourceTipErrorTween.Reset(Scale(resource, go->transform(), "ResourceTipError", 1.3f, 1.0f, 0.25f));
+    label->ResourceTipErrorTween.Reset(
+        Scale(resource, go->transform(), "ResourceTipError", 1.3f, 1.0f, 0.25f));
     label->ShowNameTween.Reset(Fade(name, go->transform(), "ShowName", true, 0.15f, false));
     label->HideNameTween.Reset(Fade(name, go->transform(), "HideName", false, 0.15f, false));
     // Where the menu ring and the name stand beside the building, the headquarters' farther out;
