@@ -2175,4 +2175,31 @@ TEST_F(CityScene, AnEndedBuildSaysCompletedInCapitalsInEachLanguage) {
     }
 }
 
+// The label's own highlight: it fades in behind the building, the headquarters' half as large
+// again, and the city view puts every shown one away.
+TEST_F(CityScene, TheLabelsHighlightFadesInAndTheCityPutsItAway) {
+    CityView* view = Scene();
+    BuildingTextView* hq = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    BuildingTextView* workshop = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_TRUE(hq && workshop);
+    EXPECT_FALSE(hq->isVignetteShown());
+    const struct {
+        BuildingTextView* label;
+        bool isHQ;
+        float scale;
+    } cases[] = {{hq, true, 1.5f}, {workshop, false, 1.0f}};
+    for (const auto& c : cases) {
+        c.label->ToggleVignette(true, c.isHQ);
+        EXPECT_FLOAT_EQ(c.label->vignetteRoot->transform()->localScale().x, c.scale);
+    }
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(hq->isVignetteShown());
+    EXPECT_TRUE(workshop->isVignetteShown());
+    EXPECT_FLOAT_EQ(hq->vignetteCancasGroup->alpha(), 1.0f);
+    view->ClearVisibleVignette();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(hq->isVignetteShown());
+    EXPECT_FALSE(workshop->isVignetteShown());
+}
+
 } // namespace
