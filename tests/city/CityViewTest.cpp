@@ -5,6 +5,7 @@
 // collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"
@@ -47,10 +49,12 @@
 #include "engine/components/Render.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Bundle.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "game/PartsCacheHooks.h"
@@ -170,6 +174,13 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Lets the resource tip's transitions play out, as the frames between two looks would.
+    void SettleTip(BuildingTextView* label) {
+        auto playing = [](const Engine::Ref<UITweenController>& t) { return t && t->AnyTweenPlaying(); };
+        world.StepUntil(
+            [&] { return !playing(label->ShowResourceTipTween) && !playing(label->HideResourceTipTween); },
+            120);
     }
     bool BaseShown(CityView* view, const char* slot) {
         const auto it = view->Slots.find(slot);
@@ -1009,7 +1020,9 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
     for (const auto& s : steps) {
         SetNow(s.at);
         label->isMenuOpen = s.menuOpen;
+        SettleTip(label);
         label->UpdateClaimableResource(false);
+        SettleTip(label);
         EXPECT_EQ(label->currentTipState, s.state) << s.at;
         EXPECT_EQ(label->resourceRoot->activeSelf(), s.shown) << s.at;
     }
@@ -1019,8 +1032,9 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
     EXPECT_EQ(label->currency, "SoftCurrency_Oil");
     EXPECT_EQ(label->collectedCount, 100);
     // A refused claim changes nothing; a granted one makes the next look wait.
+    const int cooldown = label->tipClaimCooldownTime;
     calls->lastCallback(false, nullptr);
-    EXPECT_EQ(label->tipClaimCooldownTime, BuildingTextView::tipClaimCooldownTimeMax + 5);
+    EXPECT_EQ(label->tipClaimCooldownTime, cooldown);
     calls->lastCallback(true, nullptr);
     EXPECT_EQ(label->tipClaimCooldownTime, 0);
     const auto before = label->currentTipState;
@@ -1029,6 +1043,7 @@ TEST_F(CityScene, TheResourceTipFollowsTheProductionAndACollectClaimsIt) {
 
     // A building without a job that shows a tip puts it away.
     SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    SettleTip(label);
     label->UpdateClaimableResource(false);
     EXPECT_EQ(label->currentTipState, BuildingTextView::ResourceTipState::Hide);
     EXPECT_FALSE(label->resourceRoot->activeSelf());
@@ -1246,6 +1261,9 @@ TEST_F(CityScene, ACraftsBubbleCountsTheRepeatsDoneOnceItCanBeClaimed) {
     Engine::GameObject* bubble = Engine::GameObject::Create("Bubble", label->transform());
     bubble->SetActive(false);
     label->stackSpawner.Reset(bubble->AddComponent<StackBubbleSpawner>());
+    // Without the tip's transitions each look acts at once, with no frame between.
+    label->ShowResourceTipTween = {};
+    label->HideResourceTipTween = {};
     const struct {
         int repeats;
         std::int64_t at;
@@ -2077,6 +2095,227 @@ TEST_F(CityScene, TheNewBuildingPanelSoundsTheBuildingInItsPlot) {
     EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "a building in another plot";
     panel->OnJobHouseUpdated(OrvCore::JobHouseEventArgs{city->city.GetJobHouse("Slot_10_02")});
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"SFX_City_BuildingCreated"});
+}
+
+// A slot-clicked event queues the new-building panel for its slot, once; a destroyed view hears
+// no more of them.
+TEST_F(CityScene, ASlotClickQueuesTheNewBuildingPanelForItsSlot) {
+    CityView* view = Scene();
+    NewBuildingPanel::RegisterTemplate();
+    OrvCore::SlotEventArgs args;
+    args.SlotId = "Slot_10_02";
+    const int before = manager->QueueCount();
+    city->EventManager.FireEventSlotClicked(args);
+    ASSERT_EQ(manager->QueueCount(), before + 1);
+    Settle();
+    auto* panel = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->InfoParam);
+    EXPECT_EQ(panel->InfoParam->TryGet<std::string>("SlotId"), "Slot_10_02");
+    Engine::Object::DestroyImmediate(view->gameObject());
+    const int after = manager->QueueCount();
+    city->EventManager.FireEventSlotClicked(args);
+    EXPECT_EQ(manager->QueueCount(), after) << "the view's listener went with it";
+}
+
+// A view destroyed while the finish sequence waits on it does not count as played: the other
+// queued building still gets its effect and the input comes back.
+TEST_F(CityScene, AViewGoneDuringTheFinishWaitLeavesTheOthersToPlay) {
+    RegisterScreen<MainMenuStackRoot>(UIManager::kMainMenuRoot);
+    Push(UIManager::kMainMenuRoot);
+    Settle();
+    CityView* view = Scene();
+    ASSERT_TRUE(CityView::IsCityInViewForInteraction());
+    const std::size_t before = JourneyWith("city finished").size();
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_01"));
+    view->AddViewToTriggerEffects(view->GetBuildingViewInSlot("Slot_10_03"));
+    world.StepUntil([&] { return JourneyWith("city finished").size() == before + 1; }, 120);
+    ASSERT_EQ(JourneyWith("city finished").back(), "city finished BLD_Crafting_Consumable");
+    // The workshop goes during its 1 s wait, as a rebuild takes every building away.
+    view->RemoveBuilding("jh-2");
+    world.StepUntil([&] { return !view->IsTriggerSequenceRunning(); }, 600);
+    const std::vector<std::string> finished = JourneyWith("city finished");
+    ASSERT_EQ(finished.size(), before + 2) << "the headquarters still plays";
+    EXPECT_EQ(finished.back(), "city finished BLD_HQ");
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The staggered refresh: after the canvas comes back every building refreshes in the next frame,
+// then one in every stride per frame (stride 6 for 12 buildings at 60 fps: 0 and 6, then 5 and 11,
+// then 4 and 10); the canvas's return also has the ended jobs queued for claiming.
+TEST_F(CityScene, AfterTheCanvasReturnsEveryBuildingRefreshesThenOneInEveryStride) {
+    PlaceRigUnderConstruction();
+    CityView* view = Scene();
+    const int fps = Engine::Application::targetFrameRate();
+    Engine::Application::SetTargetFrameRate(60);
+    // Twelve probes in place of the city's buildings: a refresh puts a probe's bar away, as a
+    // building without a job has none.
+    view->Buildings.clear();
+    std::vector<Engine::GameObject*> bars;
+    for (int i = 0; i < 12; ++i) {
+        Engine::GameObject* probe = Engine::GameObject::Create("Probe", view->transform());
+        auto* building = probe->AddComponent<BuildingView>();
+        auto* label = probe->AddComponent<BuildingTextView>();
+        label->ProgressBarParent.Reset(Engine::GameObject::Create("Bar", probe->transform()));
+        building->BuildingText.Reset(label);
+        bars.push_back(label->ProgressBarParent.Get());
+        view->Buildings[(i < 10 ? "p0" : "p") + std::to_string(i)].Reset(building);
+    }
+    auto refreshed = [&] {
+        for (Engine::GameObject* bar : bars) {
+            bar->SetActive(true);
+        }
+        view->UpdateBuildings();
+        std::vector<int> at;
+        for (int i = 0; i < 12; ++i) {
+            if (!bars[std::size_t(i)]->activeSelf()) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+    // The rig's construction has ended meanwhile; only the canvas's return asks for its claim.
+    SetNow(60);
+    const std::size_t queued =
+        city->AutoJobClaimer->Queue().size() + (city->AutoJobClaimer->ProcessingJob() ? 1 : 0);
+    view->ToggleCanvas(false);
+    view->ToggleCanvas(true);
+    EXPECT_GT(city->AutoJobClaimer->Queue().size() + (city->AutoJobClaimer->ProcessingJob() ? 1 : 0), queued);
+    const std::vector<std::vector<int>> frames = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 6}, {5, 11}, {4, 10}};
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_EQ(refreshed(), frames[f]) << "frame " << f;
+    }
+    Engine::Application::SetTargetFrameRate(fps);
+}
+
+// Unlocking the plot of a placeholder, once the unlock has placed its building there, takes the
+// placeholder away at once and shows the building half a second later, not before; unlocking a
+// plot without a placeholder starts no refresh.
+TEST_F(CityScene, AnUnlockedPlaceholderPlotShowsItsBuildingHalfASecondLater) {
+    CityView* view = Scene();
+    ASSERT_EQ(view->Buildings.count("BLD_SiloLOCKED"), 1u);
+    const std::size_t shown = JourneyWith("city building ").size();
+    city->city.RaiseSlotsUnlockedEvent({"Slot_20_01"});
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(JourneyWith("city building ").size(), shown) << "no placeholder, no refresh";
+
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1),
+               House("jh-3", "BLD_Silo", 1)});
+    city->city.PopulateSlot(
+        "Slot_20_02", Engine::Json::Parse(R"({"slot_type": "Storage", "item_id": "jh-3"})").as_object());
+    city->city.RaiseSlotsUnlockedEvent({"Slot_20_02"});
+    Frames(1);
+    const auto placeholder = view->Buildings.find("BLD_SiloLOCKED");
+    EXPECT_TRUE(placeholder == view->Buildings.end() || !placeholder->second)
+        << "the placeholder goes at once";
+    EXPECT_EQ(view->Buildings.count("jh-3"), 0u);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(view->Buildings.count("jh-3"), 0u) << "not before half a second";
+    world.StepSeconds(0.2f);
+    ASSERT_EQ(view->Buildings.count("jh-3"), 1u);
+    EXPECT_EQ(view->GetBuildingViewInSlot("Slot_20_02"), view->Buildings["jh-3"].Get());
+    EXPECT_EQ(view->Buildings.count("jh-1"), 1u) << "the refresh adds and removes nothing else";
+}
+
+// The resource bubble is the label's one tappable part: a tap on a ready production claims it,
+// and the tutorial points at that button. The first collection does not look at the store; a
+// later one into a full store sends nothing, swells the bubble and says which store is full.
+TEST_F(CityScene, TheBubblesButtonCollectsAndAFullStoreRefusesTheNextCollection) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+      {"CurrencyID": "SoftCurrency_Oil", "CurrencyName": "Oil", "IconTexture": "UI_Icon_Oil"}])");
+    LoadJobs(
+        R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true}])");
+    SetHouses({House("jh-1", "BLD_HQ", 1),
+               House("jh-2", "BLD_Crafting_Consumable", 1,
+                     R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil",
+                                                     "start_time": )" +
+                         std::to_string(kStart) + R"(, "duration": 600})")});
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetBalance("SoftCurrency_Oil", 500);
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 500);
+    SetNow(900);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    world.StepUntil(
+        [&] {
+            return label->resourceRoot->activeInHierarchy() &&
+                   !label->ShowResourceTipTween->AnyTweenPlaying();
+        },
+        600);
+    ASSERT_TRUE(label->resourceRoot->activeInHierarchy());
+    Engine::Button* button = label->ResourceButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(view->TutorialTarget("ResourceButton", "BLD_Crafting_Consumable"), button->gameObject());
+
+    ASSERT_TRUE(Engine::Testing::Tap(button->gameObject()));
+    ASSERT_EQ(calls->claims, std::vector<std::string>{"jh-2/p1"})
+        << "the first collection claims into a full store";
+    calls->lastCallback(true, nullptr);
+    EXPECT_EQ(label->currency, "SoftCurrency_Oil");
+
+    const std::size_t toasts = JourneyWith("toast ").size();
+    label->OnClickCollectNow();
+    EXPECT_EQ(calls->claims.size(), 1u) << "a full store sends nothing";
+    EXPECT_TRUE(label->ResourceTipErrorTween->AnyTweenPlaying());
+    const std::vector<std::string> shown = JourneyWith("toast ");
+    ASSERT_EQ(shown.size(), toasts + 1);
+    EXPECT_EQ(shown.back(), "toast Oil storage is full");
+
+    // With room again the next one claims.
+    SetBalance("SoftCurrency_Oil", 100);
+    label->OnClickCollectNow();
+    EXPECT_EQ(calls->claims.size(), 2u);
+}
+
+// An ended construction's bar says so in capitals in every language, accented letters too.
+TEST_F(CityScene, AnEndedBuildSaysCompletedInCapitalsInEachLanguage) {
+    SetHouses({House("jh-1", "BLD_HQ", 1, BuildJobRecord("Job_Build_Rig", 0, 30)),
+               House("jh-2", "BLD_Crafting_Consumable", 1)});
+    SetNow(400);
+    CityView* view = Scene();
+    BuildingTextView* hq = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    ASSERT_NE(hq, nullptr);
+    const struct {
+        LanguageCode language;
+        const char* shown;
+    } cases[] = {{LanguageCode::FR, "TERMINÉ"}, {LanguageCode::EN, "COMPLETED"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Language::SwitchLanguage(c.language));
+        hq->UpdateBarsAndButtons();
+        EXPECT_EQ(hq->TimerLabel->text(), c.shown);
+    }
+}
+
+// The label's own highlight: it fades in behind the building, the headquarters' half as large
+// again, and the city view puts every shown one away.
+TEST_F(CityScene, TheLabelsHighlightFadesInAndTheCityPutsItAway) {
+    CityView* view = Scene();
+    BuildingTextView* hq = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    BuildingTextView* workshop = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_TRUE(hq && workshop);
+    EXPECT_FALSE(hq->isVignetteShown());
+    const struct {
+        BuildingTextView* label;
+        bool isHQ;
+        float scale;
+    } cases[] = {{hq, true, 1.5f}, {workshop, false, 1.0f}};
+    for (const auto& c : cases) {
+        c.label->ToggleVignette(true, c.isHQ);
+        EXPECT_FLOAT_EQ(c.label->vignetteRoot->transform()->localScale().x, c.scale);
+    }
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(hq->isVignetteShown());
+    EXPECT_TRUE(workshop->isVignetteShown());
+    EXPECT_FLOAT_EQ(hq->vignetteCancasGroup->alpha(), 1.0f);
+    view->ClearVisibleVignette();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(hq->isVignetteShown());
+    EXPECT_FALSE(workshop->isVignetteShown());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "city/views/BuildingTextView.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "city/CityFeature.h"
 #include "city/CityParamsDataManager.h"
@@ -21,9 +20,11 @@
 #include "core/features/MenuType.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
@@ -40,11 +41,14 @@ using Orv::GameFeatures::CityFeature;
 using OrvCore::eJobHouseState;
 
 namespace {
-CityFeature* City() { return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr; }
+// The resource bubble's button calls it by name.
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<BuildingTextView>("OnClickCollectNow", &BuildingTextView::OnClickCollectNow);
+    return true;
+}();
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
+CityFeature* City() {
+    return CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
 }
 } // namespace
 
@@ -178,7 +182,7 @@ void BuildingTextView::UpdateBarsAndButtons() {
         if (progressFillRect && progressTrackRect) {
             progressFillRect->SetSizeDelta({progressTrackRect->sizeDelta().x, progressFillRect->sizeDelta().y});
         }
-        UIUtils::SetText(TimerLabel, Upper(OrvCore::OrvLocalization::Get("!!COMPLETED")));
+        UIUtils::SetText(TimerLabel, Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("!!COMPLETED")));
         ToggleProgressBar(true);
     } else {
         ToggleProgressBar(false);
@@ -255,6 +259,8 @@ void BuildingTextView::UpdateClaimableResource(bool forceHide) {
         return;
     }
     const bool menuShown = isMenuOpen || (CityView::HasInstance() && CityView::Instance()->BuildingMenuObj);
+    // A forced hide is recorded as Hide, so the state remembered below matches the hidden tip
+    // instead of the last evaluated one.
     if (forceHide) {
         currentTipState = ResourceTipState::Hide;
     } else if (produce) {
@@ -289,6 +295,8 @@ void BuildingTextView::UpdateClaimableResource(bool forceHide) {
         return;
     }
     lastKnownTipState = currentTipState;
+    // Hide is acted on, not only recorded: an open menu or production under the cap would
+    // otherwise leave a shown tip standing.
     if (currentTipState == ResourceTipState::Hide) {
         UIUtils::SetShown(resourceRoot, false);
         return;

@@ -12,13 +12,12 @@
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
-#include "city/views/CityView.h"
 #include "city/views/CityCollectPopup.h"
+#include "city/views/CityView.h"
 #include "city/views/CityWalkers.h"
 #include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
 #include "core/data/OrvLocalization.h"
-#include "ui/tweens/UITweenController.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
@@ -27,9 +26,12 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PhysicsRaycaster.h"
-#include "engine/ui/ScreenCapture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenCapture.h"
+#include "engine/ui/Selectable.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -205,6 +207,24 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     Paint(resource, Engine::Color(0.9f, 0.75f, 0.2f));
     resource->SetActive(false);
     label->resourceRoot.Reset(resource);
+    // The bubble alone of the label takes a tap: it collects what is ready.
+    auto* tipGroup = resource->AddComponent<Engine::CanvasGroup>();
+    tipGroup->SetIgnoreParentGroups(true);
+    tipGroup->SetBlocksRaycasts(true);
+    Engine::GameObject* collect = Box("CollectButton", resource->transform(), {0, 0}, {80, 80});
+    Paint(collect, Engine::Color(0, 0, 0, 0));
+    collect->AddComponent<Engine::Button>()->onClick.AddPersistentListener(label, "OnClickCollectNow");
+    // How many repeats of a craft are done, over the bubble's corner.
+    Engine::GameObject* badge = Box("StackBubble", resource->transform(), {32, 32}, {30, 30});
+    label->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    badge->SetActive(false);
+    label->ShowResourceTipTween.Reset(Scale(resource, go->transform(), "ShowResourceTip", 0.0f, 1.0f, 0.15f));
+    label->HideResourceTipTween.Reset(Scale(resource, go->transform(), "HideResourceTip", 1.0f, 0.0f, 0.1f));
+    // A full store answers a tap with a short swell of the bubble.
+    label->ResourceTipErrorTween.Reset(
+        Scale(resource, go->transform(), "ResourceTipError", 1.3f, 1.0f, 0.25f));
+    label->ShowNameTween.Reset(Fade(name, go->transform(), "ShowName", true, 0.15f, false));
+    label->HideNameTween.Reset(Fade(name, go->transform(), "HideName", false, 0.15f, false));
     // Where the menu ring and the name stand beside the building, the headquarters' farther out;
     // they close in as the city camera zooms out.
     auto anchor = [go](const char* name, Engine::Vector3 at) {
@@ -217,6 +237,16 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     label->AnchorRightHQ = anchor("AnchorRightHQ", {240, 0, 0});
     label->AnchorHeadHQ = anchor("AnchorHeadHQ", {0, 180, 0});
     label->VignetteScaleOffset = anchor("VignetteScaleOffset", {0, 0, 0});
+    // The highlight behind the building while its menu is open: first in the label, so every
+    // other part draws over it; shown at alpha 0 until its fade brings it in.
+    label->VignetteScaleOffset->SetAsFirstSibling();
+    Engine::GameObject* vignette = Box("Vignette", label->VignetteScaleOffset.Get(), {0, 0}, {360, 300});
+    Paint(vignette, Engine::Color(1.0f, 0.95f, 0.7f, 0.45f));
+    label->vignetteRoot.Reset(vignette);
+    label->ShowVignetteTween.Reset(Fade(vignette, go->transform(), "ShowVignette", true, 0.2f, false));
+    label->HideVignetteTween.Reset(Fade(vignette, go->transform(), "HideVignette", false, 0.2f, false));
+    label->vignetteCancasGroup.Reset(vignette->GetComponent<Engine::CanvasGroup>());
+    label->vignetteCancasGroup->SetAlpha(0);
     label->zoomAdjustCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     label->collectOilSound = Engine::AudioClip::Named("SFX_City_CollectOil");
     label->collectCurrencySound = Engine::AudioClip::Named("SFX_City_CollectCurrency");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
@@ -9,10 +10,10 @@
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingMenuView.h"
-#include "city/views/CityWalkers.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
 #include "city/views/CityCamController.h"
+#include "city/views/CityWalkers.h"
 #include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
 #include "core/ScenicExtensions.h"
@@ -22,16 +23,18 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/ScreenCapture.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "navigation/MainMenuStackRoot.h"
 #include "navigation/DeepLinkHooks.h"
-#include "navigation/loading/LoadingScreenController.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "navigation/TopMenuController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -71,11 +74,26 @@ void CityView::Start() {
             self->SetupBuildingsAndSlots(e.Slotter, true);
         }
     });
+    // Nothing in the game raises the slot-clicked event today (a plot's tap opens the build menu
+    // itself); a raiser gets the new-building panel for its slot.
+    clickedListener_ = city->EventManager.AddSlotClickedListener([self](const OrvCore::SlotEventArgs& e) {
+        if (self) {
+            self->OnSlotClicked(e);
+        }
+    });
     unlockedListener_ = city->city.AddSlotsUnlockedListener([self](const std::vector<std::string>& slots) {
         if (self) {
             self->OnSlotsUnlocked(slots);
         }
     });
+}
+
+void CityView::OnSlotClicked(const OrvCore::SlotEventArgs& e) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("SlotId", e.SlotId);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kNewBuildingScreen, info);
+    }
 }
 
 void CityView::OnEnable() {
@@ -92,8 +110,11 @@ void CityView::OnDestroy() {
         if (unlockedListener_ >= 0) {
             city->city.RemoveSlotsUnlockedListener(unlockedListener_);
         }
+        if (clickedListener_ >= 0) {
+            city->EventManager.RemoveSlotClickedListener(clickedListener_);
+        }
     }
-    slotterListener_ = unlockedListener_ = -1;
+    clickedListener_ = slotterListener_ = unlockedListener_ = -1;
     CityWalkers::StopAll();
     OrvCore::Singleton<CityView>::OnDestroy();
 }
@@ -258,7 +279,7 @@ void CityView::CreateNewBuildingAtSlot(const std::string& slotId, const OrvCore:
         return;
     }
     if (!prefab) {
-        Engine::Debug::LogError("prefab is missing BuildingView component! ");
+        Engine::Debug::LogError("Error!! No building template is set for " + uid + " in " + slotId);
         return;
     }
     Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(slot->second->gameObject(), prefab);
@@ -448,7 +469,11 @@ Engine::Routine CityView::TriggerViewsSequence() {
             view->TriggerConstructionFinishEffects();
         }
         co_await Engine::WaitForSeconds{1.0f};
-        viewsTriggered.push_back(view);
+        // A view destroyed during the wait has already left both lists; a null entry in its place
+        // would count as played and end the sequence before the others had theirs.
+        if (view) {
+            viewsTriggered.push_back(view);
+        }
         co_await Engine::NextFrame{};
     }
     lock.Release();
@@ -557,6 +582,8 @@ void CityView::AutoPanToBuildingMenu(std::string slotID, const OrvCore::JobHouse
     }
 }
 
+// Besides resolving the slot's building, this makes and keeps the building menu: the menu's own
+// description has the city view open it, and nothing else in the game would.
 void CityView::InstantiateBuildingMenuAtSlot(const std::string& slotId) {
     const std::optional<std::string> uid = BuildingManager::GetBuildingUniqueIdForSlotId(slotId);
     if (!uid) {
@@ -682,7 +709,8 @@ Engine::GameObject* CityView::TutorialTarget(const std::string& kind, const std:
         Engine::GameObject* building = GetNextSlotObject(target);
         const BuildingView* view = building ? building->GetComponent<BuildingView>() : nullptr;
         const BuildingTextView* label = view ? view->GetBuildingText() : nullptr;
-        return label && label->resourceRoot ? label->resourceRoot.Get() : nullptr;
+        Engine::Button* button = label ? label->ResourceButton() : nullptr;
+        return button ? button->gameObject() : nullptr;
     }
     return nullptr;
 }

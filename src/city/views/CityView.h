@@ -114,6 +114,8 @@ public:
     static bool IsCityInViewForInteraction();
     static bool IsPermanentSlot(const std::string& slotId);
     void OnSlotsUnlocked(const std::vector<std::string>& slotIDs);
+    // Queues the new-building panel for the clicked slot.
+    void OnSlotClicked(const OrvCore::SlotEventArgs& e);
 
     void Awake() override;
     void Start() override;
