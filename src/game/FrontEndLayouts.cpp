@@ -292,8 +292,10 @@ void RegisterTemplates() {
     UpgradeBuildingPanel::RegisterTemplate();
     CityLockedBuildingsPopup::RegisterTemplate();
     NewBuildingPanel::RegisterTemplate();
+    // No screen of the game pushes the info panel: it stays registered for callers that name it.
     BuildingInfoPanel::RegisterTemplate();
     MoveBuildingPanel::RegisterTemplate();
+    // No screen of the game pushes the locked panel either; registered for callers that name it.
     LockedBuildingPanel::RegisterTemplate();
     CityCollectPopup::RegisterTemplate();
     NarrativeFullScreenController::RegisterTemplate();

@@ -23,14 +23,26 @@
 #include "city/views/WorkerStatusTooltip.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostEventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
+#include "events/PlayerEventCalendarFeature.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "home/MenusFixture.h"
+#include "session/PlayerInfoScript.h"
+#include "store/StoreDataManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
+#include "store/offers/OffersDataManager.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -76,14 +88,14 @@ public:
     }
     void GetSlotter(OrvCore::MessageCallback) override {}
     void GetJobHouses(OrvCore::MessageCallback) override {}
-    void UpgradeJobHouse(const std::string& house, bool, OrvCore::MessageCallback callback) override {
-        Keep("upgrade " + house, std::move(callback));
+    void UpgradeJobHouse(const std::string& house, bool instant, OrvCore::MessageCallback callback) override {
+        Keep("upgrade " + house + (instant ? " instant" : ""), std::move(callback));
     }
     void ClaimJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
     void SpeedUpJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
-    void ConstructJobHouse(const std::string&, const std::string& slot, const std::string& building, bool,
-                           OrvCore::MessageCallback callback) override {
-        Keep("construct " + building + " " + slot, std::move(callback));
+    void ConstructJobHouse(const std::string&, const std::string& slot, const std::string& building,
+                           bool instant, OrvCore::MessageCallback callback) override {
+        Keep("construct " + building + " " + slot + (instant ? " instant" : ""), std::move(callback));
     }
     void StartJob(const std::string&, const std::string&, bool, OrvCore::MessageCallback) override {}
     void ClaimAllJobs(OrvCore::MessageCallback) override {}
@@ -246,6 +258,31 @@ TEST_F(CityPanels, TheBenefitListSkipsResultsThatLackAText) {
     EXPECT_EQ(Stack(), std::vector<std::string>{"bottom"});
 }
 
+// After the results come the jobs the level unlocks: what it produces, then what it crafts from
+// what; a job of another kind adds nothing.
+TEST_F(CityPanels, TheBenefitListEndsWithWhatTheBuildingProducesAndCrafts) {
+    LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:500"},
+                 {"id": "Prod_Oil", "t": "Produce", "secs": 60, "r": "SoftCurrency_Oil:10"},
+                 {"id": "Craft_B", "t": "Craft", "secs": 60, "c": "A:1", "r": "B:1"},
+                 {"id": "Build_Other", "t": "Build", "secs": 5, "c": "SoftCurrency:1"}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "r": [{"t": "UnlockJob", "r": "Prod_Oil"}, {"t": "UnlockJob", "r": "Build_Other"},
+             {"t": "UnlockJob", "r": "Craft_B"}]}])");
+    city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+      {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Oil_Rig", "Level": 1, "ActiveJobList": []}])")
+                                      .as_array());
+    EXPECT_EQ(BuildingInfoPanel::BenefitList(*city->city.GetJobHouse("Slot_10_02")),
+              "Prod_Oil : UnlockJob\nBuild_Other : UnlockJob\nCraft_B : UnlockJob\n"
+              "\n" +
+                  Loc("!!MAIL_REWARDS") +
+                  " : SoftCurrency_Oil:10"
+                  "\n" +
+                  Loc("!!GEAR_SLOT_LABEL_CRAFT") + " : A:1 >> B:1");
+}
+
 // ---- move mode
 // ------------------------------------------------------------------------------------------------
 
@@ -358,17 +395,26 @@ TEST_F(CityBuildMenu, AChangeInTheChosenSlotClosesTheMenuFromUnderACover) {
     }
 }
 
-// The change arrives just before the request's reply, which goes back itself: one close.
+// The change arrives just before the request's reply, which goes back itself: the menu closes
+// once, and the screen it was opened over stays.
 TEST_F(CityBuildMenu, AChangeFollowedByItsReplyClosesOnlyTheMenu) {
-    CityBuildMenuPopup* popup = OpenMenu();
-    ASSERT_NE(popup, nullptr);
-    popup->selectedSlot = "Slot_10_02";
-    Change("jh-2", eJobHouseState::JOBHOUSESTATE_NONE, eJobHouseState::JOBHOUSESTATE_IDLE);
-    popup->ConstructionStartedCallback(true, "BLD_Oil_Rig", "Slot_10_02");
+    Push("cover");
     Settle();
-    Frames(3);
-    Settle();
-    EXPECT_EQ(Stack(), std::vector<std::string>{"bottom"});
+    for (const bool replyNextFrame : {false, true}) {
+        SCOPED_TRACE(replyNextFrame ? "the reply a frame later" : "the reply at once");
+        CityBuildMenuPopup* popup = OpenMenu();
+        ASSERT_NE(popup, nullptr);
+        popup->selectedSlot = "Slot_10_02";
+        Change("jh-2", eJobHouseState::JOBHOUSESTATE_NONE, eJobHouseState::JOBHOUSESTATE_IDLE);
+        if (replyNextFrame) {
+            Settle();
+        }
+        popup->ConstructionStartedCallback(true, "BLD_Oil_Rig", "Slot_10_02");
+        Settle();
+        Frames(3);
+        Settle();
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"cover", "bottom"}));
+    }
 }
 
 TEST_F(CityBuildMenu, TheTileOfTheChosenSlotDrawsTheEyeOnlyWhenOpenedForIt) {
@@ -442,6 +488,162 @@ TEST_F(CityBuildMenu, PressingBuildClicksAndSoDoesTheGoAheadOfThePurchase) {
               std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1})
         << "a press that cannot build only clicks";
     EXPECT_TRUE(server->sent.empty());
+
+    // A rig the headquarters allows and a balance that pays: the purchase goes ahead at once, asks
+    // for the building and clicks again.
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME",
+       "r": [{"t": "JobHouseLimit", "r": "BLD_Oil_Rig:1"}, {"t": "UnlockJobHouse", "r": "BLD_Oil_Rig:1"}]},
+      {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "a": "BLD_OilRig_01", "j": "Job_Build_Rig"}])");
+    city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+      {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []}])")
+                                      .as_array());
+    popup->Back();
+    Settle();
+    popup = OpenMenu();
+    ASSERT_NE(popup, nullptr);
+    build = TileOf(popup, "Slot_10_02");
+    ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(build->TileData().jobHouseAvailability &&
+                build->TileData().jobHouseAvailability->isAvailable());
+    SetBalance("SoftCurrency", 1000);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    popup->PerformBuildingUpgrade(build->TileData());
+    EXPECT_EQ(server->sent, std::vector<std::string>{"construct BLD_Oil_Rig Slot_10_02 instant"});
+    EXPECT_EQ(popup->selectedSlot, std::optional<std::string>("Slot_10_02"));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1,
+                                        OrvCore::OrvSoundPlayer::kClickClip1}));
+}
+
+// An existing building's upgrade: paid for, it asks for an instant upgrade of that house and the
+// reply closes the menu; not available, it is logged and nothing is asked.
+TEST_F(CityBuildMenu, AnUpgradeThatIsAvailableAsksForTheInstantUpgradeAndOneThatIsNotOnlyLogs) {
+    LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:500"},
+                 {"id": "Job_Up_Rig", "t": "Build", "secs": 60, "c": "SoftCurrency:700"}])");
+    const struct {
+        const char* what;
+        const char* hqResults;
+        bool sends;
+    } cases[] = {
+        {"the headquarters lets the rig grow", R"([{"t": "UnlockJobHouse", "r": "BLD_Oil_Rig:2"}])", true},
+        {"nothing raises the rig's level cap", "[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBuildings(std::string(R"([
+          {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "r": )") +
+                      c.hqResults + R"(},
+          {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "j": "Job_Build_Rig"},
+          {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+           "j": "Job_Up_Rig"}])");
+        city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+          {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+          {"UniqueID": "jh-2", "BaseDataID": "BLD_Oil_Rig", "Level": 1, "ActiveJobList": []}])")
+                                          .as_array());
+        SetBalance("SoftCurrency", 1000);
+        server->sent.clear();
+        server->replies.clear();
+        CityBuildMenuPopup* popup = OpenMenu();
+        ASSERT_NE(popup, nullptr);
+        CityBuildMenuTile* rig = TileOf(popup, "Slot_10_02");
+        ASSERT_NE(rig, nullptr);
+        ASSERT_NE(rig->TileData().jobHouse, nullptr);
+        Engine::LogCapture log;
+        popup->PerformBuildingUpgrade(rig->TileData());
+        EXPECT_EQ(log.Contains("CityBuildMenuPopup.PerformBuildingUpgrade - No upgrade available"), !c.sends);
+        if (!c.sends) {
+            EXPECT_TRUE(server->sent.empty());
+            EXPECT_FALSE(popup->selectedSlot.has_value());
+            popup->Back();
+            Settle();
+            continue;
+        }
+        EXPECT_EQ(server->sent, std::vector<std::string>{"upgrade jh-2 instant"});
+        EXPECT_EQ(popup->selectedSlot, std::optional<std::string>("Slot_10_02"));
+        ASSERT_EQ(server->replies.size(), 1u);
+        server->replies.back()(false, nullptr);
+        Settle();
+        EXPECT_EQ(Stack(), std::vector<std::string>{"bottom"}) << "a refused upgrade goes back too";
+    }
+}
+
+// A blocked upgrade tells why and what unlocks it; a house at its highest level only shows its level.
+TEST_F(CityBuildMenu, ABlockedUpgradeSaysWhatUnlocksItAndAHouseAtItsTopShowsNoButton) {
+    LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:500"},
+                 {"id": "Job_Up_Rig", "t": "Build", "secs": 60, "c": "SoftCurrency:700"}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_HQ_2", "bid": "BLD_HQ", "lvl": 2, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_HQ_3", "bid": "BLD_HQ", "lvl": 3, "t": "HQ", "nm": "!!BLD_HQ_NAME"},
+      {"id": "BLD_HQ_4", "bid": "BLD_HQ", "lvl": 4, "t": "HQ", "nm": "!!BLD_HQ_NAME",
+       "r": [{"t": "UnlockJobHouse", "r": "BLD_Oil_Rig:2"}]},
+      {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "j": "Job_Build_Rig"},
+      {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "j": "Job_Up_Rig"}])");
+    city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+      {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 4, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Oil_Rig", "Level": 2, "ActiveJobList": []}])")
+                                      .as_array());
+    // The headquarters at its top, the rig at level 2 of 2.
+    CityBuildMenuPopup* popup = OpenMenu();
+    ASSERT_NE(popup, nullptr);
+    for (const char* slot : {"Slot_10_01", "Slot_10_02"}) {
+        CityBuildMenuTile* tile = TileOf(popup, slot);
+        ASSERT_NE(tile, nullptr) << slot;
+        EXPECT_TRUE(tile->Level_Root->activeSelf()) << slot;
+        EXPECT_FALSE(tile->UpgradeButton->gameObject()->activeSelf()) << slot;
+        EXPECT_FALSE(tile->Locked_Root->activeSelf()) << slot;
+    }
+    EXPECT_EQ(TileOf(popup, "Slot_10_01")->val_Level->text(), "4");
+    popup->Back();
+    Settle();
+
+    // The headquarters at level 1: the rig waits for the headquarters at level 4.
+    city->city.jobHouses.Populate(Engine::Json::Parse(R"([
+      {"UniqueID": "jh-1", "BaseDataID": "BLD_HQ", "Level": 1, "ActiveJobList": []},
+      {"UniqueID": "jh-2", "BaseDataID": "BLD_Oil_Rig", "Level": 1, "ActiveJobList": []}])")
+                                      .as_array());
+    popup = OpenMenu();
+    ASSERT_NE(popup, nullptr);
+    CityBuildMenuTile* rig = TileOf(popup, "Slot_10_02");
+    ASSERT_NE(rig, nullptr);
+    std::string requirement = Loc("!!CITY_BUILDING_LEVEL_REQUIREMENT");
+    requirement.replace(requirement.find("<val1>"), 6, Loc("!!BLD_HQ_NAME"));
+    requirement.replace(requirement.find("<val2>"), 6, "4");
+    EXPECT_EQ(rig->val_UnlockCondition->text(), Loc("!!LEVEL_LIMIT_REACHED") + "\r\n" + requirement);
+    EXPECT_TRUE(rig->Locked_Root->activeSelf());
+    EXPECT_FALSE(rig->Locked_Root->GetComponent<Engine::Image>()->enabled());
+    EXPECT_FALSE(rig->UpgradeButton->gameObject()->activeSelf());
+}
+
+// A status without a line of its own keeps what the cover says and adds the requirement below.
+TEST_F(CityBuildMenu, AnUpgradeOfUnknownStatusKeepsTheCoversTextAndAddsTheRequirement) {
+    OrvCore::JobHouseData* hq =
+        static_cast<OrvCore::IJobHouseDataManager&>(BuildingDataManager::Instance()).GetData("BLD_HQ", 2);
+    ASSERT_NE(hq, nullptr);
+    const std::string requirement = CityBuildMenuTile::RequirementLine(hq);
+    OrvCore::JobHouseAvailability upgrade("BLD_Oil_Rig", 0);
+    const struct {
+        OrvCore::JobHouseAvailability::Status status;
+        OrvCore::JobHouseData* unlock;
+        std::string expected;
+    } cases[] = {
+        {OrvCore::JobHouseAvailability::Status::unknown, hq, "as it was\r\n" + requirement},
+        {OrvCore::JobHouseAvailability::Status::unknown, nullptr, "as it was"},
+        {OrvCore::JobHouseAvailability::Status::levelLimitReached, hq,
+         Loc("!!LEVEL_LIMIT_REACHED") + "\r\n" + requirement},
+        {OrvCore::JobHouseAvailability::Status::maxLevelLimitReached, nullptr,
+         Loc("!!MAX_LEVEL_LIMIT_REACHED")},
+    };
+    for (const auto& c : cases) {
+        upgrade.status = c.status;
+        upgrade.jobHouseToUnlock = c.unlock;
+        EXPECT_EQ(CityBuildMenuTile::BlockedUpgradeText("as it was", upgrade), c.expected) << int(c.status);
+    }
 }
 
 // ---- the locked zone's buildings ----------------------------------------------------------------------
@@ -605,6 +807,138 @@ TEST_F(WorkerTip, ThereIsATilePerBuilderUpToFiveAndOnlyIdleOnesNudge) {
         }
         Engine::Object::DestroyImmediate(tip->gameObject());
     }
+}
+
+// One builder, the gate on and the base contract offered: the tip offers that contract by name;
+// a second builder, the gate off or another contract hide it. The offer's button opens the
+// contract's buy screen only while the gate is on, and closes the tip in every case.
+TEST_F(WorkerTip, OneBuilderIsOfferedTheBaseContractWhileTheGateIsOn) {
+    PopupLayouts::BuildToolTip();
+    RegisterScreen<Probe<3>>(CashContractDetailsController::kShortName);
+    EconomyTest::Reload(StoreDataManager::Instance(), std::string(R"([
+      {"PackageID": "Pack_Token", "Convert_Currency_To": "Token_1", "CurrencyCountTo": 1}])"));
+    EconomyTest::Reload(CashContractDataManager::Instance(), std::string(R"([
+      {"ContractID": "10_cashcontract_base", "ContractName": "!!BLD_HQ_NAME", "DropIntervalInHours": 24,
+       "Currency": "Token_1", "Rewards": ["HardCurrency:1"]},
+      {"ContractID": "C_other", "ContractName": "!!BLD_HQ_NAME", "DropIntervalInHours": 24,
+       "Currency": "Token_1", "Rewards": ["HardCurrency:1"]}])"));
+    OffersDataManager::Instance().SetOffers(Engine::Json::Parse(R"([
+      {"OffersID": "Offer_Contract", "OfferType": "CashContract", "HardCurrencyPackageID": "Pack_Token"}])")
+                                                .as_array());
+    static const std::vector<std::string> segment{"Offer_Contract"};
+    OffersDataManager::GetHooks().segmentOfferIds = []() -> const std::vector<std::string>& {
+        return segment;
+    };
+    const struct {
+        const char* what;
+        int builders;
+        bool gate;
+        const char* contract;
+        bool shown;
+    } cases[] = {
+        {"one builder", 1, true, WorkerStatusTooltip::kUpsellContractID, true},
+        {"two builders", 2, true, WorkerStatusTooltip::kUpsellContractID, false},
+        {"the gate off", 1, false, WorkerStatusTooltip::kUpsellContractID, false},
+        {"another contract", 1, true, "C_other", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EconomyTest::Reload(FeatureGateDataManager::Instance(),
+                            std::string(R"([{"id": "gate_hc_contract", "a": )") +
+                                (c.gate ? "true" : "false") + "}]");
+        QFCashContractOffers& offers = QFCashContractOffers::ForPlayer();
+        offers.ClearOffers();
+        QFCashContractOffers::ContractOffer offer;
+        offer.contractId = c.contract;
+        offer.contractData = CashContractDataManager::Instance().GetData(c.contract, true);
+        offer.storeData = {StoreDataManager::Instance().GetData("Pack_Token", true)};
+        ASSERT_NE(offer.contractData, nullptr);
+        ASSERT_NE(offer.storeData.front(), nullptr);
+        offers.validOffers.push_back(offer);
+        ASSERT_NE(offers.FindAnyValidOffer(), nullptr);
+
+        WorkerStatusTooltip* tip = Show(c.builders, false);
+        ASSERT_TRUE(tip->upsellRoot);
+        EXPECT_EQ(tip->upsellRoot->activeSelf(), c.shown);
+        if (c.shown) {
+            std::string text = Loc("!!CITY_WORKER_TOOLTIP_UPSELL");
+            text.replace(text.find("<val1>"), 6, Loc("!!BLD_HQ_NAME"));
+            EXPECT_EQ(tip->val_upsellDesc->text(), text);
+        }
+
+        UIToolTipController::Instance()->Show(tip->gameObject(),
+                                              std::make_shared<UIToolTipController::Config>(), "builders");
+        Frames(10);
+        ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+        tip->OnClickUpsell();
+        Settle();
+        Frames(10);
+        EXPECT_FALSE(UIToolTipController::Instance()->IsActive());
+        const std::string top =
+            manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : std::string();
+        EXPECT_EQ(top == CashContractDetailsController::kShortName, c.gate) << top;
+        if (c.gate) {
+            manager->QueuePop(false);
+            Settle();
+        }
+        Engine::Object::DestroyImmediate(tip->gameObject());
+    }
+    QFCashContractOffers::ForPlayer().ClearOffers();
+    OffersDataManager::Instance().SetOffers({});
+    OffersDataManager::ResetHooks();
+    EconomyTest::Reload(FeatureGateDataManager::Instance(), std::string("[]"));
+}
+
+// While the timed second builder lasts, the second tile tells how long, on whichever look it has;
+// the first tile never does.
+TEST_F(WorkerTip, OnlyTheSecondTileTellsHowLongTheTimedBuilderLasts) {
+    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(0); });
+    Orv::GameFeatures::GameFeatureManager::Instance()->RegisterFeature(
+        std::make_unique<Orv::GameFeatures::PlayerEventCalendarFeature>());
+    EconomyTest::Reload(BoostDataManager::Instance(), std::string(R"([{"ID": "Boost_CityWorker_001",
+        "Type": "Automatic", "BuffType": "Produce_Perc", "BoostResultValue1": "0", "BoostResultValue2": "Nothing"}])"));
+    EventCalendar* calendar = MutablePlayerEventCalendar();
+    ASSERT_NE(calendar, nullptr);
+    calendar->Reset();
+    EventCalendar::Event boost;
+    boost.uniqueID = "b1";
+    boost.eventID = WorkerStatusTooltip::kSecondWorkerBoostID;
+    boost.type = "boost";
+    boost.start = CityTesting::At(0);
+    boost.duration = 3 * 3600;
+    calendar->AddEvent(std::move(boost));
+    EventCalendar::EventPtr event = WorkerStatusTooltip::GetSecondWorkerBoost();
+    ASSERT_NE(event, nullptr);
+    std::string expected = Loc("!!SECOND_WORKER_TIME_LEFT");
+    expected.replace(expected.find("<time>"), 6,
+                     PlayerInfoScript::BuildSeasonDaysString(event->GetRemainingTime()));
+
+    for (const bool secondBusy : {false, true}) {
+        SCOPED_TRACE(secondBusy ? "the second builder busy" : "the second builder idle");
+        WorkerStatusTooltip* tip = Show(2, true);
+        if (secondBusy) {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Set(WorkerStatusTooltip::infoJobList,
+                      std::vector<Orv::Jobs::BuildJob*>(2, tip->jobList.front()));
+            tip->Populate(info);
+            Frames(1);
+        }
+        ASSERT_EQ(tip->tiles.size(), 2u);
+        WorkerStatusTooltipTile* first = tip->tiles[0].Get();
+        WorkerStatusTooltipTile* second = tip->tiles[1].Get();
+        EXPECT_FALSE(first->SecondWorkerProgressTimeLeftRoot->activeSelf());
+        EXPECT_FALSE(first->SecondWorkerIdleTimeLeftRoot->activeSelf());
+        EXPECT_EQ(first->secondWorkerBoostEvent, nullptr);
+        EXPECT_EQ(second->SecondWorkerProgressTimeLeftRoot->activeSelf(), secondBusy);
+        EXPECT_EQ(second->SecondWorkerIdleTimeLeftRoot->activeSelf(), !secondBusy);
+        EXPECT_EQ(
+            (secondBusy ? second->val_SecondWorkerProgressTimeLeft : second->val_SecondWorkerIdleTimeLeft)
+                ->text(),
+            expected);
+        Engine::Object::DestroyImmediate(tip->gameObject());
+    }
+    calendar->Reset();
+    Engine::DateTime::SetUtcNowSource(nullptr);
 }
 
 } // namespace

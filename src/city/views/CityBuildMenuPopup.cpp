@@ -137,6 +137,16 @@ std::string CityBuildMenuTile::RequirementLine(const OrvCore::JobHouseData* unlo
                    std::to_string(unlock->lvl));
 }
 
+std::string CityBuildMenuTile::BlockedUpgradeText(const std::string& present,
+                                                  const OrvCore::JobHouseAvailability& upgrade) {
+    const std::string key = StatusKey(upgrade.status);
+    std::string text = key.empty() ? present : Loc(key);
+    if (upgrade.jobHouseToUnlock) {
+        text += "\r\n" + RequirementLine(upgrade.jobHouseToUnlock);
+    }
+    return text;
+}
+
 void CityBuildMenuTile::OnClickInfo() {
     if (!UIToolTipController::HasInstance() || !RewardTableToolTipPrefab) {
         return;
@@ -176,11 +186,10 @@ void CityBuildMenuTile::Populate(const CityBuildMenuTileData& data) {
             city ? city->city.jobHouses.GetUpgradeAvailability(data.jobHouse->UniqueID.value_or(""), true)
                  : std::nullopt;
         if (upgrade && !upgrade->isAvailable()) {
-            std::string text = Loc(StatusKey(upgrade->status));
-            if (upgrade->jobHouseToUnlock) {
-                text += "\r\n" + RequirementLine(upgrade->jobHouseToUnlock);
-            }
-            UIUtils::SetText(val_UnlockCondition, text);
+            UIUtils::SetText(
+                val_UnlockCondition,
+                BlockedUpgradeText(val_UnlockCondition ? val_UnlockCondition->text() : std::string(),
+                                   *upgrade));
             UIUtils::SetShown(UpgradeButton, false);
             UIUtils::SetShown(Locked_Root, true);
             if (Locked_Root) {
@@ -348,7 +357,9 @@ void CityBuildMenuPopup::Populate(const std::optional<std::string>& slotID) {
             continue;
         }
         if (slot->item_id) {
-            continue; // a building of this slot the list does not hold
+            // A building of this slot the list does not hold: the slot is taken, so offering new
+            // buildings for it would only ask for a construction the server refuses.
+            continue;
         }
         std::vector<OrvCore::JobHouseAvailability> list = houses.GetBuildAvailability(slot->slot_type.value_or(""));
         if (list.empty()) {

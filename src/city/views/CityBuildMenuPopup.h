@@ -68,6 +68,10 @@ public:
     static std::string StatusKey(OrvCore::JobHouseAvailability::Status status);
     // "!!CITY_BUILDING_LEVEL_REQUIREMENT" for the row that unlocks; empty without one.
     static std::string RequirementLine(const OrvCore::JobHouseData* unlock);
+    // The cover's text for an upgrade that is not available: its status line (a status without one
+    // keeps the present text), then the requirement line below it when a row unlocks the upgrade.
+    static std::string BlockedUpgradeText(const std::string& present,
+                                          const OrvCore::JobHouseAvailability& upgrade);
 
 private:
     CityBuildMenuTileData tileData;
