@@ -595,6 +595,17 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
         WorkerIdleTween->StopAndReset();
     }
     workerCurrencyPurchaseCallback = nullptr;
+    // A mode that stops early (a currency without a conversion, a job without a house) writes
+    // none of these, so the previous push's texts, picture and purchase must not stay behind.
+    softCurrencyPurchaseCallback = nullptr;
+    purchaseCurrency.clear();
+    purchaseCurrencyCost = 0;
+    UIUtils::SetText(val_UpsellMessage, "");
+    UIUtils::SetText(val_Items, "");
+    UIUtils::SetText(val_BuildingMessage, "");
+    if (img_Building) {
+        img_Building->SetSprite(nullptr);
+    }
     cashContractOfferID.clear();
     closeOnFocus = false;
     fireCallBackOnDisable = false;
@@ -990,6 +1001,8 @@ void CityUpsellPopup::UpdateProgress() {
                          OrvCore::ScenicUtils::FormatSecondsToHMS(static_cast<int>(std::max(0.0f, progressCurrentTime))));
         return;
     }
+    // With no job on screen (idle builders) there is nothing to complete, and closing would end
+    // the idle-builders popup on its first frame.
     if (!latentJob || progressTotalTime < 0) {
         return;
     }
@@ -1124,6 +1137,17 @@ void CityUpsellPopup::OnClickFinish() {
                 }
             },
             this, false);
+        return;
+    }
+    // The conversions leave out a currency that has none, and the speed-up would go short: such a
+    // shortfall gets the notice and sends nothing. Gems are paid from the offer's price, not converted.
+    CostMap converted;
+    for (const auto& entry : shortfall) {
+        if (entry.first != kHardCurrency) {
+            converted.push_back(entry);
+        }
+    }
+    if (!PreCheckStoreData(converted)) {
         return;
     }
     // The conversions take this popup's place, so the speed-up's success hands on to the caller

@@ -1659,6 +1659,56 @@ TEST_F(CityScene, TheCollectPopupSoundsEachTileAndAimsItAtItsCounter) {
     Close();
 }
 
+// A tile destroyed while its tween cannot run never calls back: the flight still ends, the landed
+// tiles go, and the top menu runs nothing of it any longer.
+TEST_F(CityScene, TheCollectFlightEndsWhenATileIsLostInFlight) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "SoftCurrency_Supply"}])");
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
+                 {"id": "Job_Supply", "t": "Produce", "r": "SoftCurrency_Supply:50", "secs": 600, "e": true}])");
+    const auto produce = [](const std::string& uid, const std::string& row) {
+        return R"({"unique_id": ")" + uid + R"(", "type": "Produce", "data_id": ")" + row +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": 600})";
+    };
+    BuildFrontEnd();
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetNow(900);
+    SetHouses({House("a", "BLD_Oil_Rig", 1, produce("p1", "Job_Oil")),
+               House("b", "BLD_Silo", 1, produce("p2", "Job_Supply"))});
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->itemCollection.size(), 2u);
+    const int routines = top->RunningRoutineCount();
+    std::vector<std::string> landed;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&landed](const std::string& line) {
+        if (line.starts_with("city collect landed ")) {
+            landed.push_back(line.substr(20, line.find(' ', 20) - 20));
+        }
+    });
+    popup->OnClickClaim();
+    city->lastCollectedTotals = {{"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}};
+    // The fly canvas is hidden as the tiles take off, and one tile is torn down meanwhile: a
+    // tween that never ran ends with no call back.
+    ASSERT_TRUE(top->FlyIconCanvasRef);
+    top->FlyIconCanvasRef->SetActive(false);
+    calls->lastCallback(true, nullptr);
+    ASSERT_EQ(popup->itemRewards[1].first, "SoftCurrency_Supply");
+    Engine::Ref<ItemTileScript> lost = popup->itemCollection[1];
+    ASSERT_TRUE(lost);
+    Engine::Object::DestroyImmediate(lost->gameObject());
+    top->FlyIconCanvasRef->SetActive(true);
+    Frames(90);
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_EQ(landed, std::vector<std::string>{"SoftCurrency_Oil"});
+    EXPECT_EQ(top->RunningRoutineCount(), routines) << "the flight's routine still waits";
+    EXPECT_FALSE(top->isAnimatingCurrency);
+    EXPECT_EQ(Engine::GameObject::Find("Reward_SoftCurrency_Oil"), nullptr) << "the landed tile stays";
+    EXPECT_FLOAT_EQ(CityCollectPopup::FlightProgress(), 1.0f);
+}
+
 // With nothing ready the popup says so and counts down to the end of the last production; at
 // the end it says nothing is ready and stops counting.
 TEST_F(CityScene, TheCollectPopupCountsDownWhenNothingIsReady) {

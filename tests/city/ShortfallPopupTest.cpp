@@ -388,6 +388,41 @@ TEST_F(Shortfall, TooFewGemsOnBuyOffersGemsAndMissingParametersOpenAnEmptyPopup)
     EXPECT_EQ(Balance("SoftCurrency"), 0);
 }
 
+// A popup raised while one is open is that same instance: a one-currency push that stops early
+// (no conversion into it) must not show or buy what the push before it offered.
+TEST_F(Shortfall, AOneCurrencyPopupWithoutAConversionKeepsNothingOfTheLastPush) {
+    const auto pushLow = [this](const char* currency, int amount) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoLowCurrency, std::string(currency));
+        info->Add(Popup::infoLowAmount, amount);
+        Push(Popup::kScreenName, info);
+        Settle();
+        return Top();
+    };
+    SetBalance("HardCurrency", 300);
+    Popup* popup = pushLow("SoftCurrency", 400);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->purchaseType, Popup::PurchaseType::NormalCurrency);
+    EXPECT_NE(popup->val_UpsellMessage->text(), "");
+    EXPECT_NE(popup->val_Items->text(), "");
+
+    // Raised again while it is open: the same instance shows the new push.
+    Popup* again = pushLow("Shard_1", 3);
+    ASSERT_EQ(again, popup);
+    ASSERT_EQ(popup->purchaseType, Popup::PurchaseType::NormalCurrency);
+    EXPECT_EQ(popup->val_UpsellMessage->text(), "");
+    EXPECT_EQ(popup->val_Items->text(), "");
+    EXPECT_TRUE(popup->itemTiles.empty());
+    EXPECT_FALSE(popup->PurchaseButton->gameObject()->activeSelf());
+    EXPECT_EQ(TopName(), Popup::kScreenName);
+    popup->OnClickPurchase();
+    Settle();
+    EXPECT_TRUE(sent.empty()) << "the last push's conversion was bought";
+    EXPECT_EQ(Balance("SoftCurrency"), 0);
+    popup->CloseScreen();
+    Settle();
+}
+
 TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSending) {
     CityTesting::LoadJobs(R"([{"id": "Plain", "t": "Craft", "secs": 100},
                              {"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
@@ -937,6 +972,8 @@ TEST_F(ShortfallCity, IdleBuildersPlayTheIdleTweenAndHideTheBuilding) {
     EXPECT_FALSE(popup->img_Building->gameObject()->activeSelf());
     EXPECT_FALSE(popup->ProgressBarRoot->activeSelf());
     EXPECT_FALSE(popup->ButtonBarRoot->activeSelf());
+    Frames(5);
+    EXPECT_EQ(Top(), popup) << "idle builders have nothing to complete, so the popup stays";
     popup->CloseScreen();
     Settle();
 
@@ -949,6 +986,64 @@ TEST_F(ShortfallCity, IdleBuildersPlayTheIdleTweenAndHideTheBuilding) {
     EXPECT_TRUE(popup->ButtonBarRoot->activeSelf());
     EXPECT_FALSE(popup->WorkerIdleTween->AnyTweenPlaying());
     popup->CloseScreen();
+    Settle();
+}
+
+// The builders popup raised again while it is open is the same instance: a job with no building
+// (a craft) must not show the building text and picture of the upgrade shown before it.
+TEST_F(ShortfallCity, ABuilderPopupForAJobWithoutABuildingShowsNoBuildingOfTheLastPush) {
+    CityTesting::LoadJobs(R"([{"id": "Build_Workshop_2", "t": "Build", "secs": 100, "su": "HardCurrency:5"},
+                             {"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    Popup* popup = PushBuilders(WorkshopJob(), [] {});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->val_BuildingMessage->text(),
+              OrvCore::OrvLocalization::Get("!!CITY_BUILDERS") + " to level 2");
+    popup->img_Building->SetSprite(
+        Engine::Sprite::Create("bld_workshop_2", {64, 64})); // as the atlas loads it
+
+    auto craft = CityTesting::Job("Craft", "Priced", 100);
+    ASSERT_EQ(PushBuilders(craft.get(), [] {}), popup);
+    EXPECT_EQ(Upsells(), 1);
+    ASSERT_EQ(popup->purchaseType, Popup::PurchaseType::BuildersBusy);
+    EXPECT_EQ(popup->jobHouse, nullptr);
+    EXPECT_EQ(popup->val_BuildingMessage->text(), "");
+    EXPECT_EQ(popup->img_Building->sprite(), nullptr);
+    popup->CloseScreen();
+    Settle();
+}
+
+// A speed-up short of a currency that has no conversion gets the notice and sends nothing: the
+// conversions would leave it out and the speed-up would go short.
+TEST_F(ShortfallCity, AFinishShortOfACurrencyWithoutAConversionSendsNothing) {
+    Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency_Oil"},
+            {"CurrencyID": "Shard_1", "CurrencyName": "!!CITY_BUILDERS"}])");
+    CityTesting::LoadJobs(R"([{"id": "Build_Workshop_2", "t": "Build", "secs": 100,
+                               "su": "SoftCurrency:500,Shard_1:3"}])");
+    SetWorkshopJob("Build", "Build_Workshop_2");
+    SetBalance("SoftCurrency", 0);
+    SetBalance("Shard_1", 0);
+    SetBalance("HardCurrency", 300);
+    int called = 0;
+    Popup* builders = PushBuilders(WorkshopJob(), [&] { ++called; });
+    ASSERT_NE(builders, nullptr);
+    builders->OnClickPurchase();
+    Settle();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(Top(), builders) << "no conversion offer opens";
+    EXPECT_EQ(Upsells(), 1);
+    const std::string notice = OrvCore::OrvLocalization::Get("!!UPSELL_CANNOT_UPSELL_CURRENCY");
+    ASSERT_NE(notice.find("[0]"), std::string::npos);
+    EXPECT_EQ(popups->SimpleNotice->text(), notice.substr(0, notice.find("[0]")) +
+                                                OrvCore::OrvLocalization::Get("!!CITY_BUILDERS") +
+                                                notice.substr(notice.find("[0]") + 3));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(server->sent.empty());
+    EXPECT_EQ(called, 0);
+    builders->CloseScreen();
     Settle();
 }
 

@@ -439,9 +439,25 @@ Engine::Routine CityCollectPopup::AnimateCollectionItems(Engine::Ref<CityCollect
     co_await Engine::WaitForSeconds{0.5f};
     held.Release();
     // The flight is the top menu's to finish: its tiles go once the last has landed.
-    while (flying->flyTweensCompleted < int(flying->tiles.size()) && !flying->tiles.empty()) {
+    while (!flying->Done()) {
         co_await Engine::NextFrame();
     }
+    // Ended by a tile lost in flight: the last callback that clears the landed ones never comes.
+    for (const auto& tile : flying->tiles) {
+        if (tile) {
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    flying->tiles.clear();
+}
+
+bool CityCollectPopup::Flight::Done() const {
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i] && !(i < landed.size() && landed[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CityCollectPopup::FlyTweenCallback(const std::shared_ptr<Flight>& flight, std::size_t index) {
@@ -449,6 +465,10 @@ void CityCollectPopup::FlyTweenCallback(const std::shared_ptr<Flight>& flight, s
         return;
     }
     ++flight->flyTweensCompleted;
+    if (index >= flight->landed.size()) {
+        flight->landed.resize(index + 1, false);
+    }
+    flight->landed[index] = true;
     if (index < flight->rewards.size()) {
         const std::string& currency = flight->rewards[index].first;
         const QFResourceData* resources = Economy::Resources();

@@ -51,6 +51,10 @@ public:
         std::vector<std::pair<std::string, int>> rewards;
         std::vector<Engine::Ref<UITweenController>> flyTweens, fadeTweens;
         int flyTweensCompleted = 0;
+        std::vector<bool> landed; // by tile
+        // Every tile has landed or is gone: a tile torn down while its tween could not run never
+        // calls back.
+        bool Done() const;
     };
 
     int remainingTime = 0;
