@@ -11,15 +11,18 @@
 #include "CityTesting.h"
 #include "city/CityFeature.h"
 #include "city/CityFeatureUnlocks.h"
+#include "city/CityParamsDataManager.h"
+#include "city/jobs/ImprovableRewardData.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
-#include "city/CityParamsDataManager.h"
-#include "city/jobs/ImprovableRewardData.h"
 #include "engine/util/Log.h"
 #include "game/CityServerController.h"
+#include "support/FakeAnalyticsHost.h"
 
 using namespace CityTesting;
 using Orv::GameFeatures::CityFeature;
@@ -347,32 +350,96 @@ TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     EXPECT_FALSE(city.city.GetSlot("Slot_1")->item_id) << "the slot map is the server's next answer";
 }
 
+// The slot map's arrival and a swap replace the slots and announce the slotter once; a map without
+// "SlotDict" still takes the ids and leaves no slot (its group reads as locked). A swap reports a
+// "move" for each of its two slots, in the order sent, that now holds a building.
 TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadReplyAnnouncesNothing) {
+    LoadBuildings(R"([{"id": "Rig_1", "bid": "Rig", "lvl": 1, "t": "Production"},
+                      {"id": "Shop_1", "bid": "Shop", "lvl": 1, "t": "Commercial"}])");
+    EconomyTest::Reload(CityDataManager::Instance(),
+                        R"([{"id": "Slot_1", "g": "G1"}, {"id": "Slot_2", "g": "G1"}])");
+    const std::string both = R"({"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": "a"},
+                                                              "Slot_2": {"slot_type": "Hq", "item_id": "b"}}})";
     struct Case {
         const char* what;
-        const char* messages;
+        std::string messages;
         int announced;
+        std::size_t slots;              // after the reply
+        std::vector<std::string> moved; // the "building_id" of each "move" report, in order
     };
     const Case cases[] = {
-        {"the slot map", R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])", 1},
-        {"a refused load", R"([["city/get_slotter", -3]])", 0},
-        {"a map without slots", R"([["city/get_slotter", 0, {"UniqueID": "S"}]])", 0},
-        {"a swap", R"([["city/swap_slots", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}, "Slot_1", "Slot_2"]])", 1},
-        {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0},
-        {"a refused swap", R"([["city/swap_slots", -34]])", 0},
+        {"the slot map",
+         R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])",
+         1,
+         1,
+         {}},
+        {"a refused load", R"([["city/get_slotter", -3]])", 0, 1, {}},
+        {"a map without slots", R"([["city/get_slotter", 0, {"UniqueID": "S2"}]])", 1, 0, {}},
+        {"a swap",
+         R"([["city/swap_slots", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}, "Slot_1", "Slot_2"]])",
+         1,
+         1,
+         {}},
+        {"a swap of two buildings",
+         R"([["city/swap_slots", 0, )" + both + R"(, "Slot_2", "Slot_1"]])",
+         1,
+         2,
+         {"Shop", "Rig"}},
+        {"a swap into a slot the map lacks",
+         R"([["city/swap_slots", 0, )" + both + R"(, "Slot_9", "Slot_1"]])",
+         1,
+         2,
+         {"Rig"}},
+        {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0, 2, {}},
+        {"a refused swap", R"([["city/swap_slots", -34]])", 0, 2, {}},
     };
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
     CityFeature city;
+    city.city.slotterDataManager = &CityDataManager::Instance();
+    city.city.jobHouses.jobHouseDataManager = &BuildingDataManager::Instance();
+    city.city.jobHouses.Populate(Engine::Json::Parse(R"([{"UniqueID": "a", "BaseDataID": "Rig", "Level": 1},
+                                                         {"UniqueID": "b", "BaseDataID": "Shop", "Level": 1}])")
+                                     .as_array());
     Orv::GameFeatures::CityServerController server(city);
     int announced = 0;
+    std::size_t slotsWhenAnnounced = 0;
     city.EventManager.AddGotSlotterListener([&](const OrvCore::SlotterEventArgs& args) {
         ++announced;
         EXPECT_EQ(args.Slotter, &city.city);
-        EXPECT_NE(city.city.GetSlot("Slot_1"), nullptr) << "announced after the slots are in";
+        slotsWhenAnnounced = city.city.GetSlots().size();
     });
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         announced = 0;
+        const std::size_t reportsBefore = analytics->TrackedEvents().size();
         Engine::LogCapture log;
         Dispatch(c.messages);
-        EXPECT_EQ(announced, c.announced) << c.what;
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(city.city.GetSlots().size(), c.slots);
+        if (c.announced) {
+            EXPECT_EQ(slotsWhenAnnounced, c.slots) << "announced after the slots are in";
+        }
+        EXPECT_FALSE(log.Contains("missing slot:")) << "a swapped slot the map lacks is no error";
+        std::vector<std::string> moved;
+        const auto& tracked = analytics->TrackedEvents();
+        for (std::size_t i = reportsBefore; i < tracked.size(); ++i) {
+            if (tracked[i].name != "building") {
+                continue; // a refusal's error report
+            }
+            EXPECT_EQ(tracked[i].parameters.at("action"), OrvCore::AnalyticsValue("move"));
+            EXPECT_FALSE(tracked[i].parameters.Has("queue")) << "queue 0 is left out";
+            EXPECT_FALSE(tracked[i].parameters.Has("transaction_id"));
+            moved.push_back(tracked[i].parameters.TextOf("building_id").value_or(""));
+        }
+        EXPECT_EQ(moved, c.moved);
+        if (std::string(c.what) == "a map without slots") {
+            EXPECT_EQ(city.city.UniqueID, std::optional<std::string>("S2"));
+            EXPECT_FALSE(city.city.IsSlotGroupUnlocked("G1")) << "no slot of the group is held";
+        } else if (std::string(c.what) == "the slot map") {
+            EXPECT_TRUE(city.city.IsSlotGroupUnlocked("G1"));
+        }
     }
+    CityDataManager::Instance().Unload();
 }
