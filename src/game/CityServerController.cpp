@@ -90,10 +90,7 @@ void CityServerController::Send(const char* endpoint, const Engine::Json::Object
                                 OrvCore::MessageCallback callback, bool block) {
     std::shared_ptr<OrvCore::RJServerOp> op = RequestFromServer(endpoint, parameters, callback);
     if (!op) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        return;
+        return; // the caller hears the failure from the bus, once
     }
     if (block) {
         BlockTillMessage(endpoint, nullptr, op);

@@ -20,9 +20,19 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "game/CityServerController.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/HostileServer.h"
+#include "support/TestDevserver.h"
+#include "tutorial/TutorialController.h"
 
 using namespace CityTesting;
 using Orv::GameFeatures::CityFeature;
@@ -310,7 +320,7 @@ TEST_F(CityFeatureTest, AMenuABuildingUnlocksWaitsForThatBuildingsLevel) {
 
 } // namespace
 
-// The single-slot changes: without a session nothing is sent and the caller hears a failure; their
+// The single-slot changes: without a session nothing is sent and the caller hears a failure once; their
 // replies change no slot and announce nothing, a granted one is only logged with its answer.
 TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     CityFeature city;
@@ -321,7 +331,9 @@ TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     server.EmptySlot("Slot_1", told);
     server.UnlockSlot("Slot_2", told);
     server.UnlockSlotGroup("G20", told);
-    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false}));
+    ASSERT_TRUE(world.StepUntil([&] { return heard.size() >= 4; }, 10));
+    world.Step(3);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false})) << "each caller hears it once";
 
     Dispatch(R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])");
     int announced = 0;
@@ -442,4 +454,103 @@ TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadR
         }
     }
     CityDataManager::Instance().Unload();
+    Engine::Object::DestroyImmediate(analytics->gameObject()); // before the host it reports to
 }
+
+namespace {
+
+// The city's requests as they leave: a logged-in session pointed at a loopback server that records
+// each request and answers with an empty message list.
+class CityRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url(""));
+        world.AddScene("Client", [](Engine::Scene&) {
+            auto* root = Engine::GameObject::Create("Client");
+            root->AddComponent<OrvCore::KQMultiplayer>();
+            root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+        });
+        world.LoadSceneNow("Client");
+        bus = OrvCore::KQMultiplayer::Instance();
+        ASSERT_NE(bus, nullptr);
+    }
+    void TearDown() override {
+        TutorialController::sFTUEComplete.reset();
+        if (SessionManager::HasInstance() && SessionManager::Instance()) {
+            HXServer::Forget(SessionManager::Instance()->session.get());
+        }
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        OrvCore::HXSettings::REQUEST_SIGNING_SECRET = savedSecret;
+    }
+
+    // The form of the next request sent, once every transfer has come back.
+    std::string Sent() {
+        const std::size_t before = server.requests().size();
+        EXPECT_TRUE(Testing::StepUntilServed(
+            world, [&] { return server.requests().size() > before && Engine::Http::PendingCount() == 0; }));
+        const auto all = server.requests();
+        if (all.size() <= before) {
+            return {};
+        }
+        const std::string& request = all[before];
+        const std::size_t body = request.find("\r\n\r\n");
+        const std::size_t line = request.find(' ');
+        return request.substr(line + 1, request.find(' ', line + 1) - line - 1) + " " +
+               (body == std::string::npos ? std::string() : request.substr(body + 4));
+    }
+    // The form's fields before the nonce, in order.
+    static std::string Fields(const std::string& sent) {
+        const std::size_t nonce = sent.find("&unique_nonce=");
+        return nonce == std::string::npos ? sent : sent.substr(0, nonce);
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    const std::string savedSecret = OrvCore::HXSettings::REQUEST_SIGNING_SECRET;
+    Testing::HostileServer server{[](const std::string&, int) {
+        return Testing::HostileServer::Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n[]", {}, 0, true);
+    }};
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    CityFeature city;
+};
+
+// Each request names only what its endpoint takes, in order; the outcome is forced only while the
+// first-run tutorial is not done; the repeat count blocks the screen only when asked, and the
+// generic construction sends the house id and the instant flag.
+TEST_F(CityRequestTest, RequestsSendTheirFieldsInOrderAndForceTheOutcomeOnlyDuringTheFirstRun) {
+    Orv::GameFeatures::CityServerController controller(city);
+    for (const bool firstRunDone : {false, true}) {
+        SCOPED_TRACE(firstRunDone ? "after the first run" : "during the first run");
+        TutorialController::sFTUEComplete = firstRunDone;
+        const std::string forced = std::string("force_outcome=") + (firstRunDone ? "False" : "True");
+        const struct {
+            std::function<void()> send;
+            std::string fields;
+        } cases[] = {
+            {[&] { controller.ClaimJob("h1", "job-9", nullptr); },
+             "/city/claim_job/ job_house_uid=h1&" + forced},
+            {[&] { controller.SpeedUpJob("h1", "job-9", nullptr); },
+             "/city/speed_up_job/ job_house_uid=h1&" + forced},
+            {[&] { controller.StartJob("h1", "Cr_1", true, nullptr); },
+             "/city/start_job/ job_house_uid=h1&job_id=Cr_1&instantly=True&" + forced},
+            {[&] { controller.ConstructJobHouse("Shop", false, nullptr); },
+             "/city/construct_job_house/ job_house_id=Shop&instantly=False"},
+            {[&] { controller.CancelJob("h1", "job-9", nullptr); }, "/city/cancel_job/ job_house_uid=h1"},
+        };
+        for (const auto& c : cases) {
+            c.send();
+            EXPECT_TRUE(bus->IsBlocked()) << c.fields;
+            EXPECT_EQ(Fields(Sent()), c.fields);
+            bus->ClearBlock();
+        }
+    }
+    for (const bool block : {false, true}) {
+        controller.SetJobRepeatCount("h1", "job-9", 3, nullptr, block);
+        EXPECT_EQ(bus->IsBlocked(), block);
+        EXPECT_EQ(Fields(Sent()), "/city/repeat_job/ job_house_uid=h1&count=3");
+        bus->ClearBlock();
+    }
+}
+
+} // namespace
