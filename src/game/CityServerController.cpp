@@ -51,46 +51,46 @@ bool ForceOutcome() { return !TutorialController::IsFTUEComplete(); }
 
 CityServerController::CityServerController(CityFeature& feature)
     : GameFeatureServerController(
-          &feature, {Handler(this, "ProcessGetSlotter", {CommMessageHandler{GET_SLOTTER}},
-                             &CityServerController::ProcessGetSlotter),
-                     Handler(this, "ProcessGetJobHouses", {CommMessageHandler{GET_JOB_HOUSES}},
-                             &CityServerController::ProcessGetJobHouses),
-                     Handler(this, "ProcessUpgradeJobHouse", {CommMessageHandler{UPGRADE_JOB_HOUSE}},
-                             &CityServerController::ProcessUpgradeJobHouse),
-                     Handler(this, "ProcessClaimJob", {CommMessageHandler{CLAIM_JOB}},
-                             &CityServerController::ProcessClaimJob),
-                     Handler(this, "ProcessSpeedUpJob", {CommMessageHandler{SPEED_UP_JOB}},
-                             &CityServerController::ProcessSpeedUpJob),
-                     Handler(this, "ProcessConstructJobHouse", {CommMessageHandler{CONSTRUCT_JOB_HOUSE_IN_SLOT}},
-                             &CityServerController::ProcessConstructJobHouse),
-                     Handler(this, "ProcessStartJob", {CommMessageHandler{START_JOB}},
-                             &CityServerController::ProcessStartJob),
-                     Handler(this, "ProcessClaimAllJobs", {CommMessageHandler{CLAIM_ALL_JOB}},
-                             &CityServerController::ProcessClaimAllJobs),
-                     Handler(this, "ProcessRepeatJob", {CommMessageHandler{REPEAT_JOB}},
-                             &CityServerController::ProcessRepeatJob),
-                     Handler(this, "ProcessCancelJob", {CommMessageHandler{CANCEL_JOB}},
-                             &CityServerController::ProcessCancelJob),
-                     Handler(this, "ProcessSwapSlots", {CommMessageHandler{SWAP_SLOTS}},
-                             &CityServerController::ProcessSwapSlots),
-                     Handler(this, "ProcessFillSlot", {CommMessageHandler{FILL_SLOT}},
-                             &CityServerController::ProcessFillSlot),
-                     Handler(this, "ProcessEmptySlot", {CommMessageHandler{EMPTY_SLOT}},
-                             &CityServerController::ProcessEmptySlot),
-                     Handler(this, "ProcessUnlockSlot", {CommMessageHandler{UNLOCK_SLOT}},
-                             &CityServerController::ProcessUnlockSlot),
-                     Handler(this, "ProcessUnlockSlotGroup", {CommMessageHandler{UNLOCK_SLOT_GROUP}},
-                             &CityServerController::ProcessUnlockSlotGroup)}),
+          &feature,
+          {Handler(this, "ProcessGetSlotter", {CommMessageHandler{GET_SLOTTER}},
+                   &CityServerController::ProcessGetSlotter),
+           Handler(this, "ProcessGetJobHouses", {CommMessageHandler{GET_JOB_HOUSES}},
+                   &CityServerController::ProcessGetJobHouses),
+           Handler(this, "ProcessUpgradeJobHouse", {CommMessageHandler{UPGRADE_JOB_HOUSE}},
+                   &CityServerController::ProcessUpgradeJobHouse),
+           Handler(this, "ProcessClaimJob", {CommMessageHandler{CLAIM_JOB}},
+                   &CityServerController::ProcessClaimJob),
+           Handler(this, "ProcessSpeedUpJob", {CommMessageHandler{SPEED_UP_JOB}},
+                   &CityServerController::ProcessSpeedUpJob),
+           Handler(this, "ProcessConstructJobHouse", {CommMessageHandler{CONSTRUCT_JOB_HOUSE_IN_SLOT}},
+                   &CityServerController::ProcessConstructJobHouse),
+           Handler(this, "ProcessConstructJobHouseOutsideSlots", {CommMessageHandler{CONSTRUCT_JOB_HOUSE}},
+                   &CityServerController::ProcessConstructJobHouseOutsideSlots),
+           Handler(this, "ProcessStartJob", {CommMessageHandler{START_JOB}},
+                   &CityServerController::ProcessStartJob),
+           Handler(this, "ProcessClaimAllJobs", {CommMessageHandler{CLAIM_ALL_JOB}},
+                   &CityServerController::ProcessClaimAllJobs),
+           Handler(this, "ProcessRepeatJob", {CommMessageHandler{REPEAT_JOB}},
+                   &CityServerController::ProcessRepeatJob),
+           Handler(this, "ProcessCancelJob", {CommMessageHandler{CANCEL_JOB}},
+                   &CityServerController::ProcessCancelJob),
+           Handler(this, "ProcessSwapSlots", {CommMessageHandler{SWAP_SLOTS}},
+                   &CityServerController::ProcessSwapSlots),
+           Handler(this, "ProcessFillSlot", {CommMessageHandler{FILL_SLOT}},
+                   &CityServerController::ProcessFillSlot),
+           Handler(this, "ProcessEmptySlot", {CommMessageHandler{EMPTY_SLOT}},
+                   &CityServerController::ProcessEmptySlot),
+           Handler(this, "ProcessUnlockSlot", {CommMessageHandler{UNLOCK_SLOT}},
+                   &CityServerController::ProcessUnlockSlot),
+           Handler(this, "ProcessUnlockSlotGroup", {CommMessageHandler{UNLOCK_SLOT_GROUP}},
+                   &CityServerController::ProcessUnlockSlotGroup)}),
       city_(feature) {}
 
 void CityServerController::Send(const char* endpoint, const Engine::Json::Object* parameters,
                                 OrvCore::MessageCallback callback, bool block) {
     std::shared_ptr<OrvCore::RJServerOp> op = RequestFromServer(endpoint, parameters, callback);
     if (!op) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        return;
+        return; // the caller hears the failure from the bus, once
     }
     if (block) {
         BlockTillMessage(endpoint, nullptr, op);
@@ -124,6 +124,12 @@ void CityServerController::ConstructJobHouse(const std::string& slotterUniqueId,
     Engine::Json::Object p{{"slotter_uid", slotterUniqueId}, {"slot_id", slotID}, {"job_house_id", jobHouseId},
                            {"instantly", instant}, {"force_outcome", ForceOutcome()}};
     Send(CONSTRUCT_JOB_HOUSE_IN_SLOT, &p, callback);
+}
+
+void CityServerController::ConstructJobHouse(const std::string& jobHouseId, bool instant,
+                                             OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"job_house_id", jobHouseId}, {"instantly", instant}};
+    Send(CONSTRUCT_JOB_HOUSE, &p, callback);
 }
 
 void CityServerController::StartJob(const std::string& uid, const std::string& jobId, bool instant,
@@ -229,10 +235,8 @@ void CityServerController::ProcessGetSlotter(const std::string& message, OrvCore
         Engine::Debug::LogError("get_slotter reply has no slotter map: " + (map ? Engine::Json::Write(*map) : "null"));
         return;
     }
-    if (!Engine::Json::Member(map->as_object(), "SlotDict")) {
-        Engine::Debug::LogError("get_slotter reply has no SlotDict; the city keeps its slots");
-        return;
-    }
+    // A map without "SlotDict" is still the server's whole answer: the ids are taken and the slots
+    // emptied, so every group reads as locked.
     city_.city.Populate(map->as_object());
     city_.EventManager.FireEventGotSlotter(OrvCore::SlotterEventArgs{&city_.city});
 }
@@ -440,6 +444,16 @@ void CityServerController::ProcessConstructJobHouse(const std::string& message, 
     city_.EventManager.FireEventJobHouseUpdated(args);
 }
 
+void CityServerController::ProcessConstructJobHouseOutsideSlots(const std::string& message,
+                                                                OrvCore::MessageCursor data) {
+    if (Refused(message, CONSTRUCT_JOB_HOUSE)) {
+        return;
+    }
+    const auto e = Elements(data);
+    OrvCore::JobHouse* house = city_.city.jobHouses.PopulateJobHouse(MapAt(e, 0), true);
+    ProcessJobRewards(house, At(e, 1), At(e, 2));
+}
+
 void CityServerController::ProcessStartJob(const std::string& message, OrvCore::MessageCursor data) {
     if (Refused(message, START_JOB)) {
         return;
@@ -559,7 +573,7 @@ void CityServerController::ProcessSwapSlots(const std::string& message, OrvCore:
     city_.city.Populate(*slotter);
     for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
         const std::string slotID = TextAt(e, i);
-        if (const OrvCore::SlotterSlot* slot = slotID.empty() ? nullptr : city_.city.GetSlot(slotID);
+        if (const OrvCore::SlotterSlot* slot = slotID.empty() ? nullptr : city_.city.FindSlot(slotID);
             slot && slot->item_id) {
             if (const OrvCore::JobHouse* house = city_.city.jobHouses.GetJobHouse(*slot->item_id)) {
                 Track("move", *house, "");

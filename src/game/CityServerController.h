@@ -16,6 +16,7 @@ class CityServerController final : public GameFeatureServerController, public Ci
 public:
     static constexpr const char* GET_SLOTTER = "get_slotter";
     static constexpr const char* GET_JOB_HOUSES = "get_job_houses";
+    static constexpr const char* CONSTRUCT_JOB_HOUSE = "construct_job_house";
     static constexpr const char* UPGRADE_JOB_HOUSE = "upgrade_job_house";
     static constexpr const char* CLAIM_JOB = "claim_job";
     static constexpr const char* SPEED_UP_JOB = "speed_up_job";
@@ -42,6 +43,8 @@ public:
 
     void ConstructJobHouse(const std::string& slotterUniqueId, const std::string& slotID, const std::string& jobHouseId,
                            bool instant, OrvCore::MessageCallback callback) override;
+    // A house built outside the slot map; the city builds through "build_job_house", so nothing calls this.
+    void ConstructJobHouse(const std::string& jobHouseId, bool instant, OrvCore::MessageCallback callback);
     void StartJob(const std::string& jobHouseUniqueId, const std::string& jobId, bool instant,
                   OrvCore::MessageCallback callback) override;
     void ClaimAllJobs(OrvCore::MessageCallback callback) override;
@@ -64,6 +67,8 @@ public:
     void ProcessUnlockSlotGroup(const std::string& message, OrvCore::MessageCursor data);
 
     void ProcessConstructJobHouse(const std::string& message, OrvCore::MessageCursor data);
+    // The generic construction's reply: the new house and its job's rewards; no report, no event.
+    void ProcessConstructJobHouseOutsideSlots(const std::string& message, OrvCore::MessageCursor data);
     void ProcessStartJob(const std::string& message, OrvCore::MessageCursor data);
     void ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data);
     void ProcessRepeatJob(const std::string& message, OrvCore::MessageCursor data);

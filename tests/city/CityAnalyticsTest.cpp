@@ -11,6 +11,7 @@
 #include "city/CityParamsDataManager.h"
 #include "city/jobs/ImprovableRewardData.h"
 #include "city/views/BuildingView.h"
+#include "city/views/CityCollectPopup.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
@@ -57,6 +58,9 @@ protected:
         ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
     }
     void TearDown() override {
+        if (listening_ >= 0) {
+            city.EventManager.RemoveJobHouseUpdatedListener(listening_);
+        }
         Engine::DateTime::SetUtcNowSource(nullptr);
         Language::Reset();
         Engine::DeviceLanguage::ClearOverride();
@@ -90,7 +94,27 @@ protected:
         return all.empty() ? AnalyticsKeySet{} : all.back();
     }
 
+    // The "building" actions reported since the count given, in order.
+    std::vector<std::string> ActionsSince(std::size_t from) const {
+        std::vector<std::string> out;
+        const auto all = Reports("building");
+        for (std::size_t i = from; i < all.size(); ++i) {
+            out.push_back(all[i].TextOf("action").value_or(""));
+        }
+        return out;
+    }
+    // Every job-house change the city announces, kept while the test runs.
+    void Listen() {
+        listening_ = city.EventManager.AddJobHouseUpdatedListener(
+            [this](const OrvCore::JobHouseEventArgs& args) { raised.push_back(args); });
+    }
+    void Hold(const std::string& houses) {
+        city.city.jobHouses.Populate(Engine::Json::Parse("[" + houses + "]").as_array());
+    }
+
     Testing::FakeAnalyticsHost host;
+    std::vector<OrvCore::JobHouseEventArgs> raised;
+    int listening_ = -1;
     Orv::GameFeatures::CityFeature city;
     std::optional<Orv::GameFeatures::CityServerController> server; // after the fixture's server bus
     QFAnalyticsManager* analytics = nullptr;
@@ -301,6 +325,214 @@ TEST_F(CityAnalytics, EachFinishedConstructionIsReportedOnceByItsView) {
         EXPECT_EQ(Reports("claim_build_job").size() - before, c.reports);
         Engine::Object::DestroyImmediate(view->gameObject());
     }
+}
+
+// The generic construction adds the new house and hands its job's rewards over (an instant build
+// sets the level), with no report and no announcement; a refusal adds nothing.
+TEST_F(CityAnalytics, TheGenericConstructionAddsTheHouseQuietly) {
+    Listen();
+    const std::size_t before = Reports("building").size();
+    Engine::LogCapture log;
+    Dispatch(R"([["city/construct_job_house", -4, )" + House("shop", "Shop", 1) + "]]");
+    EXPECT_EQ(city.city.jobHouses.GetJobHouse("shop"), nullptr);
+    Dispatch(R"([["city/construct_job_house", 0, )" + House("shop", "Shop", 1) +
+             R"(, {"unique_id": "b1", "type": "Build", "data_id": "Up_2", "duration": 0}, [2, {}]]])");
+    const OrvCore::JobHouse* shop = city.city.jobHouses.GetJobHouse("shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->Level, 2) << "the build job's rewards reached a job of the house";
+    EXPECT_FALSE(log.Contains("trying to update job house")) << "made as a new house";
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(Reports("building").size(), before);
+}
+
+// Claiming all announces each claim in order with its own rewards, reports craft and produce
+// claims with the reply's transaction, and stamps the shop's collection time after the last one.
+TEST_F(CityAnalytics, ClaimingAllAnnouncesEachClaimInOrderThenStampsTheShop) {
+    auto* shop = Engine::GameObject::Create("Shop")->AddComponent<CustomBuildingViewVRN>();
+    Hold(House("rig", "Rig", 1, JobRecord("p1", "Produce", "Oil_P")) + "," +
+         House("ws", "Rig", 1, JobRecord("c1", "Craft", "Cr_1")) + "," +
+         House("hq", "Hq", 2, JobRecord("u1", "Build", "Up_2")));
+    Listen();
+    std::vector<std::int64_t> stampWhenAnnounced;
+    const int stamps = city.EventManager.AddJobHouseUpdatedListener(
+        [&](const OrvCore::JobHouseEventArgs&) { stampWhenAnnounced.push_back(shop->lastCollected); });
+    const std::string produced = R"([{"item_id": "Oil", "amount": 10}])";
+    const std::string crafted = R"([[{"item_id": "SoftCurrency", "amount": 3}], []])";
+    const std::string built = R"([2, {}])";
+    const std::size_t before = Reports("building").size();
+    Dispatch(R"([["city/claim_all_jobs", 0, [[)" + JobRecord("p1", "Produce", "Oil_P") + "," + produced +
+             "," + House("rig", "Rig", 1) + "], [" + JobRecord("c1", "Craft", "Cr_1") + "," + crafted + "," +
+             House("ws", "Rig", 1) + "], [" + JobRecord("u1", "Build", "Up_2") + "," + built + "," +
+             House("hq", "Hq", 2) + R"(]], "tx-all"]])");
+    city.EventManager.RemoveJobHouseUpdatedListener(stamps);
+
+    const char* houses[] = {"rig", "ws", "hq"};
+    const std::string rewards[] = {produced, crafted, built};
+    ASSERT_EQ(raised.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(houses[i]);
+        EXPECT_EQ(raised[i].jobHouse, city.city.jobHouses.GetJobHouse(houses[i]));
+        EXPECT_EQ(raised[i].CurrentState, OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING);
+        EXPECT_EQ(raised[i].NewState, OrvCore::eJobHouseState::JOBHOUSESTATE_CLAIMED);
+        ASSERT_TRUE(raised[i].ResultData);
+        EXPECT_EQ(Engine::Json::Write(*raised[i].ResultData),
+                  Engine::Json::Write(Engine::Json::Parse(rewards[i])));
+    }
+    EXPECT_EQ(ActionsSince(before), (std::vector<std::string>{"collect currency", "collect craft"}));
+    for (const AnalyticsKeySet& keys : Reports("building")) {
+        EXPECT_EQ(keys.TextOf("transaction_id"), std::optional<std::string>("tx-all"));
+    }
+    EXPECT_EQ(stampWhenAnnounced, (std::vector<std::int64_t>{0, 0, 0})) << "stamped after the last claim";
+    EXPECT_EQ(shop->lastCollected, std::int64_t(kStart) + 50);
+    Engine::Object::DestroyImmediate(shop->gameObject());
+}
+
+// A speed-up reports by the job's kind (a build by the refreshed house's level) and always
+// announces the house leaving its upgrade with the rewards.
+TEST_F(CityAnalytics, ASpeedUpReportsByTheJobsKindAndAnnouncesTheEndOfTheUpgrade) {
+    const struct {
+        const char* what;
+        const char* type;
+        const char* row;
+        const char* base;
+        int level;
+        const char* rewards;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"a first build", "Build", "Up_2", "Shop", 1, "[1, {}]", {"skip build"}},
+        {"an upgrade", "Build", "Up_2", "Hq", 2, "[2, {}]", {"skip upgrade"}},
+        {"a craft", "Craft", "Cr_1", "Rig", 1, "[[], []]", {"skip craft"}},
+        {"a production", "Produce", "Oil_P", "Rig", 1, R"([{"item_id": "Oil", "amount": 10}])", {}},
+    };
+    Listen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        raised.clear();
+        Hold(House("h", c.base, c.level, JobRecord("j", c.type, c.row)));
+        const std::size_t before = Reports("building").size();
+        Dispatch(R"([["city/speed_up_job", 0, )" + JobRecord("j", c.type, c.row) + "," + c.rewards + "," +
+                 House("h", c.base, c.level) + R"(, "tx-s"]])");
+        EXPECT_EQ(ActionsSince(before), c.actions);
+        ASSERT_EQ(raised.size(), 1u);
+        EXPECT_EQ(raised[0].CurrentState, OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING);
+        EXPECT_EQ(raised[0].NewState, OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE);
+        ASSERT_TRUE(raised[0].ResultData);
+        EXPECT_EQ(Engine::Json::Write(*raised[0].ResultData),
+                  Engine::Json::Write(Engine::Json::Parse(c.rewards)));
+    }
+}
+
+// A started job reports by its kind (an instant one as started and skipped, whatever its kind),
+// hands its start data to the job, and announces nothing.
+TEST_F(CityAnalytics, AStartedJobReportsByItsKindAndAnnouncesNothing) {
+    const struct {
+        const char* what;
+        const char* type;
+        const char* row;
+        const char* rewards;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"an instant craft", "Craft", "Cr_1", "[[], []]", {"start craft", "skip craft"}},
+        {"an instant boost", "Boost", "Bo_1", "[[], []]", {"start craft", "skip craft"}},
+        {"a craft", "Craft", "Cr_1", "null", {"start craft"}},
+        {"a boost", "Boost", "Bo_1", "null", {"activate boost"}},
+        {"a production", "Produce", "Oil_P", "null", {}},
+    };
+    Listen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = Reports("building").size();
+        Engine::LogCapture log;
+        const std::string house = House("rig", "Rig", 1, JobRecord("j", c.type, c.row));
+        Dispatch(R"([["city/start_job", 0, )" + house + "," + JobRecord("j", c.type, c.row) + "," +
+                 c.rewards + R"(, {"started": 1}, "tx-st"]])");
+        EXPECT_EQ(ActionsSince(before), c.actions);
+        EXPECT_TRUE(log.Contains(R"(job start data: {"started":1})"));
+    }
+    EXPECT_TRUE(raised.empty());
+}
+
+// A cancel reports craft and boost jobs without a transaction and hands the cancel data to the job.
+TEST_F(CityAnalytics, ACancelReportsItsKindAndHandsTheCancelDataToTheJob) {
+    const struct {
+        const char* type;
+        const char* row;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"Craft", "Cr_1", {"cancel craft"}}, {"Boost", "Bo_1", {"cancel boost"}}, {"Produce", "Oil_P", {}}};
+    Listen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::size_t before = Reports("building").size();
+        Engine::LogCapture log;
+        Dispatch(R"([["city/cancel_job", 0, )" + JobRecord("j", c.type, c.row) + R"(, {"refund": 2}, )" +
+                 House("rig", "Rig", 1, JobRecord("j", c.type, c.row)) + "]]");
+        EXPECT_EQ(ActionsSince(before), c.actions);
+        if (!c.actions.empty()) {
+            EXPECT_FALSE(Last("building").Has("transaction_id"));
+        }
+        EXPECT_TRUE(log.Contains(R"(job cancel data: {"refund":2})"));
+    }
+    EXPECT_TRUE(raised.empty());
+}
+
+// An upgrade reply announces the house entering its upgrade while a build job is listed, and
+// leaving it when the upgrade finished at once; a refused claim changes nothing and announces nothing.
+TEST_F(CityAnalytics, UpgradeRepliesAnnounceTheirStateAndARefusedClaimNothing) {
+    using S = OrvCore::eJobHouseState;
+    Listen();
+    const struct {
+        const char* what;
+        std::string house;
+        S from, to;
+    } cases[] = {
+        {"running", House("hq", "Hq", 2, JobRecord("u1", "Build", "Up_2")), S::JOBHOUSESTATE_IDLE,
+         S::JOBHOUSESTATE_UPGRADING},
+        {"finished at once", House("hq", "Hq", 2), S::JOBHOUSESTATE_UPGRADING, S::JOBHOUSESTATE_IDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        raised.clear();
+        Dispatch(R"([["city/upgrade_job_house", 0, )" + c.house + "]]");
+        ASSERT_EQ(raised.size(), 1u);
+        EXPECT_EQ(raised[0].CurrentState, c.from);
+        EXPECT_EQ(raised[0].NewState, c.to);
+        EXPECT_FALSE(raised[0].ResultData);
+    }
+
+    raised.clear();
+    Hold(House("rig", "Rig", 1, JobRecord("p1", "Produce", "Oil_P")));
+    const std::size_t before = Reports("building").size();
+    Dispatch(R"([["city/claim_job", -5, )" + JobRecord("p1", "Produce", "Oil_P") +
+             R"(, [{"item_id": "Oil", "amount": 10}], )" + House("rig", "Rig", 3) + "]]");
+    const OrvCore::JobHouse* rig = city.city.jobHouses.GetJobHouse("rig");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->Level, 1);
+    EXPECT_NE(rig->GetJob("p1"), nullptr);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(Reports("building").size(), before);
+}
+
+// Rewards for a job the refreshed house no longer lists still reach a job made for the reply (not
+// kept in the house); without a house only the error is logged.
+TEST_F(CityAnalytics, RewardsForAJobTheHouseNoLongerListsStillArrive) {
+    Hold(House("hq", "Hq", 1));
+    OrvCore::JobHouse* hq = city.city.jobHouses.GetJobHouse("hq");
+    ASSERT_NE(hq, nullptr);
+    const Engine::Json::Value job =
+        Engine::Json::Parse(R"({"unique_id": "gone", "type": "Build", "data_id": "Up_2", "duration": 0})");
+    const Engine::Json::Value rewards = Engine::Json::Parse("[3, {}]");
+    using Orv::GameFeatures::CityServerController;
+    CityServerController::ProcessJobRewards(hq, &job, &rewards);
+    EXPECT_EQ(hq->Level, 3);
+    EXPECT_EQ(hq->GetJob("gone"), nullptr) << "used for the reply only";
+
+    Engine::LogCapture log;
+    CityServerController::ProcessJobRewards(nullptr, &job, &rewards);
+    EXPECT_TRUE(log.Contains("cannot process job rewards; job house is null"));
+    Engine::LogCapture quiet;
+    CityServerController::ProcessJobRewards(nullptr, &job, nullptr);
+    EXPECT_FALSE(quiet.Contains("cannot process job rewards")) << "nothing to hand over";
 }
 
 } // namespace

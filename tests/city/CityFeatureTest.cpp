@@ -11,15 +11,28 @@
 #include "CityTesting.h"
 #include "city/CityFeature.h"
 #include "city/CityFeatureUnlocks.h"
+#include "city/CityParamsDataManager.h"
+#include "city/jobs/ImprovableRewardData.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
-#include "city/CityParamsDataManager.h"
-#include "city/jobs/ImprovableRewardData.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "game/CityServerController.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "support/HostileServer.h"
+#include "support/TestDevserver.h"
+#include "tutorial/TutorialController.h"
 
 using namespace CityTesting;
 using Orv::GameFeatures::CityFeature;
@@ -307,7 +320,7 @@ TEST_F(CityFeatureTest, AMenuABuildingUnlocksWaitsForThatBuildingsLevel) {
 
 } // namespace
 
-// The single-slot changes: without a session nothing is sent and the caller hears a failure; their
+// The single-slot changes: without a session nothing is sent and the caller hears a failure once; their
 // replies change no slot and announce nothing, a granted one is only logged with its answer.
 TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     CityFeature city;
@@ -318,7 +331,9 @@ TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     server.EmptySlot("Slot_1", told);
     server.UnlockSlot("Slot_2", told);
     server.UnlockSlotGroup("G20", told);
-    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false}));
+    ASSERT_TRUE(world.StepUntil([&] { return heard.size() >= 4; }, 10));
+    world.Step(3);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false})) << "each caller hears it once";
 
     Dispatch(R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])");
     int announced = 0;
@@ -347,32 +362,195 @@ TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
     EXPECT_FALSE(city.city.GetSlot("Slot_1")->item_id) << "the slot map is the server's next answer";
 }
 
+// The slot map's arrival and a swap replace the slots and announce the slotter once; a map without
+// "SlotDict" still takes the ids and leaves no slot (its group reads as locked). A swap reports a
+// "move" for each of its two slots, in the order sent, that now holds a building.
 TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadReplyAnnouncesNothing) {
+    LoadBuildings(R"([{"id": "Rig_1", "bid": "Rig", "lvl": 1, "t": "Production"},
+                      {"id": "Shop_1", "bid": "Shop", "lvl": 1, "t": "Commercial"}])");
+    EconomyTest::Reload(CityDataManager::Instance(),
+                        R"([{"id": "Slot_1", "g": "G1"}, {"id": "Slot_2", "g": "G1"}])");
+    const std::string both = R"({"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": "a"},
+                                                              "Slot_2": {"slot_type": "Hq", "item_id": "b"}}})";
     struct Case {
         const char* what;
-        const char* messages;
+        std::string messages;
         int announced;
+        std::size_t slots;              // after the reply
+        std::vector<std::string> moved; // the "building_id" of each "move" report, in order
     };
     const Case cases[] = {
-        {"the slot map", R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])", 1},
-        {"a refused load", R"([["city/get_slotter", -3]])", 0},
-        {"a map without slots", R"([["city/get_slotter", 0, {"UniqueID": "S"}]])", 0},
-        {"a swap", R"([["city/swap_slots", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}, "Slot_1", "Slot_2"]])", 1},
-        {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0},
-        {"a refused swap", R"([["city/swap_slots", -34]])", 0},
+        {"the slot map",
+         R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])",
+         1,
+         1,
+         {}},
+        {"a refused load", R"([["city/get_slotter", -3]])", 0, 1, {}},
+        {"a map without slots", R"([["city/get_slotter", 0, {"UniqueID": "S2"}]])", 1, 0, {}},
+        {"a swap",
+         R"([["city/swap_slots", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}, "Slot_1", "Slot_2"]])",
+         1,
+         1,
+         {}},
+        {"a swap of two buildings",
+         R"([["city/swap_slots", 0, )" + both + R"(, "Slot_2", "Slot_1"]])",
+         1,
+         2,
+         {"Shop", "Rig"}},
+        {"a swap into a slot the map lacks",
+         R"([["city/swap_slots", 0, )" + both + R"(, "Slot_9", "Slot_1"]])",
+         1,
+         2,
+         {"Rig"}},
+        {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0, 2, {}},
+        {"a refused swap", R"([["city/swap_slots", -34]])", 0, 2, {}},
     };
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
     CityFeature city;
+    city.city.slotterDataManager = &CityDataManager::Instance();
+    city.city.jobHouses.jobHouseDataManager = &BuildingDataManager::Instance();
+    city.city.jobHouses.Populate(Engine::Json::Parse(R"([{"UniqueID": "a", "BaseDataID": "Rig", "Level": 1},
+                                                         {"UniqueID": "b", "BaseDataID": "Shop", "Level": 1}])")
+                                     .as_array());
     Orv::GameFeatures::CityServerController server(city);
     int announced = 0;
+    std::size_t slotsWhenAnnounced = 0;
     city.EventManager.AddGotSlotterListener([&](const OrvCore::SlotterEventArgs& args) {
         ++announced;
         EXPECT_EQ(args.Slotter, &city.city);
-        EXPECT_NE(city.city.GetSlot("Slot_1"), nullptr) << "announced after the slots are in";
+        slotsWhenAnnounced = city.city.GetSlots().size();
     });
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         announced = 0;
+        const std::size_t reportsBefore = analytics->TrackedEvents().size();
         Engine::LogCapture log;
         Dispatch(c.messages);
-        EXPECT_EQ(announced, c.announced) << c.what;
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(city.city.GetSlots().size(), c.slots);
+        if (c.announced) {
+            EXPECT_EQ(slotsWhenAnnounced, c.slots) << "announced after the slots are in";
+        }
+        EXPECT_FALSE(log.Contains("missing slot:")) << "a swapped slot the map lacks is no error";
+        std::vector<std::string> moved;
+        const auto& tracked = analytics->TrackedEvents();
+        for (std::size_t i = reportsBefore; i < tracked.size(); ++i) {
+            if (tracked[i].name != "building") {
+                continue; // a refusal's error report
+            }
+            EXPECT_EQ(tracked[i].parameters.at("action"), OrvCore::AnalyticsValue("move"));
+            EXPECT_FALSE(tracked[i].parameters.Has("queue")) << "queue 0 is left out";
+            EXPECT_FALSE(tracked[i].parameters.Has("transaction_id"));
+            moved.push_back(tracked[i].parameters.TextOf("building_id").value_or(""));
+        }
+        EXPECT_EQ(moved, c.moved);
+        if (std::string(c.what) == "a map without slots") {
+            EXPECT_EQ(city.city.UniqueID, std::optional<std::string>("S2"));
+            EXPECT_FALSE(city.city.IsSlotGroupUnlocked("G1")) << "no slot of the group is held";
+        } else if (std::string(c.what) == "the slot map") {
+            EXPECT_TRUE(city.city.IsSlotGroupUnlocked("G1"));
+        }
+    }
+    CityDataManager::Instance().Unload();
+    Engine::Object::DestroyImmediate(analytics->gameObject()); // before the host it reports to
+}
+
+namespace {
+
+// The city's requests as they leave: a logged-in session pointed at a loopback server that records
+// each request and answers with an empty message list.
+class CityRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url(""));
+        world.AddScene("Client", [](Engine::Scene&) {
+            auto* root = Engine::GameObject::Create("Client");
+            root->AddComponent<OrvCore::KQMultiplayer>();
+            root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+        });
+        world.LoadSceneNow("Client");
+        bus = OrvCore::KQMultiplayer::Instance();
+        ASSERT_NE(bus, nullptr);
+    }
+    void TearDown() override {
+        TutorialController::sFTUEComplete.reset();
+        if (SessionManager::HasInstance() && SessionManager::Instance()) {
+            HXServer::Forget(SessionManager::Instance()->session.get());
+        }
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        OrvCore::HXSettings::REQUEST_SIGNING_SECRET = savedSecret;
+    }
+
+    // The form of the next request sent, once every transfer has come back.
+    std::string Sent() {
+        const std::size_t before = server.requests().size();
+        EXPECT_TRUE(Testing::StepUntilServed(
+            world, [&] { return server.requests().size() > before && Engine::Http::PendingCount() == 0; }));
+        const auto all = server.requests();
+        if (all.size() <= before) {
+            return {};
+        }
+        const std::string& request = all[before];
+        const std::size_t body = request.find("\r\n\r\n");
+        const std::size_t line = request.find(' ');
+        return request.substr(line + 1, request.find(' ', line + 1) - line - 1) + " " +
+               (body == std::string::npos ? std::string() : request.substr(body + 4));
+    }
+    // The form's fields before the nonce, in order.
+    static std::string Fields(const std::string& sent) {
+        const std::size_t nonce = sent.find("&unique_nonce=");
+        return nonce == std::string::npos ? sent : sent.substr(0, nonce);
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    const std::string savedSecret = OrvCore::HXSettings::REQUEST_SIGNING_SECRET;
+    Testing::HostileServer server{[](const std::string&, int) {
+        return Testing::HostileServer::Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n[]", {}, 0, true);
+    }};
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    CityFeature city;
+};
+
+// Each request names only what its endpoint takes, in order; the outcome is forced only while the
+// first-run tutorial is not done; the repeat count blocks the screen only when asked, and the
+// generic construction sends the house id and the instant flag.
+TEST_F(CityRequestTest, RequestsSendTheirFieldsInOrderAndForceTheOutcomeOnlyDuringTheFirstRun) {
+    Orv::GameFeatures::CityServerController controller(city);
+    for (const bool firstRunDone : {false, true}) {
+        SCOPED_TRACE(firstRunDone ? "after the first run" : "during the first run");
+        TutorialController::sFTUEComplete = firstRunDone;
+        const std::string forced = std::string("force_outcome=") + (firstRunDone ? "False" : "True");
+        const struct {
+            std::function<void()> send;
+            std::string fields;
+        } cases[] = {
+            {[&] { controller.ClaimJob("h1", "job-9", nullptr); },
+             "/city/claim_job/ job_house_uid=h1&" + forced},
+            {[&] { controller.SpeedUpJob("h1", "job-9", nullptr); },
+             "/city/speed_up_job/ job_house_uid=h1&" + forced},
+            {[&] { controller.StartJob("h1", "Cr_1", true, nullptr); },
+             "/city/start_job/ job_house_uid=h1&job_id=Cr_1&instantly=True&" + forced},
+            {[&] { controller.ConstructJobHouse("Shop", false, nullptr); },
+             "/city/construct_job_house/ job_house_id=Shop&instantly=False"},
+            {[&] { controller.CancelJob("h1", "job-9", nullptr); }, "/city/cancel_job/ job_house_uid=h1"},
+        };
+        for (const auto& c : cases) {
+            c.send();
+            EXPECT_TRUE(bus->IsBlocked()) << c.fields;
+            EXPECT_EQ(Fields(Sent()), c.fields);
+            bus->ClearBlock();
+        }
+    }
+    for (const bool block : {false, true}) {
+        controller.SetJobRepeatCount("h1", "job-9", 3, nullptr, block);
+        EXPECT_EQ(bus->IsBlocked(), block);
+        EXPECT_EQ(Fields(Sent()), "/city/repeat_job/ job_house_uid=h1&count=3");
+        bus->ClearBlock();
     }
 }
+
+} // namespace

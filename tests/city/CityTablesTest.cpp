@@ -218,6 +218,30 @@ TEST_F(CityTables, RequirementsNameTheFirstUnreachedRow) {
     }
 }
 
+// The first row, in table order, whose build job rewards the item: a row whose build job has no row
+// is passed over quietly, and an item no build job gives finds nothing.
+TEST_F(CityTables, TheRowThatGivesARewardIsFoundThroughItsBuildJob) {
+    LoadBuildings(R"([{"id": "Lost1", "bid": "Lost", "lvl": 1, "j": "NoSuchJob"},
+                      {"id": "Rig1", "bid": "Rig", "lvl": 1, "j": "BuildRig"},
+                      {"id": "Rig2", "bid": "Rig", "lvl": 2, "j": "BuildRig2"},
+                      {"id": "Hq1", "bid": "Hq", "lvl": 1, "j": "BuildHq"}])");
+    LoadJobs(R"([{"id": "BuildRig", "t": "Build", "secs": 10, "r": "F1:1"},
+                 {"id": "BuildRig2", "t": "Build", "secs": 10, "r": "F2:1,F1:2"},
+                 {"id": "BuildHq", "t": "Build", "secs": 10, "r": "F3:1"}])");
+    const auto& table = BuildingDataManager::Instance();
+    const struct {
+        const char* reward;
+        const char* row; // empty: none
+    } cases[] = {{"F1", "Rig1"}, {"F2", "Rig2"}, {"F3", "Hq1"}, {"F9", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reward);
+        Engine::LogCapture log;
+        const OrvCore::JobHouseData* row = table.GetWithBuildReward(c.reward);
+        EXPECT_EQ(row ? row->id : "", c.row);
+        EXPECT_FALSE(log.Contains("NoSuchJob")) << "a missing build job row is passed over quietly";
+    }
+}
+
 class HouseList : public CityTables {
 protected:
     void SetUp() override {

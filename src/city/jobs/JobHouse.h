@@ -70,6 +70,7 @@ public:
                           const std::string& uniqueID);
     virtual void Populate(const Engine::Json::Object& data);
     // A job made from a server job record; appended to Jobs when asked. None when none was made.
+    // With addToRunningJobs false the caller must pass detached to own the job, else it is made and dropped.
     virtual Orv::Jobs::LatentJob* CreateJob(const Engine::Json::Object* jobData, bool addToRunningJobs,
                                             std::unique_ptr<Orv::Jobs::LatentJob>* detached = nullptr);
     virtual bool IsMaxLevel() const;

@@ -81,6 +81,8 @@ public:
     std::string slot_id;
     std::optional<std::string> slot_type;
     std::optional<std::string> item_id;
+    // No back-reference to the slotter here: nothing reads it from a plain slot, and the city's
+    // JobHouseSlot carries its own (typed to the job-house slotter, set in CreateSlot).
     ISlotterDataManager* slotterDataManager = nullptr;
     ISlotTypeDataManager* slotTypeDataManager = nullptr;
 
