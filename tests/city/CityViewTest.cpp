@@ -961,6 +961,39 @@ TEST_F(CityScene, ATapOnABuildingOpensTheBuildMenuForItsPlot) {
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 
+// An upgrade bought from the build menu finishes the standing building once: the building hears
+// the change itself, and the menu only places a building that has no view yet.
+TEST_F(CityScene, AnUpgradeFromTheBuildMenuFinishesTheStandingBuildingOnce) {
+    CityView* view = Scene();
+    BuildingView* workshop = view->GetBuildingViewInSlot("Slot_10_03");
+    ASSERT_NE(workshop, nullptr);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("slotID", std::string("Slot_10_03"));
+    manager->QueuePush(CityBuildMenuPopup::kShortName, info);
+    Settle();
+    auto* popup = dynamic_cast<CityBuildMenuPopup*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    popup->selectedSlot = "Slot_10_03";
+    StackCountManager& badges = StackCountManager::Instance();
+    const int badgeBefore = badges.Get(StackCountType::Stack_JobHouseBuild);
+    const std::size_t finishedBefore = JourneyWith("city finished").size();
+    workshop->BuildingState = OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE;
+    OrvCore::JobHouseEventArgs args;
+    args.jobHouse = city->city.jobHouses.GetJobHouse(workshop->UniqueId);
+    ASSERT_NE(args.jobHouse, nullptr);
+    args.CurrentState = OrvCore::eJobHouseState::JOBHOUSESTATE_UPGRADING;
+    args.NewState = OrvCore::eJobHouseState::JOBHOUSESTATE_IDLE;
+    city->EventManager.FireEventJobHouseUpdated(args);
+    EXPECT_EQ(JourneyWith("city finished").size() - finishedBefore, 1u);
+    EXPECT_EQ(badges.Get(StackCountType::Stack_JobHouseBuild) - badgeBefore, 1);
+    EXPECT_EQ(view->GetBuildingViewInSlot("Slot_10_03"), workshop) << "no second view";
+    Settle();
+    Frames(3);
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<CityBuildMenuPopup>(), nullptr) << "the menu still closes";
+    view->ResetViewsToTrigger();
+}
+
 // Records what the label asks of the server.
 class RecordingCityServer : public Orv::GameFeatures::CityServer {
 public:

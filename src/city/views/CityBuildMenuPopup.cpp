@@ -307,9 +307,14 @@ void CityBuildMenuPopup::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& arg
         city->city.GetSlotIDFromJobHouse(*args.jobHouse) != selectedSlot) {
         return;
     }
-    // A new building or an upgrade alike: the city view places or updates the one in the slot.
+    // A new building is placed in the slot; a standing one (an upgrade) hears this same change
+    // through its own listener, and handing it over again would finish it twice.
     if (CityView::HasInstance()) {
-        CityView::Instance()->CreateNewBuildingAtSlot(*selectedSlot, args);
+        CityView* view = CityView::Instance();
+        const auto standing = view->Buildings.find(args.jobHouse->UniqueID.value_or(""));
+        if (standing == view->Buildings.end() || !standing->second) {
+            view->CreateNewBuildingAtSlot(*selectedSlot, args);
+        }
     }
     PopToThisAndCloseOnFocus();
     CityScreenSteps::EnableRemindersAfterFirstRun();
@@ -332,8 +337,8 @@ void CityBuildMenuPopup::OnLostFocus() {
 void CityBuildMenuPopup::Update() {
     if (closeOnFocus && hasFocus) {
         closeOnFocus = false;
-        // Guarded: the request's reply may already have gone back, and a second close would pop
-        // the screen under this one.
+        // CloseScreen closes once per push: the request's reply may already have gone back, and
+        // a second close would pop the screen under this one.
         CloseScreen();
     }
 }
