@@ -566,10 +566,11 @@ void CityServerController::ProcessSwapSlots(const std::string& message, OrvCore:
     }
     const auto e = Elements(data);
     const Engine::Json::Object* slotter = MapAt(e, 0);
-    if (!slotter || !Engine::Json::Member(*slotter, "SlotDict")) {
+    if (!slotter) {
         Engine::Debug::LogError("swap_slots reply has no slot map; the city keeps its slots");
         return;
     }
+    // As with the slot map's arrival, a map without "SlotDict" takes its ids and leaves no slot.
     city_.city.Populate(*slotter);
     for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
         const std::string slotID = TextAt(e, i);

@@ -404,6 +404,8 @@ TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadR
          {"Rig"}},
         {"a swap without its map", R"([["city/swap_slots", 0, null, "Slot_1", "Slot_2"]])", 0, 2, {}},
         {"a refused swap", R"([["city/swap_slots", -34]])", 0, 2, {}},
+        {"a swap whose map has no slots", R"([["city/swap_slots", 0, {"UniqueID": "S3"}, "Slot_1", "Slot_2"]])", 1, 0,
+         {}},
     };
     Testing::FakeAnalyticsHost host;
     auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();

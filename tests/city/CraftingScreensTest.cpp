@@ -467,6 +467,7 @@ TEST_F(CraftingScreens, ARunningQueuesTileFollowsEachRepeatAsItFinishes) {
         EXPECT_EQ(tile->minusButton->gameObject()->activeSelf(), step.minus) << step.at;
         EXPECT_EQ(tile->cancelButton->gameObject()->activeSelf(), !step.minus) << step.at;
         ASSERT_TRUE(tile->finishNowButton->gameObject()->activeSelf()) << step.at;
+        EXPECT_TRUE(tile->finishNowButton->isInteractive) << "the next repeat can be finished, " << step.at;
         const std::string price = tile->finishNowButton->val_PurchaseCost->text();
         EXPECT_NE(price.find(step.price), std::string::npos) << price << " at " << step.at;
         EXPECT_NE(price.find("<#fc5659>"), std::string::npos) << "10 owned: in red, " << price;

@@ -205,6 +205,10 @@ void CraftingRecipeTile::ShowRunning(Orv::Jobs::RepeatableLatentJob& job) {
         return;
     }
     UIUtils::SetShown(inProgressBlock, true);
+    // A reused tile may come from a repeat whose end greyed the finish button.
+    if (finishNowButton) {
+        finishNowButton->UpdateButtonInteractivity(true);
+    }
     UIUtils::SetText(val_CraftingCount, CountText(verb, done, total));
     const int left = total - done - 1;
     UIUtils::SetShown(minusButton, left > 0);
