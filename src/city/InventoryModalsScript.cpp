@@ -93,8 +93,7 @@ bool InBattle() {
 
 template <class T> bool ScreenExists() { return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<T>(); }
 
-// The workshop houses of the city's list that stand in a slot, in list order; the get-more opens
-// the last one's hub.
+// The workshop houses of the city's list, in list order; the get-more opens the last one's hub.
 std::vector<OrvCore::JobHouse*> Workshops() {
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
     std::vector<OrvCore::JobHouse*> found;
@@ -367,7 +366,8 @@ void InventoryModalsScript::ShowWeapon(const WeaponData* weaponData) {
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
-// For screens that show a grab bag as an item; the inventory opens its bags directly instead.
+// For screens that show a grab bag as an item; none does yet, and the inventory opens its bags
+// through the bag opener instead.
 void InventoryModalsScript::ShowGrabBag(const std::shared_ptr<GrabBag>& bag, int amount, bool no_buttons, bool bonus,
                                         const std::string& bonus_desc) {
     if (!bag || !UIManager::HasInstance()) {
@@ -409,6 +409,8 @@ void InventoryModalsScript::ShowGeneric(const std::shared_ptr<Engine::Sprite>& s
 
 // ---- the modal ------------------------------------------------------------------------------------------------
 
+// Every button of the bar goes, the store, open, cache and health-pack ones too: the template
+// starts them shown, and a loot modal's bar would otherwise show them all.
 void InventoryModalsScript::ClearButtons() {
     for (auto* part : {&ButtonGoSuperstar, &ButtonGoRoster, &ButtonGoLoot, &ButtonConfirm, &UnavailableGO,
                        &ButtonGetMore, &ButtonFind, &ButtonGoStore, &ButtonOpen, &ButtonWeaponCache,
