@@ -30,6 +30,7 @@
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityCamController.h"
 #include "city/views/CityCollectPopup.h"
+#include "city/views/CityUpgradeItemTile.h"
 #include "city/views/CityView.h"
 #include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
@@ -70,6 +71,9 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
@@ -1835,7 +1839,18 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
         const char* how;
         std::function<void(UpgradeBuildingPanel&)> close;
     } cases[] = {
-        {"outside tap", [](UpgradeBuildingPanel& p) { p.OnClickOutside(); }},
+        {"outside tap",
+         [](UpgradeBuildingPanel& p) {
+             ASSERT_TRUE(p.popupFrame && p.popupFrame->backgroundCloseButton);
+             p.popupFrame->backgroundCloseButton->onClick.Invoke();
+             EXPECT_TRUE(p.closeOnFocus) << "the tap closes on the panel's next frame on top";
+         }},
+        {"close button",
+         [](UpgradeBuildingPanel& p) {
+             ASSERT_TRUE(p.popupFrame && p.popupFrame->buttonClose);
+             p.popupFrame->buttonClose->onClick.Invoke();
+         }},
+        {"back key", [](UpgradeBuildingPanel& p) { p.Back(); }},
         {"close", [](UpgradeBuildingPanel& p) { p.CloseScreen(); }},
         {"move", [](UpgradeBuildingPanel& p) { p.OnMoveClick(); }}, // last: the panel waits under the move
     };
@@ -1846,6 +1861,9 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
         Settle();
         Frames(30);
         EXPECT_FALSE(label->isVignetteShown()) << c.how;
+        if (std::string(c.how) != "move") {
+            EXPECT_NE(manager->TopScreen(), panel) << c.how << " closes the panel";
+        }
     }
 }
 
@@ -2092,6 +2110,92 @@ TEST_F(UpgradePanelScene, ACoveredPanelPlaysItsOutroOncePerLossOfFocus) {
         ASSERT_EQ(manager->TopScreen(), panel) << cover;
         ASSERT_TRUE(panel->hasFocus) << cover;
     }
+}
+
+// What the next level brings: the storage it adds and the build's own reward as stat tiles in one
+// column, the job it unlocks as an item tile, under a header naming the building's verb. The Info
+// type shows the present level only: no reward, no item tiles, no upgrade values.
+TEST_F(UpgradePanelScene, TheComparisonTilesGoUnderTheirGridsAndTheRewardOnlyIntoTheUpgrade) {
+    LoadJobs(
+        R"([{"id": "Job_Up_Rig", "t": "Build", "secs": 3600, "c": "SoftCurrency:1500,SoftCurrency_Oil:20",
+                  "su": "HardCurrency:50", "r": "SoftCurrency:50"},
+                 {"id": "Job_Rig_Part", "t": "Craft", "r": "IR_A", "secs": 60, "dn": "!!A", "dd": "!!A_DESC"}])");
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01"},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"},
+      {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "desc": "!!BLD_OIL_RIG_DESC", "a": "BLD_OilRig_01"},
+      {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "a": "BLD_OilRig_01", "j": "Job_Up_Rig",
+       "r": [{"t": "CurrencyLimit", "r": "SoftCurrency_Oil:500"}, {"t": "UnlockJob", "r": "Job_Rig_Part"}]}])");
+    const auto tileOf = [](const Engine::Ref<Engine::GameObject>& go) {
+        return go->GetComponent<CityUpgradeItemTile>();
+    };
+
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->UpgradeItemStats.size(), 2u) << "the storage, then the build's reward";
+    EXPECT_EQ(panel->listScripts.size(), 2u);
+    for (const auto& stat : panel->UpgradeItemStats) {
+        EXPECT_EQ(stat->transform()->parent(), panel->UpgradeItemStatGrid->transform());
+    }
+    CityUpgradeItemTile* storage = tileOf(panel->UpgradeItemStats[0]);
+    CityUpgradeItemTile* reward = tileOf(panel->UpgradeItemStats[1]);
+    ASSERT_TRUE(storage && reward);
+    EXPECT_EQ(storage->val_UpgradeValue->text(), "+500");
+    EXPECT_EQ(reward->val_CurrentValue->text(), "");
+    EXPECT_EQ(reward->val_UpgradeValue->text(), "+50");
+    ASSERT_EQ(panel->UpgradeItemTiles.size(), 1u) << "the unlocked craft";
+    EXPECT_EQ(panel->UpgradeItemTiles[0]->transform()->parent(), panel->UpgradeItemTileGrid->transform());
+    EXPECT_TRUE(panel->UpgradeItemStatsRoot->activeSelf());
+    EXPECT_TRUE(panel->UpgradeItemTilesRoot->activeSelf());
+    EXPECT_TRUE(panel->UpgradeGridsDiv->activeSelf());
+    std::string header = OrvCore::OrvLocalization::Get("!!CITY_UNLOCKS_ITEMS");
+    header.replace(header.find("<val1>"), 6, OrvCore::OrvLocalization::Get("!!CRAFT"));
+    EXPECT_EQ(panel->val_UpgradeTileHeader->text(), header);
+    panel->CloseScreen();
+    Settle();
+    Frames(30);
+
+    panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Info);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->UpgradeItemStats.size(), 1u) << "no reward tile in the Info type";
+    EXPECT_FALSE(panel->UpgradeItemTilesRoot->activeSelf());
+    ASSERT_NE(tileOf(panel->UpgradeItemStats[0]), nullptr);
+    EXPECT_EQ(tileOf(panel->UpgradeItemStats[0])->val_UpgradeValue->text(), "");
+}
+
+// An upgrade whose oil cost is over the oil storage says so, with the reason behind the info button.
+TEST_F(UpgradePanelScene, AnUpgradeOverTheOilStorageSaysSoAndItsInfoExplainsWhy) {
+    PopupLayouts::BuildToolTip();
+    // The headquarters allows the next level, so only the storage holds the upgrade back.
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01",
+       "r": [{"t": "UnlockJobHouse", "r": "BLD_Oil_Rig"}]},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"},
+      {"id": "BLD_Oil_Rig_1", "bid": "BLD_Oil_Rig", "lvl": 1, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "a": "BLD_OilRig_01"},
+      {"id": "BLD_Oil_Rig_2", "bid": "BLD_Oil_Rig", "lvl": 2, "t": "Production", "nm": "!!BLD_OIL_RIG_NAME",
+       "a": "BLD_OilRig_01", "j": "Job_Up_Rig"}])");
+    SetBalance("SoftCurrency", 5000);
+    SetBalance(std::string("SoftCurrency") + QFResourceData::CAPACITY_SUFFIX, -1);
+    SetBalance("SoftCurrency_Oil", 10);
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 10);
+    UpgradeBuildingPanel* panel = Open("Slot_10_02", "jh-4", UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->storageBlocked);
+    EXPECT_EQ(panel->val_Requirement->text(),
+              OrvCore::OrvLocalization::Get("!!CITY_MORE_OIL_STORAGE_REQUIRED"));
+    EXPECT_TRUE(panel->InfoButton->activeSelf());
+    EXPECT_FALSE(panel->RegularButtons->activeSelf()) << "paying could never succeed";
+    EXPECT_TRUE(panel->SpecialButtons->activeSelf());
+    panel->OnClickInfo();
+    Frames(10);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    EXPECT_EQ(UIToolTipController::Instance()->text->text(),
+              OrvCore::OrvLocalization::Get("!!CITY_MORE_OIL_STORAGE_REQUIRED_DESC"));
 }
 
 // Moving the building plays the panel out first and only then makes way for the move screen; a

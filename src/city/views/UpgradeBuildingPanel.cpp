@@ -332,13 +332,11 @@ void UpgradeBuildingPanel::Populate() {
             ButtonUpgrade->UpdateButtonPriceText(OrvCore::ScenicUtils::FormatSecondsToHMS(int(seconds)));
         }
         CityUpsellPopup::CostMap shortfall;
-        bool lastOverCapacity = false;
         for (const auto& [id, amount] : *costs) {
             const int owned = resources ? resources->GetCurrencyAmount(id) : 0;
             AddCostTile(id, amount, owned);
             const int capacity = resources ? resources->GetCurrencyCapacity(id) : -1;
-            lastOverCapacity = capacity >= 0 && capacity < amount;
-            if (lastOverCapacity) {
+            if (capacity >= 0 && capacity < amount) {
                 const auto suggestion = city->city.GetSuggestionForIncreasedResult("CurrencyLimit", id, 1);
                 std::string key;
                 if (id == "SoftCurrency_Oil") {
@@ -363,7 +361,6 @@ void UpgradeBuildingPanel::Populate() {
             const int capacity = resources ? resources->GetCurrencyCapacity(id) : -1;
             storageBlocked = storageBlocked || (capacity >= 0 && capacity < amount);
         }
-        (void)lastOverCapacity;
         if (!instant->empty()) {
             auto [id, amount] = instant->front();
             if (FeatureGateManager::IsFeatureActive("instant_auto_convert") && !shortfall.empty()) {
@@ -602,6 +599,20 @@ void UpgradeBuildingPanel::OnClickInfo() {
 }
 
 void UpgradeBuildingPanel::OnClickOutside() { closeOnFocus = true; }
+
+void UpgradeBuildingPanel::PostPush() {
+    PopupContentScreen::PostPush();
+    // The frame's outside tap and close button close the panel on its next frame on top, as any
+    // other close request does; the back key still closes it at once.
+    if (popupFrame) {
+        Engine::Ref<UpgradeBuildingPanel> self(this);
+        popupFrame->onClickClose = [self] {
+            if (self) {
+                self->OnClickOutside();
+            }
+        };
+    }
+}
 
 // ---- the comparison ------------------------------------------------------------------------------------
 

@@ -74,6 +74,7 @@ public:
     std::shared_ptr<Engine::AudioClip> bldgUpgradeSound, bldgUpgradeSoundNotInstant;
 
     void Setup() override;
+    void PostPush() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnFocus() override;
