@@ -2401,4 +2401,69 @@ TEST_F(CityScene, TheLabelsHighlightFadesInAndTheCityPutsItAway) {
     EXPECT_FALSE(workshop->isVignetteShown());
 }
 
+// The ring grows in; a tap on the screen around it closes it, though only once its outro has
+// played: until then the building stays lit as open, and a second close is ignored.
+TEST_F(CityScene, TheRingGrowsInAndATapAroundItClosesItOnceItsOutroHasPlayed) {
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    ASSERT_TRUE(view->BuildingMenuObj);
+    auto* menu = view->BuildingMenuObj->GetComponent<BuildingMenuView>();
+    ASSERT_TRUE(menu && menu->IntroTween && menu->OutroTween);
+    Frames(1);
+    EXPECT_TRUE(menu->IntroTween->AnyTweenPlaying());
+    EXPECT_LT(menu->ItemsParent->transform()->localScale().x, 1.0f) << "the ring starts small";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(menu->ItemsParent->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(label->isVignetteShown());
+
+    // The tap area lies behind the buttons, over the whole screen.
+    Engine::Transform* outside = menu->transform()->GetChild(0);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->gameObject()->name, "Outside");
+    Engine::Testing::TapAt({30, 30});
+    Frames(1);
+    EXPECT_TRUE(menu->isClosing) << "the tap closes the menu";
+    EXPECT_TRUE(view->BuildingMenuObj) << "the menu stands while its outro plays";
+    EXPECT_TRUE(label->isMenuOpen);
+    EXPECT_TRUE(menu->OutroTween->AnyTweenPlaying());
+    const int outros = menu->OutroTween->timesPlayed;
+    menu->OnClickOutside(false);
+    EXPECT_EQ(menu->OutroTween->timesPlayed, outros) << "one close at a time";
+    world.StepSeconds(0.3f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+    EXPECT_FALSE(label->isMenuOpen);
+    EXPECT_FALSE(label->isVignetteShown()) << "a tap outside takes the highlight away";
+}
+
+// A build whose job has no speed-up price cannot be finished: its finish button offers no price,
+// least of all a free one, and a tap on it sends nothing and leaves the menu open.
+TEST_F(CityScene, AFinishButtonWithoutASpeedUpPriceOffersNothing) {
+    LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000"}])");
+    PlaceRigUnderConstruction();
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetNow(10);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+    BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+    ASSERT_NE(finish, nullptr);
+    Frames(1);
+    EXPECT_FALSE(finish->costAmtRoot->activeSelf());
+    EXPECT_NE(finish->val_CostAmt->text(), OrvCore::OrvLocalization::Get("!!FREE"));
+    EXPECT_FALSE(finish->purchaseBackground->activeSelf());
+    EXPECT_TRUE(finish->grayDownCover->activeSelf());
+    EXPECT_FALSE(finish->GetComponent<Engine::Button>()->interactable());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    finish->OnClick();
+    Frames(10);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty());
+    EXPECT_TRUE(view->BuildingMenuObj) << "the menu stays open";
+    EXPECT_TRUE(calls->speedUps.empty());
+    EXPECT_TRUE(calls->claims.empty());
+}
+
 } // namespace
