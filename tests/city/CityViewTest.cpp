@@ -2493,21 +2493,25 @@ public:
 // affordable, a crew upgrade walks to the part roster; each clicks, closes the menu and takes the
 // highlight away.
 TEST_F(CityScene, TheCollectFinishAndCrewButtonsActOnTheBuildingAndCloseTheMenu) {
-    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "HardCurrency"}])");
-    LoadJobs(R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "HardCurrency"}])");
+    LoadJobs(
+        R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
                  {"id": "Job_Build_Rig", "t": "Build", "secs": 600, "c": "SoftCurrency:5000", "su": "HardCurrency:5"}])");
     PlaceRigUnderConstruction();
-    SetHouses({House("jh-1", "BLD_HQ", 1),
-               House("jh-2", "BLD_Crafting_Consumable", 1,
-                     R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil", "start_time": )" +
-                         std::to_string(std::int64_t(kStart)) + R"(, "duration": 600})"),
-               House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 600))});
+    SetHouses(
+        {House("jh-1", "BLD_HQ", 1),
+         House("jh-2", "BLD_Crafting_Consumable", 1,
+               R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil", "start_time": )" +
+                   std::to_string(std::int64_t(kStart)) + R"(, "duration": 600})"),
+         House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 600))});
     auto server = std::make_unique<RecordingCityServer>();
     RecordingCityServer* calls = server.get();
     city->Server = std::move(server);
     std::vector<int> offers;
     std::function<void()> meetShortfall;
-    CurrencyPrompts::ShowCashPackOffer = [&](int missing, const std::string&, CurrencyPrompts::Callback action,
+    CurrencyPrompts::ShowCashPackOffer = [&](int missing, const std::string&,
+                                             CurrencyPrompts::Callback action,
                                              const CurrencyPrompts::ProposalContext&) {
         offers.push_back(missing);
         meetShortfall = std::move(action);
@@ -2592,8 +2596,9 @@ TEST_F(CityScene, ABlockedUpgradeSaysWhyInATipAndKeepsTheMenuOpen) {
 // A granted collection flies its icons: into its counter when that counter is shown, one icon a
 // tenth of the production; otherwise to the inventory button, one icon a unit up to ten.
 TEST_F(CityScene, ACollectionFliesIntoItsShownCounterOrToTheInventory) {
-    Reload(CurrencyDataManager::Instance(),
-           R"([{"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "ShardDust"}])");
+    Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "ShardDust"}])");
     BuildFrontEnd();
     ASSERT_TRUE(top && bottom);
     CityView* view = Scene();
@@ -2627,8 +2632,8 @@ TEST_F(CityScene, ACollectionFliesIntoItsShownCounterOrToTheInventory) {
         label->collectedProgress = 0.35f;
         label->CollectCallback(true, nullptr);
         EXPECT_EQ(bottom->IsFlyingIcons(), c.inventoryIcons > 0);
-        world.StepUntil([&] { return !inventory->flyIcons.empty() || (counter && !counter->flyIcons.empty()); },
-                        200);
+        world.StepUntil(
+            [&] { return !inventory->flyIcons.empty() || (counter && !counter->flyIcons.empty()); }, 200);
         EXPECT_EQ(counter ? counter->flyIcons.size() : 0u, c.counterIcons);
         EXPECT_EQ(inventory->flyIcons.size(), c.inventoryIcons);
         if (c.inventoryIcons > 0) {
