@@ -2517,6 +2517,8 @@ TEST_F(CityScene, TheCollectFinishAndCrewButtonsActOnTheBuildingAndCloseTheMenu)
         meetShortfall = std::move(action);
     };
     MenuTransitionLinks links;
+    // The game's walker registers once per run; it must not replace this one later.
+    DeepLinkHooks::EnsureInstalled();
     const auto savedLinks = DeepLinkHooks::current;
     DeepLinkHooks::current = [&links]() -> DeepLinkHooks::Links* { return &links; };
     SetNow(150);
