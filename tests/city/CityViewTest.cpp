@@ -61,6 +61,9 @@
 #include "game/PartsCacheHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "home/MenusFixture.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/DeepLinkHooks.h"
+#include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/QFResourceData.h"
@@ -2503,6 +2506,249 @@ TEST_F(CityScene, TheLabelsHighlightFadesInAndTheCityPutsItAway) {
     world.StepSeconds(0.5f);
     EXPECT_FALSE(hq->isVignetteShown());
     EXPECT_FALSE(workshop->isVignetteShown());
+}
+
+// The ring grows in; a tap on the screen around it closes it, though only once its outro has
+// played: until then the building stays lit as open, and a second close is ignored.
+TEST_F(CityScene, TheRingGrowsInAndATapAroundItClosesItOnceItsOutroHasPlayed) {
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    ASSERT_TRUE(view->BuildingMenuObj);
+    auto* menu = view->BuildingMenuObj->GetComponent<BuildingMenuView>();
+    ASSERT_TRUE(menu && menu->IntroTween && menu->OutroTween);
+    Frames(1);
+    EXPECT_TRUE(menu->IntroTween->AnyTweenPlaying());
+    EXPECT_LT(menu->ItemsParent->transform()->localScale().x, 1.0f) << "the ring starts small";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(menu->ItemsParent->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(label->isVignetteShown());
+
+    // The tap area lies behind the buttons, over the whole screen.
+    Engine::Transform* outside = menu->transform()->GetChild(0);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->gameObject()->name, "Outside");
+    Engine::Testing::TapAt({30, 30});
+    Frames(1);
+    EXPECT_TRUE(menu->isClosing) << "the tap closes the menu";
+    EXPECT_TRUE(view->BuildingMenuObj) << "the menu stands while its outro plays";
+    EXPECT_TRUE(label->isMenuOpen);
+    EXPECT_TRUE(menu->OutroTween->AnyTweenPlaying());
+    const int outros = menu->OutroTween->timesPlayed;
+    menu->OnClickOutside(false);
+    EXPECT_EQ(menu->OutroTween->timesPlayed, outros) << "one close at a time";
+    world.StepSeconds(0.3f);
+    Frames(2);
+    EXPECT_FALSE(view->BuildingMenuObj);
+    EXPECT_FALSE(label->isMenuOpen);
+    EXPECT_FALSE(label->isVignetteShown()) << "a tap outside takes the highlight away";
+}
+
+// A build whose job has no speed-up price cannot be finished: its finish button offers no price,
+// least of all a free one, and a tap on it sends nothing and leaves the menu open.
+TEST_F(CityScene, AFinishButtonWithoutASpeedUpPriceOffersNothing) {
+    LoadJobs(R"([{"id": "Job_Build_Rig", "t": "Build", "secs": 30, "c": "SoftCurrency:5000"}])");
+    PlaceRigUnderConstruction();
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetNow(10);
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_02");
+    BuildingMenuItemView* finish = MenuButton(view, "BuildingMenuButton_Complete");
+    ASSERT_NE(finish, nullptr);
+    Frames(1);
+    EXPECT_FALSE(finish->costAmtRoot->activeSelf());
+    EXPECT_NE(finish->val_CostAmt->text(), OrvCore::OrvLocalization::Get("!!FREE"));
+    EXPECT_FALSE(finish->purchaseBackground->activeSelf());
+    EXPECT_TRUE(finish->grayDownCover->activeSelf());
+    EXPECT_FALSE(finish->GetComponent<Engine::Button>()->interactable());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    finish->OnClick();
+    Frames(10);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty());
+    EXPECT_TRUE(view->BuildingMenuObj) << "the menu stays open";
+    EXPECT_TRUE(calls->speedUps.empty());
+    EXPECT_TRUE(calls->claims.empty());
+}
+
+// A deep-link walker that records the menu transitions asked of it.
+class MenuTransitionLinks : public DeepLinkHooks::Links {
+public:
+    std::vector<std::pair<MenuType, bool>> transitions;
+    void JumpToFightCardReward(LeagueData*, int, int) override {}
+    void JumpToFactionDetails(std::shared_ptr<AllianceData>) override {}
+    void JumpToGacha(const std::string&) override {}
+    void JumpToSpecialOfferProduct(const std::string&) override {}
+    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem>) override {}
+    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem>) override {}
+    void JumpToMissions() override {}
+    void JumpToPvPTournament(const std::optional<std::string>&, const std::string&, int) override {}
+    void JumpToPvELeague(const std::string&, const std::string&, int, bool, const QuestData*) override {}
+    void StartDeepLinkJump(bool) override {}
+    void StartMenuTransition(MenuType menu, bool shade) override { transitions.emplace_back(menu, shade); }
+};
+
+// The buttons that act on the building itself: a collect with something to collect claims the
+// running job, a finish asks for the short currency first and speeds up once it is met or
+// affordable, a crew upgrade walks to the part roster; each clicks, closes the menu and takes the
+// highlight away.
+TEST_F(CityScene, TheCollectFinishAndCrewButtonsActOnTheBuildingAndCloseTheMenu) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "HardCurrency"}])");
+    LoadJobs(
+        R"([{"id": "Job_Produce_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
+                 {"id": "Job_Build_Rig", "t": "Build", "secs": 600, "c": "SoftCurrency:5000", "su": "HardCurrency:5"}])");
+    PlaceRigUnderConstruction();
+    SetHouses(
+        {House("jh-1", "BLD_HQ", 1),
+         House("jh-2", "BLD_Crafting_Consumable", 1,
+               R"({"unique_id": "p1", "type": "Produce", "data_id": "Job_Produce_Oil", "start_time": )" +
+                   std::to_string(std::int64_t(kStart)) + R"(, "duration": 600})"),
+         House("jh-4", "BLD_Oil_Rig", 0, BuildJobRecord("Job_Build_Rig", 0, 600))});
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    std::vector<int> offers;
+    std::function<void()> meetShortfall;
+    CurrencyPrompts::ShowCashPackOffer = [&](int missing, const std::string&,
+                                             CurrencyPrompts::Callback action,
+                                             const CurrencyPrompts::ProposalContext&) {
+        offers.push_back(missing);
+        meetShortfall = std::move(action);
+    };
+    MenuTransitionLinks links;
+    // The game's walker registers once per run; it must not replace this one later.
+    DeepLinkHooks::EnsureInstalled();
+    const auto savedLinks = DeepLinkHooks::current;
+    DeepLinkHooks::current = [&links]() -> DeepLinkHooks::Links* { return &links; };
+    SetNow(150);
+    CityView* view = Scene();
+
+    // Opens the plot's menu and taps the named button, as retyped when a type is given.
+    auto press = [&](const char* slot, const char* button, int asType) {
+        view->InstantiateBuildingMenuAtSlot(slot);
+        world.StepSeconds(0.3f);
+        BuildingMenuItemView* item = MenuButton(view, button);
+        if (!item) {
+            ADD_FAILURE() << button;
+            return static_cast<BuildingTextView*>(nullptr);
+        }
+        if (asType >= 0) {
+            item->buildingMenuItemType = asType;
+        }
+        BuildingTextView* label = view->GetBuildingViewInSlot(slot)->GetBuildingText();
+        EXPECT_TRUE(label->isVignetteShown()) << button;
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        item->OnClick();
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), std::string("UI_Click_1")), heard.end()) << button;
+        world.StepSeconds(0.5f);
+        EXPECT_FALSE(view->BuildingMenuObj) << button << ": the menu closes";
+        EXPECT_FALSE(label->isVignetteShown()) << button;
+        return label;
+    };
+
+    press("Slot_10_03", "BuildingMenuButton_Collect", -1);
+    EXPECT_EQ(calls->claims, std::vector<std::string>{"jh-2/p1"});
+
+    const auto costs = city->city.GetJobHouse("Slot_10_02")->GetCurrentJob()->GetSpeedUpCosts();
+    ASSERT_TRUE(costs && !costs->empty());
+    const int price = costs->back().second;
+    ASSERT_GE(price, 2);
+    SetBalance("HardCurrency", 1);
+    press("Slot_10_02", "BuildingMenuButton_Complete", -1);
+    EXPECT_EQ(offers, std::vector<int>{price - 1}) << "the shortfall is offered first";
+    EXPECT_TRUE(calls->speedUps.empty());
+    ASSERT_TRUE(meetShortfall);
+    meetShortfall();
+    EXPECT_EQ(calls->speedUps, std::vector<std::string>{"jh-4/b1"});
+    SetBalance("HardCurrency", price);
+    press("Slot_10_02", "BuildingMenuButton_Complete", -1);
+    EXPECT_EQ(calls->speedUps.size(), 2u) << "affordable: sped up at once";
+    EXPECT_EQ(offers.size(), 1u);
+
+    press("Slot_10_03", "BuildingMenuButton_Info", BuildingMenuView::BUILDINGMENUITEM_UPGRADECREW);
+    ASSERT_EQ(links.transitions.size(), 1u);
+    EXPECT_EQ(links.transitions[0].first, MenuType::Roster_Weapons);
+    EXPECT_TRUE(links.transitions[0].second);
+
+    DeepLinkHooks::current = savedLinks;
+    CurrencyPrompts::ShowCashPackOffer = nullptr;
+}
+
+// A blocked upgrade explains itself in a tool tip at the button and leaves the menu open.
+TEST_F(CityScene, ABlockedUpgradeSaysWhyInATipAndKeepsTheMenuOpen) {
+    PopupLayouts::BuildToolTip();
+    CityView* view = Scene();
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    world.StepSeconds(0.3f);
+    BuildingMenuItemView* item = MenuButton(view, "BuildingMenuButton_Info");
+    ASSERT_NE(item, nullptr);
+    item->buildingMenuItemType = BuildingMenuView::BUILDINGMENUITEM_UPGRADE;
+    item->isActionBlocked = true;
+    item->tooltipString = "!!CITY_BLD_UPGRADEPROHIBITED_CONSUMABLECRAFTING";
+    item->OnClick();
+    Frames(10);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    EXPECT_EQ(UIToolTipController::Instance()->text->text(),
+              OrvCore::OrvLocalization::Get("!!CITY_BLD_UPGRADEPROHIBITED_CONSUMABLECRAFTING"));
+    EXPECT_TRUE(view->BuildingMenuObj);
+}
+
+// A granted collection flies its icons: into its counter when that counter is shown, one icon a
+// tenth of the production; otherwise to the inventory button, one icon a unit up to ten.
+TEST_F(CityScene, ACollectionFliesIntoItsShownCounterOrToTheInventory) {
+    Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "HardCurrency"}, {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "ShardDust"}])");
+    BuildFrontEnd();
+    ASSERT_TRUE(top && bottom);
+    CityView* view = Scene();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    ResourceCounterBar* inventory = bottom->FlyIconTargetBar.Get();
+    ASSERT_NE(inventory, nullptr);
+    const struct {
+        const char* currency;
+        int bar; // -1: none
+        bool barShown;
+        std::size_t counterIcons, inventoryIcons;
+    } cases[] = {
+        {"HardCurrency", TopMenuController::HC, true, 4, 0},
+        {"SoftCurrency_Oil", TopMenuController::SCO, false, 0, 10},
+        {"ShardDust", -1, false, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        ResourceCounterBar* counter = c.bar >= 0 ? top->ResourceBars[std::size_t(c.bar)].Get() : nullptr;
+        if (counter) {
+            counter->gameObject()->SetActive(c.barShown);
+            counter->PopulateResourceCounterBar(c.currency, false);
+            counter->flyIcons.clear();
+        }
+        inventory->flyIcons.clear();
+        SetBalance(c.currency, 40);
+        label->currency = c.currency;
+        label->startingCollectCount = 0;
+        label->collectedCount = 40;
+        label->collectedProgress = 0.35f;
+        label->CollectCallback(true, nullptr);
+        EXPECT_EQ(bottom->IsFlyingIcons(), c.inventoryIcons > 0);
+        world.StepUntil(
+            [&] { return !inventory->flyIcons.empty() || (counter && !counter->flyIcons.empty()); }, 200);
+        EXPECT_EQ(counter ? counter->flyIcons.size() : 0u, c.counterIcons);
+        EXPECT_EQ(inventory->flyIcons.size(), c.inventoryIcons);
+        if (c.inventoryIcons > 0) {
+            ASSERT_TRUE(inventory->currency);
+            EXPECT_EQ(inventory->currency->ID(), c.currency);
+        }
+        world.StepUntil([&] { return !bottom->IsFlyingIcons() && !(counter && counter->IsFlying()); }, 600);
+        if (counter) {
+            counter->gameObject()->SetActive(true);
+        }
+    }
 }
 
 } // namespace

@@ -44,6 +44,7 @@ constexpr const char* kUpgradePanel = "UI_City_UpgradeBuilding";
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<BuildingMenuItemView>("OnClick", &BuildingMenuItemView::OnClick);
+    Engine::Methods::Register<BuildingMenuView>("OnTapOutside", &BuildingMenuView::OnTapOutside);
     return true;
 }();
 
@@ -86,8 +87,21 @@ Engine::GameObject* BuildTemplate() {
     root->AddComponent<Engine::RectTransform>();
     root->SetActive(false);
     auto* menu = root->AddComponent<BuildingMenuView>();
+    // Behind the ring and over the whole screen: a tap anywhere but on a button closes the menu.
+    Engine::GameObject* outside = Box("Outside", root->transform(), {0, 0}, {0, 0});
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(outside->transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+    Paint(outside, Engine::Color(0, 0, 0, 0));
+    outside->AddComponent<Engine::Button>()->onClick.AddPersistentListener(menu, "OnTapOutside");
     Engine::GameObject* items = Box("Items", root->transform(), {0, 0}, {10, 10});
     menu->ItemsParent.Reset(items);
+    // The ring grows out of the building and shrinks back into it.
+    menu->IntroTween.Reset(Scale(items, root->transform(), "MenuIntro", 0.0f, 1.0f, 0.15f));
+    menu->OutroTween.Reset(Scale(items, root->transform(), "MenuOutro", 1.0f, 0.0f, 0.1f));
     Engine::GameObject* tile = Box("BuildingMenuButton", root->transform(), {0, 0}, {160, 110});
     tile->SetActive(false);
     Paint(tile, Engine::Color(0.2f, 0.3f, 0.5f), "UI_Button");
@@ -416,12 +430,28 @@ bool BuildingMenuItemView::RefreshOnce() {
         UIUtils::SetText(val_ButtonName, Loc("!!BUTTON_FINISH"));
         const Orv::Jobs::LatentJob* job = buildingTextView->GetCurrentJob();
         const std::optional<CurrencyAmountMap> costs = job ? job->GetSpeedUpCosts() : std::nullopt;
+        auto* button = gameObject()->GetComponent<Engine::Button>();
+        if (!costs) {
+            // A job without a speed-up price cannot be finished (the label sends nothing for it):
+            // the button offers no price, least of all a free one, and takes no tap.
+            UIUtils::SetShown(costAmtRoot, false);
+            UIUtils::SetShown(purchaseBackground, false);
+            UIUtils::SetShown(grayDownCover, true);
+            if (button) {
+                button->SetInteractable(false);
+            }
+            return true;
+        }
+        UIUtils::SetShown(grayDownCover, false);
+        if (button) {
+            button->SetInteractable(true);
+        }
         std::string id;
         int amount = 0;
         bool free = true;
         // The icon and balance belong to the currency whose amount is shown; with nothing to pay,
         // the last currency listed.
-        for (const auto& [currencyId, n] : costs.value_or(CurrencyAmountMap{})) {
+        for (const auto& [currencyId, n] : *costs) {
             if (n >= 1) {
                 id = currencyId;
                 amount = n;
@@ -523,6 +553,9 @@ void BuildingMenuItemView::OnClick() {
         closeVignette = false;
         break;
     case BuildingMenuView::BUILDINGMENUITEM_UPGRADING:
+        if (auto* button = gameObject()->GetComponent<Engine::Button>(); button && !button->interactable()) {
+            return;
+        }
         if (buildingMenuView && buildingMenuView->buildingTextView) {
             buildingMenuView->buildingTextView->OnFinishClicked(true);
         }

@@ -126,6 +126,8 @@ public:
     void Setup(Engine::GameObject* tracker, const std::string& uniqueId, const std::string& slotId,
                BuildingTextView* textView);
     void OnClickOutside(bool closeVignette);
+    // The tap on the screen around the ring: closes the menu with the building's highlight.
+    void OnTapOutside() { OnClickOutside(true); }
     void LateUpdate() override;
 
 private:
