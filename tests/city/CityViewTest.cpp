@@ -2545,6 +2545,25 @@ TEST_F(CityScene, TheRingGrowsInAndATapAroundItClosesItOnceItsOutroHasPlayed) {
     EXPECT_FALSE(label->isVignetteShown()) << "a tap outside takes the highlight away";
 }
 
+// Opening another building's menu while one is open puts the first building's label back as a
+// close would: no open-menu mark, no name, no highlight.
+TEST_F(CityScene, AMenuOpenedOverAnotherPutsTheFirstBuildingsLabelBack) {
+    CityView* view = Scene();
+    BuildingTextView* first = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    BuildingTextView* second = view->GetBuildingViewInSlot("Slot_10_01")->GetBuildingText();
+    ASSERT_TRUE(first && second);
+    view->InstantiateBuildingMenuAtSlot("Slot_10_03");
+    world.StepSeconds(0.3f);
+    ASSERT_TRUE(first->isMenuOpen);
+    ASSERT_TRUE(first->isVignetteShown());
+    view->InstantiateBuildingMenuAtSlot("Slot_10_01");
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(first->isMenuOpen);
+    EXPECT_FALSE(first->isVignetteShown());
+    EXPECT_TRUE(second->isMenuOpen);
+    EXPECT_TRUE(second->isVignetteShown());
+}
+
 // A build whose job has no speed-up price cannot be finished: its finish button offers no price,
 // least of all a free one, and a tap on it sends nothing and leaves the menu open.
 TEST_F(CityScene, AFinishButtonWithoutASpeedUpPriceOffersNothing) {

@@ -595,10 +595,16 @@ void CityView::InstantiateBuildingMenuAtSlot(const std::string& slotId) {
         Engine::Debug::LogError("Error!! Cannot find the building Object for building id: " + *uid);
         return;
     }
-    // One menu at a time: an open one goes first.
+    // One menu at a time: an open one goes first, and its building's label leaves the open-menu
+    // look (name, highlight, hidden tip) as a close would.
     if (BuildingMenuObj) {
         if (auto* open = BuildingMenuObj->GetComponent<BuildingMenuView>()) {
             open->isClosing = true;
+            if (BuildingTextView* label = open->buildingTextView.Get(); label && label != it->second->GetBuildingText()) {
+                label->ToggleName(false);
+                label->ToggleVignette(false, false);
+                label->isMenuOpen = false;
+            }
         }
         ClearActiveBuildingMenu();
     }
