@@ -944,16 +944,22 @@ void CityUpsellPopup::OnClickBuyBuilder() {
     if (!validData || !workerCurrencyPurchaseCallback) {
         return;
     }
-    if (Balance(purchaseWorkerCurrency) >= purchaseWorkerCurrencyCost) {
-        workerCurrencyPurchaseCallback();
+    PayOrOffer(purchaseWorkerCurrency, purchaseWorkerCurrencyCost, workerCurrencyPurchaseCallback,
+               &CityUpsellPopup::OnClickBuyBuilder);
+}
+
+void CityUpsellPopup::PayOrOffer(const std::string& currency, int cost, const Callback& pay,
+                                 void (CityUpsellPopup::*retry)()) {
+    if (Balance(currency) >= cost) {
+        pay();
         return;
     }
     Engine::Ref<CityUpsellPopup> self(this);
     RaiseUpsellPopup(
-        purchaseWorkerCurrency, purchaseWorkerCurrencyCost,
-        [self] {
+        currency, cost,
+        [self, retry] {
             if (self) {
-                self->OnClickBuyBuilder();
+                (self.Get()->*retry)();
             }
         },
         this, false);
@@ -1068,19 +1074,7 @@ void CityUpsellPopup::OnClickPurchase() {
     if (purchaseType == PurchaseType::OverLimit || !softCurrencyPurchaseCallback) {
         return;
     }
-    if (Balance(purchaseCurrency) >= purchaseCurrencyCost) {
-        softCurrencyPurchaseCallback();
-        return;
-    }
-    Engine::Ref<CityUpsellPopup> self(this);
-    RaiseUpsellPopup(
-        purchaseCurrency, purchaseCurrencyCost,
-        [self] {
-            if (self) {
-                self->OnClickPurchase();
-            }
-        },
-        this, false);
+    PayOrOffer(purchaseCurrency, purchaseCurrencyCost, softCurrencyPurchaseCallback, &CityUpsellPopup::OnClickPurchase);
 }
 
 void CityUpsellPopup::OnClickFinish() {

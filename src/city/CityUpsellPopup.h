@@ -202,6 +202,9 @@ public:
     bool ReadInfo(const UIScreen::ScreenInfo& info);
 
 private:
+    // Pays at once when the balance covers the cost; otherwise offers the missing currency and
+    // runs retry again once it is bought.
+    void PayOrOffer(const std::string& currency, int cost, const Callback& pay, void (CityUpsellPopup::*retry)());
     void SetupNormalCurrency();
     void SetupMultiCurrency();
     void SetupOverLimit();

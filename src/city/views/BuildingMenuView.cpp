@@ -130,12 +130,7 @@ Engine::GameObject* BuildTemplate() {
     item->toolTipRoot.Reset(tile);
     menu->TilePrefab.Reset(item);
     // Each icon is its own picture, drawn in its own colour.
-    const auto icon = [](const char* name, Engine::Color colour) {
-        auto sprite = Engine::Sprite::Create(name, {64, 64});
-        sprite->color = colour;
-        sprite->colorGiven = true;
-        return sprite;
-    };
+    const auto icon = ScreenLayout::ColourSprite;
     menu->CraftSprite = icon("UI_City_Menu_Craft", Engine::Color(0.85f, 0.55f, 0.2f));
     menu->ClaimSprite = icon("UI_City_Menu_Claim", Engine::Color(0.95f, 0.8f, 0.2f));
     menu->UpgradeSprite = icon("UI_City_Menu_Upgrade", Engine::Color(0.3f, 0.8f, 0.35f));

@@ -191,12 +191,7 @@ Engine::GameObject* BuildLabelTemplate(Engine::Transform* parent) {
     Engine::GameObject* icon = Box("ProgressIcon", bar->transform(), {-150, 0}, {44, 44});
     label->ProgressIcon.Reset(Paint(icon, Engine::Color::white()));
     // Each icon by the colour it mostly shows.
-    auto barIcon = [](const char* name, Engine::Color color) {
-        std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(name, {64, 64});
-        sprite->color = color;
-        sprite->colorGiven = true;
-        return sprite;
-    };
+    const auto barIcon = ScreenLayout::ColourSprite;
     label->BuildingSprite = barIcon("UI_City_Bar_Build", Engine::Color(0.85f, 0.55f, 0.2f));
     label->CraftingSprite = barIcon("UI_City_Bar_Craft", Engine::Color(0.3f, 0.6f, 0.9f));
     label->TrainingSprite = barIcon("UI_City_Bar_Train", Engine::Color(0.4f, 0.75f, 0.35f));

@@ -71,6 +71,13 @@ void ShrinkToFit(Engine::TextLabel* label, int minSize) {
     }
 }
 
+std::shared_ptr<Engine::Sprite> ColourSprite(const std::string& name, Engine::Color color) {
+    std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(name, {64, 64});
+    sprite->color = color;
+    sprite->colorGiven = true;
+    return sprite;
+}
+
 Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                         Engine::Vector2 size) {
     auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();

@@ -2,12 +2,14 @@
 // and a screen's own canvas. Templates are made with them inside Resources::RegisterTemplate
 // builders; references between parts are plain Ref fields, redirected when a copy is made.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/util/Math.h"
 
 namespace Engine {
 class ScrollRect;
+class Sprite;
 class Button;
 class Object;
 class GameObject;
@@ -36,6 +38,8 @@ Engine::TextLabel* BlankText(const std::string& name, Engine::Transform* parent,
 // Lets a label's text shrink down to minSize (from the size it was made with) when it does not
 // fit its box at that size, wrapping it over the lines the box has room for.
 void ShrinkToFit(Engine::TextLabel* label, int minSize);
+// A named stand-in picture of one colour, drawn in that colour.
+std::shared_ptr<Engine::Sprite> ColourSprite(const std::string& name, Engine::Color color);
 // An image that shows nothing until its art is loaded into it.
 Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                         Engine::Vector2 size);
