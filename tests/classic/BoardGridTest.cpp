@@ -7,9 +7,11 @@
 #include <string>
 
 #include "ClassicKit.h"
-#include "engine/components/Physics.h"
-#include "collapse/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/presentation/BoardPresentation.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -100,6 +102,22 @@ TEST_F(ClassicBoardGrid, ACellsGemMovesUnlessItIsImmobileForThatSideAndOnlyLoudB
     board->HighlightTutorialGridCells(false, nullptr);
     EXPECT_FALSE(red->Highlighted);
     EXPECT_FALSE(board->GetGridCell(1, 0)->Faded);
+}
+
+// The board camera finds the classic board as the board wakes, and is ready once its camera has
+// a size.
+TEST_F(ClassicBoardGrid, TheBoardCameraFindsTheBoardAndIsReadyOnceItHasASize) {
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+    Engine::Camera* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographicSize = 0;
+    PZGameCamera* boardCamera = cameraObject->AddComponent<PZGameCamera>();
+    PZGameBoard* board = MakeBoard(3, 3);
+    EXPECT_EQ(boardCamera->board.Get(), static_cast<Engine::Behaviour*>(board));
+    world.Step(2);
+    EXPECT_FALSE(boardCamera->gotBounds) << "a camera without a size";
+    camera->orthographicSize = 5;
+    world.Step(2);
+    EXPECT_TRUE(boardCamera->gotBounds);
 }
 
 TEST_F(ClassicBoardGrid, TheGuiScaleFollowsTheScreenHeight) {

@@ -47,8 +47,13 @@ TEST(BoardCamera, CopiesFollowTheCameraAndTheDriverEnablesItAtSetUp) {
     EXPECT_FLOAT_EQ(copy->orthographicSize, 7);
     EXPECT_FLOAT_EQ(copy->transform()->localPosition().y, 2);
 
+    // A waiting board is told once, and only while it is there.
     int told = 0;
     boardCamera->boardCameraSetupDone = [&] { ++told; };
+    world.Step(2);
+    EXPECT_FALSE(boardCamera->gotBounds) << "a way to tell, but no board";
+    Engine::GameObject* waiting = Engine::GameObject::Create("Waiting");
+    boardCamera->board = waiting->AddComponent<Engine::Camera>();
     world.Step(2);
     EXPECT_TRUE(boardCamera->gotBounds);
     EXPECT_EQ(told, 1);

@@ -15,6 +15,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
@@ -23,16 +24,18 @@
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
-#include "collapse/levelgame/TrailVFXSet.h"
-#include "engine/objects/LevelTime.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LevelTime.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -450,6 +453,33 @@ TEST(BonusStage, TheSkipLeavesOneStillCopyAndMovesTheBoardAway) {
     EXPECT_EQ(clones, 1);
     EXPECT_EQ(int(Engine::FindObjectsOfType<GXProto::PZGameGridCell>().size()), cells) << "no second board woke";
     EXPECT_EQ(GXProto::PZGameBoard::Instance(), l.board);
+}
+
+// On a thin screen the board is shrunk; its still copy carries a scaler of its own that takes the
+// board's unshrunk scale, and the frame they share keeps the height the board's fit gave it.
+TEST(BonusStage, TheSkipsCopyTakesTheBoardsUnshrunkScaleThroughItsOwnScaler) {
+    Level l;
+    Engine::GameObject* frame = Engine::GameObject::Create("Frame");
+    auto* rect = frame->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({600, 1000});
+    l.board->transform()->SetParent(rect, false);
+    l.board->transform()->SetLocalScale({2, 2, 2});
+    Engine::Screen::SetResolution(1080, 2400);
+    auto* scaler = l.board->gameObject()->AddComponent<ScaleGameBoardForThinScreens>();
+    ASSERT_NEAR(l.board->transform()->localScale().x, 1.6f, 1e-5f) << "shrunk by 0.8";
+    ASSERT_NEAR(rect->rect().height, 800, 1e-3f);
+    auto skip = l.game->StartRoutine(l.game->DoSkip(0));
+    l.world.StepUntil([&] { return !skip.IsRunning(); });
+    ASSERT_FALSE(skip.IsRunning());
+    Engine::GameObject* clone = Engine::GameObject::Find(GXProto::GXGame::kBoardCloneName);
+    ASSERT_NE(clone, nullptr);
+    const auto* own = clone->GetComponent<ScaleGameBoardForThinScreens>();
+    ASSERT_NE(own, nullptr) << "the copy carries a scaler";
+    ExpectNear(own->originalScale, scaler->originalScale, "the copy's unshrunk scale");
+    ExpectNear(clone->transform()->localScale(), {2, 2, 2}, "the copy's scale");
+    ExpectNear(l.board->transform()->localScale(), {1.6f, 1.6f, 1.6f}, "the board's own");
+    EXPECT_NEAR(rect->rect().height, 800, 1e-3f) << "the frame is not shrunk again";
+    Engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST(BonusStage, ATrailConvertsItsCellsGemAndCallsBackEvenOnAnEmptyCell) {

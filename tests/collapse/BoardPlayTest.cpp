@@ -11,6 +11,7 @@
 #include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
@@ -425,12 +426,20 @@ TEST(BoardInput, APowerPieceWhoseTargetsStillFallSoundsAndWaits) {
 namespace {
 
 // A refused tap on a block shows the block's help where the hosting game has a tooltip for it
-// (its name, its description and its place); without one the flash alone tells.
+// (its name, its description, its picture, its modifier's name and its place); without one the
+// flash alone tells.
 TEST(BoardInput, ARefusedTapShowsTheBlocksHelpWhereTheGameHasATooltip) {
     Engine::Testing::World world;
     PZGameBoard* board = CollapseTest::BoardFromPicture("RR./GYP/BPY");
     auto* obstacle = CollapseTest::PlaceObstacle(board, 2, 0, 1);
     ASSERT_NE(obstacle, nullptr);
+    auto picture = Engine::Sprite::Create("GX_Obstacle_Icon", {64, 64});
+    Engine::Image* image = obstacle->gameObject()->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    image->SetSprite(picture);
+    GXProto::GemModifierData spikes;
+    spikes.DisplayName = "Spikes";
+    obstacle->gemModifierData = &spikes;
     Recorder host;
     PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
     std::vector<PZGame::GemHelp> shown;
@@ -443,6 +452,8 @@ TEST(BoardInput, ARefusedTapShowsTheBlocksHelpWhereTheGameHasATooltip) {
     ASSERT_EQ(shown.size(), 1u) << "only the refused tap, and only with a tooltip to show";
     EXPECT_EQ(shown[0].title, obstacle->GetDisplayName());
     EXPECT_EQ(shown[0].description, obstacle->GetDescription(0, false));
+    EXPECT_EQ(shown[0].modifierName, "Spikes");
+    EXPECT_EQ(shown[0].sprite, picture) << "the block's own picture";
     const Engine::Vector3 at = obstacle->transform()->position();
     EXPECT_EQ(shown[0].position.x, at.x);
     EXPECT_EQ(shown[0].position.y, at.y);

@@ -146,18 +146,13 @@ TEST(LevelFile, GoalsAreReadWithinTheirLimits) {
         {"goalCount", -1, "goalCount"},
         {"goalCount", 1000000000, "goalCount"},
         {"goalCount", 33, "goalCount"},
-        {"goal0_gemCount", nullptr, "goal0_gemCount"}, // removed below: a ClearPieces goal without a count
         {"goal0_goalType", "Nothing", "Nothing"},
     };
     for (const Bad& b : bad) {
         Engine::Json::Object copy = o;
         copy["goalCount"] = 1;
         copy["goal0_gemCount"] = 6;
-        if (std::string(b.key) == "goal0_gemCount") {
-            copy.erase("goal0_gemCount");
-        } else {
-            copy[b.key] = b.value;
-        }
+        copy[b.key] = b.value;
         LevelFile untouched;
         untouched.maxMoves = 77;
         EXPECT_FALSE(Read(copy, untouched, error)) << b.key;

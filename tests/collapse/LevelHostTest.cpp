@@ -177,6 +177,14 @@ TEST(LevelHost, ALevelWithoutGoalsPlaysTheDefaultGoalsThemselves) {
     EXPECT_FALSE(board->goals.Shares(holder->defaultGoals));
     ASSERT_EQ(board->goals.size(), 1u);
     EXPECT_EQ(board->goals[0].gemType, GemType::Blue);
+    EXPECT_FALSE(board->IsGoalCompleted(0)) << "six blue to clear";
+    // A goal that names no count asks for none, and is met from the start.
+    std::string error;
+    board->Setup(level(R"(, "useGoals": true, "goalCount": 1, "goal0_gemType": "Blue")"), &error);
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(board->goals.size(), 1u);
+    EXPECT_EQ(board->goals[0].gemCount, 0);
+    EXPECT_TRUE(board->IsGoalCompleted(0));
     board->Setup(level(""));
     ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
     board->SetupNewBoard(false, nullptr, false);

@@ -329,9 +329,18 @@ Engine::Routine GXGame::DoSkip(int saveDirectionalGemCount) {
     // copy of the live objects would wake a second board with cells and blocks of its own.
     Engine::GameObject* clone = CopyLook(board->transform(), board->transform()->parent());
     clone->name = kBoardCloneName;
-    const auto* scaler = board->GetComponent<ScaleGameBoardForThinScreens>();
-    if (scaler) {
-        clone->transform()->SetLocalScale(board->transform()->localScale());
+    // The copy carries the board's scaler as a copy of its object would, and takes the board's
+    // unshrunk scale from it. The scaler's waking shrink would shrink the shared parent a second
+    // time, so the parent keeps the height it had.
+    if (const auto* scaler = board->GetComponent<ScaleGameBoardForThinScreens>()) {
+        auto* parentRect = dynamic_cast<Engine::RectTransform*>(clone->transform()->parent());
+        const float parentHeight = parentRect ? parentRect->rect().height : 0;
+        auto* own = clone->AddComponent<ScaleGameBoardForThinScreens>();
+        own->ReferenceAspectRatio = scaler->ReferenceAspectRatio;
+        own->CopyScale(scaler);
+        if (parentRect) {
+            parentRect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, parentHeight);
+        }
     }
     board->transform()->SetLocalPosition({9999, 9999, 0});
 }

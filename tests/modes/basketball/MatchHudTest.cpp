@@ -16,9 +16,14 @@
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/StatusEffectTiles.h"
+#include "classic/board/effects/BattleHudVFXController.h"
+#include "collapse/ObstacleKit.h"
+#include "collapse/PlayKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/data/Language.h"
@@ -33,19 +38,20 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "server/HXSettings.h"
 #include "ui/popups/PopupLayouts.h"
@@ -1066,6 +1072,41 @@ TEST(GemHelp, TheHudOpensTheBlocksHelpJustAboveIt) {
     EXPECT_NEAR(tips->root->position().x, 100, 1e-3);
     EXPECT_NEAR(tips->root->position().y, 213, 1e-3);
     EXPECT_EQ(journey.Count("basketball gem help \"Blocker\""), 1);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A refused tap on the match's board reaches the HUD through the mode's hook with the block's
+// picture, colour and modifier name along with its texts; the tip shows the texts.
+TEST(GemHelp, ARefusedTapOnTheMatchBoardHandsTheHudTheBlocksPictureAndModifier) {
+    Engine::Testing::World world;
+    const auto savedHelp = GXProto::PZGame::showGemHelpTooltip;
+    const auto savedStart = PlayPreMatchTabScreen::StartMatch;
+    BasketballMode::Register();
+    UIToolTipController* tips = PopupLayouts::BuildToolTip();
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RR./GYP/BPY");
+    auto* obstacle = CollapseTest::PlaceObstacle(board, 2, 0, 1);
+    ASSERT_NE(obstacle, nullptr);
+    auto picture = Engine::Sprite::Create("GX_Obstacle_Icon", {64, 64});
+    obstacle->gameObject()->GetComponent<Engine::Image>()->SetSprite(picture);
+    GXProto::GemModifierData spikes;
+    spikes.DisplayName = "Spikes";
+    obstacle->gemModifierData = &spikes;
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->OnGridCellClick(board->GetGridCell(2, 0), 0);
+    world.Step(2);
+    const BattleHudControllerVRN::GemHelpShown& help = hud->LastGemHelp();
+    EXPECT_EQ(help.title, obstacle->GetDisplayName());
+    EXPECT_EQ(help.gemSprite, picture);
+    EXPECT_EQ(help.modDisplayName, "Spikes");
+    ASSERT_TRUE(tips->text);
+    EXPECT_EQ(tips->text->text(), BattleHudControllerVRN::GemHelpText(obstacle->GetDisplayName(),
+                                                                      obstacle->GetDescription(0, false)));
+    GXProto::PZGame::showGemHelpTooltip = savedHelp;
+    PlayPreMatchTabScreen::StartMatch = savedStart;
     Engine::Object::DestroyImmediate(hud->gameObject());
 }
 

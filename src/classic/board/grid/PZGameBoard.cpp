@@ -61,7 +61,14 @@ PZGameBoard* PZGameBoard::Instance() {
     return Cached().Get();
 }
 
-void PZGameBoard::Awake() { gameCamera = Engine::FindObjectOfType<PZGameCamera>(); }
+void PZGameBoard::Awake() {
+    gameCamera = Engine::FindObjectOfType<PZGameCamera>();
+    // The scene builds the camera before the board, so the board makes itself known to it.
+    if (PZGameCamera* camera = gameCamera.Get()) {
+        camera->board = this;
+        camera->boardCameraSetupDone = [this] { OnCameraSetupDone(); };
+    }
+}
 
 void PZGameBoard::Start() {
     Engine::GameObject* dummy = Engine::GameObject::Create(" DummyBlock");

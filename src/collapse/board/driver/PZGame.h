@@ -24,8 +24,9 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
-#include "engine/util/Math.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 struct AudioClip;
@@ -265,6 +266,8 @@ public:
         std::string description;
         Engine::Color colour;
         std::string modifierName;
+        // The block's own picture, as its image shows it (none without an image).
+        std::shared_ptr<Engine::Sprite> sprite;
     };
     static inline std::function<void(const GemHelp&)> showGemHelpTooltip;
     // Blocks registered as holding up the fall; the count drops the ones that have gone.

@@ -35,7 +35,7 @@ void PZGameCamera::OnDestroy() {
 }
 
 void PZGameCamera::Setup() {
-    if (!boardCameraSetupDone || !theCamera_) {
+    if (!board || !boardCameraSetupDone || !theCamera_) {
         return;
     }
     gotBounds = theCamera_->orthographicSize > 0;

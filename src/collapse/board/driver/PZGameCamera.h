@@ -28,7 +28,9 @@ public:
     void OnDestroy() override;
 
     std::vector<Engine::Ref<Engine::Camera>> copies;
-    // The board told when the camera is ready; a collapse board does not wait for it.
+    // The classic board that waits for the camera, and how it is told the camera is ready; the
+    // classic board puts both here as it wakes. A collapse board does not wait for it (none).
+    Engine::Ref<Engine::Behaviour> board;
     std::function<void()> boardCameraSetupDone;
     bool gotBounds = false;
 

@@ -356,6 +356,10 @@ void PZGame::ShowGemHelp(const PZGameBlock& block) {
     help.colour = SharedSpritesHolderGX::HasInstance()
                       ? SharedSpritesHolderGX::Instance()->GetGemColor(block.gemType)
                       : Engine::Color::white();
+    help.modifierName = block.GetModDisplayName();
+    if (const Engine::Image* image = block.gameObject()->GetComponent<Engine::Image>()) {
+        help.sprite = image->sprite();
+    }
     showGemHelpTooltip(help);
 }
 

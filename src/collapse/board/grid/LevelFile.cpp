@@ -155,10 +155,8 @@ std::optional<std::vector<GXGameGoal::GoalInfo>> ReadGoals(const Object& r) {
         const auto key = [i](std::string_view suffix) { return Key("goal", i, suffix); };
         goal.goalType = RJUtils::LoadEnum(r, key("_goalType"), GXGameGoal::GoalType::ClearPieces);
         goal.gemType = RJUtils::LoadEnum(r, key("_gemType"), GemType::None);
-        if (goal.goalType == GXGameGoal::GoalType::ClearPieces && !Has(r, key("_gemCount"))) {
-            // A count of 0 would be met from the start: the level must say how many.
-            Fail("\"" + key("_gemCount") + "\" is missing for a ClearPieces goal");
-        }
+        // Without a count a goal asks for none (not its construction value -1), so a ClearPieces
+        // goal is met from the start.
         goal.gemCount = RJUtils::LoadInt(r, key("_gemCount"), 0);
         goal.obstacleType = RJUtils::LoadEnum(r, key("_obstacleType"), ObstacleType::None);
         goal.scoreType = RJUtils::LoadEnum(r, key("_scoreType"), GXGameGoal::ScoreType::None);

@@ -745,7 +745,10 @@ std::string BattleHudControllerVRN::GemHelpText(const std::string& title, const 
 }
 
 void BattleHudControllerVRN::ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title,
-                                                const std::string& desc, const void*, Engine::Color, const std::string&) {
+                                                const std::string& desc,
+                                                std::shared_ptr<Engine::Sprite> gemSprite,
+                                                Engine::Color gemColor, const std::string& modDisplayName) {
+    lastGemHelp_ = {title, std::move(gemSprite), gemColor, modDisplayName};
     Engine::Journey::Log("basketball gem help \"" + title + "\"");
     if (!UIToolTipController::HasInstance()) {
         return;

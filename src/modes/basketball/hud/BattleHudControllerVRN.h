@@ -312,10 +312,19 @@ public:
 
     // ---- input -------------------------------------------------------------------------------------
     // The collapse board's help for a block that cannot be played: its name and description, 13
-    // units above the block.
+    // units above the block. The block's picture, colour and modifier name come along and are kept
+    // with the help; the tip itself shows the two texts.
     void ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title, const std::string& desc,
-                            const void* gemSprite = nullptr, Engine::Color gemColor = {},
+                            std::shared_ptr<Engine::Sprite> gemSprite = nullptr, Engine::Color gemColor = {},
                             const std::string& modDisplayName = {});
+    struct GemHelpShown {
+        std::string title;
+        std::shared_ptr<Engine::Sprite> gemSprite;
+        Engine::Color gemColor;
+        std::string modDisplayName;
+    };
+    // The last help opened (empty before any).
+    const GemHelpShown& LastGemHelp() const { return lastGemHelp_; }
     static std::string GemHelpText(const std::string& title, const std::string& desc);
 
     // ---- views and overlays ----------------------------------------------------------------------------
@@ -371,4 +380,5 @@ private:
     Engine::RoutineHandle firstToXDelay_;
     void LogBanner(const std::string& key);
     int bannersShowing_ = 0;
+    GemHelpShown lastGemHelp_;
 };

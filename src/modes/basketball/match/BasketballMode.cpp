@@ -398,7 +398,7 @@ void Register() {
     GXProto::PZGame::showGemHelpTooltip = [](const GXProto::PZGame::GemHelp& help) {
         if (BattleHudControllerVRN::HasInstance()) {
             BattleHudControllerVRN::Instance()->ShowGemHelpTooltip(
-                help.position, help.title, help.description, nullptr, help.colour, help.modifierName);
+                help.position, help.title, help.description, help.sprite, help.colour, help.modifierName);
         }
     };
     // The play hub's play button starts its game the way the mode step does.
