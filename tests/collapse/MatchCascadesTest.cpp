@@ -190,9 +190,12 @@ TEST(BottomPass, ABoardThatGoesWhileThePassWaitsForTheFallEndsThePass) {
     ASSERT_TRUE(PZGame::destroyingExistingMatches);
     ASSERT_NE(driver->GetPuzzleState(), State::BottomDestroy) << "still waiting for the landing";
     Engine::Object::DestroyImmediate(board->gameObject());
-    world.Step(3, 0.01f);
+    // Nothing is left to collect or to drop: the pass ends where it stood.
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(1, 0.01f);
+        EXPECT_EQ(driver->GetPuzzleState(), State::Play) << frame;
+    }
     EXPECT_FALSE(PZGame::destroyingExistingMatches);
-    EXPECT_NE(driver->GetPuzzleState(), State::BottomDestroy);
     EXPECT_EQ(host.destroyedBlocks, 0);
 }
 
