@@ -104,7 +104,7 @@ TEST(BoardTurns, ATappedGroupIsOneMoveThatRestsInReadyOneTurnLater) {
     EXPECT_EQ(driver->GetPuzzleState(), State::Play);
 }
 
-TEST(TappedGroups, TheGroupGoesNearestTheTappedCellFirstEachCellOnce) {
+TEST(TappedGroups, TheGroupGoesNearestTheTappedCellFirstEachWithItsOwnEntry) {
     Engine::Testing::World world;
     PZGameBoard* board = CollapseTest::BoardFromPicture("RRRRR/BGYPB");
     Recorder host;
@@ -130,9 +130,11 @@ TEST(TappedGroups, TheGroupGoesNearestTheTappedCellFirstEachCellOnce) {
         // Each wait ends on a frame of 0.01 s.
         EXPECT_NEAR(order[i].second - start, 0.1f * float(i), 0.011f * float(i + 1)) << i;
     }
-    // Each cell joined once: the counts of the match are its five gems.
-    EXPECT_EQ(match->matches.size(), 5u);
-    EXPECT_EQ(match->GetTotalGemCount(), 5);
+    // Each cell joins the match again as it goes, and its block is destroyed with that entry: its
+    // own snapshot, not the last group cell's.
+    EXPECT_EQ(match->matches.size(), 10u);
+    EXPECT_EQ(match->GetTotalGemCount(), 10);
+    EXPECT_EQ(host.ownEntries, std::vector<bool>(5, true));
     EXPECT_EQ(driver->destroyBlockCount, 0);
 }
 

@@ -211,6 +211,22 @@ TEST(LevelRuns, AnObstaclesPieceFliesToItsGoalIconAfterTheObstacleHasGone) {
 
 // Level 12 from the sample data is lost and the lost prompt's "Retry" is pressed: the same level
 // is set up and filled again from its own file.
+// The level game hands the driver itself as host and a way to its current player; the driver
+// may stay after the level game has gone, and then answers to no host.
+TEST(LevelRuns, TheDriverForgetsTheLevelGameOnceItHasGone) {
+    const std::string list = Entry(0, "Red") + Entry(1, "Blue") + Entry(2, "Green") + Entry(3, "Yellow");
+    SpawnedLevelRun run(905, SpawnedLevel(list, ", \"maxMoves\": 6"), false);
+    ASSERT_TRUE(run.world.StepUntil([&] { return run.InTurn(); }, 3000)) << GXProto::CollapseBoardBusy();
+    GXProto::PZGame* driver = GXProto::PZGame::Instance();
+    ASSERT_EQ(driver->HostHandler(), run.game);
+    ASSERT_TRUE(driver->hostCurrentPlayer);
+    EXPECT_TRUE(driver->audioSource) << "the scene gives the driver a source of its own";
+    Engine::Object::DestroyImmediate(run.game->gameObject());
+    EXPECT_EQ(driver->HostHandler(), nullptr);
+    EXPECT_EQ(driver->EventHandler(), nullptr);
+    EXPECT_FALSE(driver->hostCurrentPlayer);
+}
+
 TEST(LevelRuns, RetryStartsTheSameLevelAgain) {
     Engine::Testing::World world;
     CollapseTest::Recorder journey;

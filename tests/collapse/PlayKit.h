@@ -18,7 +18,12 @@ struct Recorder : GXProto::IPZGameEventHandler {
     }
     ~Recorder() override { Engine::Journey::lineLogged().Unsubscribe(token); }
     void OnFinishGemCascade(int n) override { cascades.push_back(n); }
-    void OnDestroyBlock(GXProto::PZGameBlock*, GXProto::GemMatch*, int) override { ++destroyedBlocks; }
+    void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch* match, int matchIndex) override {
+        ++destroyedBlocks;
+        // Whether the block came with the entry of the match that records it.
+        ownEntries.push_back(block && match &&
+                             match->GetBlockInstanceID(matchIndex) == block->GetInstanceID());
+    }
     void OnDestroyMatch(GXProto::GemMatch*) override { ++destroyedMatches; }
     void OnFinishDestroyBlocksEvent() override { ++finishDestroyEvents; }
     void OnCreateGemMatch(GXProto::GemMatch*, bool clearList) override { createdMatches.push_back(clearList); }
@@ -31,6 +36,7 @@ struct Recorder : GXProto::IPZGameEventHandler {
         return n;
     }
     std::vector<int> cascades;
+    std::vector<bool> ownEntries;
     std::vector<bool> createdMatches;
     std::vector<GXProto::PZGameBlock*> createdBlocks;
     int destroyedBlocks = 0, destroyedMatches = 0, finishDestroyEvents = 0;

@@ -13,28 +13,29 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
-#include "engine/components/Camera.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
-#include "collapse/powers/TempAbilityHelp.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "core/data/TileDataManager.h"
-#include "engine/util/Log.h"
-#include "collapse/board/tables/GemType.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/TextAssets.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
 
 namespace GXProto {
 
@@ -183,7 +184,10 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     board->defaultGridCellPrefab =
         Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell1")->GetComponent<PZGameGridCell>();
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
-    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    // The driver takes the source it plays its own sounds on when it wakes.
+    Engine::GameObject* driverObject = Engine::GameObject::Create("PZGame");
+    driverObject->AddComponent<Engine::AudioSource>();
+    PZGame* driver = driverObject->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
 }
 

@@ -122,6 +122,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The driver may outlive the level game: it is told to forget this host.
+    void OnDestroy() override;
 
     GameState gameState = GameState::None;
     int levelToLoad = -1;

@@ -114,6 +114,14 @@ Engine::Routine GXGame::LoadBattleSceneRoutine(int levelIndex, std::string level
     game->SetGameState(GameState::Init);
 }
 
+void GXGame::OnDestroy() {
+    if (PZGame* driver = Driver(); driver && driver->HostHandler() == this) {
+        driver->SetHostHandler(nullptr);
+        driver->hostCurrentPlayer = nullptr;
+    }
+    OrvCore::Singleton<GXGame>::OnDestroy();
+}
+
 void GXGame::Awake() {
     OrvCore::Singleton<GXGame>::Awake();
     levelIndex = -1;

@@ -184,6 +184,9 @@ bool GemMatch::MatchesLoot(int index) const {
 }
 
 int GemMatch::CalculateDamage(int player, int matchCount) const {
+    if (player < 0) {
+        player = PZGameBoard::CurrentSide();
+    }
     const std::vector<GemType> types = GetUniqueGemTypes();
     const std::size_t count = matchCount < 0 ? matches.size() : std::min(matches.size(), std::size_t(matchCount));
     int damage = 0;

@@ -67,7 +67,8 @@ public:
     std::vector<int> GetGemIndices(GemType gemType) const;
     // Loot at index, or a rainbow at index in a match whose other types hold Loot.
     bool MatchesLoot(int index) const;
-    // The blocks' damage over the first matchCount cells (all when negative).
+    // The blocks' damage over the first matchCount cells (all when negative). The player is named
+    // by its side (0 the user, 1 the opponent); a negative side stands for the current one.
     int CalculateDamage(int player, int matchCount) const;
     // Squared row plus column distance from the block's anchor to the cell; 0 when one is missing.
     static float CalcDistSqr(const PZGameBlock* block, const PZGameGridCell* cell);
@@ -88,6 +89,12 @@ public:
     static bool IsInGemMatch(const PZGameGridCell* cell, const std::vector<std::vector<GemMatch*>>& matchLists);
     float CalcAbilityFillAmount(GemType) const { return 0; }
     float CalcAbilityFillAmount(int, GemType) const { return 0; }
+    // The collapse board weighs no match for a computer side: every priority is 0.
+    int CalcGemPriority(const PZGameBlock*) const { return 0; }
+    int CalcGemModifierPriority(const PZGameBlock*) const { return 0; }
+    int CalcGemModifierPriority(const PZGameBlock*, const GemModifierData*) const { return 0; }
+    int CalcPinMeterNotchMovementCount(int) const { return 0; }
+    void CacheAIPriority() {}
     // Settles the board's blocks downwards in the data only (no motion), columns from the left,
     // rows from the bottom; sliced, it waits for the next frame whenever the frame's slice is used.
     static Engine::Routine DropBlocks(bool sliced);

@@ -102,12 +102,15 @@ void PZGame::SetLayerRecursive(Engine::GameObject* go, int layer) { OrvCore::Orv
 // ---- the driver ---------------------------------------------------------------------------------
 
 #include "battle/BattleSceneRegistry.h"
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
-#include "collapse/board/driver/GemMatch.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/input/InputLock.h"
 
 namespace GXProto {
@@ -180,7 +183,26 @@ void PZGame::Awake() {
     }
     board = PZGameBoard::Instance();
     inputMode = InputMode::SwapBlocks;
+    audioSource = GetComponent<Engine::AudioSource>();
+    canvas = GetComponent<Engine::Canvas>();
+    canvasScaler = GetComponent<Engine::CanvasScaler>();
+    graphicRaycaster = GetComponent<Engine::GraphicRaycaster>();
+    eventSystem = Engine::EventSystem::current();
     Reset();
+}
+
+void PZGame::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip && audioSource) {
+        audioSource->PlayOneShot(clip);
+    }
+}
+
+void PZGame::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip, bool oneshot,
+                       bool dontPlayIfAlreadyPlaying) {
+    if (clip && audioSource) {
+        OrvCore::OrvSoundPlayer::PlaySound(audioSource.Get(), clip, oneshot, false, dontPlayIfAlreadyPlaying,
+                                           1.0f, 1.0f);
+    }
 }
 
 void PZGame::StartGame(int levelindex, bool inleveleditor, std::optional<std::string> leveljson, bool skipsetup) {
@@ -694,9 +716,7 @@ void PZGame::Update() {
             break;
         }
         DropBlocks(false, false, false, false, false);
-        if (gemFallSound) {
-            OrvCore::OrvSoundPlayer::PlayOneShot(gemFallSound);
-        }
+        PlayOneShot(gemFallSound);
         break;
     case PuzzleState::RestartLevel:
         if (!board || board->IsDoneDroppingBlocks(true, false)) {

@@ -21,9 +21,12 @@
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/tables/GemType.h"
 #include "core/Singleton.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
@@ -118,6 +121,7 @@ public:
     // accepted, the host's current player the only active one.
     IBattleGame* BattleGame() const;
     void SetHostHandler(IPZGameEventHandler* handler) { hostHandler_ = handler; }
+    IPZGameEventHandler* HostHandler() const { return hostHandler_; }
     std::function<PlayerState*()> hostCurrentPlayer;
 
     // ---- control ----------------------------------------------------------------------------------
@@ -369,6 +373,7 @@ public:
     Engine::Ref<PZGameGridCell> queuedTouchedGridCell;
     Engine::Ref<PZGameBlock> queuedTouchedBlock;
     int queuedTouchID = INVALID_TOUCH_ID;
+    Engine::Vector2 queuedTouchPos;
     std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
     Engine::Ref<PZGameGridCell> matchedOrInvalidGridCell;
     CellCallback selectGridCellCallback;
@@ -380,6 +385,22 @@ public:
     std::shared_ptr<Engine::AudioClip> gemFallSound;
     // Played once a fill of the board has finished.
     std::shared_ptr<Engine::AudioClip> GemsDropSound;
+    std::shared_ptr<Engine::AudioClip> BlastSound;
+    // The driver's own components and the scene's event system, taken at creation.
+    Engine::Ref<Engine::AudioSource> audioSource;
+    Engine::Ref<Engine::Canvas> canvas;
+    Engine::Ref<Engine::CanvasScaler> canvasScaler;
+    Engine::Ref<Engine::GraphicRaycaster> graphicRaycaster;
+    Engine::Ref<Engine::EventSystem> eventSystem;
+    // On the driver's own source; nothing without the clip or the source.
+    void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip);
+    void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip, bool oneshot,
+                   bool dontPlayIfAlreadyPlaying);
+    void PlaySwapBlocksSound() {}
+    void ProcessGemModifierOnDestroyedGem() {}
+    // The destroyed callbacks the existing-match and bottom passes hand on; they do nothing.
+    static void BlockDestroyedCallback(PZGameBlock*) {}
+    static void BlockDestroyedCallback2(PZGameBlock*) {}
 
     float DESTROY_BLOCK_DELAY = 0.4f;
     float FALL_GRAVITY = 2800;
@@ -390,6 +411,7 @@ public:
 
     static inline float guiDelta = 0;
     static inline bool destroyingExistingMatches = false;
+    static inline bool fillFromTopRowOnly = true;
 
 private:
     void PotentialMatchesFound(bool shuffling);

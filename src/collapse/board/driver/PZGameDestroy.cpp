@@ -196,9 +196,10 @@ Engine::Routine ExistingMatchesRoutine(PZGame* driver, bool silent, bool sliced,
             if (std::find(processed.begin(), processed.end(), cell) == processed.end()) {
                 processed.push_back(cell);
             }
-            driver->DestroyBlock(cell->block.Get(), match, nullptr, PZGameBlock::DestroyType::ColorMatch,
-                                 float(k + 1) * PZGame::DESTROY_BLOCK_DELAY_INCREMENT, driver->DESTROY_BLOCK_DELAY,
-                                 silent, int(k), t == GemType::Rainbow);
+            driver->DestroyBlock(cell->block.Get(), match, &PZGame::BlockDestroyedCallback2,
+                                 PZGameBlock::DestroyType::ColorMatch,
+                                 float(k + 1) * PZGame::DESTROY_BLOCK_DELAY_INCREMENT,
+                                 driver->DESTROY_BLOCK_DELAY, silent, int(k), t == GemType::Rainbow);
         }
     }
     if (silent) {
@@ -230,14 +231,20 @@ Engine::Routine BottomRoutine(PZGame* driver, bool silent, bool sliced, bool spa
         Engine::WaitUntil landed{[driver] { return !driver->board || driver->board->IsDoneDroppingBlocks(false, false); }};
         co_await std::move(landed);
     }
+    // The wait also ends when the board has gone: the board is read again after every wait.
+    board = driver->board.Get();
+    if (!board) {
+        PZGame::destroyingExistingMatches = false;
+        co_return;
+    }
     std::vector<Engine::Ref<PZGameBlock>> list;
     for (PZGameBlock* b : board->GetBottomDestroyedBlocks()) {
         list.push_back(b);
     }
     driver->SetPuzzleState(PZGame::PuzzleState::BottomDestroy);
-    auto* levelBoard = dynamic_cast<GXGameBoard*>(board);
     for (bool again = true; again;) {
         again = false;
+        auto* levelBoard = dynamic_cast<GXGameBoard*>(driver->board.Get());
         for (const auto& ref : list) {
             PZGameBlock* b = ref.Get();
             if (!b || b->isDestroyed || b->isBeingDestroyed) {
@@ -258,7 +265,8 @@ Engine::Routine BottomRoutine(PZGame* driver, bool silent, bool sliced, bool spa
             if (!silent && levelBoard) {
                 levelBoard->OnDestroyMatch(match, {match});
             }
-            driver->DestroyBlock(b, match, nullptr, PZGameBlock::DestroyType::ReachedBottom, 0, 0, silent, 0,
+            driver->DestroyBlock(b, match, &PZGame::BlockDestroyedCallback2,
+                                 PZGameBlock::DestroyType::ReachedBottom, 0, 0, silent, 0,
                                  b->gemType == GemType::Rainbow);
         }
         co_await Engine::NextFrame{};
@@ -393,6 +401,10 @@ bool PZGame::DestroyBlockDirectional(std::vector<PZGameGridCell*>* used, Destroy
                 }
             }
         }
+    }
+    // A once-per-clear block takes its hit in its anchor cell, whichever of its cells was swept.
+    if (cell->block && cell->block->oneHitPerPowerGem && cell->block->gridCell) {
+        cell = cell->block->gridCell.Get();
     }
     if (!match) {
         return false;

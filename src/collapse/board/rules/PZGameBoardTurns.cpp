@@ -189,8 +189,9 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
             continue;
         }
         announce();
-        // The group's cells are in the match already: a cell joins only once.
-        if (match && !match->Contains(cell)) {
+        // The cell joins again, so index -1 below names this entry: each block is destroyed with
+        // its own snapshot, not the last group cell's type.
+        if (match) {
             match->Add(cell);
         }
         const bool power = GemTypeExtension::IsPowerGem(cell->block->gemType);
