@@ -1184,3 +1184,205 @@ TEST(BlockEffects, ATappedGroupOfPiecesShowsItsCombineEffectOverTheTappedCellAnd
 }
 
 } // namespace
+
+namespace {
+
+// A tapped line piece runs its destroy effect along its line: copies start on its cell (up and down
+// for a column, left and right for a row), the upward one lingering half a second longer, and the
+// piece itself goes without playing it.
+TEST(ClearSequences, ATappedLinePieceRunsItsDestroyEffectAlongItsLineInsteadOfAtThePiece) {
+    struct Case {
+        const char* picture;
+        int col, row;
+        const char* burst;
+    };
+    for (const Case& c : {Case{"RG/GR/RG/vR/RG/GR/RG", 0, 3, "VerticalBurst"}, Case{"RGRG/GhGR/RGRG", 1, 1, "HorizontalBurst"}}) {
+        SCOPED_TRACE(c.picture);
+        EffectsBoard kit(c.picture);
+        EffectArt& art = kit.art;
+        GXGameBoard* board = kit.board;
+        art.holder->PowerEffectVfx[std::size_t(PET::ClearVertical)] = {nullptr, Engine::GameObject::Create("VerticalBurst")};
+        art.holder->PowerEffectVfx[std::size_t(PET::ClearHorizontal)] = {nullptr,
+                                                                         Engine::GameObject::Create("HorizontalBurst")};
+        GXGameBlock* piece = At(board, c.col, c.row);
+        ASSERT_NE(piece, nullptr);
+        piece->SetupBlockVfx();
+        ASSERT_TRUE(piece->destroyFxPrefab);
+        EXPECT_EQ(piece->destroyFxPrefab->name, c.burst);
+        auto* effects = GXProto::BattleVFXController::Instance();
+        const Engine::Vector3 onCell =
+            effects->GetUIParticleCamPos({board->GetWorldBlockX(c.col), board->GetWorldBlockY(c.row), 0});
+        kit.driver->OnGridCellClick(board->GetGridCell(c.col, c.row), 0);
+        kit.world.Step();
+        std::vector<Engine::Ref<Engine::GameObject>> copies;
+        for (Engine::Transform* t : art.canvas->GetComponentsInChildren<Engine::Transform>(true)) {
+            if (t->gameObject()->name == std::string(c.burst) + "(Clone)") copies.emplace_back(t->gameObject());
+        }
+        ASSERT_EQ(copies.size(), 2u) << "two copies run along the line, none plays at the piece";
+        for (const auto& copy : copies) {
+            EXPECT_NEAR(copy->transform()->position().x, onCell.x, 1e-3f);
+            EXPECT_NEAR(copy->transform()->position().y, onCell.y, 1e-3f);
+        }
+        ASSERT_TRUE(kit.world.StepUntil([&] { return kit.driver->directionalGemCount == 0; }, 600, 0.01f));
+        kit.world.StepSeconds(0.15f + 1.6f, 0.01f);
+        EXPECT_EQ(bool(copies[0]), std::string(c.burst) == "VerticalBurst") << "only an upward copy outlives 1.5 s";
+        EXPECT_FALSE(copies[1]);
+        kit.world.StepSeconds(0.5f, 0.01f);
+        EXPECT_FALSE(copies[0]) << "gone 2 s after the clear";
+    }
+}
+
+// A 5 x 5 area piece is out of sight, its preview gone, while its prop plays, and goes after it.
+TEST(ClearSequences, AFiveByFiveAreaPieceHidesWhileItsPropPlaysThenGoesWithItsRings) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RGBYR/GBYRG/BYaYB/YRGBY/RGBYR");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* prop = Engine::GameObject::Create("BigAreaProp");
+    prop->AddComponent<PropParamScript>()->WaitTime = 0.5f;
+    holder->PowerEffectTriggerPrefabs.resize(std::size_t(PET::ClearBoard) + 1);
+    holder->PowerEffectTriggerPrefabs[std::size_t(PET::ClearArea5x5)] = prop;
+    Engine::Ref<GXGameBlock> piece(At(board, 2, 2));
+    piece->powerEffectType = PET::ClearArea5x5;
+    piece->gemPowerEffectType = PET::ClearArea5x5;
+    piece->gemPowerEffectVfx = Engine::GameObject::Create("Preview", piece->transform());
+    driver->StartRoutine(board->TriggerAreaClearCoroutine(piece.Get(), false, MatchOf(board, {{2, 2}}), 0, nullptr,
+                                                          GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearArea5x5));
+    ASSERT_NE(Engine::GameObject::Find("BigAreaProp(Clone)"), nullptr);
+    world.StepSeconds(0.3f);
+    ASSERT_TRUE(piece) << "the piece waits out the prop";
+    EXPECT_FALSE(piece->gameObject()->activeSelf()) << "out of sight";
+    EXPECT_FALSE(piece->gemPowerEffectVfx) << "its preview gone";
+    EXPECT_TRUE(w.destroyed.empty());
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_EQ(w.destroyed.size(), 25u);
+}
+
+// The spinning piece of a board or colour clear hides its picture under the spin: the picture's own
+// object when it has one, else the picture on the block's object (which keeps the spin's particles).
+TEST(ClearSequences, ASpinningPieceHidesItsPictureUnderItsSpin) {
+    enum class Clear { Board, Colour };
+    for (Clear clear : {Clear::Board, Clear::Colour}) {
+        for (bool ownPicture : {false, true}) {
+            SCOPED_TRACE(std::string(clear == Clear::Board ? "board" : "colour") + (ownPicture ? ", picture object" : ""));
+            BoardClearScene scene;
+            auto& [rows, world, board, host, driver, canvas, holder] = scene;
+            Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+            GXGameBlock* piece = At(board, 1, 1);
+            piece->ChangeGemType(clear == Clear::Board ? GemType::Power_ClearRed : GemType::Power_ClearBlue);
+            if (clear == Clear::Board) piece->powerEffectType = PET::ClearBoard;
+            Engine::GameObject* picture = nullptr;
+            if (ownPicture) {
+                picture = Engine::GameObject::Create("Picture", piece->transform());
+                piece->translationRoot = picture->transform();
+            }
+            Engine::Image* image = piece->gameObject()->AddComponent<Engine::Image>();
+            auto match = MatchOf(board, {{1, 1}});
+            const auto type = GXProto::PZGameBlock::DestroyType::PowerGem;
+            driver->StartRoutine(clear == Clear::Board
+                                     ? board->TriggerBoardClearCoroutine(piece, false, match, 0, nullptr, type, PET::ClearBoard)
+                                     : board->TriggerColorClearCoroutine(piece, false, match, 0, nullptr, type, PET::ClearColor));
+            world.StepSeconds(0.5f);
+            ASSERT_EQ(At(board, 1, 1), piece) << "still spinning";
+            EXPECT_TRUE(piece->gameObject()->activeSelf());
+            if (ownPicture) {
+                EXPECT_FALSE(picture->activeSelf());
+                EXPECT_TRUE(image->enabled());
+            } else {
+                EXPECT_FALSE(image->enabled());
+            }
+            ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 1000));
+        }
+    }
+}
+
+// An area clear given a board clear's kind spins its piece as a board clear does, with the spin
+// effect over it and the spin's particles on it, takes it once the spin time is out, and only then
+// starts its rings.
+TEST(ClearSequences, AnAreaClearOfTheBoardsKindSpinsItsPieceBeforeItsRings) {
+    BoardClearScene scene;
+    auto& [rows, world, board, host, driver, canvas, holder] = scene;
+    Watcher w;
+    w.Watch(driver);
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    holder->rainbowSpinVfx->AddComponent<GXProto::ParticleFinisher>();
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    Engine::Ref<GXGameBlock> piece(At(board, 1, 1));
+    piece->powerEffectType = PET::ClearBoard;
+    const Engine::Vector3 scale = piece->transform()->localScale();
+    const float start = Engine::Time::time();
+    driver->StartRoutine(board->TriggerAreaClearCoroutine(piece.Get(), false, MatchOf(board, {{1, 1}}), 0, nullptr,
+                                                          GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
+    EXPECT_NE(OnCanvas(canvas, "RainbowSpin(Clone)"), nullptr) << "the spin effect over the piece";
+    EXPECT_NE(piece->transform()->Find("RainbowSpin(Clone)"), nullptr) << "the spin's particles on it";
+    EXPECT_TRUE(piece->disableBounce);
+    world.StepSeconds(1.0f, 0.02f);
+    ASSERT_TRUE(piece);
+    EXPECT_GT(piece->transform()->localScale().x, scale.x * 1.5f) << "it spins and grows";
+    EXPECT_TRUE(w.destroyed.empty()) << "nothing goes while it spins";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_NEAR(w.T(1, 1) - start, GXGameBoard::SPIN_TIME, 0.05f) << "the piece goes as the spin time is out";
+    EXPECT_EQ(w.destroyed.size(), 9u);
+    for (const auto& [cell, at] : w.destroyed) {
+        EXPECT_GE(at, w.T(1, 1)) << cell.first << "," << cell.second << ": the rings follow the piece";
+    }
+}
+
+// Each target of a colour clear has its glow punched as it is handled, whatever the clear turns it
+// into, and the glows are put out between the new pieces it fires.
+TEST(ClearSequences, EveryColourClearTargetsGlowIsPunchedAsItIsHandled) {
+    struct Case {
+        const char* name;
+        PET kind;
+    };
+    for (const Case& c : {Case{"colour", PET::ClearColor}, Case{"colour into line", PET::ColorIntoLineClear}}) {
+        SCOPED_TRACE(c.name);
+        GemRows rows;
+        Engine::Testing::World world;
+        GXGameBoard* board = Level("RGB/GRY/BRG");
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+        GXProto::FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
+        auto* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        // A short glow, so that the glows (each lasting a second) still show as the targets go.
+        effects->BlenderSpinWaitTime = 0.3f;
+        GXGameBlock* colour = At(board, 0, 0);
+        colour->ChangeGemType(GemType::Power_ClearRed);
+        colour->powerEffectType = c.kind;
+        driver->StartRoutine(board->TriggerColorClearCoroutine(colour, false, MatchOf(board, {{0, 0}}), 0, nullptr,
+                                                               GXProto::PZGameBlock::DestroyType::PowerGem, c.kind));
+        struct Glow {
+            Engine::Ref<Engine::GameObject> glow;
+            float scale;
+            bool punched = false;
+        };
+        std::vector<Glow> glows;
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
+                    if (go->name != "PreGlow(Clone)") continue;
+                    const float s = go->transform()->localScale().x;
+                    auto it = std::find_if(glows.begin(), glows.end(), [&](const Glow& g) { return g.glow == go; });
+                    if (it == glows.end()) {
+                        glows.push_back({Engine::Ref<Engine::GameObject>(go), s});
+                    } else if (std::abs(s - it->scale) > 1e-3f) {
+                        it->punched = true;
+                    }
+                }
+                return driver->directionalGemCount == 0;
+            },
+            3000, 0.01f));
+        EXPECT_EQ(glows.size(), 2u) << "each red gem glowed";
+        EXPECT_EQ(std::count_if(glows.begin(), glows.end(), [](const Glow& g) { return g.punched; }), 2)
+            << "and each glow was punched";
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "collapse/board/blocks/GXGameBlock.h"
@@ -19,6 +20,7 @@
 namespace GXProto {
 
 class BattleCounterIcon;
+class ParticleFinisher;
 
 class GemMatch;
 
@@ -151,7 +153,8 @@ public:
     std::vector<PZGameGridCell*> GetColorClearTargets(GemType clearedColor) const;
     // The sequences, each run on the driver's object; each holds one directional count from its
     // start to its end and fires once per piece. A line clear shows vfxPrefabOverride when given,
-    // else the shared art's destroy effect of the kind asked for (none for a piece's own kind).
+    // else the shared art's destroy effect of the kind asked for, or for a piece's own kind the
+    // piece's destroy effect, which then runs along the line instead of playing at the piece.
     Engine::Routine TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
                                               std::shared_ptr<GemMatch> match, int matchIndex,
                                               BlockDestroyedCallback callback, DestroyType destroyType,
@@ -176,7 +179,33 @@ public:
     // A wait that ends early once the driver is asked to be silent (0 or less: none).
     static Engine::Routine WaitForSecondsOrSkip(float seconds);
 
+    // One target of a colour clear, handed from the clear to LineStretchDoneCallback.
+    struct LineStretchDoneCallbackParam {
+        LineStretchDoneCallbackParam(PZGameBlock* _source, PZGameBlock* _dest,
+                                     std::vector<Engine::Ref<PZGameBlock>>* _newPowerGem, DestroyType _destroyType,
+                                     bool _silent, std::shared_ptr<GemMatch> _match)
+            : source(_source), dest(_dest), newPowerGems(_newPowerGem), destroyType(_destroyType), silent(_silent),
+              match(std::move(_match)) {}
+        Engine::Ref<PZGameBlock> source;
+        Engine::Ref<PZGameBlock> dest;
+        std::vector<Engine::Ref<PZGameBlock>>* newPowerGems;
+        DestroyType destroyType;
+        bool silent;
+        std::shared_ptr<GemMatch> match;
+        std::vector<Engine::Ref<PZGameBlock>>* activeBlocks = nullptr;
+    };
+
 private:
+    using EffectArray = std::vector<Engine::Ref<Engine::GameObject>>;
+    // Places the line effects of step i, elapsed seconds into it, between that step's cells and
+    // the next ones out.
+    void SetLineClearVFXPositions(float elapsed, int col, int row, int i, const EffectArray& leftFX,
+                                  const EffectArray& rightFX, const EffectArray& upFX, const EffectArray& downFX,
+                                  int vWidth, int hHeight) const;
+    void LineStretchDoneCallback(const LineStretchDoneCallbackParam& param);
+    // The spin particles on the piece: a finisher to stop them with, or none.
+    Engine::Ref<ParticleFinisher> SpawnBlenderSpinFX(PZGameBlock* block, GemType dominantGemType,
+                                                     PowerEffectType powerEffectType);
     Engine::Routine SweepLine(bool column, int col, int row, Engine::Ref<Engine::GameObject> mainEffect, bool quiet,
                               std::shared_ptr<GemMatch> match);
 

@@ -18,6 +18,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 
@@ -216,6 +217,40 @@ Engine::Vector3 CanvasPosition(const PZGameBlock* block) {
     return canvas->GetProjectedGemUIPos(block->transform()->position(), effects ? effects->puzzleCam.Get() : nullptr);
 }
 
+// The type a piece's spin and particles are chosen by: its group's dominant type, else its own.
+GemType DominantGemType(const PZGameBlock* block) {
+    const auto* level = dynamic_cast<const GXGameBlock*>(block);
+    return level && level->dominantGemType != GemType::None ? level->dominantGemType
+                                                            : (block ? block->gemType : GemType::None);
+}
+
+// The spin effect over a spinning piece, or none without the effects controller or its art.
+Engine::Ref<Engine::GameObject> SpawnSpinPrefab(PZGameBlock* block, GemType dominant, PET type) {
+    BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    return Engine::Ref<Engine::GameObject>(effects ? effects->SpawnBlenderSpinPrefab(block, dominant, int(type), true)
+                                                   : nullptr);
+}
+
+// The piece's picture goes out of sight while its spin plays over it. A picture on the block's own
+// object is switched off rather than the object, which carries the spin's particles.
+void HidePicture(PZGameBlock* block) {
+    if (!block) {
+        return;
+    }
+    if (block->translationRoot && block->translationRoot.Get() != block->transform()) {
+        block->translationRoot->gameObject()->SetActive(false);
+    } else if (Engine::Image* image = block->gameObject()->GetComponent<Engine::Image>()) {
+        image->SetEnabled(false);
+    }
+}
+
+void StopSpinParticles(const Engine::Ref<ParticleFinisher>& particles) {
+    if (particles) {
+        particles->SetEnabled(true);
+        particles->StopParticles();
+    }
+}
+
 } // namespace
 
 // ---- target sets ----------------------------------------------------------------------------------
@@ -313,10 +348,43 @@ Engine::Routine GXGameBoard::WaitForSecondsOrSkip(float seconds) {
 
 // ---- line clear -------------------------------------------------------------------------------------
 
+void GXGameBoard::SetLineClearVFXPositions(float elapsed, int col, int row, int i, const EffectArray& leftFX,
+                                           const EffectArray& rightFX, const EffectArray& upFX,
+                                           const EffectArray& downFX, int vWidth, int hHeight) const {
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    const float f = elapsed / LINE_CLEAR_DELAY;
+    const auto place = [&](const Engine::Ref<Engine::GameObject>& copy, float x, float y) {
+        if (!copy) {
+            return;
+        }
+        Engine::Vector3 at{x, y, 0};
+        if (effects) at = effects->GetUIParticleCamPos(at);
+        copy->transform()->SetPosition(at);
+    };
+    const auto between = [f](float from, float to) { return from + (to - from) * f; };
+    for (std::size_t j = 0; j < leftFX.size(); ++j) {
+        place(leftFX[j], between(GetWorldBlockX(col - i), GetWorldBlockX(col - i - 1)),
+              GetWorldBlockY(row + int(j) - hHeight));
+    }
+    for (std::size_t j = 0; j < rightFX.size(); ++j) {
+        place(rightFX[j], between(GetWorldBlockX(col + i), GetWorldBlockX(col + i + 1)),
+              GetWorldBlockY(row + int(j) - hHeight));
+    }
+    for (std::size_t j = 0; j < upFX.size(); ++j) {
+        place(upFX[j], GetWorldBlockX(col + int(j) - vWidth),
+              between(GetWorldBlockY(row - i), GetWorldBlockY(row - i - 1)));
+    }
+    for (std::size_t j = 0; j < downFX.size(); ++j) {
+        place(downFX[j], GetWorldBlockX(col + int(j) - vWidth),
+              between(GetWorldBlockY(row + i), GetWorldBlockY(row + i + 1)));
+    }
+}
+
 // The one-way sweep of a whole column (from the top) or row (from the left). The effect's moving
 // part is carried across the line in 0.5 s and each cell goes as the part reaches its centre; with
 // no moving part, or when quiet or told to be silent, the rest of the line goes at once, so a
-// power-up always clears the line it was paid for.
+// power-up always clears the line it was paid for (none of the game's own effects has that part,
+// so a sweep that waited for one would take nothing).
 Engine::Routine GXGameBoard::SweepLine(bool column, int col, int row, Engine::Ref<Engine::GameObject> mainEffect,
                                        bool quiet, std::shared_ptr<GemMatch> match) {
     PZGame* driver = Driver();
@@ -382,17 +450,25 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
     }
     Engine::Ref<PZGameBlock> block = gridCell->block;
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
-    // A fired piece of this board carries no destroy effect of its own: without an override only a
-    // named kind takes the shared art's.
+    if (level && level->isPowerGemTriggered) {
+        co_return;
+    }
+    // A piece's own clear runs the piece's destroy effect along the line, and the piece itself then
+    // goes without it.
     Engine::Ref<Engine::GameObject> effectTemplate;
     if (!silent) {
         if (vfxPrefabOverride) {
             effectTemplate = vfxPrefabOverride;
-        } else if (powerEffectType != PET::None && SharedSpritesHolderGX::HasInstance()) {
+        } else if (powerEffectType == PET::None) {
+            effectTemplate = block ? block->destroyFxPrefab : Engine::Ref<Engine::GameObject>{};
+        } else if (SharedSpritesHolderGX::HasInstance()) {
             if (const auto* entry = SharedSpritesHolderGX::Instance()->GetPowerEffectVfx(int(powerEffectType))) {
                 effectTemplate = entry->destroyVfx;
             }
         }
+    }
+    if (powerEffectType == PET::None && block) {
+        block->destroyFxPrefab.Reset();
     }
     PET type = powerEffectType;
     if (type == PET::None) {
@@ -423,38 +499,34 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
     for (int i = 0; i < count; ++i) {
         LineStep(counts, col, row, i, [&](int k, int r, DT) { driver->AddToGemMatch(k, r, match.get()); });
     }
-    // Upward copies linger longer than those running down or sideways; every copy starts on the
-    // clear's own cell.
-    std::vector<std::pair<Engine::Ref<Engine::GameObject>, float>> copies;
+    // Upward copies linger longer than those running down or sideways.
+    EffectArray leftFX, rightFX, upFX, downFX;
     if (effectTemplate && !Quiet(silent)) {
         if ((type == PET::ClearCross || type == PET::ClearCross3x3) && block) {
             SpawnTriggerProp(PET::ClearCross3x3, block.Get());
         }
-        const auto spawnArray = [&](int length, bool acrossColumns, float lifetime) {
-            ParticleCanvasController* canvas =
-                ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
-            const BattleVFXController* effects =
-                BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+        ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+        const auto spawnArray = [&](EffectArray& into, int length) {
             for (int j = 0; j < length && canvas; ++j) {
-                Engine::GameObject* copy = canvas->SpawnVFX(effectTemplate.Get());
-                if (!copy) {
-                    continue;
+                if (Engine::GameObject* copy = canvas->SpawnVFX(effectTemplate.Get())) {
+                    into.emplace_back(copy);
                 }
-                const int k = acrossColumns ? col + j - counts.vWidth : col;
-                const int r = acrossColumns ? row : row + j - counts.hHeight;
-                Engine::Vector3 at{GetWorldBlockX(k), GetWorldBlockY(r), 0};
-                if (effects) at = effects->GetUIParticleCamPos(at);
-                copy->transform()->SetPosition(at);
-                copies.emplace_back(Engine::Ref<Engine::GameObject>(copy), lifetime);
             }
         };
         if (type == PET::ClearVertical) {
-            if (counts.above > 0) spawnArray(2 * counts.vWidth + 1, true, 2.0f);
-            if (counts.below > 0) spawnArray(2 * counts.vWidth + 1, true, 1.5f);
+            if (counts.above > 0) spawnArray(upFX, 2 * counts.vWidth + 1);
+            if (counts.below > 0) spawnArray(downFX, 2 * counts.vWidth + 1);
         } else if (type == PET::ClearHorizontal) {
-            if (counts.left > 0) spawnArray(2 * counts.hHeight + 1, false, 1.5f);
-            if (counts.right > 0) spawnArray(2 * counts.hHeight + 1, false, 1.5f);
+            if (counts.left > 0) spawnArray(leftFX, 2 * counts.hHeight + 1);
+            if (counts.right > 0) spawnArray(rightFX, 2 * counts.hHeight + 1);
         }
+        SetLineClearVFXPositions(0, col, row, 0, leftFX, rightFX, upFX, downFX, counts.vWidth, counts.hHeight);
+    }
+    // The first copy made leads a one-way sweep.
+    Engine::Ref<Engine::GameObject> mainEffect;
+    for (const EffectArray* a : {&upFX, &downFX, &leftFX, &rightFX}) {
+        if (!mainEffect && !a->empty()) mainEffect = a->front();
     }
     std::vector<PZGameGridCell*> used;
     if (!uniDirectional) {
@@ -471,17 +543,18 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
         if (!Quiet(silent)) {
             co_await WaitForSecondsOrSkip(0.5f);
         }
-        co_await SweepLine(type == PET::ClearVertical, col, row,
-                           copies.empty() ? Engine::Ref<Engine::GameObject>() : copies.front().first, Quiet(silent),
-                           match);
+        co_await SweepLine(type == PET::ClearVertical, col, row, mainEffect, Quiet(silent), match);
     }
     token.Release();
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.15f);
     }
-    for (const auto& [copy, lifetime] : copies) {
-        if (copy && Driver()) {
-            Driver()->StartRoutine(DelayedDestroy(copy, lifetime), "LineClearEffect");
+    for (const EffectArray* a : {&upFX, &downFX, &leftFX, &rightFX}) {
+        const float lifetime = a == &upFX ? 2.0f : 1.5f;
+        for (const auto& copy : *a) {
+            if (copy && Driver()) {
+                Driver()->StartRoutine(DelayedDestroy(copy, lifetime), "LineClearEffect");
+            }
         }
     }
 }
@@ -500,16 +573,23 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
     if (!MarkFired(block.Get(), powerEffectType, cell.Get())) {
         co_return;
     }
-    // The piece's looping preview ends as its clear begins.
-    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
-        shown->DestroyPowerEffectGemVfx();
-    }
     PZGame::FlightToken token(driver, true);
     const int col = cell->gridColumn, row = cell->gridRow;
-    const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+    auto* level = dynamic_cast<GXGameBlock*>(block.Get());
     const PET own = level ? level->powerEffectType : powerEffectType;
+    const GemType dominant = DominantGemType(block.Get());
     bool refused = false;
-    if (powerEffectType != PET::ClearArea5x5 && powerEffectType != PET::ClearBoard) {
+    if (powerEffectType == PET::ClearArea5x5) {
+        // The piece is out of sight while its prop plays, and goes after it.
+        block->gameObject()->SetActive(false);
+        if (level) {
+            level->ChangePowerEffectGemVfx(PET::None, {});
+        }
+    } else if (powerEffectType != PET::ClearBoard) {
+        // The piece's looping preview ends as its clear begins.
+        if (level) {
+            level->DestroyPowerEffectGemVfx();
+        }
         refused = block && !block->isDestroyed &&
                   !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
         if (refused) {
@@ -532,7 +612,20 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
             co_await Engine::NextFrame{};
         }
     }
+    // Given a board clear's kind, the piece spins as a board clear's does before its rings.
+    Engine::Ref<Engine::GameObject> spinVfx;
+    Engine::Ref<ParticleFinisher> spinParticles;
+    Engine::RoutineHandle spin;
     const float spinStart = Engine::Time::time();
+    if (powerEffectType == PET::ClearBoard && block) {
+        spinVfx = SpawnSpinPrefab(block.Get(), dominant, powerEffectType);
+        HidePicture(block.Get());
+        if (level) {
+            level->DestroyPowerEffectGemVfx();
+        }
+        spinParticles = SpawnBlenderSpinFX(block.Get(), dominant, powerEffectType);
+        spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
+    }
     const RingCounts rings = CountRings(*this, own);
     const int count = rings.Count();
     for (int i = 0; i < count; ++i) {
@@ -542,8 +635,13 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
         if (!Quiet(silent)) {
             co_await WaitSince(spinStart, SPIN_TIME);
         }
+        driver->StopRoutine(spin);
         DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        if (spinVfx) {
+            co_await BattleVFXController::PrefabFinish(spinVfx, silent, 1);
+        }
     }
+    StopSpinParticles(spinParticles);
     std::vector<PZGameGridCell*> used;
     for (int i = 0; i < count; ++i) {
         const float ringStart = Engine::Time::time();
@@ -602,6 +700,7 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
         spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), level ? level->dominantGemType : block->gemType,
                                                   int(powerEffectType), true);
     }
+    HidePicture(block.Get());
     const float spinStart = Engine::Time::time();
     std::vector<PZGameGridCell*> targets;
     std::vector<const PZGameBlock*> seen;
@@ -625,7 +724,8 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     co_await Engine::WaitForSeconds{0.4f};
     const float kGlow = effects ? effects->BlenderSpinWaitTime : 1.2f;
     // The turn colouring is switched off only while there is something to glow, and restored
-    // only when this clear switched it off.
+    // only when this clear switched it off: a clear with nothing to glow in the other side's turn
+    // must not show the board in the player's colouring.
     const bool colouringOff = !targets.empty();
     if (colouringOff) {
         driver->UpdateUserActiveTurnColor(false);
@@ -643,51 +743,33 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
         co_await BattleVFXController::PrefabFinish(spinVfx, silent, 1);
     }
     co_await Engine::WaitForSeconds{0.2f};
+    std::vector<Engine::Ref<PZGameBlock>> activeBlocks;
     for (PZGameGridCell* t : targets) {
-        if (!t->block) {
-            continue;
+        const bool handled = bool(t->block);
+        if (handled) {
+            activeBlocks.emplace_back(t->block.Get());
+            PZGameBlock* source = dynamic_cast<GXGameBlock*>(pieceCell->block.Get());
+            LineStretchDoneCallbackParam param(source, t->block.Get(), &newPowerGems, destroyType, silent, match);
+            param.activeBlocks = &activeBlocks;
+            LineStretchDoneCallback(param);
         }
-        PZGameBlock* source = pieceCell->block.Get();
-        const auto* sourceLevel = dynamic_cast<const GXGameBlock*>(source);
-        PZGameBlock* dest = t->block.Get();
-        if (sourceLevel) {
-            switch (sourceLevel->powerEffectType) {
-            case PET::ClearColor:
-                if (glows) {
-                    effects->StartRoutine(effects->PreGlowGemsDestroy(Engine::Ref<PZGameGridCell>(t), 0.3f));
-                }
-                if (dest->gridCell) {
-                    driver->DestroyBlockDirectional(nullptr, DT::ColorClear, t->gridColumn, t->gridRow, silent, match, 0,
-                                                    0);
-                }
-                break;
-            case PET::ColorIntoLineClear:
-                if (dest->respawnGemType == GemType::None) {
-                    ConvertGem(dest,
-                               RuleStream().Next(0, 100) > 50 ? GemType::Power_ClearVertical
-                                                              : GemType::Power_ClearHorizontal,
-                               destroyType);
-                    newPowerGems.emplace_back(dest);
-                }
-                break;
-            case PET::ColorIntoAreaClear:
-                if (dest->respawnGemType == GemType::None) {
-                    ConvertGem(dest, GemType::Power_ClearArea, destroyType);
-                    newPowerGems.emplace_back(dest);
-                }
-                break;
-            default: break;
-            }
+        // Every target's glow goes, with or without its block; the last one's shows before the
+        // glows are put out.
+        if (glows) {
+            effects->StartRoutine(effects->PreGlowGemsDestroy(Engine::Ref<PZGameGridCell>(t), 0.3f));
         }
-        if (!Quiet(silent)) {
+        if (handled && !Quiet(silent)) {
             co_await WaitSince(Engine::Time::time(), COLOR_CLEAR_LINE_DELAY);
         }
+    }
+    if (effects) {
+        effects->PreGlowGemsDestroyAll();
     }
     if (colouringOff) {
         driver->UpdateUserActiveTurnColor(true);
     }
-    if (glows) {
-        effects->PreGlowGemsDestroyAll();
+    while (std::any_of(activeBlocks.begin(), activeBlocks.end(), [](const auto& b) { return bool(b); })) {
+        co_await Engine::NextFrame{};
     }
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
@@ -724,8 +806,47 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
         }
         newPowerGems.erase(newPowerGems.begin());
         co_await Engine::NextFrame{};
+        if (effects) {
+            effects->PreGlowGemsDestroyAll();
+        }
     }
     token.Release();
+}
+
+void GXGameBoard::LineStretchDoneCallback(const LineStretchDoneCallbackParam& param) {
+    if (param.activeBlocks) {
+        auto& active = *param.activeBlocks;
+        active.erase(std::remove(active.begin(), active.end(), param.dest), active.end());
+    }
+    const auto* source = dynamic_cast<const GXGameBlock*>(param.source.Get());
+    PZGameBlock* dest = param.dest.Get();
+    PZGame* driver = Driver();
+    if (!source || !dest || !driver) {
+        return;
+    }
+    switch (source->powerEffectType) {
+    case PET::ClearColor:
+        if (dest->gridCell) {
+            driver->DestroyBlockDirectional(nullptr, DT::ColorClear, dest->gridCell->gridColumn,
+                                            dest->gridCell->gridRow, param.silent, param.match, 0, 0);
+        }
+        break;
+    case PET::ColorIntoLineClear:
+        if (dest->respawnGemType == GemType::None) {
+            ConvertGem(dest,
+                       RuleStream().Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal,
+                       param.destroyType);
+            if (param.newPowerGems) param.newPowerGems->emplace_back(dest);
+        }
+        break;
+    case PET::ColorIntoAreaClear:
+        if (dest->respawnGemType == GemType::None) {
+            ConvertGem(dest, GemType::Power_ClearArea, param.destroyType);
+            if (param.newPowerGems) param.newPowerGems->emplace_back(dest);
+        }
+        break;
+    default: break;
+    }
 }
 
 // ---- spin -------------------------------------------------------------------------------------------
@@ -759,6 +880,26 @@ Engine::Routine GXGameBoard::SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bo
 
 // ---- board clear --------------------------------------------------------------------------------------
 
+Engine::Ref<ParticleFinisher> GXGameBoard::SpawnBlenderSpinFX(PZGameBlock* block, GemType dominantGemType,
+                                                              PowerEffectType powerEffectType) {
+    const SharedSpritesHolderGX* art = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (!art || !block) {
+        return {};
+    }
+    const Engine::GameObject* spinTemplate = powerEffectType == PET::ClearBoard && art->rainbowSpinVfx
+                                                 ? art->rainbowSpinVfx.Get()
+                                                 : art->GetColorClearSpinVfx(dominantGemType);
+    Engine::GameObject* copy = spinTemplate ? ScenicExtensions::InstantiateAsChild(block->transform(), spinTemplate) : nullptr;
+    if (!copy) {
+        return {};
+    }
+    if (auto* finisher = copy->GetComponent<ParticleFinisher>()) {
+        return Engine::Ref<ParticleFinisher>(finisher);
+    }
+    Destroy(copy);
+    return {};
+}
+
 Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent,
                                                         std::shared_ptr<GemMatch> match, int matchIndex,
                                                         BlockDestroyedCallback callback, DestroyType destroyType,
@@ -777,12 +918,12 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     }
     PZGame::FlightToken token(driver, true);
     BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
-    Engine::Ref<Engine::GameObject> spinVfx;
-    if (effects) {
-        const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
-        const GemType dominant = level && level->dominantGemType != GemType::None ? level->dominantGemType : block->gemType;
-        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), dominant, int(powerEffectType), true);
-    }
+    const GemType dominant = DominantGemType(block.Get());
+    Engine::Ref<Engine::GameObject> spinVfx = SpawnSpinPrefab(block.Get(), dominant, powerEffectType);
+    HidePicture(block.Get());
+    // The spin's particles play on the piece; a spin effect without a finisher leaves none.
+    Engine::Ref<ParticleFinisher> spinParticles = SpawnBlenderSpinFX(block.Get(), dominant, powerEffectType);
+    Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
     const float spinStart = Engine::Time::time();
     const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
     const bool glows = effects && !Quiet(silent);
@@ -797,24 +938,6 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         effects->StartRoutine(effects->TargetGemsPreglowCo(GlowList(all), 1.5f, Engine::Vector3{0, 0, 0}));
         effects->StartRoutine(effects->LineVFXToRandomTargetsForBoardClear(GlowList(all), CanvasPosition(block.Get())));
     }
-    // The spin's particles play on the piece; a spin effect without a finisher leaves none.
-    Engine::Ref<ParticleFinisher> spinParticles;
-    if (const SharedSpritesHolderGX* art = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr) {
-        const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
-        const GemType dominant = level && level->dominantGemType != GemType::None ? level->dominantGemType : block->gemType;
-        const Engine::GameObject* spinTemplate = powerEffectType == PET::ClearBoard && art->rainbowSpinVfx
-                                                     ? art->rainbowSpinVfx.Get()
-                                                     : art->GetColorClearSpinVfx(dominant);
-        if (spinTemplate) {
-            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(block->transform(), spinTemplate);
-            if (auto* finisher = copy ? copy->GetComponent<ParticleFinisher>() : nullptr) {
-                spinParticles.Reset(finisher);
-            } else if (copy) {
-                Destroy(copy);
-            }
-        }
-    }
-    Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
     }
@@ -865,16 +988,14 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
         co_await Engine::NextFrame{};
     }
-    if (spinParticles) {
-        spinParticles->StopParticles();
-    }
+    StopSpinParticles(spinParticles);
     if (spinVfx) {
         if (Engine::Transform* fade = spinVfx->transform()->Find("FadeBG")) {
             Destroy(fade->gameObject());
         }
         Destroy(spinVfx.Get(), 1.0f);
     }
-    if (glows) {
+    if (effects) {
         effects->PreGlowGemsDestroyAll();
     }
     co_await Engine::WaitForSeconds{0.85f};
