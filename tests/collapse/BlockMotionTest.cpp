@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
@@ -271,11 +272,11 @@ TEST(BlockMotion, SpringsSquashTheBlockAndAFallPastItsWaypointIsCaughtUp) {
     block->ySpring->SetPosition(0.005f);
     world.Step();
     EXPECT_FLOAT_EQ(block->transform()->localScale().y, 1.0f) << "a spring at rest leaves the scale";
-    // A block below its next waypoint is put on it.
+    // A block below its next waypoint is put on it (the frame's step alone, the fall's fixed step
+    // not taken).
     block->fallWaypoints = {{{0, 100}, {0, 50}}};
-    block->initialFallDelay = 10;
     block->transform()->SetLocalPosition({0, 20, 0});
-    world.Step();
+    block->Update();
     EXPECT_FLOAT_EQ(block->transform()->localPosition().y, 50);
 }
 
@@ -374,6 +375,117 @@ TEST(BlockMotion, ABlockOverSeveralCellsSitsOnTheCentreOfItsCells) {
         EXPECT_FLOAT_EQ(offset.y, c.y) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(offset.z, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each arrival of a move repaints the block: a block swapped out and straight back (two
+// destinations) shows the turn that passed on its way at its first arrival, not only at its last.
+TEST(BlockMotion, EveryArrivalOfAMoveRepaintsTheBlock) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    Engine::Image* image = red->gameObject()->AddComponent<Engine::Image>();
+    red->SetupSprite();
+    const float lit = image->color().r;
+    board->MoveBlockTo(red, board->GetGridCell(1, 0), 0.16f);
+    board->MoveBlockTo(red, board->GetGridCell(0, 0), 0.16f);
+    ASSERT_EQ(red->destinations.size(), 2u);
+    board->IsUserActiveTurn = false;
+    int steps = 0;
+    while (red->destinations.size() == 2 && steps++ < 100) {
+        red->StepFall(0.02f);
+    }
+    ASSERT_EQ(red->destinations.size(), 1u);
+    EXPECT_NEAR(image->color().r, lit * 0.3f, 1e-4f) << "repainted at the first arrival";
+    board->IsUserActiveTurn = true;
+    while (red->IsMoving() && steps++ < 200) {
+        red->StepFall(0.02f);
+    }
+    EXPECT_FALSE(red->IsMoving());
+    EXPECT_NEAR(image->color().r, lit, 1e-4f) << "and at the last";
+}
+
+// A block dropped into a faded cell is painted faded as it changes cells, before any frame.
+TEST(BlockMotion, ABlockDroppedIntoAFadedCellTakesItsFadeAtOnce) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    Engine::Image* image = red->gameObject()->AddComponent<Engine::Image>();
+    red->SetupSprite();
+    const float lit = image->color().r;
+    board->GetGridCell(0, 2)->SetFaded(true);
+    ASSERT_TRUE(board->DropBlock(0, 0, false));
+    ASSERT_EQ(red->gridCell.Get(), board->GetGridCell(0, 2));
+    EXPECT_TRUE(red->IsDropping());
+    EXPECT_NEAR(image->color().r, lit * 0.4f, 1e-4f);
+}
+
+// The destination callback is raised once, with the block, when its last waypoint is reached; a
+// silent fall raises none.
+TEST(BlockMotion, TheLastLandingRaisesTheDestinationCallbackOnce) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    for (bool silent : {false, true}) {
+        PZGameBlock* block = LooseBlock(0, 100);
+        std::vector<PZGameBlock*> reached;
+        block->destinationReachedCallback = [&reached](PZGameBlock* b) { reached.push_back(b); };
+        block->FallTo(Engine::Vector3{0, 60, 0}, silent, 0);
+        block->FallTo(Engine::Vector3{0, 0, 0}, silent, 0);
+        for (int steps = 0; block->IsDropping() && steps < 200; ++steps) {
+            block->StepFall(0.02f);
+            if (block->fallWaypoints.size() == 1) {
+                EXPECT_TRUE(reached.empty()) << "not at the first waypoint";
+            }
+        }
+        EXPECT_FALSE(block->IsDropping());
+        EXPECT_EQ(reached, silent ? std::vector<PZGameBlock*>{} : std::vector<PZGameBlock*>{block}) << silent;
+        EXPECT_EQ(block->landings, silent ? 0 : 1);
+    }
+}
+
+// While a block waits to fall its frame step does nothing (no squash); once the wait is over the
+// springs show again.
+TEST(BlockMotion, AWaitingBlockTakesNoFrameStep) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->ySpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->ySpring->SetPosition(1);
+    block->ySpring->springConstant = 0;
+    block->ySpring->springDampening = 1;
+    block->SetInitialFallDelay(10);
+    world.Step();
+    EXPECT_FLOAT_EQ(block->transform()->localScale().y, 1.0f) << "no squash while waiting";
+    block->SetInitialFallDelay(0);
+    world.Step();
+    EXPECT_NEAR(block->transform()->localScale().y, 0.95f, 1e-3f);
+}
+
+// The main picture below the block returns to its resting scale each frame; a picture on the
+// block's own object keeps the block's squash.
+TEST(BlockMotion, TheMainPictureReturnsToItsRestingScale) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    Engine::GameObject* picture = Engine::GameObject::Create("Picture", block->transform());
+    picture->AddComponent<Engine::Image>();
+    block->origImageScale = {0.8f, 0.8f, 1};
+    picture->transform()->SetLocalScale({1.3f, 1.3f, 1});
+    world.Step();
+    EXPECT_FLOAT_EQ(picture->transform()->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(picture->transform()->localScale().y, 0.8f);
+
+    PZGameBlock* own = LooseBlock(0, 0);
+    own->gameObject()->AddComponent<Engine::Image>();
+    own->ySpring = own->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    own->ySpring->SetPosition(1);
+    own->ySpring->springConstant = 0;
+    own->ySpring->springDampening = 1;
+    world.Step();
+    EXPECT_NEAR(own->transform()->localScale().y, 0.95f, 1e-3f);
 }
 
 } // namespace

@@ -215,4 +215,70 @@ TEST(MovingObstacles, TheEndOfTurnPassDrivesEveryBlockUntilItIsDone) {
     EXPECT_FALSE(board->ProcessNextCountdownGem(nullptr)) << "nothing acts between turns";
 }
 
+// A spawned block starts in its spawner's cell, its position saved there with whatever it had
+// queued dropped, and flies to its own cell at 0.3: a silent driver lands a jelly's flight in one
+// step and puts a pump's block there at once.
+TEST(MovingObstacles, ASpawnedBlockFliesHomeFromItsSpawner) {
+    struct Case {
+        const char* name;
+        bool pump;
+        bool silent;
+        bool flies;
+    };
+    const Case cases[] = {
+        {"jelly", false, false, true},
+        {"silent jelly", false, true, true},
+        {"pump", true, false, true},
+        {"silent pump", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("PZGame")->AddComponent<PZGame>()->ForceSilent = c.silent;
+        PZGameBoard* board = CollapseTest::BoardFromPicture(".R./.../...");
+        auto* spawnTemplate = Engine::GameObject::Create("Obstacle_Goo")->AddComponent<PZGameBlockObstacle>();
+        spawnTemplate->destinations = {{999, 999}};
+        PZGameBlockSpawningObstacle* spawner = nullptr;
+        if (c.pump) {
+            spawner = CollapseTest::PlaceObstacle<PZGameBlockObstaclePump>(board, 1, 1, 3);
+        } else {
+            spawner = CollapseTest::PlaceObstacle<PZGameBlockSpawningObstacleJelly>(board, 1, 1, 1);
+            PZGameBlockSpawningObstacleJelly::jellyCount = 0;
+        }
+        ASSERT_NE(spawner, nullptr) << c.name;
+        spawner->blockToSpawn = spawnTemplate;
+        if (c.pump) {
+            spawner->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, true);
+        } else {
+            EXPECT_TRUE(spawner->DoSpawnBlock());
+        }
+        PZGameBlock* spawned = nullptr;
+        for (const auto& cell : board->gridCells) {
+            if (cell && cell->block && cell->block.Get() != spawner &&
+                cell->block->gemType == GXProto::GemType::Obstacle) {
+                spawned = cell->block.Get();
+            }
+        }
+        ASSERT_NE(spawned, nullptr) << c.name;
+        const Engine::Vector3 from = spawner->gridCell->transform()->position();
+        const Engine::Vector3 home = spawned->gridCell->transform()->position();
+        EXPECT_EQ(spawned->origPos.x, from.x) << c.name;
+        EXPECT_EQ(spawned->origPos.y, from.y) << c.name;
+        EXPECT_EQ(spawned->IsMoving(), c.flies) << c.name;
+        if (c.flies) {
+            ASSERT_EQ(spawned->destinations.size(), 1u)
+                << c.name << ": the template's leftover move is dropped";
+            EXPECT_FLOAT_EQ(spawned->SPEED, 0.3f) << c.name;
+            EXPECT_FLOAT_EQ(spawned->EPSILON, 0.2f) << c.name;
+            spawned->StepFall(0.02f);
+            EXPECT_EQ(spawned->IsMoving(), !c.silent) << c.name;
+            for (int n = 0; n < 100 && spawned->IsMoving(); ++n) {
+                spawned->StepFall(0.02f);
+            }
+        }
+        EXPECT_FALSE(spawned->IsMoving()) << c.name;
+        EXPECT_FLOAT_EQ(spawned->transform()->position().x, home.x) << c.name;
+        EXPECT_FLOAT_EQ(spawned->transform()->position().y, home.y) << c.name;
+    }
+}
+
 } // namespace

@@ -251,9 +251,8 @@ void PZGameBlock::StepFall(float step) {
         if (forceSilent || (std::abs(p.x - to.x) <= EPSILON && std::abs(p.y - to.y) <= EPSILON)) {
             transform()->SetLocalPosition({to.x, to.y, p.z});
             destinations.erase(destinations.begin());
-            if (destinations.empty() && fallWaypoints.empty()) {
-                OnBlockMoved();
-            }
+            // Every arrival: the block is repainted where it now stands.
+            OnBlockMoved();
         }
     }
 }
@@ -269,7 +268,6 @@ void PZGameBlock::Land() {
         return;
     }
     Bounce();
-    OnBlockMoved();
     PZGameBoard* board = PZGameBoard::Instance();
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (board) {
@@ -279,6 +277,12 @@ void PZGameBlock::Land() {
             OrvCore::OrvSoundPlayer::PlaySound(board->gameObject(), driver->gemBounceSound, false, false, false,
                                                lastLandingPitch, 20, 1.0f);
         }
+    }
+    OnBlockMoved();
+    if (destinationReachedCallback) {
+        // A copy: the callback may clear or replace itself.
+        const DestinationReachedCallback callback = destinationReachedCallback;
+        callback(this);
     }
 }
 
@@ -308,15 +312,24 @@ void PZGameBlock::CancelDrag(bool resetSprings) {
     Engine::SetResting(*this, false);
     SetupSprite();
     if (resetSprings) {
-        for (OrvCore::OrvSpring* spring : {xSpring.Get(), ySpring.Get()}) {
-            if (spring) {
-                spring->Reset();
-            }
-        }
-        bounceStartTime = -1;
-        shakeXStartTime = -1;
-        shakeRotateStartTime = -1;
+        ResetSprings();
     }
+}
+
+void PZGameBlock::ResetSprings() {
+    for (OrvCore::OrvSpring* spring : {xSpring.Get(), ySpring.Get()}) {
+        if (spring) {
+            spring->Reset();
+        }
+    }
+    bounceStartTime = -1;
+    shakeXStartTime = -1;
+    shakeRotateStartTime = -1;
+}
+
+void PZGameBlock::SetSpriteColorOverride(std::optional<Engine::Color> colour) {
+    spriteColorOverride = colour.value_or(Engine::Color::white());
+    UpdateSpriteColor();
 }
 
 void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
@@ -334,6 +347,12 @@ void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
     Engine::SetResting(*this, false);
 }
 
+void PZGameBlock::SavePosition() {
+    fallWaypoints.clear();
+    destinations.clear();
+    origPos = transform()->position();
+}
+
 bool PZGameBlock::IsMoving() const { return gameObject()->activeInHierarchy() && !destinations.empty(); }
 
 bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks) {
@@ -347,7 +366,7 @@ bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBl
             Engine::Object::Destroy(other->gameObject());
             newcell->SetBlock(nullptr);
         } else {
-            // Two blocks in one cell would leave one of them in a cell that does not hold it.
+            // Refused, not moved on: the other block would be left bound to a cell that no longer holds it.
             Engine::Debug::LogWarning("a block (" + gameObject()->name + ") is being moved to an occupied grid cell (" +
                                       newcell->GetGridCellString() + ", occupied by " + other->gameObject()->name +
                                       " " + (other->gridCell ? other->gridCell->GetGridCellString() : "none") +
@@ -380,6 +399,8 @@ bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBl
         const Engine::Vector3 d1 = parent ? parent->InverseTransformPoint(world[i].second) : world[i].second;
         fallWaypoints[i] = {{s1.x, s1.y}, {d1.x, d1.y}};
     }
+    // The new cell's fade and highlight show at once.
+    SetupSprite();
     return true;
 }
 

@@ -113,6 +113,10 @@ public:
     void SetColorOverride(std::optional<GemType> value);
     // A tint over the picture's colour (white: none); a host sets it and sets the sprite up again.
     Engine::Color spriteColorOverride = Engine::Color::white();
+    // Stores the tint over the picture (none: white) and repaints.
+    void SetSpriteColorOverride(std::optional<Engine::Color> colour);
+    // Repaints the tint (the picture's set-up paints it).
+    void UpdateSpriteColor() { SetupSprite(); }
     // From the anchor cell's centre to the centre of the cells the block covers (0 for one cell).
     Engine::Vector3 GetPositionOffset() const;
 
@@ -142,6 +146,12 @@ public:
     // screen. A cell held by another block is refused (logged) unless that block is a
     // placeholder or destroyExistingBlocks; false when refused.
     bool MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBlocks);
+    // Drops the queued falls and moves and takes the block's world position as its origin.
+    void SavePosition();
+    Engine::Vector3 origPos{0, 0, 0};
+    // Raised with the block once its last fall waypoint is reached (not for a silent fall).
+    using DestinationReachedCallback = std::function<void(PZGameBlock*)>;
+    DestinationReachedCallback destinationReachedCallback;
     std::vector<Engine::Vector2> destinations;
     float SPEED = 0.16f;
     float EPSILON = 0.08f;
@@ -171,6 +181,8 @@ public:
     // Held under a finger: the springs pull (20) until let go or the drag is cancelled.
     void SetHeld(bool value);
     void CancelDrag(bool resetSprings);
+    // Both springs back at rest and every shake stopped.
+    void ResetSprings();
     bool held = false;
     float xSpringForce = 0;
     float ySpringForce = 0;
@@ -295,6 +307,8 @@ public:
     virtual void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset);
     Engine::Vector3 origScale{1, 1, 1};
     Engine::Vector3 currScale{0, 0, 0};
+    // The main picture's resting scale, put back every frame.
+    Engine::Vector3 origImageScale{1, 1, 1};
     bool disableBounce = false;
     int Points = 0;
     bool isDestroyed = false;

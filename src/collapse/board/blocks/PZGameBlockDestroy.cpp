@@ -273,6 +273,10 @@ void PZGameBlock::ShowInvalidClick() {
 
 
 void PZGameBlock::Update() {
+    // A block waiting to fall stays as it is, hidden, until its wait is over.
+    if (initialFallDelay > 0) {
+        return;
+    }
     // Squash on the springs (a landing, a held block).
     if (!disableBounce && (xSpring || ySpring)) {
         const float x = xSpring ? xSpring->GetPosition() : 0;
@@ -292,6 +296,12 @@ void PZGameBlock::Update() {
         if (!(board && board->IsDroppingBlocks()) && p.y < fallWaypoints.front().dest.y) {
             transform()->SetLocalPosition({fallWaypoints.front().dest.x, fallWaypoints.front().dest.y, p.z});
         }
+    }
+    // The main picture (the block's own, else the first below it) returns to its resting scale;
+    // one on the block's own object is left alone: its scale is the block's (the squash, a shrink).
+    if (Engine::Image* image = GetComponentInChildren<Engine::Image>(true);
+        image && image->transform() != transform() && !(image->transform()->localScale() == origImageScale)) {
+        image->transform()->SetLocalScale(origImageScale);
     }
     // The hint shine runs on the level's clock; the picture follows it, once more when it ends.
     const float shineT = Engine::Time::timeSinceLevelLoad() - hintShineStartTime;

@@ -144,13 +144,14 @@ bool PZGameBlockSpawningObstacle::Prohibited() const {
     return false;
 }
 
-PZGameBlock* PZGameBlockSpawningObstacle::SpawnInto(PZGameGridCell* cell) {
+PZGameBlock* PZGameBlockSpawningObstacle::SpawnInto(PZGameGridCell* cell, float speed) {
     PZGameBlock* spawned = cell->SpawnBlock(blockToSpawn.Get(), false);
     if (spawned && gridCell) {
         // Flies out of this obstacle's cell into its own.
         const Engine::Vector3 home = cell->transform()->position() + spawned->GetPositionOffset();
         spawned->transform()->SetPosition(gridCell->transform()->position());
-        spawned->MoveTo(home, Silent() ? -1.0f : 0.3f, 0.2f);
+        spawned->SavePosition();
+        spawned->MoveTo(home, speed, 0.2f);
     }
     return spawned;
 }
@@ -161,7 +162,8 @@ bool PZGameBlockSpawningObstacle::DoSpawnBlock() {
         if (!candidates.empty()) {
             PZGameGridCell* target = candidates[std::size_t(RuleIndex(int(candidates.size())))];
             targets = {Engine::Ref<PZGameGridCell>(target)};
-            if (SpawnInto(target) && gridCell) {
+            // A silent driver lands the flight in one step.
+            if (SpawnInto(target, 0.3f) && gridCell) {
                 OnBlockSpawned(target);
             }
         }
@@ -215,7 +217,7 @@ bool PZGameBlockObstaclePump::OnObstacleDamage(DestroyType, GemType, bool) {
         if (!candidates.empty()) {
             ShuffleInPlace(candidates);
             PZGameGridCell* target = candidates[std::size_t(RuleIndex(int(candidates.size())))];
-            if (SpawnInto(target) && gridCell) {
+            if (SpawnInto(target, Silent() ? -1.0f : 0.3f) && gridCell) {
                 OnBlockSpawned(target);
             }
         }

@@ -55,12 +55,35 @@ public:
 protected:
     // Whether the board's spawn limits prohibit the template.
     bool Prohibited() const;
-    // The template spawned in the cell, flown there from this obstacle's cell.
-    PZGameBlock* SpawnInto(PZGameGridCell* cell);
+    // The template spawned in the cell, flown there from this obstacle's cell at speed (0 or
+    // below: there at once).
+    PZGameBlock* SpawnInto(PZGameGridCell* cell, float speed);
 };
 
 class PZGameBlockSpawningObstacleJelly : public PZGameBlockSpawningObstacle {
 public:
+    // The directions in which a jelly touches another (Up 1, Down 2, Right 4, Left 8); None
+    // without a cell. Held for templates.
+    enum class JellyConnectionType {
+        None = -1,
+        Unconnected = 0,
+        Up = 1,
+        Down = 2,
+        UpDown = 3,
+        Right = 4,
+        RightUp = 5,
+        RightDown = 6,
+        RightUpDown = 7,
+        Left = 8,
+        LeftUp = 9,
+        LeftDown = 10,
+        LeftUpDown = 11,
+        LeftRight = 12,
+        LeftRightUp = 13,
+        LeftRightDown = 14,
+        LeftRightUpDown = 15,
+    };
+
     // Blocks spawned by jellies this turn, for every jelly.
     static int jellyCount;
 

@@ -2,6 +2,7 @@
 // converting colour gems through the board's "ConvertGemsToObstacles" power script.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,10 +243,10 @@ void BattleGameVRN::UpdateLockedGem(GXProto::PZGameBlock* block, const GXProto::
     if (!board || !block) {
         return;
     }
-    const Engine::Color tint = board->IsColorLocked(block->gemType, &locks) ? kLockedTint : Engine::Color::white();
+    const bool locked = board->IsColorLocked(block->gemType, &locks);
+    const Engine::Color tint = locked ? kLockedTint : Engine::Color::white();
     const Engine::Color was = block->spriteColorOverride;
     if (tint.r != was.r || tint.g != was.g || tint.b != was.b || tint.a != was.a) {
-        block->spriteColorOverride = tint;
-        block->SetupSprite();
+        block->SetSpriteColorOverride(locked ? std::optional<Engine::Color>(kLockedTint) : std::nullopt);
     }
 }
