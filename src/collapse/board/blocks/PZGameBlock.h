@@ -94,6 +94,8 @@ public:
     int gridHeight = 1;
     // The anchor cell.
     Engine::Ref<PZGameGridCell> gridCell;
+    // Only the reference: the cells are not told.
+    void SetGridCell(PZGameGridCell* cell);
     // The gem row the block was set up from (empty: none).
     std::string gemID;
     // The counter at spawn: every piece counts once on the board (a negative value makes it
@@ -195,6 +197,12 @@ public:
     void Unselect(int matchCount);
     bool selected = false;
     void OnBlockClicked() {}
+    // A mark the board may set on the block.
+    bool done = false;
+    bool Done() const { return done; }
+    void SetDone(bool value) { done = value; }
+    // A slot the block offers for its goal picture (nothing here reads it).
+    std::shared_ptr<Engine::Sprite> objectiveSprite;
     // The two square sizes of the picture (and of the modifier and mask pictures when the block has
     // them): the small one while use is true.
     void UpdateGemSize(bool use);

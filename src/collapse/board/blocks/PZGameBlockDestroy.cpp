@@ -228,6 +228,8 @@ void PZGameBlock::FixSpriteAspect() {
     }
 }
 
+void PZGameBlock::SetGridCell(PZGameGridCell* cell) { gridCell = cell; }
+
 void PZGameBlock::Select(int) {
     selected = true;
     SetupSprite();
