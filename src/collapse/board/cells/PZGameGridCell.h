@@ -198,6 +198,12 @@ public:
     virtual void OnEndTurn(bool) {}
     // The group (a rotator, say) whose rectangle holds this cell, the group's own cell included.
     Engine::Ref<PZGameGridCell> gridCellGroup;
+    void SetGridCellGroup(PZGameGridCell* group) { gridCellGroup = group; }
+    // A cell always takes input; its main picture is the tile image, else the centre piece.
+    bool AllowInput() const { return true; }
+    Engine::Image* mainImage() const { return tileImage ? tileImage.Get() : centerSprite.Get(); }
+    // The plain cell's colour never changes.
+    void UpdateColor() {}
     bool destroyedByDestroyedBlock = false;
     bool destroyedByAdjacentMatches_Orthogonal = false;
     bool destroyedByAdjacentMatches_Diagonal = false;
