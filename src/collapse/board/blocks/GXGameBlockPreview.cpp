@@ -106,7 +106,8 @@ void GXGameBlock::UpdateSpriteMask(Engine::GameObject* vfx) {
     if (vfxMaskSprite) {
         if (!IsZero(vfxMaskSpriteScale)) previewMask_->transform()->SetLocalScale(vfxMaskSpriteScale);
         if (!IsZero(vfxMaskSpriteOffset)) previewMask_->transform()->SetLocalPosition(vfxMaskSpriteOffset);
-    } else if (translationRoot && !IsZero(translationRoot->localPosition())) {
+    } else if (translationRoot && !TranslationRootIsBlock() && !IsZero(translationRoot->localPosition())) {
+        // (the block's own place in its cell is no offset of its picture)
         previewMask_->transform()->SetLocalPosition(translationRoot->localPosition());
     }
 }

@@ -29,7 +29,8 @@ void PZGameBlock::ChangeGemType(GemType newType) {
     const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
     if (const PZGameBlock* shape = holder ? holder->GetGemPrefab(gemType, true) : nullptr; shape && shape != this) {
         spriteOffset = shape->translationRoot ? shape->translationRoot->localPosition() : shape->spriteOffset;
-        if (translationRoot) {
+        // The block's own transform is placed by its cell, not by the template's offset.
+        if (translationRoot && !TranslationRootIsBlock()) {
             translationRoot->SetLocalPosition({spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
         }
         const Engine::Image* theirs = shape->gameObject()->GetComponent<Engine::Image>();
@@ -39,6 +40,7 @@ void PZGameBlock::ChangeGemType(GemType newType) {
         if (from && to && from != to) {
             to->SetSizeDelta(from->sizeDelta());
             to->SetAnchoredPosition(from->anchoredPosition());
+            origImageRect = to->rect();
         }
     }
     // The new kind's points and picture: a gem turned into a power piece scores as one.

@@ -94,6 +94,8 @@ public:
     int gridHeight = 1;
     // The anchor cell.
     Engine::Ref<PZGameGridCell> gridCell;
+    // Only the reference: the cells are not told.
+    void SetGridCell(PZGameGridCell* cell);
     // The gem row the block was set up from (empty: none).
     std::string gemID;
     // The counter at spawn: every piece counts once on the board (a negative value makes it
@@ -190,6 +192,29 @@ public:
     float lastLandingPitch = 0;
 
     // ---- picture ------------------------------------------------------------------------------
+    // Creation: the picture's holder (the block itself when the template names none) and its
+    // rest, the modifier picture put away, the picture's measures and the block's scale.
+    void Awake() override;
+    // First active: the side's colour, the tint and labels, and a clean-up on every effect below.
+    void Start() override;
+    void SaveScale() { origScale = transform()->localScale(); }
+    // Fits the picture into origImageRect at its sprite's aspect (not with dontFixSpriteAspect).
+    void FixSpriteAspect();
+    bool dontFixSpriteAspect = false;
+    Engine::Vector3 origImageScale{1, 1, 1};
+    Engine::Vector3 origImageEulerAngles{0, 0, 0};
+    Engine::Rect origImageRect;
+    // The drag input's marks: the picture is painted again (the count says nothing here).
+    void Select(int matchCount);
+    void Unselect(int matchCount);
+    bool selected = false;
+    void OnBlockClicked() {}
+    // A mark the board may set on the block.
+    bool done = false;
+    bool Done() const { return done; }
+    void SetDone(bool value) { done = value; }
+    // A slot the block offers for its goal picture (nothing here reads it).
+    std::shared_ptr<Engine::Sprite> objectiveSprite;
     // The two square sizes of the picture (and of the modifier and mask pictures when the block has
     // them): the small one while use is true.
     void UpdateGemSize(bool use);
@@ -197,6 +222,7 @@ public:
     float OriginalSpriteSize = 64;
     Engine::Ref<Engine::Image> modifierImage;
     Engine::Ref<Engine::Image> gemFXMaskImage;
+    std::shared_ptr<Engine::Sprite> gemFXMaskSprite;
     // The block's scale times its picture's (the picture on the block's own object counts once).
     Engine::Vector3 GetSpriteScale() const;
     // The world centre of the first rectangle on the block or below it; else the block's position.
@@ -324,9 +350,10 @@ public:
     float sortValue = 0;
 
     // ---- shakes --------------------------------------------------------------------------------
-    // The picture's holder that shakes (none: the shakes keep their time but move nothing, so
-    // they never fight the block's own falls and moves).
+    // The picture's holder that shakes (the block's own transform unless the template names a
+    // child). On the block itself a shake rides on the place its falls and moves give it.
     Engine::Ref<Engine::Transform> translationRoot;
+    bool TranslationRootIsBlock() const { return translationRoot.Get() == transform(); }
     // Where the translation root rests.
     Engine::Vector3 spriteOffset{0, 0, 0};
     float shakeXStartTime = -1;
@@ -428,6 +455,12 @@ protected:
 private:
     // Set while SetColorOverride takes the block's own type again (no conversion to tell).
     bool reapplyingGemType_ = false;
+    // A shake on the block's own transform: where it rests and what was last written.
+    bool shakingOwnTransform_ = false;
+    Engine::Vector3 shakeRest_{0, 0, 0};
+    Engine::Vector3 shakeWritten_{0, 0, 0};
+    Engine::Vector2 shakeOffset_{0, 0};
+    void StepShakesOnBlock(float x, float y, float angle, bool rotating);
 };
 
 } // namespace GXProto

@@ -12,6 +12,7 @@
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/EffectCleanup.h"
 #include "content/fx/FXComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -20,6 +21,7 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "core/OrvUtils.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -174,6 +176,15 @@ void PZGameBlock::SetupSprite() {
             }
         }
     }
+    // A picture holder of its own rests at its offset; the block itself stays where it is put.
+    if (translationRoot && !TranslationRootIsBlock()) {
+        translationRoot->SetLocalPosition(
+            {spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
+    }
+    FixSpriteAspect();
+    if (gemFXMaskImage) {
+        gemFXMaskImage->SetSprite(gemFXMaskSprite);
+    }
     const PZGameBoard* board = PZGameBoard::Instance();
     const float brightness = (!board || board->IsUserActiveTurn || isBeingDestroyed ? 1.0f : 0.3f) * playerTurnColorScale;
     const float fade = gridCell && gridCell->faded && !gridCell->highlighted ? 0.4f : 1.0f;
@@ -205,6 +216,59 @@ void PZGameBlock::SetupSprite() {
                               from.g * fade * spriteColorOverride.g * playerTurnColorScale,
                               from.b * fade * spriteColorOverride.b * playerTurnColorScale, from.a});
         }
+    }
+}
+
+void PZGameBlock::FixSpriteAspect() {
+    if (dontFixSpriteAspect) {
+        return;
+    }
+    if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+        OrvCore::OrvUtils::FixImageAspect(image, origImageRect, spriteFitToWidth);
+    }
+}
+
+void PZGameBlock::SetGridCell(PZGameGridCell* cell) { gridCell = cell; }
+
+void PZGameBlock::Select(int) {
+    selected = true;
+    SetupSprite();
+}
+
+void PZGameBlock::Unselect(int) {
+    selected = false;
+    SetupSprite();
+}
+
+void PZGameBlock::Awake() {
+    if (!translationRoot) {
+        translationRoot = transform();
+    }
+    const Engine::Vector3 rest = translationRoot->localPosition();
+    spriteOffset = {rest.x, rest.y, 0};
+    if (modifierImage) {
+        modifierImage->gameObject()->SetActive(false);
+        modifierImage->SetEnabled(false);
+    }
+    if (const Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+        origImageScale = image->transform()->localScale();
+        origImageEulerAngles = transform()->localEulerAngles();
+        if (const Engine::RectTransform* rect = Engine::AsRectTransform(image->transform())) {
+            origImageRect = rect->rect();
+        }
+    }
+    SaveScale();
+}
+
+void PZGameBlock::Start() {
+    if (const PZGameBoard* b = PZGameBoard::Instance()) {
+        playerTurnColorScale = b->GetPlayerTurnColorScale(-1);
+    }
+    SetupSprite();
+    UpdateGemText();
+    for (Engine::ParticleEffect* system :
+         gameObject()->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        system->gameObject()->GetOrAddComponent<VFX_ParticleCleanup>();
     }
 }
 
@@ -345,7 +409,8 @@ bool PZGameBlock::BaseHooksIdle() const {
             return false;
         }
     }
-    if (shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0 || translationRoot) {
+    if (shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0 || shakingOwnTransform_ ||
+        (translationRoot && !TranslationRootIsBlock())) {
         return false;
     }
     // The shine is over (the level's clock only goes on) and painted so.

@@ -95,6 +95,7 @@ void PZGameBlock::StepShakes() {
     const bool running = shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0;
     const float now = running ? Engine::Time::time() : 0;
     const float x = running ? ShakeOffsetX() : 0, y = running ? ShakeOffsetY() : 0, angle = running ? ShakeAngle() : 0;
+    const bool rotating = shakeRotateStartTime >= 0;
     if (shakeXStartTime >= 0 && now - shakeXStartTime > SHAKE_TIME_X) {
         shakeXStartTime = -1;
     }
@@ -107,12 +108,42 @@ void PZGameBlock::StepShakes() {
     if (!translationRoot) {
         return;
     }
+    if (TranslationRootIsBlock()) {
+        if (running || shakingOwnTransform_) {
+            StepShakesOnBlock(x, y, angle, rotating);
+        }
+        return;
+    }
     translationRoot->SetLocalPosition({spriteOffset.x + x, spriteOffset.y + y, translationRoot->localPosition().z});
     // No turn on a root that stands straight: it would stay straight, and every block at rest
     // would otherwise have its picture's world values recomputed each frame.
     if (angle != 0 || !(translationRoot->localRotation() == Engine::Quaternion::identity())) {
         translationRoot->SetLocalEulerAngles({0, 0, angle});
     }
+}
+
+void PZGameBlock::StepShakesOnBlock(float x, float y, float angle, bool rotating) {
+    // The block's place belongs to its falls and moves: the shake is an offset from where they
+    // put it, never a return to where the block was made.
+    Engine::Transform* t = transform();
+    const Engine::Vector3 p = t->localPosition();
+    if (!shakingOwnTransform_) {
+        shakeRest_ = p;
+    } else if (!(p == shakeWritten_)) {
+        // Moved since the last frame: a fall or a move under way stepped on from the shaken place;
+        // a block put somewhere exactly (a landing) rests there.
+        shakeRest_ = IsDropping() || !destinations.empty()
+                         ? Engine::Vector3{p.x - shakeOffset_.x, p.y - shakeOffset_.y, p.z}
+                         : p;
+    }
+    shakeOffset_ = {x, y};
+    shakeWritten_ = {shakeRest_.x + x, shakeRest_.y + y, p.z};
+    t->SetLocalPosition(shakeWritten_);
+    if (rotating) {
+        const Engine::Vector3 e = t->localEulerAngles();
+        t->SetLocalEulerAngles({e.x, e.y, angle});
+    }
+    shakingOwnTransform_ = shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0;
 }
 
 void PZGameBlock::FlipGem(int playerIndex) {

@@ -30,7 +30,9 @@ bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
 }
 
 bool PZGameGridCell::CanContainGemType(GemType gt) const {
-    const PZGameBlock* t = PZGameBlockSpawner::FindBlockPrefabByGemType(gt);
+    // The template the board's spawners would drop for the type.
+    const PZGameBoard* b = Board();
+    const PZGameBlock* t = b ? b->GetBlockPrefab(gt) : nullptr;
     return t && CanContainBlock(t);
 }
 
@@ -425,6 +427,26 @@ void PZGameGridCell::OnBeginTurn() {
 void PZGameGridCell::ShowHint(bool isFirst) {
     if (block) {
         block->ShowHint(isFirst);
+    }
+}
+
+void PZGameGridCell::Select(int matchCount) {
+    selected = true;
+    if (block) {
+        block->Select(matchCount);
+    }
+}
+
+void PZGameGridCell::Unselect(int matchCount) {
+    selected = false;
+    if (block) {
+        block->Unselect(matchCount);
+    }
+}
+
+void PZGameGridCell::SetHeld(bool held) {
+    if (block) {
+        block->SetHeld(held);
     }
 }
 

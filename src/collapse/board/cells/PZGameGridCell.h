@@ -198,6 +198,12 @@ public:
     virtual void OnEndTurn(bool) {}
     // The group (a rotator, say) whose rectangle holds this cell, the group's own cell included.
     Engine::Ref<PZGameGridCell> gridCellGroup;
+    void SetGridCellGroup(PZGameGridCell* group) { gridCellGroup = group; }
+    // A cell always takes input; its main picture is the tile image, else the centre piece.
+    bool AllowInput() const { return true; }
+    Engine::Image* mainImage() const { return tileImage ? tileImage.Get() : centerSprite.Get(); }
+    // The plain cell's colour never changes.
+    void UpdateColor() {}
     bool destroyedByDestroyedBlock = false;
     bool destroyedByAdjacentMatches_Orthogonal = false;
     bool destroyedByAdjacentMatches_Diagonal = false;
@@ -237,8 +243,10 @@ public:
     void OnDestroy() override;
     // The animated tile's frames.
     void Update() override;
-    void Select(int) { selected = true; }
-    void Unselect(int) { selected = false; }
+    // The drag's marks and the hold, on the cell and passed on to its block.
+    void Select(int matchCount);
+    void Unselect(int matchCount);
+    void SetHeld(bool held);
     void ShowInvalidClick();
     // A tutorial's marks: the block of a faded cell that is not highlighted is dimmed.
     void SetHighlighted(bool value);
@@ -269,6 +277,9 @@ public:
     Engine::Ref<Engine::GameObject> destroyFxPrefab;
     // The tile image's rectangle when the cell was made: what its pictures are fitted into.
     Engine::Rect origImageRect;
+    // The tile image's scale and the cell's rotation when the cell was made.
+    Engine::Vector3 origImageScale{1, 1, 1};
+    Engine::Vector3 origImageEulerAngles{0, 0, 0};
 
     // ---- pointer input, to the driver ------------------------------------------------------------
     void OnPointerDown(Engine::PointerEventData& eventData) override;

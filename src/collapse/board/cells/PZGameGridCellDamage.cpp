@@ -139,6 +139,8 @@ void PZGameGridCell::ProcessAdjacentMatches(GemMatch* match, int matchIndex, boo
 void PZGameGridCell::Awake() {
     SetCurrCounter(startingCounter);
     if (tileImage) {
+        origImageScale = tileImage->transform()->localScale();
+        origImageEulerAngles = transform()->localEulerAngles();
         if (const Engine::RectTransform* rect = Engine::AsRectTransform(tileImage->transform())) {
             origImageRect = rect->rect();
         }
@@ -231,7 +233,8 @@ void PZGameGridCell::SetupSprite() {
         tileImage->SetSprite(tileSprites[std::size_t(int(animateTileSpritesFrame))]);
         FixImageAspect();
     } else if (tileImage && count == 0) {
-        // A tile without pictures of its own is its plain image, there while its counter lasts.
+        // A tile without pictures of its own is its plain image, there while its counter lasts
+        // (the game's tiles carry no damage pictures: left on, a cleared tile would still show).
         tileImage->gameObject()->SetActive(CurrCounter() > 0 && !isDestroyed);
     }
     UpdateText();

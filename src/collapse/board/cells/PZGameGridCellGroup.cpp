@@ -34,7 +34,7 @@ void PZGameGridCellGroup::SetupOtherGridCells() {
     for (int i = 0; board && i < gridHeight(); ++i) {
         for (int j = 0; j < gridWidth(); ++j) {
             if (PZGameGridCell* cell = board->GetGridCell(gridColumn + j, gridRow + i)) {
-                cell->gridCellGroup = this;
+                cell->SetGridCellGroup(this);
                 if (cell != this) {
                     list.emplace_back(cell);
                 }

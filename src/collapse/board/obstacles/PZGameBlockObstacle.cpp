@@ -30,6 +30,7 @@ int PZGameBlockObstacle::RuleIndex(int count) {
 }
 
 void PZGameBlockObstacle::Awake() {
+    PZGameBlock::Awake();
     gemType = GemType::Obstacle;
     blockType = BlockType::Obstacle;
 }

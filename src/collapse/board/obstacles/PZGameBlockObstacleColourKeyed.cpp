@@ -180,6 +180,7 @@ void PZGameBlockObstacleEasterEgg::Deserialize(const Engine::Json::Object& map, 
 // ---- soda bottles ---------------------------------------------------------------------------------
 
 void PZGameBlockObstacleSodaBottles::Start() {
+    PZGameBlockObstacle::Start();
     for (const auto& t : bottlePrefabs) {
         if (t) {
             t->SetActive(false);

@@ -86,7 +86,10 @@ bool PZGameBlockObstacleBarrel::DestroyBlock(GemMatch* match, int matchIndex, co
 
 bool PZGameBlockObstacleBirdhouse::birdhousesDestroyed = false;
 
-void PZGameBlockObstacleBirdhouse::Start() { birdhousesDestroyed = false; }
+void PZGameBlockObstacleBirdhouse::Start() {
+    PZGameBlockObstacle::Start();
+    birdhousesDestroyed = false;
+}
 
 bool PZGameBlockObstacleBirdhouse::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
                                                 DestroyType destroyType, bool silent) {

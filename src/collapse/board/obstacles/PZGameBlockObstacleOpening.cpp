@@ -96,6 +96,7 @@ void PZGameBlockObstacleOyster::Awake() {
 }
 
 void PZGameBlockObstacleOyster::Start() {
+    PZGameBlockObstacle::Start();
     startingCounter = std::max(startingCounter, 2);
     _SetCounter(2, true);
 }

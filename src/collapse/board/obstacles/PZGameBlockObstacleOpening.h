@@ -82,7 +82,10 @@ public:
     bool open = false;
     bool diamondCollected = false;
 
-    void Start() override { Close(); }
+    void Start() override {
+        PZGameBlockObstacle::Start();
+        Close();
+    }
     void FixedUpdate() override;
     void Open();
     void Close();

@@ -30,6 +30,7 @@ bool Silent() {
 // ---- rocket -----------------------------------------------------------------------------------------
 
 void PZGameBlockObstacleRocket::Start() {
+    PZGameBlockObstacle::Start();
     if (PZGame* d = Driver(); d && !subscribed_) {
         d->onBlockDestroyed.Subscribe(this, &PZGameBlockObstacleRocket::OnAnyBlockDestroyed);
         subscribed_ = true;

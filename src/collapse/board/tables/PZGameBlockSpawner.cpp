@@ -84,16 +84,21 @@ bool PZGameBlockSpawner::ValidateSpawnInfo(int col, int row, const SpawnInfo& in
     return true;
 }
 
+void PZGameBlockSpawner::BuildDefaultSpawns() const {
+    if (defaultSpawns) {
+        return;
+    }
+    defaultSpawns.emplace();
+    for (GemType gt : defaultSpawnGemIDs) {
+        SpawnInfo info;
+        info.blockPrefab = FindBlockPrefabByGemType(gt);
+        defaultSpawns->push_back(std::move(info));
+    }
+}
+
 std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::GetNextSpawn(int col, int row,
                                                                               bool checkPreinstantiatedBlock) {
-    if (!defaultSpawns) {
-        defaultSpawns.emplace();
-        for (GemType gt : defaultSpawnGemIDs) {
-            SpawnInfo info;
-            info.blockPrefab = FindBlockPrefabByGemType(gt);
-            defaultSpawns->push_back(std::move(info));
-        }
-    }
+    BuildDefaultSpawns();
     const bool own = spawnList && !spawnList->empty();
     const std::vector<SpawnInfo>& stored = own ? *spawnList : *defaultSpawns;
     if (spawnOrder == SpawnOrderType::Sequential) {
@@ -172,6 +177,9 @@ bool PZGameBlockSpawner::Contains(GemType gemType, ObstacleType obstacleType) co
 
 PZGameBlock* PZGameBlockSpawner::GetBlockPrefab(GemType gemType, ObstacleType obstacleType) const {
     const bool own = spawnList && !spawnList->empty();
+    if (!own) {
+        BuildDefaultSpawns();
+    }
     const std::optional<std::vector<SpawnInfo>>& list = own ? spawnList : defaultSpawns;
     if (list) {
         for (const SpawnInfo& info : *list) {

@@ -53,7 +53,9 @@ public:
 
     std::vector<GemType> defaultSpawnGemIDs = {GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue,
                                                GemType::Green};
-    std::optional<std::vector<SpawnInfo>> defaultSpawns;
+    // Built on first use (a spawn, or a question about the templates the spawner drops).
+    mutable std::optional<std::vector<SpawnInfo>> defaultSpawns;
+    void BuildDefaultSpawns() const;
     bool spawningEnabled = true;
     SpawnOrderType spawnOrder = SpawnOrderType::Random;
     std::optional<std::vector<SpawnInfo>> spawnList;
