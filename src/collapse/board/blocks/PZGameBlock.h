@@ -201,6 +201,7 @@ public:
     // Fits the picture into origImageRect at its sprite's aspect (not with dontFixSpriteAspect).
     void FixSpriteAspect();
     bool dontFixSpriteAspect = false;
+    // The main picture's resting scale, taken at creation and put back every frame.
     Engine::Vector3 origImageScale{1, 1, 1};
     Engine::Vector3 origImageEulerAngles{0, 0, 0};
     Engine::Rect origImageRect;
@@ -333,8 +334,6 @@ public:
     virtual void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset);
     Engine::Vector3 origScale{1, 1, 1};
     Engine::Vector3 currScale{0, 0, 0};
-    // The main picture's resting scale, put back every frame.
-    Engine::Vector3 origImageScale{1, 1, 1};
     bool disableBounce = false;
     int Points = 0;
     bool isDestroyed = false;
