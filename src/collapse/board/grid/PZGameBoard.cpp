@@ -660,6 +660,9 @@ bool PZGameBoard::LoadFromFile(const std::string& path) {
 
 bool PZGameBoard::LoadFromResource(const std::string& path) {
     const std::optional<std::string> text = Engine::TextAssets::Load(PZGame::GetResourcePath(path));
+    if (text) {
+        textAsset = text;
+    }
     return text && !text->empty() && Deserialize(*text, false);
 }
 
@@ -1042,14 +1045,14 @@ void PZGameBoard::SetupNewBoard(bool setupCamera, const std::map<std::string, st
         Setup(std::nullopt);
     }
     FixGridCellOrder();
-    if (setupCamera && PZGameCamera::Instance()) {
+    if (setupCamera && GetGameCamera()) {
         StartRoutine(SetupGameCamera());
     }
 }
 
 Engine::Routine PZGameBoard::SetupGameCamera() {
     co_await Engine::NextFrame{};
-    if (PZGameCamera* camera = PZGameCamera::Instance()) {
+    if (PZGameCamera* camera = GetGameCamera()) {
         camera->Setup();
     }
 }

@@ -122,6 +122,8 @@ public:
     bool LoadFromFile(const std::string& path);
     // Reads a level from a text resource (the path turned into a resource name).
     bool LoadFromResource(const std::string& path);
+    // The level text LoadFromResource last loaded.
+    std::optional<std::string> textAsset;
     // Writes the level to a file: true when written; a failed write shows the "Error Saving"
     // popup with the reason, answers false and leaves the file as it was.
     bool SaveToFile(const std::string& path);
@@ -795,6 +797,10 @@ public:
     GemType forcePinGemType = GemType::None;
     GemType forceBreakPinGemType = GemType::None;
     int cagedBlockIndex = 0;
+    // Declared with the board and read by none of its rules.
+    std::vector<std::string> animalIDs;
+    float destY = 0;
+    std::vector<GemType> gemTypesToExclude;
     int forceGemTypePlayerIndex = 0;
     std::function<bool(const std::any&)> forceGemTypeDoneFunc;
     std::any forceGemTypeDoneFuncParam;
