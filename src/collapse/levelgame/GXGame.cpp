@@ -165,6 +165,8 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     backgroundImage->SetColor({0.05f, 0.06f, 0.1f, 1.0f});
     backgroundImage->raycastTarget = false;
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
+    // Built inactive: the board's creation step fixes up the templates it is given here.
+    boardObject->SetActive(false);
     boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
     PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
     // Screens narrower than 9:16 shrink the board to fit their width.
@@ -183,6 +185,7 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     board->defaultGridCellPrefab =
         Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell1")->GetComponent<PZGameGridCell>();
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
+    boardObject->SetActive(true);
     PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
 }
