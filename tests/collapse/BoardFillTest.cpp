@@ -105,6 +105,45 @@ TEST_F(BoardFill, ASlicedFillSpreadsOverFramesAndGivesTheSameBoard) {
     EXPECT_EQ(board->Picture(), atOnce);
 }
 
+// Across frames: a new block waits hidden until the reveal, makes one fall (the waterfall's), and
+// the routine waits for a move search before its reveal.
+TEST_F(BoardFill, ASlicedFillHidesItsBlocksUntilTheRevealFallsOnceAndSearchesForMoves) {
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Swap2ToMatch3;
+    for (bool silent : {false, true}) {
+        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+        board->Setup(std::string(kLevel3));
+        // The search resets its answer: a stale true shows whether it ran.
+        board->areThereAnyPotentialMatchesResult = true;
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(1);
+        int done = 0;
+        board->FillBoard(
+            false, true, [&] { ++done; }, false, true, silent);
+        bool sawHidden = false;
+        for (int frames = 0; done == 0 && frames < 200; ++frames) {
+            for (const auto& b : board->blocks) {
+                sawHidden = sawHidden || (b && b->hidden);
+            }
+            world.Step();
+        }
+        OrvCore::OrvCoroutineManager::ResetForTests();
+        ASSERT_EQ(done, 1) << silent;
+        EXPECT_TRUE(sawHidden) << silent;
+        for (const auto& b : board->blocks) {
+            EXPECT_FALSE(b->hidden) << silent;
+            EXPECT_LE(b->fallWaypoints.size(), 1u) << silent << ": one leg to its cell";
+        }
+        const bool expected = board->AreThereAnyPotentialMatches(false, false, -1, -1);
+        board->areThereAnyPotentialMatchesResult = !expected;
+        board->FillBoard(false, true, {}, false, true, silent);
+        for (int frames = 0; board->isFillingBoard && frames < 200; ++frames) {
+            world.Step();
+        }
+        EXPECT_EQ(board->areThereAnyPotentialMatchesResult, expected) << silent << ": the search ran";
+        board->gameObject()->SetActive(false);
+    }
+}
+
 } // namespace
 
 namespace {

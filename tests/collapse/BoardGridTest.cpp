@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,21 +13,22 @@
 #include "BoardKit.h"
 #include "PlayKit.h"
 #include "battle/model/PlayerState.h"
-#include "collapse/board/tables/GemDataManager.h"
-#include "collapse/board/tables/GemModifierDataManager.h"
-#include "support/TableRows.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Text.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Resources.h"
-#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "support/TableRows.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 
@@ -842,6 +844,147 @@ TEST(BoardGrid, AButtonLockHoldsTheCellsButItsTarget) {
     EXPECT_TRUE(touchable(target));
     InputLock::StopButtonLockInList();
     EXPECT_TRUE(touchable(held));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardGrid, LookupsByAddressLocalPositionAndWorldOffset) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoardOf<GXProto::PZGameBoard>(1, {2, 2, 1});
+    board->Setup(Level(4, 3));
+    struct Case {
+        const char* address;
+        int col, row; // -1: no cell
+    };
+    for (const Case& c :
+         {Case{"A1", 0, 0}, Case{"d3", 3, 2}, Case{" B2 ", 1, 1}, Case{"E1", -1, -1}, Case{"A4", -1, -1},
+          Case{"A0", -1, -1}, Case{"A", -1, -1}, Case{"", -1, -1}, Case{"1A", -1, -1}}) {
+        EXPECT_EQ(board->GetGridCell(std::string(c.address)),
+                  c.col < 0 ? nullptr : board->GetGridCell(c.col, c.row))
+            << c.address;
+    }
+    // Board-local: pitch 1 on 4 x 3 puts column 0 at -1.5 and row 0 at 1 (the half height truncated).
+    EXPECT_EQ(board->GetGridCell(Engine::Vector2{-1.5f, 1.0f}), board->GetGridCell(0, 0));
+    EXPECT_EQ(board->GetGridCell(Engine::Vector2{1.5f, -1.0f}), board->GetGridCell(3, 2));
+    EXPECT_EQ(board->GetGridCell(Engine::Vector2{9.0f, 0.0f}), nullptr);
+    // A world offset is undone through the board's scale of 2, the board's position left in.
+    board->transform()->SetPosition({100, 100, 0});
+    EXPECT_EQ(board->GetWorldBlockColumn(-3.0f), 0);
+    EXPECT_EQ(board->GetWorldBlockColumn(3.0f), 3);
+    EXPECT_EQ(board->GetWorldBlockRow(2.0f), 0);
+    EXPECT_EQ(board->GetWorldBlockRow(-2.0f), 2);
+    EXPECT_EQ(board->GetGridCellCount(), 12);
+    EXPECT_EQ(board->GetGridCells().size(), 12u);
+    board->CountFillableGridCells();
+    EXPECT_EQ(board->GetFillableGridCellCount(), 12);
+    // Overlay tiles go to the board itself until a layer is named.
+    EXPECT_EQ(board->GetOverlayTileParent(), board->gameObject());
+    Engine::GameObject* layer = Engine::GameObject::Create("Overlays");
+    board->overlayTileParent = layer;
+    EXPECT_EQ(board->GetOverlayTileParent(), layer);
+}
+
+TEST(BoardGrid, AskingTheSpawnersWhetherAnyOfThemSpawnsAKind) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(
+        std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": -1,
+      "spawner0_spawnList": null, "spawner1_spawnList": null,
+      "spawner2_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Green"}})"));
+    EXPECT_TRUE(board->HasSpawner(GXProto::GemType::Green, GXProto::ObstacleType::None));
+    EXPECT_FALSE(board->HasSpawner(GXProto::GemType::Red, GXProto::ObstacleType::None));
+    board->DestroyGridCells();
+    EXPECT_FALSE(board->HasSpawner(GXProto::GemType::Green, GXProto::ObstacleType::None)) << "no spawners";
+}
+
+// Creation finds the canvas above the board; the first activation leaves one inactive dummy child.
+TEST(BoardGrid, CreationFindsTheCanvasAndTheFirstActivationAddsTheDummyOnce) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("Canvas");
+    Engine::Canvas* canvas = root->AddComponent<Engine::Canvas>();
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    holder->transform()->SetParent(root->transform(), false);
+    holder->SetActive(false);
+    Engine::GameObject* object = Engine::GameObject::Create("Board");
+    object->transform()->SetParent(holder->transform(), false);
+    auto* board = object->AddComponent<GXProto::PZGameBoard>();
+    holder->SetActive(true);
+    EXPECT_EQ(board->GetCanvas(), canvas);
+    const auto dummies = [&] {
+        int n = 0;
+        for (int i = 0; i < board->transform()->childCount(); ++i) {
+            Engine::Transform* child = board->transform()->GetChild(i);
+            if (child->gameObject()->name == " DummyBlock") {
+                EXPECT_FALSE(child->gameObject()->activeSelf());
+                ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(dummies(), 1);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(dummies(), 1);
+}
+
+// A template placement that makes no cell leaves the old cell and its block as they were; the
+// index form answers none off its list.
+TEST(BoardGrid, AFailedTemplatePlacementKeepsTheOldCellAndItsBlock) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/GYB/BRG");
+    PZGameGridCell* before = board->GetGridCell(1, 1);
+    GXProto::PZGameBlock* block = before->block.Get();
+    ASSERT_NE(block, nullptr);
+    board->gridCellPrefabs = {nullptr};
+    struct Case {
+        const char* what;
+        std::function<PZGameGridCell*()> place;
+    };
+    const Case cases[] = {
+        {"no template", [&] { return board->InstantiateGridCellPrefab(nullptr, 1, 1, 0, false); }},
+        {"an empty entry", [&] { return board->InstantiateGridCellPrefab(0, 1, 1, 0, false); }},
+        {"past the end", [&] { return board->InstantiateGridCellPrefab(1, 1, 1, 0, false); }},
+        {"a negative index", [&] { return board->InstantiateGridCellPrefab(-1, 1, 1, 0, false); }},
+        {"a plain copy of none", [&] { return board->SetGridCellPrefab(nullptr, 1, 1, false); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.place(), nullptr) << c.what;
+        world.Step();
+        EXPECT_EQ(board->GetGridCell(1, 1), before) << c.what;
+        EXPECT_EQ(before->block.Get(), block) << c.what;
+        EXPECT_EQ(block->gridCell.Get(), before) << c.what;
+    }
+    EXPECT_EQ(board->Picture(), "RBG/GYB/BRG");
+}
+
+TEST(BoardGrid, TemplatePlacementsByIndexAndAsAPlainCopy) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/GYB/BRG");
+    Engine::GameObject* object = Engine::GameObject::Create("GridCell_Plain");
+    object->AddComponent<PZGameGridCell>();
+    board->gridCellPrefabs = {nullptr, object->GetComponent<PZGameGridCell>()};
+    // By index: the block moves into the new cell.
+    GXProto::PZGameBlock* kept = board->GetGridCell(0, 0)->block.Get();
+    PZGameGridCell* byIndex = board->InstantiateGridCellPrefab(1, 0, 0, -0.5f, false);
+    ASSERT_NE(byIndex, nullptr);
+    EXPECT_EQ(byIndex->block.Get(), kept);
+    EXPECT_EQ(byIndex->gameObject()->name, "GridCell_A1");
+    EXPECT_FLOAT_EQ(byIndex->transform()->position().z, 9.5f);
+    // A plain copy: the template's name, no depth offset, and the old block goes with its cell.
+    GXProto::PZGameBlock* lost = board->GetGridCell(2, 2)->block.Get();
+    PZGameGridCell* copy = board->SetGridCellPrefab(object->GetComponent<PZGameGridCell>(), 2, 2, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(board->GetGridCell(2, 2), copy);
+    EXPECT_EQ(copy->gameObject()->name, "GridCell_Plain");
+    EXPECT_EQ(copy->transform()->parent(), board->transform());
+    EXPECT_EQ(copy->gridColumn, 2);
+    EXPECT_EQ(copy->gridRow, 2);
+    EXPECT_FLOAT_EQ(copy->transform()->position().x, board->GetWorldBlockX(2));
+    EXPECT_FLOAT_EQ(copy->transform()->position().z, GXProto::PZGameBoard::GRIDCELL_Z);
+    EXPECT_FALSE(copy->block);
+    EXPECT_EQ(std::count(board->blocks.begin(), board->blocks.end(), lost), 0);
 }
 
 } // namespace

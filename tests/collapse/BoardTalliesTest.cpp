@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
@@ -73,6 +74,29 @@ TEST(BoardTallies, DestroyedBlocksCountByTypeTurnAndQuietness) {
     board->Reset();
     EXPECT_EQ(board->GetDestroyedBlockCount(GemType::None, kNone), 0);
     EXPECT_FALSE(board->destroyedColorTallyPrevTurn.has_value());
+}
+
+// A block that breaks when a turn begins, as a cell's begin-turn hook may destroy one.
+class BreaksAtTurnStart : public PZGameBlock {
+public:
+    void OnBeginTurn() override { DestroyBlock(nullptr, 0, nullptr, DestroyType::ColorMatch, false); }
+};
+
+TEST(BoardTallies, ABlockBrokenByABeginTurnHookCountsForTheTurnThatEnded) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/GYP/B.Y");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    board->Reset();
+    auto* breaking = CollapseTest::PlaceObstacle<BreaksAtTurnStart>(board, 1, 2, 1);
+    ASSERT_NE(breaking, nullptr);
+    breaking->gemType = GemType::Red;
+    board->forcePinGemType = GemType::Red;
+    board->OnEndTurn(false);
+    EXPECT_EQ(board->forcePinGemType, GemType::None) << "the pin type lasts one turn";
+    board->OnBeginTurn();
+    EXPECT_EQ(board->GetDestroyedBlockCountPrevTurn(GemType::None, kNone), 1);
+    EXPECT_EQ(board->GetDestroyedBlockCountThisTurn(GemType::None, kNone), 0);
 }
 
 TEST(BoardTallies, FindsCountsAndSorts) {

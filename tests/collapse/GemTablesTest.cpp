@@ -5,10 +5,15 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "CollapseTables.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/board/ObstacleDataManager.h"
+#include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/CollapseGameFeature.h"
@@ -265,6 +270,38 @@ TEST_F(GemTables, DescriptionsTakeTheBlocksValuesAndTriggerScriptTokens) {
     GXProto::PZGameBlockModifiers unowned;
     EXPECT_EQ(row.ParseDescription(&unowned, "<Counter>", 0), "<Counter>");
     TriggerScriptDataManager::Instance().Unload();
+}
+
+// A block laid by an ability quotes the script's description with the ability's numbers at the
+// level growth; without an item, the text as written.
+TEST_F(GemTables, AQuotedDescriptionTakesTheLayingAbilitysNumbers) {
+    TableRows::Reload(TriggerScriptDataManager::Instance(), R"([
+      {"ID": "T_Strike", "a0": "DealDamage", "a1": "Deals <damage> damage.", "a3": "10", "a4": "30"}])");
+    TableRows::Reload(AbilityDataManager::Instance(), R"([
+      {"ID": "A_Strike", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": "T_Strike", "c2": "false"}])");
+    std::unique_ptr<PlayerState> owner = PlayerState::Create(0);
+    std::unique_ptr<AbilityState> ability =
+        AbilityState::Create(owner.get(), std::make_shared<AbilityItem>("A_Strike", false), false);
+    GXProto::PZGameBlockModifiers block;
+    block.SetOwnerPlayerIndex(0);
+    block.gemModifierParam1 = std::string("T_Strike");
+    GemModifierData row;
+    const std::string desc = "Hit: <GetTriggerScriptParam(GemModifierParam1, Description)>";
+    struct Case {
+        bool withAbility;
+        float growth;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{true, 0.5f, "Hit: Deals 20 damage."}, Case{true, 1.0f, "Hit: Deals 30 damage."},
+          Case{false, 0.5f, "Hit: Deals <damage> damage."}}) {
+        block.gemModifierAbilityState = c.withAbility ? ability.get() : nullptr;
+        EXPECT_EQ(row.ParseDescription(&block, desc, c.growth), c.expected)
+            << c.withAbility << " " << c.growth;
+    }
+    block.gemModifierAbilityState = nullptr;
+    TriggerScriptDataManager::Instance().Unload();
+    AbilityDataManager::Instance().Unload();
 }
 
 TEST_F(GemTables, BoxedValuesShowRowNamesOrTheirDefaultText) {

@@ -105,6 +105,20 @@ TEST(MatchFinding, ALockedColourLocksEveryNamedTypeThatSharesItsBit) {
     }
 }
 
+// A locking obstacle on its way out still locks its colour until it leaves the board's list.
+TEST(MatchFinding, ALockBeingDestroyedLocksUntilItLeavesTheList) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RR*BB/GYGYG/BBBY.");
+    auto* lock = CollapseTest::PlaceObstacle<ColourLock>(board, 4, 2, 1);
+    ASSERT_NE(lock, nullptr);
+    lock->locked = GemType::Red;
+    lock->isBeingDestroyed = true;
+    EXPECT_TRUE(board->IsColorLocked(GemType::Red));
+    EXPECT_EQ(Groups(*board, 3), std::vector<std::string>{"A3 B3 C3"});
+    board->RemoveBlock(lock);
+    EXPECT_FALSE(board->IsColorLocked(GemType::Red));
+}
+
 TEST(MatchFinding, AScanAfterAnyChangeAnswersForTheBoardAsItIsNow) {
     Engine::Testing::World world;
     // Each step changes the board (or the question) by another road, scans it right after the

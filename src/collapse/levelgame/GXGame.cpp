@@ -166,6 +166,8 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     backgroundImage->SetColor({0.05f, 0.06f, 0.1f, 1.0f});
     backgroundImage->raycastTarget = false;
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
+    // Built inactive: the board's creation step fixes up the templates it is given here.
+    boardObject->SetActive(false);
     boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
     PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
     // Screens narrower than 9:16 shrink the board to fit their width.
@@ -184,6 +186,7 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     board->defaultGridCellPrefab =
         Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell1")->GetComponent<PZGameGridCell>();
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
+    boardObject->SetActive(true);
     // The driver takes the source it plays its own sounds on when it wakes.
     Engine::GameObject* driverObject = Engine::GameObject::Create("PZGame");
     driverObject->AddComponent<Engine::AudioSource>();

@@ -131,7 +131,8 @@ public:
                              const BlockDestroyedCallback& callback, DestroyType destroyType);
     // Turns the block into another gem type in place (a gem counts as destroyed).
     void ConvertGem(PZGameBlock* block, GemType gemType, DestroyType destroyType);
-    void OnGemBoardFilled() {}
+    // Heard just before a board is filled for the first time; nothing to do on the level board.
+    static void OnGemBoardFilled() {}
     PZGameBlock* DominantPowerPiece(const GemMatch& match) const override { return GetDominantGem(match); }
     // The combined kinds (not a single piece's effect, nor an area piece with lines) show the art's
     // combine effect of the dominant piece's type on the particle canvas over the tapped cell.

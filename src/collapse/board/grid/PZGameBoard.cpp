@@ -6,21 +6,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/model/PlayerState.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/BoardPicture.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/LevelFile.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
+#include "collapse/levelgame/TempPopup.h"
+#include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/SceneFlowManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "battle/model/PlayerState.h"
-#include "collapse/board/driver/PZGame.h"
-#include "collapse/board/driver/PZGameCamera.h"
-#include "collapse/levelgame/ObstacleTemplates.h"
-#include "collapse/levelgame/TempPopup.h"
-#include "core/SceneFlowManager.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -46,6 +49,13 @@ Engine::Ref<PZGameBoard>& Cached() {
 // A vector carried through the board's rotation and scale, without its position.
 Engine::Vector3 TransformVector(const Engine::Transform* t, Engine::Vector3 v) {
     return t->rotation() * Engine::Vector3::Scale(t->lossyScale(), v);
+}
+
+// The inverse: the board's rotation undone, then its scale (an axis of scale 0 gives 0).
+Engine::Vector3 InverseTransformVector(const Engine::Transform* t, Engine::Vector3 v) {
+    const Engine::Vector3 r = t->rotation().Inverse() * v;
+    const Engine::Vector3 s = t->lossyScale();
+    return {s.x == 0 ? 0 : r.x / s.x, s.y == 0 ? 0 : r.y / s.y, s.z == 0 ? 0 : r.z / s.z};
 }
 } // namespace
 
@@ -88,7 +98,39 @@ PZGameBoard* PZGameBoard::Instance() {
     return cached.Get();
 }
 
-void PZGameBoard::Awake() { origScale = transform()->localScale(); }
+void PZGameBoard::Awake() {
+    canvas = PZGame::FindInParents<Engine::Canvas>(gameObject());
+    const auto fixUp = [](PZGameBlock* templateBlock) {
+        if (templateBlock) {
+            OrvCore::OrvPrefabManager::FixPrefab(templateBlock->gameObject());
+            OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(templateBlock->gameObject());
+        }
+    };
+    fixUp(gemPrefab.Get());
+    for (const auto& templateBlock : availableBlockPrefabs) {
+        fixUp(templateBlock.Get());
+    }
+    gameCamera = Engine::FindObjectOfType<PZGameCamera>();
+    origScale = transform()->localScale();
+}
+
+void PZGameBoard::OnEnable() {
+    // Once: a later activation finds it there. The two turn materials are names of UI materials
+    // here, not loaded resources, so they take no load fix-up.
+    if (transform()->Find(" DummyBlock")) {
+        return;
+    }
+    Engine::GameObject* dummy = Engine::GameObject::Create(" DummyBlock");
+    dummy->transform()->SetParent(transform(), false);
+    dummy->SetActive(false);
+}
+
+PZGameCamera* PZGameBoard::GetGameCamera() const {
+    if (!gameCamera) {
+        gameCamera = PZGameCamera::Instance();
+    }
+    return gameCamera.Get();
+}
 
 void PZGameBoard::OnDestroy() {
     if (Cached().Get() == this) {
@@ -144,6 +186,8 @@ void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string
     gemIDs.assign(GemDataManager::HasInstance() ? std::size_t(GemDataManager::Instance().GetDataCount()) : 0, "");
     SetupSpawners();
     topRows.assign(std::size_t(gridWidth), 0);
+    forcePinGemType = GemType::None;
+    forceBreakPinGemType = GemType::None;
     forceGemType = GemType::None;
     forceGemTypePlayerIndex = -1;
     if (levelJson && !levelJson->empty()) {
@@ -243,6 +287,7 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
             }
         }
         if (!hasFilledBoard && initialBoardFillType == InitialBoardFillType::PreFilledRandomly) {
+            GXGameBoard::OnGemBoardFilled();
             hasFilledBoard = true;
         }
         // The blocks the level places are read hidden; nothing else would show them, and a
@@ -281,6 +326,10 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         object->AddComponent<Engine::Image>()->SetColor(kPlateColor);
     }
     PZGameGridCell* cell = object->AddComponent<PZGameGridCell>();
+    if (!cell) {
+        Engine::Object::Destroy(object);
+        return nullptr;
+    }
     if (Engine::AsRectTransform(transform())) {
         // The tile over the plate while its counter lasts, with the count left on it.
         Engine::GameObject* tile = Engine::GameObject::Create("Tile", object->transform());
@@ -304,9 +353,6 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         // The plate shows its part of the field's outline too.
         AddCellOutline(*cell, std::max(1.0f, gridCellSpacing.x - 4));
         cell->SetupOutlinePieces();
-    }
-    if (!cell) {
-        return nullptr;
     }
     object->layer = gameObject()->layer;
     cell->board = this;
@@ -342,6 +388,11 @@ void PZGameBoard::MoveOutlineToLayers(PZGameGridCell* cell) const {
 PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset,
                                                        bool getBounds) {
     const std::size_t slot = std::size_t(j + i * gridWidth);
+    // The copy first: a template that makes no cell leaves the old cell, and its block, as they are.
+    PZGameGridCell* cell = templateCell ? Engine::Instantiate(templateCell, transform()) : nullptr;
+    if (!cell) {
+        return nullptr;
+    }
     Engine::Ref<PZGameBlock> kept;
     Engine::Ref<PZGameGridCellBorderBG> outline;
     std::vector<Engine::Ref<Engine::Transform>> moved;
@@ -359,10 +410,6 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
         }
         Engine::Object::Destroy(old->gameObject());
         gridCells[slot] = nullptr;
-    }
-    PZGameGridCell* cell = Engine::Instantiate(templateCell, transform());
-    if (!cell) {
-        return nullptr;
     }
     cell->gridCellPrefab = templateCell->gameObject();
     cell->board = this;
@@ -388,9 +435,56 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
     if (outline) {
         cell->SetBorderAndBG(outline.Get(), std::move(moved));
     }
+    // A tile made in play shows its own picture at once, not the template's until it starts.
+    cell->SetupSprite();
     if (hiddenRowCount >= 1) {
         cell->gameObject()->SetActive(topRow <= i && i < topRow + gridHeight - hiddenRowCount);
     }
+    return cell;
+}
+
+PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(int gridCellPrefabIdx, int i, int j, float zOffset,
+                                                       bool getBounds) {
+    if (gridCellPrefabIdx < 0 || gridCellPrefabIdx >= int(gridCellPrefabs.size()) ||
+        !gridCellPrefabs[std::size_t(gridCellPrefabIdx)]) {
+        return nullptr;
+    }
+    return InstantiateGridCellPrefab(gridCellPrefabs[std::size_t(gridCellPrefabIdx)].Get(), i, j, zOffset,
+                                     getBounds);
+}
+
+PZGameGridCell* PZGameBoard::SetGridCellPrefab(PZGameGridCell* templateCell, int i, int j, bool getBounds) {
+    const std::size_t slot = std::size_t(j + i * gridWidth);
+    if (slot >= gridCells.size()) {
+        return nullptr;
+    }
+    // The copy first, as above: a failed copy leaves the slot as it was.
+    PZGameGridCell* cell = templateCell ? Engine::Instantiate(templateCell) : nullptr;
+    if (!cell) {
+        return nullptr;
+    }
+    if (PZGameGridCell* old = gridCells[slot].Get()) {
+        // Its block goes with it.
+        if (old->block) {
+            RemoveBlock(old->block.Get());
+        }
+        Engine::Object::Destroy(old->gameObject());
+        gridCells[slot] = nullptr;
+    }
+    cell->gridCellPrefab = templateCell->gameObject();
+    cell->board = this;
+    cell->gameObject()->name = templateCell->gameObject()->name;
+    cell->transform()->SetParent(transform(), true);
+    if (getBounds) {
+        const Engine::Bounds measured =
+            PZGame::GetRendererBoundsRecursive(cell->transform(), nullptr, false, &ignoreTags);
+        gridCellWidth = measured.size().x + gridCellSizeOffset.x;
+        gridCellHeight = measured.size().y + gridCellSizeOffset.y;
+    }
+    gridCells[slot] = cell;
+    cell->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z});
+    cell->gridRow = i;
+    cell->gridColumn = j;
     return cell;
 }
 
@@ -566,6 +660,9 @@ bool PZGameBoard::LoadFromFile(const std::string& path) {
 
 bool PZGameBoard::LoadFromResource(const std::string& path) {
     const std::optional<std::string> text = Engine::TextAssets::Load(PZGame::GetResourcePath(path));
+    if (text) {
+        textAsset = text;
+    }
     return text && !text->empty() && Deserialize(*text, false);
 }
 
@@ -656,6 +753,29 @@ PZGameGridCell* PZGameBoard::FindGridAtPosition(Engine::Vector3 p) const {
     const int column = int(std::floor((p.x - (p0.x - dx / 2)) / dx));
     const int row = int(std::floor((p.y - (p0.y - dy / 2)) / dy));
     return GetGridCell(column, row);
+}
+
+PZGameGridCell* PZGameBoard::GetGridCell(const std::string& gcString) const {
+    const int col = PZGameGridCell::StringToColumn(gcString);
+    const int row = PZGameGridCell::StringToRow(gcString);
+    return col < 0 || row < 0 ? nullptr : GetGridCell(col, row);
+}
+
+int PZGameBoard::GetWorldBlockColumn(float x) const {
+    return GetBlockColumn(InverseTransformVector(transform(), {x, 0, 0}).x);
+}
+
+int PZGameBoard::GetWorldBlockRow(float y) const {
+    return GetBlockRow(InverseTransformVector(transform(), {0, y, 0}).y);
+}
+
+bool PZGameBoard::HasSpawner(GemType gemType, ObstacleType obstacleType) const {
+    for (const auto& spawner : spawners) {
+        if (spawner && spawner->Contains(gemType, obstacleType)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 PZGameBlockSpawner* PZGameBoard::GetSpawner(int col) const {
@@ -925,14 +1045,14 @@ void PZGameBoard::SetupNewBoard(bool setupCamera, const std::map<std::string, st
         Setup(std::nullopt);
     }
     FixGridCellOrder();
-    if (setupCamera && PZGameCamera::Instance()) {
+    if (setupCamera && GetGameCamera()) {
         StartRoutine(SetupGameCamera());
     }
 }
 
 Engine::Routine PZGameBoard::SetupGameCamera() {
     co_await Engine::NextFrame{};
-    if (PZGameCamera* camera = PZGameCamera::Instance()) {
+    if (PZGameCamera* camera = GetGameCamera()) {
         camera->Setup();
     }
 }

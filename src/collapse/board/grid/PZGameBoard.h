@@ -16,17 +16,19 @@
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
-#include "core/data/GemSelection.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/PlainBoard.h"
-#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "core/data/GemModifier.h"
+#include "core/data/GemSelection.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
@@ -52,6 +54,12 @@ public:
     static constexpr float TOP_UI_HEIGHT = 198.0f;
     static constexpr float BOTTOM_UI_HEIGHT = 128.0f;
     static constexpr float HINT_INTERVAL = 5.0f;
+    // Depths, delays and speeds the board's later rules share.
+    static constexpr float TILE_HIGHLIGHT_Z = -0.001f;
+    static constexpr float SCORE_INDICATOR_Z = -3.0f;
+    static constexpr float ABILITY_DELAY = 0.03f;
+    static constexpr float RANDOM_COLOR_GEM_DELAY = 0.05f;
+    static constexpr float DEFAULT_SPECIAL_BLOCK_FX_SPEED = 0.15f;
 
     enum class InitialBoardFillType { FillFromTop = 0, PreFilledRandomly = 1 };
     enum class MatchDirection { None = 0, Horizontal = 1, Vertical = 2 };
@@ -61,8 +69,18 @@ public:
 
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
-    // Records the scale the board was created with, once.
+    // At creation: the canvas above the board, the block templates' fix-ups, the board camera
+    // and the scale the board was created with.
     void Awake() override;
+    // At the first activation: the inactive " DummyBlock" child.
+    void OnEnable() override;
+    Engine::Canvas* GetCanvas() const { return canvas.Get(); }
+    void SetCanvas(Engine::Canvas* c) { canvas = c; }
+    Engine::Ref<Engine::Canvas> canvas;
+    // The board camera found at creation; a scene that builds its camera after the board gets
+    // the scene's camera at the first use.
+    PZGameCamera* GetGameCamera() const;
+    mutable Engine::Ref<PZGameCamera> gameCamera;
     void OnDestroy() override;
     // After every frame's updates, falling blocks keep at least one cell's height from the block
     // below them (lower pairs first, so a falling stack is spaced in one frame).
@@ -104,6 +122,8 @@ public:
     bool LoadFromFile(const std::string& path);
     // Reads a level from a text resource (the path turned into a resource name).
     bool LoadFromResource(const std::string& path);
+    // The level text LoadFromResource last loaded.
+    std::optional<std::string> textAsset;
     // Writes the level to a file: true when written; a failed write shows the "Error Saving"
     // popup with the reason, answers false and leaves the file as it was.
     bool SaveToFile(const std::string& path);
@@ -113,6 +133,15 @@ public:
     Engine::Routine SetupGameCamera();
     PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
     PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
+    // The template of gridCellPrefabs[idx]; none for an index off the list or an empty entry.
+    PZGameGridCell* InstantiateGridCellPrefab(int gridCellPrefabIdx, int i, int j, float zOffset,
+                                              bool getBounds);
+    // A plain copy of the template in the slot (the old cell and its block go), placed without
+    // depth offset; no visibility rule, sprite set-up or outline move.
+    PZGameGridCell* SetGridCellPrefab(PZGameGridCell* templateCell, int i, int j, bool getBounds);
+    std::vector<Engine::Ref<PZGameGridCell>> gridCellPrefabs;
+    void SetupEmptyBlocks() {}
+    void OnCameraSetupDone() {}
     void SetupSpawners();
     void DestroyBlocks(bool silent);
     void DestroyGridCells();
@@ -124,6 +153,15 @@ public:
     int GetGridColumn(int idx) const { return idx % gridWidth; }
     PZGameGridCell* GetGridCell(int col, int row) const;
     PZGameGridCell* GetGridCell(int index) const;
+    // The cell of an address ("A1": column letter, then the one digit of the row from 1).
+    PZGameGridCell* GetGridCell(const std::string& gcString) const;
+    // The cell under a board-local position.
+    PZGameGridCell* GetGridCell(Engine::Vector2 localPos) const {
+        return GetGridCell(GetBlockColumn(localPos.x), GetBlockRow(localPos.y));
+    }
+    const std::vector<Engine::Ref<PZGameGridCell>>& GetGridCells() const { return gridCells; }
+    int GetGridCellCount() const { return gridWidth * gridHeight; }
+    int GetFillableGridCellCount() const { return fillableGridCellCount; }
     float GetBlockX(int colIdx) const;
     float GetBlockY(int rowIdx) const;
     float GetWorldBlockX(int col) const;
@@ -131,6 +169,9 @@ public:
     Engine::Vector2 GetWorldBlockPosition(int col, int row) const { return {GetWorldBlockX(col), GetWorldBlockY(row)}; }
     int GetBlockColumn(float x) const;
     int GetBlockRow(float y) const;
+    // Column or row of a world offset from the board's origin along x or y.
+    int GetWorldBlockColumn(float x) const;
+    int GetWorldBlockRow(float y) const;
     PZGameGridCell* FindGridAtPosition(Engine::Vector3 p) const;
     PZGameBlockSpawner* GetSpawner(int col) const;
     int VisibleGridHeight() const { return gridHeight - hiddenRowCount; }
@@ -189,6 +230,8 @@ public:
         std::optional<GemType> blockColorOverride;
         int column = -1;
         int row = -1;
+        // Extra values for the respawn; nothing fills it yet.
+        std::map<std::string, std::any> dict;
     };
     // Queues the block (or, by gem ID, the plain gem) for a later spawn; the turn count is not
     // kept, and a negative one queues nothing.
@@ -203,7 +246,11 @@ public:
     PZGameBlock* GetBlockPrefab(GemType gt) const;
     const std::vector<Engine::Ref<PZGameBlock>>& GetBlockPrefabs() const { return availableBlockPrefabs; }
     float GetDropPositionOffset(int) const { return dropPositionOffset; }
-    bool HasSpawner(int col) const { return GetSpawner(col) != nullptr; }
+    // Whether a spawner's list holds that kind, spawners asked in column order.
+    bool HasSpawner(GemType gemType, ObstacleType obstacleType) const;
+    Engine::GameObject* GetOverlayTileParent() const {
+        return overlayTileParent ? overlayTileParent.Get() : gameObject();
+    }
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
     // The locked gem types (an obstacle on the board locks a colour they share); a type not listed
     // is free.
@@ -746,6 +793,14 @@ public:
     Engine::Ref<Engine::GameObject> edgeParent;
     Engine::Ref<Engine::GameObject> overlayTileParent;
     GemType forceGemType = GemType::None;
+    // Cleared by Setup, the pin type also at every turn's end; no rule of this board reads them.
+    GemType forcePinGemType = GemType::None;
+    GemType forceBreakPinGemType = GemType::None;
+    int cagedBlockIndex = 0;
+    // Declared with the board and read by none of its rules.
+    std::vector<std::string> animalIDs;
+    float destY = 0;
+    std::vector<GemType> gemTypesToExclude;
     int forceGemTypePlayerIndex = 0;
     std::function<bool(const std::any&)> forceGemTypeDoneFunc;
     std::any forceGemTypeDoneFuncParam;

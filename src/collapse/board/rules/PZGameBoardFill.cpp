@@ -1,8 +1,10 @@
 // The board's fill routine and the tests of matchable neighbours.
 #include <algorithm>
+#include <memory>
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "core/OrvCoroutineManager.h"
@@ -182,8 +184,12 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
                 ChooseRandomBlockPrefab(c, cell->gridRow, false, blockPrefab, params);
             }
         }
-        if (SpawnBlock(c, cell->gridRow, x, y, gemID, std::nullopt, false, gemID.empty() ? blockPrefab : nullptr, params,
-                       true, silent)) {
+        if (PZGameBlock* spawned = SpawnBlock(c, cell->gridRow, x, y, gemID, std::nullopt, false,
+                                              gemID.empty() ? blockPrefab : nullptr, params, true, silent)) {
+            // Across frames it waits out of view until the reveal.
+            if (runAsCoroutine) {
+                spawned->hidden = true;
+            }
             --spawnRow[std::size_t(c)];
         }
     }
@@ -197,8 +203,18 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
         }
         DestroyMatchesQuietly();
     }
-    if (runAsCoroutine && forcePotentialMatchGemType != GemType::None) {
-        AreThereAnyPotentialMatches(false, true, -1, -1);
+    // Across frames the move search runs (finding the moves only for a forced colour) and is
+    // waited for; at once none is made.
+    if (runAsCoroutine) {
+        auto searched = std::make_shared<bool>(false);
+        StartRoutine(AreThereAnyPotentialMatchesCoroutine(false, forcePotentialMatchGemType != GemType::None,
+                                                          true, [searched] { *searched = true; }));
+        while (!*searched) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (!hasFilledBoard) {
+        GXGameBoard::OnGemBoardFilled();
     }
     hasFilledBoard = true;
     // Every block is shown; on a falling fill it starts one board height above its cell.
@@ -227,7 +243,10 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
                 const Engine::Vector3 drop = GetDropPosition(gc);
                 const Engine::Vector3 at = b->transform()->position();
                 b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
-                b->FallTo(gc, silent, 0);
+                // Across frames the waterfall below makes the one fall.
+                if (!runAsCoroutine) {
+                    b->FallTo(gc, silent, 0);
+                }
             }
         }
     }

@@ -23,12 +23,12 @@ int PZGameBoard::StandardMatchCount() const {
 }
 
 PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
-    // A colour is locked while a block in play locks it (the base obstacle locks none). Every
-    // named type that shares a bit with a locked colour is locked with it, so a locked red also
-    // locks the rainbow; a type not listed is free.
+    // A colour is locked while a listed block locks it (the base obstacle locks none), also one
+    // being destroyed until it leaves the list. Every named type that shares a bit with a locked
+    // colour is locked with it, so a locked red also locks the rainbow; a type not listed is free.
     GemType locked = GemType::None;
     for (const auto& block : blocks) {
-        if (block && block->IsInPlay()) {
+        if (block) {
             locked = GemType(int(locked) | int(block->GetDamageLockedColor()));
         }
     }

@@ -19,17 +19,18 @@ constexpr float kMergeEpsilon = 0.24f;
 } // namespace
 
 void PZGameBoard::OnBeginTurn() {
-    destroyedColorTallyPrevTurn = std::move(destroyedColorTallyThisTurn);
-    destroyedColorTallyThisTurn = {};
-    destroyedObstacleTallyPrevTurn = std::move(destroyedObstacleTallyThisTurn);
-    destroyedObstacleTallyThisTurn = {};
-    powerCombosTallyThisTurn = {};
     for (const auto& cell : gridCells) {
         if (cell) {
             cell->OnBeginTurn();
         }
     }
     ResetHintDelay();
+    // Last, so a block a cell's hook destroys still counts for the turn that ended.
+    destroyedColorTallyPrevTurn = std::move(destroyedColorTallyThisTurn);
+    destroyedColorTallyThisTurn = {};
+    destroyedObstacleTallyPrevTurn = std::move(destroyedObstacleTallyThisTurn);
+    destroyedObstacleTallyThisTurn = {};
+    powerCombosTallyThisTurn = {};
 }
 
 void PZGameBoard::OnEndTurn(bool matched) {
@@ -47,6 +48,7 @@ void PZGameBoard::OnEndTurn(bool matched) {
             b->OnEndTurn(matched);
         }
     }
+    forcePinGemType = GemType::None;
 }
 
 void PZGameBoard::OnMatchMade() {

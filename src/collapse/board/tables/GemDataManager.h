@@ -31,7 +31,8 @@ public:
 
     float CalculateWeightBonus() const { return 0; }
     // Whether a spawn roll in [0, 100] gives the multiplier: roll < chance, so a chance of 0 never
-    // grants it and 100 always does.
+    // grants it and 100 always does. A roll "not above" the chance would let a 0 % chance grant
+    // on a roll of exactly 0, which no table means.
     bool MultipliedChancePasses(float roll) const { return roll < MultipliedChance; }
 };
 

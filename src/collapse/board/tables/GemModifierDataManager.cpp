@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/abilities/AbilityDescription.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "battle/scripts/TriggerScriptLookup.h"
@@ -70,12 +71,11 @@ std::string TriggerScriptParamValue(const PZGameBlockModifiers& block, std::stri
     if (!row) {
         return {};
     }
-    const AbilityItem* item =
-        block.gemModifierAbilityState ? block.gemModifierAbilityState->Item.get() : nullptr;
+    AbilityItem* item = block.gemModifierAbilityState ? block.gemModifierAbilityState->Item.get() : nullptr;
     if (p2 == "Description") {
-        // No operation of this board gives a block an ability state, so the row's own text is
-        // what a player can meet.
-        return OrvCore::OrvLocalization::Get(row->Description());
+        return item ? ReplaceItemTokens(*item, row->Description(), row, block.gemModifierAbilityState,
+                                        LevelGrowth)
+                    : OrvCore::OrvLocalization::Get(row->Description());
     }
     const TriggerScriptDataVariant& variant = row->GetVariant(item ? item->VariantNo() : 0);
     for (int n = 1; n <= 5; ++n) {

@@ -20,8 +20,8 @@ class GemModifierData : public OrvCore::LoadableData {
 public:
     using AffectedPlayer = GemModifierAffectedPlayer;
 
-    // "GemModifierID" must name a GemModifier and "AffectedPlayer" a side rule, else the row fails;
-    // so does a "ValidGemIDs" entry that names no gem row (when the gem table is loaded).
+    // "GemModifierID" must name a GemModifier and "AffectedPlayer" a side rule, else the row fails.
+    // A "ValidGemIDs" entry that names no gem row is kept as it stands.
     void Populate(const Engine::Json::Object* row) override;
 
     std::string DisplayName;
