@@ -25,12 +25,12 @@ TEST(PotentialMoves, ATapGroupIsFoundFromEveryNeighbourOfItsCells) {
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     // One pair, B2 and C2, each with four neighbours.
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYGY/BRRB/GYGY/YGYG");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 8u);
     EXPECT_EQ(board->Picture(), "GYGY/BRRB/GYGY/YGYG");
     // Without a group there is no tap move.
     GXProto::PZGameBoard* none = CollapseTest::BoardFromPicture("GYG/YGY/GYG");
-    EXPECT_FALSE(none->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_FALSE(none->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_TRUE(none->GetPossibleMatchList().empty());
 }
 
@@ -40,7 +40,7 @@ TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     // Four groups cover the board; a group is named once from each neighbour of each of its cells.
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     std::map<std::string, int> named;
     for (const auto& move : board->GetPossibleMatchList()) {
         ASSERT_EQ(move.size(), 1u);
@@ -56,14 +56,14 @@ TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
     }
     EXPECT_EQ(named, (std::map<std::string, int>{{"A1 B1", 5}, {"A2 A3", 5}, {"B2 B3 C3", 9}, {"C1 C2", 5}}));
     // The first move alone, and after a colour changes in place the search sees the new groups.
-    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, -1, kTap));
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 1u);
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 3; ++r) {
             board->GetGridCell(c, r)->block->gemType = (c + r) % 2 ? GXProto::GemType::Red : GXProto::GemType::Blue;
         }
     }
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_TRUE(board->GetPossibleMatchList().empty());
 }
 
@@ -97,13 +97,13 @@ TEST(PotentialMoves, TapMovesReadAfterTheBoardChangedAreTheMovesTheSearchFound) 
     Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->PossibleMoveCount(), 24u);
     const std::vector<std::string> atOnce = TapMovesText(*board);
     ASSERT_EQ(atOnce.size(), 24u);
     // The same search, read only after every colour changed and two blocks traded cells: the moves
     // keep the colours, cells and blocks the search saw.
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     const std::vector<GXProto::PZGameBlock*> before = {board->GetGridCell(0, 0)->block.Get(),
                                                        board->GetGridCell(2, 2)->block.Get()};
     for (int c = 0; c < 3; ++c) {
@@ -136,7 +136,7 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
     ASSERT_FALSE(board->AreThereAnyMatches(nullptr, true));
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kSwap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kSwap));
     const auto& moves = board->GetPossibleMatchList();
     ASSERT_EQ(moves.size(), 2u);
     std::set<std::string> swapped;
@@ -154,12 +154,12 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     EXPECT_EQ(swapped, (std::set<std::string>{"C1-C2", "C2-C1"}));
     EXPECT_EQ(board->Picture(), "RRB/GYR/YGB") << "the search leaves the board as it was";
     // Asked for the first move only, the scan ends at it.
-    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, -1, kSwap));
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, 0, false, false, -1, kSwap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 1u);
     // An immobile block cannot be swapped.
     board->GetGridCell(2, 0)->block->_SetGemModifier(GemModifier::Immobile, false);
     board->GetGridCell(2, 1)->block->_SetGemModifier(GemModifier::Immobile, false);
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kSwap));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kSwap));
 }
 
 TEST(PotentialMoves, ASnapshotPutsCellsAnchorsAndBlockStatesBack) {

@@ -11,6 +11,7 @@
 #include "core/RJUtils.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -67,7 +68,10 @@ void PZGameGridCellRotator::Deserialize(const Engine::Json::Object& map) {
         if (Engine::Json::Member(map, key)) {
             allowLargePiecesInRotator = OrvCore::RJUtils::LoadBool(map, key, allowLargePiecesInRotator);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Read leniently like the cell's own keys, but never silently.
+        Engine::Debug::LogWarning("level key \"" + key + "\" is no boolean; the rotator keeps " +
+                                  (allowLargePiecesInRotator ? "true" : "false") + ": " + e.what());
     }
 }
 

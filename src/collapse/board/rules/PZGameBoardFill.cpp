@@ -198,7 +198,7 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
         DestroyMatchesQuietly();
     }
     if (runAsCoroutine && forcePotentialMatchGemType != GemType::None) {
-        AreThereAnyPotentialMatches(false, true, -1, -1);
+        AreThereAnyPotentialMatches(false, true, 0, false, false, -1, -1);
     }
     hasFilledBoard = true;
     // Every block is shown; on a falling fill it starts one board height above its cell.
