@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +162,53 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     board->GetGridCell(2, 0)->block->_SetGemModifier(GemModifier::Immobile, false);
     board->GetGridCell(2, 1)->block->_SetGemModifier(GemModifier::Immobile, false);
     EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kSwap));
+}
+
+// Blocks to take off first leave their cells and the rest drop in the data only; the search runs
+// on that board, at once or across frames, and the board is put back at its end.
+TEST(PotentialMoves, ARemovalListIsSearchedOnTheDroppedBoardThenPutBack) {
+    for (const bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "across frames" : "at once");
+        Engine::Testing::World world;
+        // The red of C2 is the only move; without it the blue of C1 drops onto C2 and none is left.
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
+        GXProto::PZGameBlock* blue = board->GetGridCell(2, 0)->block.Get();
+        std::vector<Engine::Ref<GXProto::PZGameBlock>> removal{
+            Engine::Ref<GXProto::PZGameBlock>(board->GetGridCell(2, 1)->block.Get())};
+        int done = 0;
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, sliced, [&] { ++done; }, std::nullopt, false, false, -1, nullptr, &removal, kSwap));
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 200));
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_TRUE(board->GetPossibleMatchList().empty());
+        EXPECT_TRUE(removal.empty()) << "the list is emptied";
+        EXPECT_EQ(board->Picture(), "RRB/GYR/YGB");
+        EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(2, 0)) << "the dropped block is back in its cell";
+        // An empty list changes nothing of the search.
+        removal.clear();
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, false, nullptr, std::nullopt, false, false, -1, nullptr, &removal, kSwap));
+        EXPECT_TRUE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_EQ(board->GetPossibleMatchList().size(), 2u);
+    }
+}
+
+// A list set from outside replaces the moves, including the tap moves left to be made on reading.
+TEST(PotentialMoves, ASetListReplacesEveryMoveOfTheLastSearch) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Tap1ToMatch2;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYGY/BRRB/GYGY/YGYG");
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
+    ASSERT_EQ(board->PossibleMoveCount(), 8u);
+    auto match = std::make_shared<GXProto::GemMatch>(true);
+    board->SetPossibleMatchList({GXProto::PZGameBoard::MatchList{match}});
+    EXPECT_EQ(board->PossibleMoveCount(), 1u);
+    ASSERT_EQ(board->GetPossibleMatchList().size(), 1u);
+    EXPECT_EQ(board->GetPossibleMatchList()[0][0], match);
+    board->SetPossibleMatchList({});
+    EXPECT_TRUE(board->GetPossibleMatchList().empty());
 }
 
 TEST(PotentialMoves, ASnapshotPutsCellsAnchorsAndBlockStatesBack) {
