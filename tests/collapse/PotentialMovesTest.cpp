@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -209,6 +215,54 @@ TEST(PotentialMoves, ASetListReplacesEveryMoveOfTheLastSearch) {
     EXPECT_EQ(board->GetPossibleMatchList()[0][0], match);
     board->SetPossibleMatchList({});
     EXPECT_TRUE(board->GetPossibleMatchList().empty());
+}
+
+// The scanned cell is tested for the searching player's side (the battle game's current player
+// when none is given); the neighbour for the board's current side.
+TEST(PotentialMoves, TheScannedCellIsTestedForTheSearchingPlayersSide) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"}])");
+    TableRows::Reload(GXProto::GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Immobile", "ValidGemIDs": "GX_Red", "AffectedPlayer": "Owner"}])");
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Swap2ToMatch3, board, &host);
+    // The red of C2, the only move's piece, cannot move for side 1 alone.
+    ASSERT_TRUE(board->GetGridCell(2, 1)->block->SetGemModifier(GemModifier::Immobile, {}, {}, 1, false));
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    const auto swaps = [&] {
+        std::set<std::string> found;
+        for (const auto& move : board->GetPossibleMatchList()) {
+            const auto& cells = move.front()->swappedGridCells;
+            found.insert(cells[0]->GetGridCellString() + "-" + cells[1]->GetGridCellString());
+        }
+        return found;
+    };
+    struct Case {
+        const char* name;
+        PlayerState* host;
+        PlayerState* given;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no player: side 0", nullptr, nullptr, {"C1-C2", "C2-C1"}},
+        {"the current player of side 1", &opponent, nullptr, {"C1-C2"}},
+        {"side 1 given", nullptr, &opponent, {"C1-C2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->hostCurrentPlayer = [&c] { return c.host; };
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, false, nullptr, std::nullopt, false, false, -1, c.given, nullptr, -1));
+        EXPECT_TRUE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_EQ(swaps(), c.expected);
+    }
+    driver->hostCurrentPlayer = nullptr;
+    GXProto::GemModifierDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
 }
 
 TEST(PotentialMoves, ASnapshotPutsCellsAnchorsAndBlockStatesBack) {
