@@ -66,12 +66,14 @@ TEST(BoardHints, ALongestChainHintFollowsAResetAfterAFifthOfASecond) {
     Recorder host;
     CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
     ASSERT_TRUE(board->AreThereAnyPotentialMatches(false, true));
-    board->showLongestChain = true;
+    // The switch is class-wide: it is put back for the tests after this one.
+    PZGameBoard::showLongestChain = true;
     board->ResetHintDelay();
     world.StepSeconds(0.15f, 0.05f);
     EXPECT_EQ(Shining(board, 0.01f), 0);
     world.StepSeconds(0.1f, 0.05f);
     EXPECT_EQ(Shining(board, 0.01f), 2);
+    PZGameBoard::showLongestChain = false;
 }
 
 TEST(BlockFeedback, TheShineRisesHoldsAndFallsAndBlocksOfTheFirstMomentsShine) {

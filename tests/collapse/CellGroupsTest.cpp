@@ -11,6 +11,8 @@
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "collapse/board/cells/PZGameGridCellGroup.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -90,6 +92,36 @@ TEST(CellGroups, ARotatorOffTheBoardsEdgeTurnsNothingAndLargeBlocksAreRefused) {
     EXPECT_FALSE(board->GetGridCell(2, 1)->CanContainBlock(&large)) << "every cell of the group asks it";
     rotator->allowLargePiecesInRotator = true;
     EXPECT_TRUE(board->GetGridCell(2, 1)->CanContainBlock(&large));
+}
+
+// The rotator's level key: read when present; a value that is no boolean keeps the field and is
+// reported with its key.
+TEST(CellGroups, TheRotatorsLevelKeyIsReadAndABadValueIsReported) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameGridCellRotator* rotator = MakeRotator(board, 0, 0);
+    ASSERT_NE(rotator, nullptr);
+    const std::string key =
+        "gridcell" + std::to_string(rotator->Index()) + "_Rotator_allowLargePiecesInRotator";
+    struct Case {
+        std::string value;
+        bool expected, reported;
+    };
+    const Case cases[] = {{"true", true, false}, {"false", false, false}, {"\"many\"", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        rotator->allowLargePiecesInRotator = false;
+        Engine::LogCapture log;
+        const auto map = Engine::Json::Parse("{\"" + key + "\": " + c.value + "}");
+        rotator->Deserialize(map.as_object());
+        EXPECT_EQ(rotator->allowLargePiecesInRotator, c.expected);
+        EXPECT_EQ(log.Contains(key), c.reported);
+    }
+    // Without the key the field stays as it is.
+    rotator->allowLargePiecesInRotator = true;
+    rotator->Deserialize(Engine::Json::Parse("{}").as_object());
+    EXPECT_TRUE(rotator->allowLargePiecesInRotator);
 }
 
 // ---- the field's outline ------------------------------------------------------------------------

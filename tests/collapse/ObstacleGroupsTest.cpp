@@ -7,8 +7,10 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleGroups.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -113,6 +115,44 @@ TEST(ObstacleGroups, AStonesPictureFollowsItsConnectionsAndItsStage) {
     stone->SetupSprite();
     EXPECT_EQ(stone->currSpriteIndex, 64);
     (void)above;
+}
+
+// The driver's icon pass reaches a piece through its own rule: the icon style stays, and only a
+// connection that changed since the last picture repaints it.
+TEST(ObstacleGroups, TheIconPassRepaintsAPieceOnlyForAChangedConnection) {
+    Engine::Testing::World world;
+    Fixture f;
+    auto* billboard = CollapseTest::PlaceObstacle<PZGameBlockObstacleBillboard>(f.board, 0, 0, 1);
+    CollapseTest::PlaceObstacle<PZGameBlockObstacleBillboard>(f.board, 1, 0, 1);
+    auto* stone = CollapseTest::PlaceObstacle<PZGameBlockObstacleStone>(f.board, 0, 2, 5);
+    CollapseTest::PlaceObstacle<PZGameBlockObstacleStone>(f.board, 1, 2, 5);
+    for (int i = 0; i < 16; ++i) {
+        billboard->billboardSprites.push_back(Engine::Sprite::Create("b" + std::to_string(i), {8, 8}));
+    }
+    for (int i = 0; i < 80; ++i) {
+        stone->stoneSprites.push_back(Engine::Sprite::Create("s" + std::to_string(i), {8, 8}));
+    }
+    billboard->SetupSprite();
+    stone->SetupSprite();
+    ASSERT_EQ(billboard->currentConnectionType, PZGameBlockObstacleBillboard::BillboardConnectionType::Right);
+    ASSERT_EQ(stone->currSpriteIndex, int(PZGameBlockObstacleStone::StoneConnectionType::Right));
+    PZGame* driver = PZGame::Instance();
+    driver->UpdateMatchedGemIcons(false);
+    EXPECT_EQ(billboard->currentConnectionType, PZGameBlockObstacleBillboard::BillboardConnectionType::Right);
+    // Their neighbours leave without a repaint of their own; the next pass shows the change.
+    f.board->ClearGridCell(f.board->GetGridCell(1, 0), true);
+    f.board->ClearGridCell(f.board->GetGridCell(1, 2), true);
+    driver->UpdateMatchedGemIcons(false);
+    EXPECT_EQ(billboard->currentConnectionType,
+              PZGameBlockObstacleBillboard::BillboardConnectionType::Unconnected);
+    EXPECT_EQ(billboard->gameObject()->GetComponent<Engine::Image>()->sprite(),
+              billboard->billboardSprites[0]);
+    EXPECT_EQ(stone->currSpriteIndex, 0);
+    EXPECT_EQ(stone->gameObject()->GetComponent<Engine::Image>()->sprite(), stone->stoneSprites[0]);
+    for (const PZGameBlock* piece :
+         {static_cast<PZGameBlock*>(billboard), static_cast<PZGameBlock*>(stone)}) {
+        EXPECT_EQ(piece->iconGemSpriteType, PZGameBlock::IconGemSpriteType::Normal);
+    }
 }
 
 } // namespace

@@ -10,11 +10,14 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
-#include "support/TableRows.h"
 #include "battle/board/ObstacleDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "content/fx/FXComponents.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -110,6 +113,33 @@ TEST(Obstacles, EachAcceptedHitTakesALayerAndTheLastRemovesIt) {
     EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, GXProto::ObstacleType::None), 1);
 }
 
+// A hit that leaves a layer plays the obstacle's destroy effect in the colour its picture carries.
+TEST(Obstacles, AHitThatLeavesALayerPlaysTheEffectInThePicturesColour) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    GXProto::PZGame::gemEffectsAllowed = [] { return true; };
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 1, 0, 2);
+    ASSERT_NE(o, nullptr);
+    Engine::GameObject* burst = Engine::GameObject::Create("Crumble");
+    burst->AddComponent<Engine::ParticleEffect>()->startColor = Engine::Color{1, 1, 1, 0.5f};
+    o->destroyFxPrefab = burst;
+    const Engine::Color tint{0.2f, 0.4f, 0.6f, 1};
+    o->gameObject()->AddComponent<FX_ColorContainer>()->overrideColor = tint;
+    EXPECT_FALSE(o->DestroyBlock(nullptr, 0, nullptr, DestroyType::PowerGem, false));
+    std::vector<Engine::ParticleEffect*> played;
+    for (Engine::ParticleEffect* e :
+         board->gameObject()->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        if (e->gameObject()->name.find("Crumble") != std::string::npos) {
+            played.push_back(e);
+        }
+    }
+    ASSERT_EQ(played.size(), 1u) << "one effect for the layer taken";
+    EXPECT_EQ(played[0]->startColor, (Engine::Color{tint.r, tint.g, tint.b, 0.5f}));
+    GXProto::PZGame::gemEffectsAllowed = nullptr;
+}
+
 TEST(Obstacles, ANegativeStartingCounterNeverWearsDownAndIgnoreRefusesAll) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
@@ -135,10 +165,11 @@ TEST(Obstacles, LayerPicturesFollowTheCounterAgainstTheStartingLayers) {
     };
     const Case cases[] = {
         {3, 3, {3, 2, 1}, {0, 1, 2}},
-        // Two layers over three pictures: intact first, the last picture at one layer.
-        {3, 2, {2, 1}, {0, 1}},
+        // The pictures are shared out by their own number: two layers over three start on the
+        // second picture and end on the last.
+        {3, 2, {2, 1}, {1, 2}},
         // More layers than pictures: never a negative index (the obstacle stays in view).
-        {3, 6, {6, 5, 4, 3, 2, 1}, {0, 1, 1, 1, 2, 2}},
+        {3, 6, {6, 5, 4, 3, 2, 1}, {0, 0, 0, 0, 1, 2}},
         // No layers: always the first.
         {3, 0, {0}, {0}},
     };

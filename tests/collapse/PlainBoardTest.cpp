@@ -107,7 +107,7 @@ TEST(PlainBoard, GroupsAreTheCellRulesGroupsInTheirOrder) {
 // The tap search's moves, each as its cell, its neighbour and the cells of the groups it names.
 std::vector<std::string> TapMoves(GXProto::PZGameBoard& board, bool findAll) {
     constexpr int kTap = int(GXProto::PZGame::GameMode::Tap1ToMatch2);
-    board.AreThereAnyPotentialMatches(findAll, true, -1, kTap);
+    board.AreThereAnyPotentialMatches(findAll, true, 0, false, false, -1, kTap);
     std::vector<std::string> moves;
     for (const auto& move : board.GetPossibleMatchList()) {
         std::string text;

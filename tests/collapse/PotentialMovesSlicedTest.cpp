@@ -14,7 +14,7 @@ TEST(PotentialMoves, ASlicedSearchFindsWhatTheSearchAtOnceFinds) {
     GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
     driver->gameMode = GXProto::PZGame::GameMode::Swap2ToMatch3;
     driver->board = board;
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, -1));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, -1));
     const std::size_t atOnce = board->GetPossibleMatchList().size();
     const std::string picture = board->Picture();
     board->possibleMatchList.clear();

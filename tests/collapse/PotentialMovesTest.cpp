@@ -4,14 +4,22 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -25,12 +33,12 @@ TEST(PotentialMoves, ATapGroupIsFoundFromEveryNeighbourOfItsCells) {
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     // One pair, B2 and C2, each with four neighbours.
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYGY/BRRB/GYGY/YGYG");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 8u);
     EXPECT_EQ(board->Picture(), "GYGY/BRRB/GYGY/YGYG");
     // Without a group there is no tap move.
     GXProto::PZGameBoard* none = CollapseTest::BoardFromPicture("GYG/YGY/GYG");
-    EXPECT_FALSE(none->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_FALSE(none->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_TRUE(none->GetPossibleMatchList().empty());
 }
 
@@ -40,7 +48,7 @@ TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     // Four groups cover the board; a group is named once from each neighbour of each of its cells.
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     std::map<std::string, int> named;
     for (const auto& move : board->GetPossibleMatchList()) {
         ASSERT_EQ(move.size(), 1u);
@@ -56,14 +64,14 @@ TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
     }
     EXPECT_EQ(named, (std::map<std::string, int>{{"A1 B1", 5}, {"A2 A3", 5}, {"B2 B3 C3", 9}, {"C1 C2", 5}}));
     // The first move alone, and after a colour changes in place the search sees the new groups.
-    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, -1, kTap));
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 1u);
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 3; ++r) {
             board->GetGridCell(c, r)->block->gemType = (c + r) % 2 ? GXProto::GemType::Red : GXProto::GemType::Blue;
         }
     }
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_TRUE(board->GetPossibleMatchList().empty());
 }
 
@@ -97,13 +105,13 @@ TEST(PotentialMoves, TapMovesReadAfterTheBoardChangedAreTheMovesTheSearchFound) 
     Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
         GXProto::PZGame::GameMode::Tap1ToMatch2;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     EXPECT_EQ(board->PossibleMoveCount(), 24u);
     const std::vector<std::string> atOnce = TapMovesText(*board);
     ASSERT_EQ(atOnce.size(), 24u);
     // The same search, read only after every colour changed and two blocks traded cells: the moves
     // keep the colours, cells and blocks the search saw.
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
     const std::vector<GXProto::PZGameBlock*> before = {board->GetGridCell(0, 0)->block.Get(),
                                                        board->GetGridCell(2, 2)->block.Get()};
     for (int c = 0; c < 3; ++c) {
@@ -136,7 +144,7 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
     ASSERT_FALSE(board->AreThereAnyMatches(nullptr, true));
-    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kSwap));
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kSwap));
     const auto& moves = board->GetPossibleMatchList();
     ASSERT_EQ(moves.size(), 2u);
     std::set<std::string> swapped;
@@ -154,12 +162,107 @@ TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {
     EXPECT_EQ(swapped, (std::set<std::string>{"C1-C2", "C2-C1"}));
     EXPECT_EQ(board->Picture(), "RRB/GYR/YGB") << "the search leaves the board as it was";
     // Asked for the first move only, the scan ends at it.
-    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, -1, kSwap));
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, 0, false, false, -1, kSwap));
     EXPECT_EQ(board->GetPossibleMatchList().size(), 1u);
     // An immobile block cannot be swapped.
     board->GetGridCell(2, 0)->block->_SetGemModifier(GemModifier::Immobile, false);
     board->GetGridCell(2, 1)->block->_SetGemModifier(GemModifier::Immobile, false);
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kSwap));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kSwap));
+}
+
+// Blocks to take off first leave their cells and the rest drop in the data only; the search runs
+// on that board, at once or across frames, and the board is put back at its end.
+TEST(PotentialMoves, ARemovalListIsSearchedOnTheDroppedBoardThenPutBack) {
+    for (const bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "across frames" : "at once");
+        Engine::Testing::World world;
+        // The red of C2 is the only move; without it the blue of C1 drops onto C2 and none is left.
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
+        GXProto::PZGameBlock* blue = board->GetGridCell(2, 0)->block.Get();
+        std::vector<Engine::Ref<GXProto::PZGameBlock>> removal{
+            Engine::Ref<GXProto::PZGameBlock>(board->GetGridCell(2, 1)->block.Get())};
+        int done = 0;
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, sliced, [&] { ++done; }, std::nullopt, false, false, -1, nullptr, &removal, kSwap));
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 200));
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_TRUE(board->GetPossibleMatchList().empty());
+        EXPECT_TRUE(removal.empty()) << "the list is emptied";
+        EXPECT_EQ(board->Picture(), "RRB/GYR/YGB");
+        EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(2, 0)) << "the dropped block is back in its cell";
+        // An empty list changes nothing of the search.
+        removal.clear();
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, false, nullptr, std::nullopt, false, false, -1, nullptr, &removal, kSwap));
+        EXPECT_TRUE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_EQ(board->GetPossibleMatchList().size(), 2u);
+    }
+}
+
+// A list set from outside replaces the moves, including the tap moves left to be made on reading.
+TEST(PotentialMoves, ASetListReplacesEveryMoveOfTheLastSearch) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Tap1ToMatch2;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYGY/BRRB/GYGY/YGYG");
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, kTap));
+    ASSERT_EQ(board->PossibleMoveCount(), 8u);
+    auto match = std::make_shared<GXProto::GemMatch>(true);
+    board->SetPossibleMatchList({GXProto::PZGameBoard::MatchList{match}});
+    EXPECT_EQ(board->PossibleMoveCount(), 1u);
+    ASSERT_EQ(board->GetPossibleMatchList().size(), 1u);
+    EXPECT_EQ(board->GetPossibleMatchList()[0][0], match);
+    board->SetPossibleMatchList({});
+    EXPECT_TRUE(board->GetPossibleMatchList().empty());
+}
+
+// The scanned cell is tested for the searching player's side (the battle game's current player
+// when none is given); the neighbour for the board's current side.
+TEST(PotentialMoves, TheScannedCellIsTestedForTheSearchingPlayersSide) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"}])");
+    TableRows::Reload(GXProto::GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Immobile", "ValidGemIDs": "GX_Red", "AffectedPlayer": "Owner"}])");
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYR/YGB");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Swap2ToMatch3, board, &host);
+    // The red of C2, the only move's piece, cannot move for side 1 alone.
+    ASSERT_TRUE(board->GetGridCell(2, 1)->block->SetGemModifier(GemModifier::Immobile, {}, {}, 1, false));
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    const auto swaps = [&] {
+        std::set<std::string> found;
+        for (const auto& move : board->GetPossibleMatchList()) {
+            const auto& cells = move.front()->swappedGridCells;
+            found.insert(cells[0]->GetGridCellString() + "-" + cells[1]->GetGridCellString());
+        }
+        return found;
+    };
+    struct Case {
+        const char* name;
+        PlayerState* host;
+        PlayerState* given;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no player: side 0", nullptr, nullptr, {"C1-C2", "C2-C1"}},
+        {"the current player of side 1", &opponent, nullptr, {"C1-C2"}},
+        {"side 1 given", nullptr, &opponent, {"C1-C2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->hostCurrentPlayer = [&c] { return c.host; };
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, false, nullptr, std::nullopt, false, false, -1, c.given, nullptr, -1));
+        EXPECT_TRUE(board->areThereAnyPotentialMatchesResult);
+        EXPECT_EQ(swaps(), c.expected);
+    }
+    driver->hostCurrentPlayer = nullptr;
+    GXProto::GemModifierDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
 }
 
 TEST(PotentialMoves, ASnapshotPutsCellsAnchorsAndBlockStatesBack) {

@@ -76,6 +76,26 @@ TEST(Reshuffle, PiecesStayInTheirCellsAndEveryColourGemIsNew) {
     }
 }
 
+TEST(Reshuffle, ARefillOutlivingAStoppedReshuffleStillEndsIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/GBR/YRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    int calls = 0;
+    board->Reshuffle(false, [&] { ++calls; });
+    // The waiting routine goes; the refill it started goes on and reports to no freed frame.
+    driver->StopRoutine("Reshuffle");
+    ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 2000));
+    world.Step(30);
+    EXPECT_EQ(calls, 1);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NE(At(board, c, r), nullptr) << c << "," << r;
+        }
+    }
+}
+
 TEST(Reshuffle, QueuedRespawnsWaitForTheRefillAfterIt) {
     GemRows rows;
     Engine::Testing::World world;
@@ -115,7 +135,7 @@ TEST(Reshuffle, TheFixedBoardHasStripesAndNoMove) {
     CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
     board->MakeNoPotentialMatches();
     EXPECT_EQ(board->Picture(), "RYB/YBR/BRY");
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, -1, -1));
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1));
 }
 
 TEST(Reshuffle, TheReDealMovesEveryPieceToADistinctCellAndDestroysTheLinesItMakes) {

@@ -61,13 +61,14 @@ TEST(Shuffles, ATapBoardWithoutAGroupIsShuffledIntoOneAndTheTurnGoesOn) {
         PZGame* driver = MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
         int done = 0;
         driver->onShuffleDone.Subscribe([&] { ++done; });
-        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, -1));
+        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, -1));
         const std::string before = board->Picture();
         driver->BeginPuzzleGameplay(true);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(Sorted(board->Picture()), Sorted(before)) << "a shuffle makes and destroys nothing";
         EXPECT_NE(board->Picture(), before);
-        EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, -1, -1)) << board->Picture();
+        EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1))
+            << board->Picture();
         EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle);
         EXPECT_EQ(driver->nextStateAfterDropBlocks, PZGame::PuzzleState::Play);
         EXPECT_FALSE(board->IsShuffling());
@@ -118,10 +119,10 @@ TEST(Shuffles, ASwapBoardIsPermutedAgainUntilItOffersAMove) {
         PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BGRY/RYBG/BGRY");
         board->SetRuleSeed(seed);
         PZGame* driver = MakeDriver(PZGame::GameMode::Swap2ToMatch3, board);
-        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, -1));
+        ASSERT_FALSE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, -1));
         driver->BeginPuzzleGameplay(true);
         EXPECT_EQ(Sorted(board->Picture()), Sorted("RYBG/BGRY/RYBG/BGRY"));
-        const bool moves = board->AreThereAnyPotentialMatches(false, false, -1, -1);
+        const bool moves = board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1);
         EXPECT_EQ(driver->GetPuzzleState(), moves ? PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle
                                                   : PZGame::PuzzleState::GameOver);
         EXPECT_TRUE(moves) << "seed " << seed << " " << board->Picture();

@@ -249,7 +249,7 @@ public:
     // the gem has no art.
     std::shared_ptr<Engine::Sprite> shownBlockArt;
     // A new icon style re-reads the icon (kept when the holder has none) and repaints.
-    void ChangeIconGemSpriteType(IconGemSpriteType type);
+    virtual void ChangeIconGemSpriteType(IconGemSpriteType type);
     // The effects the block plays when it is converted and when it is destroyed: its gem type's
     // pair from the level's shared art (none without the art).
     virtual void SetupBlockVfx();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "core/RJUtils.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -63,12 +64,23 @@ void PZGameGridCellRotator::SetBlock(PZGameBlock* b) {
 void PZGameGridCellRotator::Deserialize(const Engine::Json::Object& map) {
     PZGameGridCell::Deserialize(map);
     const std::string key = "gridcell" + std::to_string(Index()) + "_Rotator_allowLargePiecesInRotator";
-    try {
-        if (Engine::Json::Member(map, key)) {
-            allowLargePiecesInRotator = OrvCore::RJUtils::LoadBool(map, key, allowLargePiecesInRotator);
-        }
-    } catch (const std::exception&) {
+    const Engine::Json::Value* value = Engine::Json::Member(map, key);
+    if (!value) {
+        return;
     }
+    using Engine::Json::Kind;
+    const Kind kind = value->kind();
+    const bool readable =
+        kind == Kind::bool_ || kind == Kind::int64 || kind == Kind::uint64 ||
+        (kind == Kind::string && (OrvCore::RJDetail::ParseBool(value->get_string()) ||
+                                  value->get_string() == "0" || value->get_string() == "1"));
+    if (!readable) {
+        // Read leniently like the cell's own keys, but never silently.
+        Engine::Debug::LogWarning("level key \"" + key + "\" is no boolean; the rotator keeps " +
+                                  (allowLargePiecesInRotator ? "true" : "false"));
+        return;
+    }
+    allowLargePiecesInRotator = OrvCore::RJUtils::LoadBool(map, key, allowLargePiecesInRotator);
 }
 
 void PZGameGridCellRotator::HideGridCellsForShadowPrerender(bool hide) {

@@ -349,7 +349,7 @@ bool PZGame::CheckForShuffle() {
     if (!board) {
         return false;
     }
-    if (shuffleQueue.empty() && board->AreThereAnyPotentialMatches(true, true, -1, -1)) {
+    if (shuffleQueue.empty() && board->AreThereAnyPotentialMatches(true, true, 0, false, false, -1, -1)) {
         return false;
     }
     ShuffleType type = ShuffleType::Board;
@@ -414,7 +414,7 @@ void PZGame::ShuffleDoneCallback() {
     reshuffling = false;
     onShuffleDone.Invoke();
     // The end is decided by the moves the board offers in its mode, not by a match already made.
-    if (board && board->AreThereAnyPotentialMatches(false, false, -1, -1)) {
+    if (board && board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1)) {
         SetPuzzleState(PuzzleState::WaitForBlocksToDrop_Shuffle);
     } else {
         SetPuzzleState(PuzzleState::GameOver);
@@ -577,13 +577,17 @@ void PZGame::OnDropBlocksDone(bool silent, bool shuffling) {
     unsettledCascades = 0;
     SetPuzzleState(PuzzleState::FindPotentialMatches);
     // The search may spread over frames; each frame between its rows sees a sound board.
-    board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(false, false, true, [this, shuffling] {
-        if (shuffling) {
-            FindPotentialMatchesCallback_Shuffling();
-        } else {
-            FindPotentialMatchesCallback();
-        }
-    }, int(gameMode)), "FindPotentialMatches");
+    board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+                            false, false, true,
+                            [this, shuffling] {
+                                if (shuffling) {
+                                    FindPotentialMatchesCallback_Shuffling();
+                                } else {
+                                    FindPotentialMatchesCallback();
+                                }
+                            },
+                            std::nullopt, false, false, -1, nullptr, nullptr, int(gameMode)),
+                        "FindPotentialMatches");
 }
 
 void PZGame::FindPotentialMatchesCallback() { PotentialMatchesFound(false); }

@@ -304,13 +304,21 @@ public:
     // upper neighbour; tap: each cell of a group, from each neighbour) and answers whether one
     // exists; with findPossibleMatches the moves' matches become possibleMatchList. The board is
     // the same afterwards.
-    bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int matchCount = -1,
+    // The look-ahead level, pinned and inSubmission are taken and not used; a negative matchCount
+    // means the standard count. No player and no removal list: the driver's current side is searched.
+    bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int lookaheadLevel = 0,
+                                     bool pinned = false, bool inSubmission = false, int matchCount = -1,
                                      int gameMode = -1);
     // The same search as a routine: sliced, it may wait for the next frame between rows; the
-    // callback runs at its end.
-    Engine::Routine AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
-                                                         bool runAsCoroutine, std::function<void()> callback,
-                                                         int gameMode = -1);
+    // callback runs at its end. Without a player the first active player of the battle game's
+    // current team searches (its side is tested for immobile pieces). The blocks of removeFirst
+    // leave their cells first (the list is emptied) and the rest drop into the holes in the data
+    // only; the board is put back at the end.
+    Engine::Routine AreThereAnyPotentialMatchesCoroutine(
+        bool findAllMatches, bool findPossibleMatches, bool runAsCoroutine, std::function<void()> callback,
+        std::optional<int> lookaheadLevel = std::nullopt, bool pinned = false, bool inSubmission = false,
+        int matchCount = -1, PlayerState* player = nullptr,
+        std::vector<Engine::Ref<PZGameBlock>>* removeFirst = nullptr, int gameMode = -1);
     bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
                        std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
                        int gameMode, const ColorLocks& locks);
@@ -328,6 +336,12 @@ public:
             MakePendingMatchLists();
         }
         return possibleMatchList;
+    }
+    // Replaces the moves (and drops any the last search left to be made on reading).
+    void SetPossibleMatchList(std::vector<MatchList> list) {
+        possibleMatchList = std::move(list);
+        pendingMoveRows.clear();
+        pendingMoveCount = 0;
     }
     // How many moves the last search found, without making their matches.
     std::size_t PossibleMoveCount() const {
@@ -512,7 +526,7 @@ public:
     bool FindMatch();
     void EndDrag(bool matched) { (void)matched; ResetHintDelay(); }
     double hintStartTime = 0;
-    bool showLongestChain = false;
+    static inline bool showLongestChain = false;
 
     // ---- tallies and queries (rules/PZGameBoardTallies.cpp) ---------------------------------------
     using ObstacleType = GXProto::ObstacleType;

@@ -41,7 +41,8 @@ const ObstacleData* PZGameBlockObstacle::GetObstacleData() const {
 }
 
 std::string PZGameBlockObstacle::GetParsedDescription(bool showRosterDescription) const {
-    // The rows answer from the character gem table when it made the shared instance.
+    // The rows answer from the character gem table when it made the shared instance. No
+    // placeholder prefix goes before it: players read this text.
     if (const auto* row = dynamic_cast<const CharacterGemData*>(GetObstacleData())) {
         return row->GetParsedDescription(showRosterDescription);
     }
@@ -124,9 +125,7 @@ bool PZGameBlockObstacle::DestroyBlock(GemMatch* match, int matchIndex, const Bl
         UpdateGemText();
         SetupSprite();
         if (Counter() > 0) {
-            if (destroyFxPrefab && driver) {
-                driver->SpawnBoardVfx(transform()->position(), destroyFxPrefab.Get(), this);
-            }
+            SpawnDestroyFX(DestroyType::None);
             if (!silent) {
                 LogHit(false, col, row);
             }
@@ -187,9 +186,13 @@ int PZGameBlockObstacle::LayerSpriteIndex() const {
     if (count == 0) {
         return -1;
     }
-    // By the starting layers, not by the number of pictures: a counter above the number of
-    // pictures would otherwise give a negative index and hide the obstacle.
-    return std::clamp(LayerStage(count), 0, count - 1);
+    if (startingCounter < 1) {
+        return 0;
+    }
+    // The counter against the number of pictures; a counter above that number would give a
+    // negative index and hide the obstacle, so it stays on the first picture.
+    const double index = std::ceil((1.0 - double(Counter()) / double(count)) * double(count - 1));
+    return std::clamp(int(index), 0, count - 1);
 }
 
 void PZGameBlockObstacle::ShowByDisplaySequence(std::vector<Engine::Ref<Engine::GameObject>>& list,

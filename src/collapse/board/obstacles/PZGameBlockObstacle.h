@@ -92,8 +92,8 @@ public:
 
     // The stage of a per-layer list of `length` items for the current counter (0 below one layer).
     int LayerStage(int length) const;
-    // The picture index for the current counter: counter ÷ startingCounter across the list,
-    // clamped to it.
+    // The picture index for the current counter: counter ÷ the number of pictures across the
+    // list, clamped to it (the first picture without layers).
     int LayerSpriteIndex() const;
     static void ShowByDisplaySequence(std::vector<Engine::Ref<Engine::GameObject>>& list,
                                       ObjectDisplaySequenceType sequence, int stage);

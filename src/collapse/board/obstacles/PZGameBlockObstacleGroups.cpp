@@ -75,8 +75,8 @@ bool PZGameBlockObstacleBillboard::AreAllConnectedBillboardsDestroyed() const {
     });
 }
 
-void PZGameBlockObstacleBillboard::ChangeIconGemSpriteType() {
-    if (GetConnectionType() != currentConnectionType) {
+void PZGameBlockObstacleBillboard::ChangeIconGemSpriteType(IconGemSpriteType) {
+    if (BillboardConnectionType(GetConnectionType()) != currentConnectionType) {
         SetupSprite();
     }
 }
@@ -84,8 +84,8 @@ void PZGameBlockObstacleBillboard::ChangeIconGemSpriteType() {
 void PZGameBlockObstacleBillboard::SetupSprite() {
     if (!billboardSprites.empty()) {
         const int index = GetConnectionType();
-        if (index != currentConnectionType) {
-            currentConnectionType = index;
+        if (BillboardConnectionType(index) != currentConnectionType) {
+            currentConnectionType = BillboardConnectionType(index);
             if (index >= 0 && index < int(billboardSprites.size()) && billboardSprites[std::size_t(index)]) {
                 obstacleSprites = {billboardSprites[std::size_t(index)]};
             }
@@ -195,7 +195,7 @@ void PZGameBlockObstacleStone::OnBeginTurn() {
     SetupStoneGroup(nullptr);
 }
 
-void PZGameBlockObstacleStone::ChangeIconGemSpriteType() {
+void PZGameBlockObstacleStone::ChangeIconGemSpriteType(IconGemSpriteType) {
     if (GetConnectionType() + 16 * Stage() != currSpriteIndex) {
         SetupSprite();
     }

@@ -13,7 +13,25 @@ class PZGameGridCell;
 
 // Up 1, Down 2, Right 4, Left 8 over the side neighbours of the same class; None −1 without a
 // cell.
-enum class PieceConnectionType { None = -1, Unconnected = 0, LeftRightUpDown = 15 };
+enum class PieceConnectionType {
+    None = -1,
+    Unconnected = 0,
+    Up = 1,
+    Down = 2,
+    UpDown = 3,
+    Right = 4,
+    RightUp = 5,
+    RightDown = 6,
+    RightUpDown = 7,
+    Left = 8,
+    LeftUp = 9,
+    LeftDown = 10,
+    LeftUpDown = 11,
+    LeftRight = 12,
+    LeftRightUp = 13,
+    LeftRightDown = 14,
+    LeftRightUpDown = 15,
+};
 
 class PZGameBlockObstacleBillboard : public PZGameBlockObstacle {
 public:
@@ -21,7 +39,7 @@ public:
     using Group = std::vector<Engine::Ref<PZGameBlockObstacleBillboard>>;
 
     std::vector<std::shared_ptr<Engine::Sprite>> billboardSprites;
-    int currentConnectionType = -1;
+    BillboardConnectionType currentConnectionType = BillboardConnectionType::None;
     int wasInMotion = -1;
     std::shared_ptr<Group> billboardGroup;
 
@@ -31,7 +49,8 @@ public:
     bool AreAllConnectedBillboardsDestroyed() const;
     void OnBeginTurn() override { SetupBillboardGroup(nullptr); }
     void ShowInvalidClick() override {}
-    void ChangeIconGemSpriteType();
+    // The icon style is no part of a billboard's picture: only a changed connection repaints it.
+    void ChangeIconGemSpriteType(IconGemSpriteType type) override;
     void SetupSprite() override;
     bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
     bool OnObstacleDamage(DestroyType destroyType, GemType matchGemType, bool silent) override;
@@ -59,7 +78,8 @@ public:
     void Update() override;
     void OnBeginTurn() override;
     void ShowInvalidClick() override {}
-    void ChangeIconGemSpriteType();
+    // The icon style is no part of a stone's picture: only a changed connection or stage repaints it.
+    void ChangeIconGemSpriteType(IconGemSpriteType type) override;
     void SetupSprite() override;
     bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
                       bool silent) override;

@@ -1,9 +1,12 @@
 // The board's search for possible moves in either game mode.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -124,18 +127,47 @@ bool PZGameBoard::CheckForMatch(int c, int r, int& col, int& row, bool findAllMa
     return true;
 }
 
-bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int, int gameMode) {
+bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches,
+                                              int lookaheadLevel, bool pinned, bool inSubmission,
+                                              int matchCount, int gameMode) {
     // At once: not sliced, the routine never waits, so one resume runs it to its end.
-    Engine::Routine search =
-        AreThereAnyPotentialMatchesCoroutine(findAllMatches, findPossibleMatches, false, nullptr, gameMode);
+    Engine::Routine search = AreThereAnyPotentialMatchesCoroutine(
+        findAllMatches, findPossibleMatches, false, nullptr, lookaheadLevel, pinned, inSubmission, matchCount,
+        nullptr, nullptr, gameMode);
     Engine::Routine::Handle handle = search.Release();
     handle.resume();
     handle.destroy();
     return areThereAnyPotentialMatchesResult;
 }
 
+namespace {
+// The first active player of the current team of the battle game the driver answers to.
+PlayerState* SearchingPlayer() {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    IBattleGame* game = driver ? driver->BattleGame() : nullptr;
+    if (!game) {
+        return nullptr;
+    }
+    const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
+    return active.empty() ? nullptr : active.front();
+}
+
+// Runs a routine that never waits to its end inside the call (it has no owner to run it).
+void RunAtOnce(Engine::Routine routine) {
+    Engine::Routine::Handle handle = routine.Release();
+    handle.resume();
+    handle.destroy();
+}
+
+bool HeavierFirst(const PZGameBoard::MatchList& a, const PZGameBoard::MatchList& b) {
+    return PZGameBoard::CompareMatchWeights(a, b) < 0;
+}
+} // namespace
+
 void PZGameBoard::MakePendingMatchLists() const {
-    // Moves of one row that take the same group share the row's own copy of its record.
+    // Moves of one row that take the same group share the row's own copy of its record, so a
+    // group's swapped cells name its last move in that row rather than in the whole search: a row
+    // searched after a frame may see another board, whose groups are not the earlier rows'.
     std::vector<PendingMoveRow> rows;
     rows.swap(pendingMoveRows);
     possibleMatchList.reserve(possibleMatchList.size() + pendingMoveCount);
@@ -163,17 +195,64 @@ void PZGameBoard::MakePendingMatchLists() const {
             }
         }
     }
+    // The rows are made here, after the search: their moves are ranked as the swap mode's are.
+    std::stable_sort(possibleMatchList.begin(), possibleMatchList.end(), HeavierFirst);
 }
 
-Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
-                                                                  bool runAsCoroutine, std::function<void()> callback,
-                                                                  int gameMode) {
+Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(
+    bool findAllMatches, bool findPossibleMatches, bool runAsCoroutine, std::function<void()> callback,
+    std::optional<int> lookaheadLevel, bool pinned, bool inSubmission, int matchCount, PlayerState* player,
+    std::vector<Engine::Ref<PZGameBlock>>* removeFirst, int gameMode) {
+    // The collapse board ranks no move ahead, so these change nothing of the search.
+    (void)lookaheadLevel;
+    (void)pinned;
+    (void)inSubmission;
     if (gameMode < 0) {
         const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
         gameMode = int(driver ? driver->gameMode : PZGame::GameMode::Swap2ToMatch3);
     }
+    if (matchCount < 0) {
+        matchCount = StandardMatchCount();
+    }
+    (void)matchCount; // the groups are always those of the standard count
+    if (!player) {
+        player = SearchingPlayer();
+    }
+    const int playerIndex = player ? player->GetPlayerIndex() : currentPlayerIndex;
     const bool swapMode = gameMode == int(PZGame::GameMode::Swap2ToMatch3);
     areThereAnyPotentialMatchesResult = false;
+    // With blocks to take off first the board stays changed until the end: one snapshot covers
+    // the whole search, and the rows put nothing back of their own.
+    const bool removing = removeFirst && !removeFirst->empty();
+    const BlockSnapshot whole = removing ? SaveBlocks() : BlockSnapshot{};
+    if (removing) {
+        if (ShouldYield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        int removed = 0;
+        for (const Engine::Ref<PZGameBlock>& ref : *removeFirst) {
+            if (PZGameBlock* block = ref.Get()) {
+                if (PZGameGridCell* cell = block->gridCell.Get()) {
+                    ClearGridCell(cell, true);
+                }
+                ++removed;
+            }
+            if (ShouldYield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        removeFirst->clear();
+        if (removed > 0) {
+            if (runAsCoroutine) {
+                co_await GemMatch::DropBlocks(true);
+            } else {
+                RunAtOnce(GemMatch::DropBlocks(false));
+            }
+            if (ShouldYield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+    }
     std::vector<MatchList> possible;
     bool result = false;
     // The tap mode's groups, found once while no frame passes (nothing moves a block then); its
@@ -193,14 +272,15 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     bool restored = false;
     for (int row = 0; row < gridHeight; ++row) {
         // Each row's trials start from the board as it stands and leave it so: a frame between
-        // rows sees a sound board.
+        // rows sees a sound board. The wait falls between rows, not before every cell, because the
+        // tap mode finds a whole row's moves at once on the plain board.
         if (row > 0 && ShouldYield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
             scan.reset();
             records.reset();
             restored = false;
         }
-        const bool keep = swapMode || !restored;
+        const bool keep = !removing && (swapMode || !restored);
         const BlockSnapshot snapshot = keep ? SaveBlocks() : BlockSnapshot{};
         if (!swapMode) {
             if (!scan) {
@@ -254,7 +334,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
             const MatchList current;
             for (int col = 0; col < gridWidth; ++col) {
                 const PZGameGridCell* cell = GetGridCell(col, row);
-                if (!cell || !cell->CanBeSwapped(currentPlayerIndex)) {
+                if (!cell || !cell->CanBeSwapped(playerIndex)) {
                     continue;
                 }
                 const int c0 = col, r0 = row;
@@ -277,9 +357,13 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         }
     }
     if (findPossibleMatches) {
+        std::stable_sort(possible.begin(), possible.end(), HeavierFirst);
         possibleMatchList = std::move(possible);
         pendingMoveRows = std::move(pendingRows);
         pendingMoveCount = pendingCount;
+    }
+    if (removing) {
+        RestoreBlocks(whole);
     }
     areThereAnyPotentialMatchesResult = result;
     if (callback) {

@@ -2,6 +2,7 @@
 // spawners refill), the random re-deal, the fixed board without moves, and the flip wave.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "collapse/board/driver/PZGame.h"
@@ -73,14 +74,16 @@ Engine::Routine PZGameBoard::ReshuffleCoroutine(bool makeSureThereAreNoMatches, 
     saveBlockRespawnQueue = std::move(blockRespawnQueue);
     blockRespawnQueue.clear();
     DestroyAllColoredGems(false);
-    bool done = false;
-    FillBoard(makeSureThereAreNoMatches, true,
-              [this, &done] {
-                  done = true;
-                  FillBoardForReshuffleDoneCallback();
-              },
-              false, true, false);
-    while (!done) {
+    // Shared with the fill's callback: the fill runs as a routine of its own and may outlive this one.
+    const auto done = std::make_shared<bool>(false);
+    FillBoard(
+        makeSureThereAreNoMatches, true,
+        [this, done] {
+            *done = true;
+            FillBoardForReshuffleDoneCallback();
+        },
+        false, true, false);
+    while (!*done) {
         co_await Engine::NextFrame{};
     }
 }
@@ -113,7 +116,9 @@ void PZGameBoard::DestroyAllColoredGems(bool silent) {
                 RemoveBlock(b);
                 Engine::Object::DestroyImmediate(b->gameObject());
             } else {
-                // Off the board now; gone once it has fallen out of view.
+                // Off the board now; gone once it has fallen out of view. It leaves the board's
+                // lists at once instead of being marked done and taken off when it lands: it is
+                // no board piece while it falls, and its own routine destroys it at the end.
                 ClearGridCell(b->gridCell.Get(), true);
                 b->gridCell = nullptr;
                 RemoveBlock(b);
@@ -146,6 +151,7 @@ void PZGameBoard::MakeNoPotentialMatches() {
             if (cell->block) {
                 cell->block->DestroyBlock(nullptr, -1, nullptr, DestroyType::None, true);
             }
+            // A cell that cannot hold a block (a hole in the level's shape) is left empty.
             if (!cell->block && cell->canContainBlock) {
                 SpawnBlock(c, r, GetWorldBlockX(c), GetWorldBlockY(r), "", kStripes[(c + r) % 3], false, nullptr, "", true,
                            false);

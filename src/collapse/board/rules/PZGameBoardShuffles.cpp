@@ -41,7 +41,7 @@ void RefreshIcons() {
 bool AnyMove(PZGameBoard& board) {
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const PZGame::PuzzleState saved = driver ? driver->nextStateAfterDropBlocks : PZGame::PuzzleState::None;
-    const bool found = board.AreThereAnyPotentialMatches(false, false, -1, -1);
+    const bool found = board.AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1);
     if (driver) {
         driver->nextStateAfterDropBlocks = saved;
     }
