@@ -143,6 +143,34 @@ TEST(LayeredObstacles, TheBirdhousesLeftAreClearedOnceTheirGoalIsMet) {
     EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, ObstacleType::None), 3);
 }
 
+// The clearing asks the driver to destroy each house, so a cell that refuses its block's
+// destruction (a cage over it) keeps its house.
+TEST(LayeredObstacles, TheBirdhouseClearingGoesThroughTheDriverAndACagedHouseStays) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    CollapseTest::Recorder recorder;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>(".../.../...", ", \"maxMoves\": 3");
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    GXGameGoal::GoalInfo goal;
+    goal.goalType = GXGameGoal::GoalType::ClearPieces;
+    goal.gemType = GemType::Obstacle;
+    goal.obstacleType = ObstacleType::None;
+    goal.gemCount = 1;
+    board->goals = {goal};
+    board->useGoals = true;
+    board->Reset();
+    ASSERT_NE(CollapseTest::MakeTile<PZGameGridCellCageTile>(board, 2, 0, "Cage"), nullptr);
+    auto* first = CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 0, 0, 1);
+    CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 1, 0, 2);
+    auto* caged = CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 2, 0, 3);
+    ASSERT_NE(caged, nullptr);
+    PZGameBlockObstacleBirdhouse::birdhousesDestroyed = false;
+    EXPECT_TRUE(first->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, false));
+    EXPECT_EQ(board->Picture(), "..o/.../...");
+    EXPECT_FALSE(caged->isBeingDestroyed) << "the refused request is let go";
+    EXPECT_EQ(caged->Counter(), 1) << "set to its last layer for the clearing";
+}
+
 TEST(LayeredObstacles, AReshuffleKeepsACrateInItsCellWithItsLayers) {
     TableRows::Reload(GemDataManager::Instance(), R"([{"GemID": "GX_Red", "Points": 10, "BlockColor": "Red"},
         {"GemID": "GX_Blue", "Points": 10, "BlockColor": "Blue"}, {"GemID": "GX_Green", "Points": 10, "BlockColor": "Green"}])");

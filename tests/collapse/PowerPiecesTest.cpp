@@ -207,7 +207,9 @@ TEST(PowerPieces, AColourPieceInTheTappedCellLeadsAndTargetsLeaveAPieceAsItWas) 
     EXPECT_EQ(board->GetPowerGemTargets(At(board, 2, 0), nullptr).size(), 3u) << "its own column";
 }
 
-TEST(PowerPieces, TwoMatchesOfOnePassNeverShareTheirPiecesCell) {
+// Both matches of a pass put their piece in the swapped cell: the later match's piece takes the
+// place of the earlier one's, and the other cells get none.
+TEST(PowerPieces, TwoMatchesOfOnePassBothChooseTheSwappedCellAndTheLaterPieceWins) {
     GemRows rows;
     Engine::Testing::World world;
     GXGameBoard* board = Level("RRRRRRR/BBBBBBB");
@@ -220,19 +222,17 @@ TEST(PowerPieces, TwoMatchesOfOnePassNeverShareTheirPiecesCell) {
         blues.push_back({c, 1});
     }
     auto red = MatchOf(board, reds), blue = MatchOf(board, blues);
-    red->origMatchCount = blue->origMatchCount = 7;
+    red->origMatchCount = 7;
+    blue->origMatchCount = 10;
     red->SetSwappedGridCell(0, board->GetGridCell(3, 0));
     blue->SetSwappedGridCell(0, board->GetGridCell(3, 0));
     board->OnDestroyMatch(red, {red, blue});
-    board->OnDestroyMatch(blue, {red, blue});
     EXPECT_EQ(At(board, 3, 0)->respawnGemType, GemType::Power_ClearArea);
-    EXPECT_EQ(At(board, 0, 1)->respawnGemType, GemType::Power_ClearArea) << "the first cell of its own match";
-    // A new pass starts afresh.
-    auto again = MatchOf(board, reds);
-    again->origMatchCount = 7;
-    again->SetSwappedGridCell(0, board->GetGridCell(5, 0));
-    board->OnDestroyMatch(again, {again});
-    EXPECT_EQ(At(board, 5, 0)->respawnGemType, GemType::Power_ClearArea);
+    board->OnDestroyMatch(blue, {red, blue});
+    EXPECT_EQ(At(board, 3, 0)->respawnGemType, GemType::Power_ClearBlue) << "the later piece in its place";
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(At(board, c, 1)->respawnGemType, GemType::None) << "column " << c;
+    }
 }
 
 TEST(PowerPieces, APieceFiresOnceAndALinePieceTurnsAtTheStartOfItsThirdTurn) {

@@ -13,28 +13,29 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
-#include "engine/components/Camera.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
-#include "collapse/powers/TempAbilityHelp.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "core/data/TileDataManager.h"
-#include "engine/util/Log.h"
-#include "collapse/board/tables/GemType.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/TextAssets.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
 
 namespace GXProto {
 
@@ -151,8 +152,9 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
     FillObstacleTables(*holder);
     FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
-    // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
-    Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");
+    // The board's canvas is the driver's object: the board sits at the middle of the screen, its
+    // cells take the pointer, and the level's pre-render draws through this canvas.
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("PZGame");
     canvasObject->AddComponent<Engine::RectTransform>();
     canvasObject->AddComponent<Engine::Canvas>();
     canvasObject->AddComponent<Engine::GraphicRaycaster>();
@@ -164,9 +166,29 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     auto* backgroundImage = background->AddComponent<Engine::Image>();
     backgroundImage->SetColor({0.05f, 0.06f, 0.1f, 1.0f});
     backgroundImage->raycastTarget = false;
+    // A full-screen catcher behind the board: while a power picks cells, a click beside the board
+    // reaches the board's callback.
+    Engine::GameObject* catcherObject =
+        Engine::GameObject::Create("BackgroundClickDetector", canvasObject->transform());
+    auto* catcherRect = catcherObject->AddComponent<Engine::RectTransform>();
+    catcherRect->SetAnchorMin({0, 0});
+    catcherRect->SetAnchorMax({1, 1});
+    catcherRect->SetSizeDelta({0, 0});
+    auto* catcher = catcherObject->AddComponent<Engine::Image>();
+    catcher->SetColor({0, 0, 0, 0.75f});
+    auto* catcherButton = catcherObject->AddComponent<Engine::Button>();
+    catcherButton->transition = Engine::Selectable::Transition::None;
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
     boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
-    PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
+    auto* levelBoard = boardObject->AddComponent<GXGameBoard>();
+    PZGameBoard* board = levelBoard;
+    levelBoard->backgroundClickDetector = catcher;
+    levelBoard->EnableBackgroundClickDetector(false, nullptr, 0.75f);
+    catcherButton->onClick.AddListener([ref = Engine::Ref<GXGameBoard>(levelBoard)] {
+        if (ref) {
+            ref->OnBackgroundClick();
+        }
+    });
     // Screens narrower than 9:16 shrink the board to fit their width.
     boardObject->AddComponent<ScaleGameBoardForThinScreens>();
     // The cells' backgrounds and borders draw together, beneath the cells, from two layers.
@@ -183,7 +205,7 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     board->defaultGridCellPrefab =
         Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell1")->GetComponent<PZGameGridCell>();
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
-    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    PZGame* driver = canvasObject->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
 }
 

@@ -745,6 +745,8 @@ public:
     Engine::Ref<Engine::GameObject> backgroundParent;
     Engine::Ref<Engine::GameObject> edgeParent;
     Engine::Ref<Engine::GameObject> overlayTileParent;
+    // Where overlay pieces hang: the overlay layer when the scene gives one, else the board itself.
+    Engine::GameObject* GetOverlayTileParent() const;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
     std::function<bool(const std::any&)> forceGemTypeDoneFunc;

@@ -27,7 +27,10 @@ public:
     std::vector<std::shared_ptr<Engine::Sprite>> potionSprites;
     GemType potionColor = GemType::None;
 
-    void Start() override { SetupInitialColor(); }
+    void Start() override {
+        SetupInitialColor();
+        PZGameBlockObstacle::Start();
+    }
     void SetupInitialColor();
     void ChangePotionColor(GemType color);
     bool HasEndOfTurnEffect() const override { return !possibleGemColors.empty(); }
