@@ -12,18 +12,19 @@
 
 #include "CollapseTables.h"
 #include "PlayKit.h"
+#include "battle/ui/BattleStageComponents.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
+#include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
-#include "characters/visuals/components/VFXManagerVRN.h"
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
-#include "battle/ui/BattleStageComponents.h"
-#include "collapse/board/blocks/GXGameBlock.h"
-#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -233,6 +234,38 @@ TEST(PowerPieces, TwoMatchesOfOnePassBothChooseTheSwappedCellAndTheLaterPieceWin
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(At(board, c, 1)->respawnGemType, GemType::None) << "column " << c;
     }
+}
+
+// A gem turned into a piece takes the preview clip of the piece's template with its effect; a
+// change that keeps the effect changes the type alone.
+TEST(PowerPieces, AConvertedGemTakesItsTemplatesClipAndAKeptEffectStays) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RBG/GYP/BPY");
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* templateObject =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Power_ClearArea");
+    ASSERT_NE(templateObject, nullptr);
+    auto* shape = templateObject->GetComponent<GXGameBlock>();
+    ASSERT_NE(shape, nullptr);
+    const auto mask = Engine::Sprite::Create("AreaMask", {10, 10});
+    shape->vfxMaskSprite = mask;
+    shape->vfxMaskSpriteOffset = {0, 2, 0};
+    shape->vfxMaskSpriteScale = {1.5f, 1.5f, 1};
+
+    GXGameBlock* red = At(board, 0, 0);
+    red->ChangeGemType(GemType::Power_ClearArea);
+    EXPECT_EQ(red->vfxMaskSprite, mask);
+    EXPECT_EQ(red->vfxMaskSpriteOffset, (Engine::Vector3{0, 2, 0}));
+    EXPECT_EQ(red->vfxMaskSpriteScale, (Engine::Vector3{1.5f, 1.5f, 1}));
+    EXPECT_EQ(red->powerEffectType, GXGameBlock::PowerEffectType::ClearArea3x3);
+
+    GXGameBlock* blue = At(board, 1, 0);
+    blue->ChangeGemType(GemType::Power_ClearArea, false);
+    EXPECT_EQ(blue->gemType, GemType::Power_ClearArea);
+    EXPECT_EQ(blue->powerEffectType, GXGameBlock::PowerEffectType::None) << "the effect stays";
+    EXPECT_EQ(blue->vfxMaskSprite, nullptr) << "and so does the clip";
+    shape->vfxMaskSprite = nullptr;
 }
 
 TEST(PowerPieces, APieceFiresOnceAndALinePieceTurnsAtTheStartOfItsThirdTurn) {
