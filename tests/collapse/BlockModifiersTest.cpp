@@ -6,8 +6,13 @@
 #include <string>
 
 #include "CollapseTables.h"
+#include "PlayKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -254,6 +259,51 @@ TEST_F(BlockModifiers, NamesAndDescriptionsAreShownToTheSidesThatSeeThem) {
     ASSERT_TRUE(theirs.SetGemModifier(GemModifier::Trap, {}, {}, 1, true));
     EXPECT_EQ(theirs.GetModDisplayName(), ""); // a trap is hidden unless side 0 owns it
     EXPECT_EQ(theirs.GetModifierDescription(0), "");
+}
+
+// The class-wide figures of a matched gem read its snapshot in the match (type, modifier as side
+// 0 sees it, parameters and multiplier) and count against the override match's distinct types
+// when one is given.
+TEST_F(BlockModifiers, AMatchedGemsFiguresReadItsSnapshotAndCountAgainstTheOverride) {
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBR");
+    GXProto::PZGameGridCell* first = board->GetGridCell(0, 0);
+    GXProto::PZGameGridCell* second = board->GetGridCell(1, 0);
+    GXProto::PZGameGridCell* third = board->GetGridCell(2, 0);
+    ASSERT_TRUE(first->block->SetGemModifier(GemModifier::Multiplier, 3, {}, 0, true));
+    ASSERT_TRUE(third->block->SetGemModifier(GemModifier::Heal, 2, 5, 0, true));
+    GXProto::GemMatch match(false);
+    for (auto* cell : {first, second, third}) {
+        match.Add(cell);
+    }
+    GXProto::GemMatch rainbowOverride(false);
+    rainbowOverride.Add(first);
+    second->block->gemType = GemType::Rainbow;
+    rainbowOverride.Add(second);
+    using M = PZGameBlockModifiers;
+    EXPECT_EQ(M::CalculateDamage(0, match, 0, nullptr), 3) << "Red x3 against Red, Blue";
+    EXPECT_EQ(M::CalculateDamage(0, match, 0, &rainbowOverride), 6) << "Red x3 against Red, Rainbow";
+    EXPECT_EQ(M::CalculateDamage(0, match, 1, nullptr), 1) << "the blue gem as it joined";
+    EXPECT_EQ(M::CalculateDamage(0, match, 2, nullptr), 0) << "a healing gem deals nothing";
+    EXPECT_EQ(M::CalculateHealing(0, match, 2, nullptr), 5) << "(2 + 3) for its one colour";
+    EXPECT_EQ(M::CalculateHealing(0, match, 2, &rainbowOverride), 10);
+    EXPECT_EQ(M::CalculateHealing(0, match, 0, nullptr), 0);
+}
+
+// A gem type change takes the block's modifier icon, its effects and the modifier's sprite away.
+TEST_F(BlockModifiers, AGemTypeChangeTakesTheModifierIconAndEffectsAway) {
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R..");
+    GXProto::PZGameBlock* gem = board->GetGridCell(0, 0)->block.Get();
+    Engine::GameObject* icon = Engine::GameObject::Create("ModifierIcon", gem->transform());
+    gem->gemModifierIcon = icon->AddComponent<GXProto::PZGameGemModifierIcon>();
+    Engine::Ref<Engine::GameObject> idle(Engine::GameObject::Create("Idle"));
+    gem->gemModifierIdleFX = idle.Get();
+    gem->modifierSprite = Engine::Sprite::Create("Mod", {4, 4});
+    gem->ChangeGemType(GemType::Blue);
+    world.Step(1);
+    EXPECT_FALSE(gem->gemModifierIcon);
+    EXPECT_EQ(Engine::GameObject::Find("ModifierIcon"), nullptr);
+    EXPECT_FALSE(idle);
+    EXPECT_EQ(gem->modifierSprite, nullptr);
 }
 
 } // namespace

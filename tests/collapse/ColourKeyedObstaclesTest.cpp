@@ -3,12 +3,16 @@
 // rotator piece's colour slot, and the colour lists of the level file and the spawn parameters.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ObstacleKit.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -76,6 +80,31 @@ TEST(ColourKeyedObstacles, AnEggTakesAColourWhenItsShellBreaksAndThenOnlyThatCol
     EXPECT_FALSE(plain->destroyedByAdjacentMatch_Orthogonal);
     EXPECT_FALSE(plain->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, true)) << "only an adjacent match now";
     EXPECT_EQ(plain->Counter(), 1);
+}
+
+// A modelled egg's meshes take the colour's texture on their own materials when its shell
+// breaks; the shared material and the egg's layer pictures stay as they were.
+TEST(ColourKeyedObstacles, AModelledEggsMeshesTakeTheColoursTextureOnTheirOwnMaterials) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    auto* egg = CollapseTest::PlaceObstacle<PZGameBlockObstacleEasterEgg>(board, 0, 0, 2);
+    egg->possibleGemColors = {GemType::Green};
+    for (int i = 0; i < 7; ++i) {
+        egg->coloredTextures.push_back(Engine::Sprite::Create("EggColour" + std::to_string(i), {8, 8}));
+    }
+    Engine::GameObject* model = Engine::GameObject::Create("Model", egg->transform());
+    auto* mesh = model->AddComponent<Engine::MeshRenderer>();
+    auto shared = std::make_shared<Engine::Material>(nullptr);
+    mesh->SetSharedMaterial(shared);
+    egg->obstacleObjects = {model};
+    const auto layers = egg->obstacleSprites;
+    EXPECT_FALSE(egg->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, true)) << "the shell goes";
+    const std::shared_ptr<Engine::Texture> texture = mesh->OwnMaterial()->GetTexture("_MainTex");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->name,
+              "EggColour" + std::to_string(SharedSpritesHolderGX::GetGemTypeIndex(GemType::Green, false)));
+    EXPECT_EQ(shared->GetTexture("_MainTex"), nullptr) << "the template's material is untouched";
+    EXPECT_EQ(egg->obstacleSprites, layers) << "the pictures are left to the flat egg";
 }
 
 TEST(ColourKeyedObstacles, SodaBottlesLoseTheBottleOfAMatchingColour) {

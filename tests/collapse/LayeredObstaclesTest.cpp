@@ -4,18 +4,22 @@
 // down with gems of its colour, and a bubble pops only when it rests.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
 #include <string>
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
-#include "collapse/board/tables/GemDataManager.h"
-#include "support/TableRows.h"
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/obstacles/ObstacleLevelKeys.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
+#include "collapse/board/tables/GemDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -141,6 +145,34 @@ TEST(LayeredObstacles, TheBirdhousesLeftAreClearedOnceTheirGoalIsMet) {
     EXPECT_TRUE(PZGameBlockObstacleBirdhouse::birdhousesDestroyed);
     EXPECT_EQ(recorder.Count("board level obstacle cleared "), 3);
     EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, ObstacleType::None), 3);
+}
+
+// The clearing asks the driver to destroy each house, so a cell that refuses its block's
+// destruction (a cage over it) keeps its house.
+TEST(LayeredObstacles, TheBirdhouseClearingGoesThroughTheDriverAndACagedHouseStays) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    CollapseTest::Recorder recorder;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>(".../.../...", ", \"maxMoves\": 3");
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    GXGameGoal::GoalInfo goal;
+    goal.goalType = GXGameGoal::GoalType::ClearPieces;
+    goal.gemType = GemType::Obstacle;
+    goal.obstacleType = ObstacleType::None;
+    goal.gemCount = 1;
+    board->goals = {goal};
+    board->useGoals = true;
+    board->Reset();
+    ASSERT_NE(CollapseTest::MakeTile<PZGameGridCellCageTile>(board, 2, 0, "Cage"), nullptr);
+    auto* first = CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 0, 0, 1);
+    CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 1, 0, 2);
+    auto* caged = CollapseTest::PlaceObstacle<PZGameBlockObstacleBirdhouse>(board, 2, 0, 3);
+    ASSERT_NE(caged, nullptr);
+    PZGameBlockObstacleBirdhouse::birdhousesDestroyed = false;
+    EXPECT_TRUE(first->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, false));
+    EXPECT_EQ(board->Picture(), "..o/.../...");
+    EXPECT_FALSE(caged->isBeingDestroyed) << "the refused request is let go";
+    EXPECT_EQ(caged->Counter(), 1) << "set to its last layer for the clearing";
 }
 
 TEST(LayeredObstacles, AReshuffleKeepsACrateInItsCellWithItsLayers) {
@@ -318,6 +350,70 @@ TEST(OverlayTiles, ATravellingBubbleIsNotPopped) {
     EXPECT_FALSE(bubble->bubbleSpriteDestPos.has_value());
     bubble->OnBlockDestroyed(gem, DestroyType::ColorMatch, false);
     EXPECT_TRUE(bubble->isDestroyed);
+}
+
+} // namespace
+
+namespace {
+
+// A tile's sprite leaves its cell for the board's overlay layer, or for the board itself when the
+// scene gives no layer, keeping where it is on screen; a caged block leads its cell's children
+// so the cage draws over it.
+TEST(OverlayTiles, SpritesHangInTheOverlayLayerOrTheBoardAndACagedBlockLeadsItsCell) {
+    for (const char* kind : {"Bubble", "Ivy"}) {
+        for (const bool layer : {false, true}) {
+            Engine::Testing::World world;
+            CollapseTest::RegisterObstacleTemplates();
+            PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+            Engine::GameObject* overlay = nullptr;
+            if (layer) {
+                overlay = Engine::GameObject::Create("OverlayLayer", board->transform());
+                board->overlayTileParent = overlay;
+            }
+            auto* tile = CollapseTest::MakeTile<PZGameGridCellOverlayTile>(board, 0, 0, kind);
+            ASSERT_NE(tile, nullptr) << kind;
+            Engine::GameObject* sprite = tile->OverlaySprite();
+            ASSERT_NE(sprite, nullptr) << kind;
+            // Back into the cell, as a fresh copy of the template has it.
+            const Engine::Vector3 at = sprite->transform()->position();
+            sprite->transform()->SetParent(tile->transform(), true);
+            tile->UpdateParent();
+            Engine::Transform* want = layer ? overlay->transform() : board->transform();
+            EXPECT_EQ(sprite->transform()->parent(), want)
+                << kind << (layer ? " with a layer" : " without one");
+            EXPECT_NEAR(sprite->transform()->position().x, at.x, 1e-3f) << kind;
+            EXPECT_NEAR(sprite->transform()->position().y, at.y, 1e-3f) << kind;
+        }
+    }
+
+    Engine::Testing::World world;
+    auto* cage = TileOverARedGem<PZGameGridCellCageTile>("Cage");
+    ASSERT_NE(cage, nullptr);
+    PZGameBlock* gem = cage->block.Get();
+    gem->transform()->SetParent(cage->transform()->parent(), true);
+    cage->UpdateParent();
+    EXPECT_EQ(gem->transform()->parent(), cage->transform());
+    EXPECT_EQ(gem->transform()->GetSiblingIndex(), 0);
+}
+
+// A wall key the level cannot read keeps the wall's value and says so; a wall colour that names
+// no colour fails the level's read like the other single colours.
+TEST(OverlayTiles, UnreadableWallKeysAreLoggedAndABadWallColourFailsTheRead) {
+    Engine::Testing::World world;
+    auto* wall = TileOverARedGem<PZGameGridCellWallTile>("Wall");
+    ASSERT_NE(wall, nullptr);
+    const int index = wall->Index();
+    const std::string prefix = "gridcell" + std::to_string(index);
+    const Engine::Json::Value keys = Engine::Json::Parse("{\"" + prefix + "_WallTile_wallGroup\": [1], \"" +
+                                                         prefix + "_WallTile_wallColor\": \"Pink\"}");
+    Engine::LogCapture log;
+    wall->wallGroup = 4;
+    wall->Deserialize(keys.as_object());
+    EXPECT_EQ(wall->wallGroup, 4);
+    EXPECT_EQ(wall->wallColor, GemType::Red);
+    EXPECT_TRUE(log.Contains("level key \"" + prefix + "_WallTile_wallGroup\" is unreadable"));
+    EXPECT_TRUE(log.Contains("level key \"" + prefix + "_WallTile_wallColor\" is unreadable"));
+    EXPECT_THROW(CheckObstacleLevelKeys(keys.as_object()), std::exception);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "PlayKit.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "engine/components/CameraDrawSettings.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/ui/Canvas.h"
@@ -60,9 +62,18 @@ TEST(LevelBoardPresentation, ThePreRenderDrawsTheBackgroundOnceInThreeFramesAndS
     std::shared_ptr<Engine::RenderTexture> texture = camera->targetTexture;
     EXPECT_EQ(texture->width, 11) << "10.2 rounded up";
     EXPECT_EQ(texture->height, 20);
+    EXPECT_EQ(texture->depthBits, 32);
+    EXPECT_EQ(texture->layout, Engine::RenderTexture::PixelLayout::ARGB32);
+    EXPECT_TRUE(texture->neverSaved);
     EXPECT_EQ(camera->cullingMask, 1 << kPuzzleLayer);
     EXPECT_TRUE(camera->orthographic);
     EXPECT_FLOAT_EQ(camera->orthographicSize, 3);
+    const auto* drawing = cameraObject->GetComponent<Engine::CameraDrawSettings>();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->clearWith, Engine::CameraDrawSettings::ClearWith::ClearColor);
+    EXPECT_EQ(drawing->clearColor, (Engine::Color{0, 0, 0, 0}));
+    EXPECT_FALSE(drawing->drawsDepthPicture);
+    EXPECT_EQ(drawing->drawPath, Engine::CameraDrawSettings::DrawPath::Forward);
     EXPECT_EQ(background->layer, kPuzzleLayer);
     EXPECT_EQ(background->transform()->GetChild(0)->gameObject()->layer, kPuzzleLayer);
     EXPECT_FALSE(edge->activeSelf());
@@ -78,18 +89,26 @@ TEST(LevelBoardPresentation, ThePreRenderDrawsTheBackgroundOnceInThreeFramesAndS
     Engine::LayerMask::RegisterLayer(kPuzzleLayer, "");
 }
 
-TEST(LevelBoardPresentation, WithoutAPuzzleLayerThePreRenderIsLeftOutAndTheScalerComesBack) {
+TEST(LevelBoardPresentation, WithoutAPuzzleLayerThePreRenderSeesLayerThirtyOneAndTheScalerComesBack) {
     Engine::Testing::World world;
     // The layer table is the process's: an earlier test's first look at the device may have named it.
     if (const int puzzle = Engine::LayerMask::NameToLayer("Puzzle"); puzzle >= 0) {
         Engine::LayerMask::RegisterLayer(puzzle, "");
     }
     Scene scene({10, 20});
+    Engine::GameObject* background = Engine::GameObject::Create("Background");
+    scene.board->backgroundParent = background;
     auto* scaler = scene.driver->gameObject()->AddComponent<Engine::CanvasScaler>();
-    Engine::LogCapture log;
     scene.board->StartRoutine(scene.board->CreateShadowTexture());
+    Engine::GameObject* cameraObject = Engine::GameObject::Find("PZGameGUIPrerenderCamera");
+    ASSERT_NE(cameraObject, nullptr) << "the pre-render goes on without the layer";
+    Engine::Camera* camera = cameraObject->GetComponent<Engine::Camera>();
+    EXPECT_EQ(unsigned(camera->cullingMask), 1u << 31) << "layer -1 keeps its low five bits";
+    EXPECT_EQ(background->layer, -1);
+    EXPECT_FALSE(scaler->enabled());
+    std::shared_ptr<Engine::RenderTexture> texture = camera->targetTexture;
     world.Step(3);
-    EXPECT_TRUE(log.Contains("no \"Puzzle\" layer"));
+    EXPECT_GT(texture->renderCount, 0);
     EXPECT_EQ(Engine::GameObject::Find("PZGameGUIPrerenderCamera"), nullptr);
     EXPECT_TRUE(scaler->enabled());
     EXPECT_EQ(scene.canvas->worldCamera(), scene.worldCamera);

@@ -341,3 +341,55 @@ TEST(LevelFlow, ALevelsLoadClearsTheBattleIconPreloader) {
 }
 
 } // namespace
+
+#include "collapse/powers/TempAbilityHelp.h"
+#include "engine/testing/UiTesting.h"
+
+namespace {
+
+// The level scene as the game builds it: the load pre-renders the board's background through the
+// driver's canvas, and while a power picks cells a tap beside the board reaches the board's click
+// catcher and cancels the picking; the catcher is hidden before and after.
+TEST(LevelFlow, TheLevelScenePreRendersAndATapBesideTheBoardCancelsCellPicking) {
+    Engine::Testing::World world;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(11, false);
+    GXProto::TempAbilityHelp::Get();
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    auto* board = GXGameBoard::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->backgroundClickDetector);
+    Engine::GameObject* catcher = board->backgroundClickDetector->gameObject();
+    EXPECT_FALSE(catcher->activeSelf()) << "off once the board is made";
+    bool preRendered = false;
+    const auto inTurn = [&] {
+        preRendered = preRendered || Engine::GameObject::Find("PZGameGUIPrerenderCamera") != nullptr;
+        return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty();
+    };
+    ASSERT_TRUE(world.StepUntil(inTurn, 2000)) << GXProto::CollapseBoardBusy();
+    Engine::TextAssets::SetFolder("");
+    EXPECT_TRUE(preRendered) << "the load drew the background through the driver's canvas";
+    EXPECT_EQ(Engine::GameObject::Find("PZGameGUIPrerenderCamera"), nullptr);
+
+    GXProto::PZGame* driver = GXProto::PZGame::Instance();
+    int noCell = 0;
+    driver->SelectGridCell([&](GXProto::PZGameGridCell* cell) { noCell += cell ? 0 : 1; }, nullptr, nullptr);
+    GXProto::TempAbilityHelp::Get()->Show("", "", 1, nullptr, false, false, false);
+    EXPECT_TRUE(catcher->activeSelf());
+    EXPECT_FLOAT_EQ(board->backgroundClickDetector->color().a, 0.75f);
+    // Just inside the screen's lower left corner, beside the board.
+    // The app's event system takes the taps.
+    Engine::Testing::EnsureEventSystem();
+    const Engine::Vector2 beside{4, 4};
+    ASSERT_EQ(Engine::Testing::ObjectAt(beside), catcher);
+    ASSERT_NE(Engine::Testing::ObjectAt({540, 960}), catcher) << "the board lies over it";
+    Engine::Testing::TapAt(beside);
+    world.Step(1);
+    EXPECT_EQ(noCell, 1) << "the waiting power is told no cell was picked";
+    EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SwapBlocks);
+    GXProto::TempAbilityHelp::Get()->Hide();
+    EXPECT_FALSE(catcher->activeSelf());
+}
+
+} // namespace

@@ -254,6 +254,35 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
     EXPECT_EQ(kit.label->text(), "2");
 }
 
+// Flights share the sprite holder's trail set; without one each flight takes its own and the
+// holder, shared game content, stays without.
+TEST(ObjectiveFlights, FlightsShareTheHoldersTrailSetAndLeaveAHolderWithoutOneAsItIs) {
+    for (const bool holderHasSet : {false, true}) {
+        Engine::Testing::World world;
+        const GXGameGoal::GoalInfo reds = GoalsInPlay::ThreeReds();
+        GoalsInPlay level({reds});
+        GXProto::SharedSpritesHolderGX* holder = GXProto::SharedSpritesHolderGX::Instance();
+        const auto shared = std::make_shared<TrailVFXSet>();
+        holder->defaultTrailVFXSet = holderHasSet ? shared : nullptr;
+        std::vector<std::shared_ptr<TrailVFXSet>> sets;
+        GXProto::PZGameBlock* red = level.board->GetGridCell(0, 0)->block.Get();
+        for (int flight = 0; flight < 2; ++flight) {
+            red->SpawnObjectiveSprites(Engine::GameObject::Create("RedSprite"), {0, 0, 0});
+            Engine::GameObject* copy = level.icons[0].icon->delayedDestroyingObjs.back().Get();
+            const auto* script = copy->GetComponent<GXProto::ObjectiveTrailScript>();
+            ASSERT_NE(script, nullptr);
+            sets.push_back(script->ObjectiveTrailSet);
+        }
+        if (holderHasSet) {
+            EXPECT_EQ(sets[0], shared);
+            EXPECT_EQ(sets[1], shared);
+        } else {
+            EXPECT_NE(sets[0], sets[1]) << "a set of its own for each flight";
+            EXPECT_EQ(holder->defaultTrailVFXSet, nullptr);
+        }
+    }
+}
+
 TEST(ObjectiveFlights, ADestroyedTileFliesItsCentreToItsGoalUnlessSilentAndNothingFliesWithoutGoalsInUse) {
     Engine::Testing::World world;
     GXGameGoal::GoalInfo ice;

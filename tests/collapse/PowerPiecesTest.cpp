@@ -12,18 +12,19 @@
 
 #include "CollapseTables.h"
 #include "PlayKit.h"
+#include "battle/ui/BattleStageComponents.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
+#include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
-#include "characters/visuals/components/VFXManagerVRN.h"
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
-#include "battle/ui/BattleStageComponents.h"
-#include "collapse/board/blocks/GXGameBlock.h"
-#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -207,7 +208,9 @@ TEST(PowerPieces, AColourPieceInTheTappedCellLeadsAndTargetsLeaveAPieceAsItWas) 
     EXPECT_EQ(board->GetPowerGemTargets(At(board, 2, 0), nullptr).size(), 3u) << "its own column";
 }
 
-TEST(PowerPieces, TwoMatchesOfOnePassNeverShareTheirPiecesCell) {
+// Both matches of a pass put their piece in the swapped cell: the later match's piece takes the
+// place of the earlier one's, and the other cells get none.
+TEST(PowerPieces, TwoMatchesOfOnePassBothChooseTheSwappedCellAndTheLaterPieceWins) {
     GemRows rows;
     Engine::Testing::World world;
     GXGameBoard* board = Level("RRRRRRR/BBBBBBB");
@@ -220,19 +223,49 @@ TEST(PowerPieces, TwoMatchesOfOnePassNeverShareTheirPiecesCell) {
         blues.push_back({c, 1});
     }
     auto red = MatchOf(board, reds), blue = MatchOf(board, blues);
-    red->origMatchCount = blue->origMatchCount = 7;
+    red->origMatchCount = 7;
+    blue->origMatchCount = 10;
     red->SetSwappedGridCell(0, board->GetGridCell(3, 0));
     blue->SetSwappedGridCell(0, board->GetGridCell(3, 0));
     board->OnDestroyMatch(red, {red, blue});
-    board->OnDestroyMatch(blue, {red, blue});
     EXPECT_EQ(At(board, 3, 0)->respawnGemType, GemType::Power_ClearArea);
-    EXPECT_EQ(At(board, 0, 1)->respawnGemType, GemType::Power_ClearArea) << "the first cell of its own match";
-    // A new pass starts afresh.
-    auto again = MatchOf(board, reds);
-    again->origMatchCount = 7;
-    again->SetSwappedGridCell(0, board->GetGridCell(5, 0));
-    board->OnDestroyMatch(again, {again});
-    EXPECT_EQ(At(board, 5, 0)->respawnGemType, GemType::Power_ClearArea);
+    board->OnDestroyMatch(blue, {red, blue});
+    EXPECT_EQ(At(board, 3, 0)->respawnGemType, GemType::Power_ClearBlue) << "the later piece in its place";
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(At(board, c, 1)->respawnGemType, GemType::None) << "column " << c;
+    }
+}
+
+// A gem turned into a piece takes the preview clip of the piece's template with its effect; a
+// change that keeps the effect changes the type alone.
+TEST(PowerPieces, AConvertedGemTakesItsTemplatesClipAndAKeptEffectStays) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RBG/GYP/BPY");
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* templateObject =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Power_ClearArea");
+    ASSERT_NE(templateObject, nullptr);
+    auto* shape = templateObject->GetComponent<GXGameBlock>();
+    ASSERT_NE(shape, nullptr);
+    const auto mask = Engine::Sprite::Create("AreaMask", {10, 10});
+    shape->vfxMaskSprite = mask;
+    shape->vfxMaskSpriteOffset = {0, 2, 0};
+    shape->vfxMaskSpriteScale = {1.5f, 1.5f, 1};
+
+    GXGameBlock* red = At(board, 0, 0);
+    red->ChangeGemType(GemType::Power_ClearArea);
+    EXPECT_EQ(red->vfxMaskSprite, mask);
+    EXPECT_EQ(red->vfxMaskSpriteOffset, (Engine::Vector3{0, 2, 0}));
+    EXPECT_EQ(red->vfxMaskSpriteScale, (Engine::Vector3{1.5f, 1.5f, 1}));
+    EXPECT_EQ(red->powerEffectType, GXGameBlock::PowerEffectType::ClearArea3x3);
+
+    GXGameBlock* blue = At(board, 1, 0);
+    blue->ChangeGemType(GemType::Power_ClearArea, false);
+    EXPECT_EQ(blue->gemType, GemType::Power_ClearArea);
+    EXPECT_EQ(blue->powerEffectType, GXGameBlock::PowerEffectType::None) << "the effect stays";
+    EXPECT_EQ(blue->vfxMaskSprite, nullptr) << "and so does the clip";
+    shape->vfxMaskSprite = nullptr;
 }
 
 TEST(PowerPieces, APieceFiresOnceAndALinePieceTurnsAtTheStartOfItsThirdTurn) {

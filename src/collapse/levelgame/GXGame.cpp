@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -152,8 +153,9 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
     FillObstacleTables(*holder);
     FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
-    // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
-    Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");
+    // The board's canvas is the driver's object: the board sits at the middle of the screen, its
+    // cells take the pointer, and the level's pre-render draws through this canvas.
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("PZGame");
     canvasObject->AddComponent<Engine::RectTransform>();
     canvasObject->AddComponent<Engine::Canvas>();
     canvasObject->AddComponent<Engine::GraphicRaycaster>();
@@ -165,11 +167,31 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     auto* backgroundImage = background->AddComponent<Engine::Image>();
     backgroundImage->SetColor({0.05f, 0.06f, 0.1f, 1.0f});
     backgroundImage->raycastTarget = false;
+    // A full-screen catcher behind the board: while a power picks cells, a click beside the board
+    // reaches the board's callback.
+    Engine::GameObject* catcherObject =
+        Engine::GameObject::Create("BackgroundClickDetector", canvasObject->transform());
+    auto* catcherRect = catcherObject->AddComponent<Engine::RectTransform>();
+    catcherRect->SetAnchorMin({0, 0});
+    catcherRect->SetAnchorMax({1, 1});
+    catcherRect->SetSizeDelta({0, 0});
+    auto* catcher = catcherObject->AddComponent<Engine::Image>();
+    catcher->SetColor({0, 0, 0, 0.75f});
+    auto* catcherButton = catcherObject->AddComponent<Engine::Button>();
+    catcherButton->transition = Engine::Selectable::Transition::None;
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
     // Built inactive: the board's creation step fixes up the templates it is given here.
     boardObject->SetActive(false);
     boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
-    PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
+    auto* levelBoard = boardObject->AddComponent<GXGameBoard>();
+    PZGameBoard* board = levelBoard;
+    levelBoard->backgroundClickDetector = catcher;
+    levelBoard->EnableBackgroundClickDetector(false, nullptr, 0.75f);
+    catcherButton->onClick.AddListener([ref = Engine::Ref<GXGameBoard>(levelBoard)] {
+        if (ref) {
+            ref->OnBackgroundClick();
+        }
+    });
     // Screens narrower than 9:16 shrink the board to fit their width.
     boardObject->AddComponent<ScaleGameBoardForThinScreens>();
     // The cells' backgrounds and borders draw together, beneath the cells, from two layers.
@@ -188,9 +210,8 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
     boardObject->SetActive(true);
     // The driver takes the source it plays its own sounds on when it wakes.
-    Engine::GameObject* driverObject = Engine::GameObject::Create("PZGame");
-    driverObject->AddComponent<Engine::AudioSource>();
-    PZGame* driver = driverObject->AddComponent<PZGame>();
+    canvasObject->AddComponent<Engine::AudioSource>();
+    PZGame* driver = canvasObject->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
 }
 

@@ -24,6 +24,15 @@ public:
     }
     // How many frames a camera drew into it.
     int renderCount = 0;
+    // Bits of its depth buffer (0: none).
+    int depthBits = 0;
+    // The pixel layout asked for; Default is whatever the device picks.
+    enum class PixelLayout { Default = 0, ARGB32 = 1 };
+    PixelLayout layout = PixelLayout::Default;
+    // A texture made at run time for one use, never written out with the scene.
+    bool neverSaved = false;
+    // Whether the device can draw into a texture of that layout; headless, every layout is drawable.
+    static bool DeviceDraws(PixelLayout) { return true; }
 
     // The picture GPU copies read from; none by default.
     static std::shared_ptr<RenderTexture> active();

@@ -40,14 +40,30 @@ void GXGameBlock::TakePowerEffectFromGemType() {
 }
 
 void GXGameBlock::ChangeGemType(GemType newGemType, bool changePowerEffectType) {
-    PZGameBlock::ChangeGemType(newGemType);
-    if (changePowerEffectType) {
-        TakePowerEffectFromGemType();
+    if (!changePowerEffectType) {
+        // The base change sets the block up again, which must not take the effect from the new type.
+        keepPowerEffect_ = true;
+        PZGameBlock::ChangeGemType(newGemType);
+        keepPowerEffect_ = false;
+        return;
     }
+    // The new type's preview clip comes from its template.
+    if (SharedSpritesHolderGX::HasInstance()) {
+        const PZGameBlock* prefab = SharedSpritesHolderGX::Instance()->GetGemPrefab(newGemType, true);
+        if (const auto* shape = dynamic_cast<const GXGameBlock*>(prefab)) {
+            vfxMaskSprite = shape->vfxMaskSprite;
+            vfxMaskSpriteOffset = shape->vfxMaskSpriteOffset;
+            vfxMaskSpriteScale = shape->vfxMaskSpriteScale;
+        }
+    }
+    PZGameBlock::ChangeGemType(newGemType);
+    TakePowerEffectFromGemType();
 }
 
 void GXGameBlock::SetupBlock() {
-    TakePowerEffectFromGemType();
+    if (!keepPowerEffect_) {
+        TakePowerEffectFromGemType();
+    }
     PZGameBlock::SetupBlock();
 }
 

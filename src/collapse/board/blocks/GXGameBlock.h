@@ -76,6 +76,8 @@ public:
 
 private:
     void TakePowerEffectFromGemType();
+    // Set while ChangeGemType(type, false) sets the block up: the effect stays as it was.
+    bool keepPowerEffect_ = false;
     void PlacePowerEffectGemVfx();
     void UpdateSpriteMask(Engine::GameObject* vfx);
     Engine::Ref<Engine::GameObject> shownPreviewTemplate_;
@@ -90,7 +92,9 @@ public:
     int spawnItemIndex() const { return _spawnItemIndex; }
     bool CanBeMatched() const override { return false; }
     bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
-    // A decimal index (empty: none); text that is no whole number is refused (logged, index -1).
+    // A decimal index (empty: none); text that is no whole number is refused (logged, index -1)
+    // instead of raising a format error: an exception must not escape the board's spawn road,
+    // and the base step it would skip does nothing.
     void ProcessSpawnParams(const std::string& spawnParams) override;
     void SetupSprite() override;
     // The item flies to the top panel's item counter (not to a goal icon).

@@ -20,6 +20,7 @@ namespace GXProto {
 
 void PZGameBlock::ChangeGemType(GemType newType) {
     gemType = newType;
+    DestroyGemModifierIconAndFX();
     if (gemModifier() != GemModifier::None && !CanReceiveGemModifier(gemModifier())) {
         _SetGemModifier(GemModifier::None, true);
     } else {

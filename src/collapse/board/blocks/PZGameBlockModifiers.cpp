@@ -6,6 +6,7 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/tables/GemModifierDataManager.h"
 #include "engine/objects/GameObject.h"
 
@@ -161,6 +162,15 @@ void PZGameBlockModifiers::DestroyGemModifierFX() {
     gemModifierIdleFX = nullptr;
 }
 
+void PZGameBlockModifiers::DestroyGemModifierIconAndFX() {
+    if (gemModifierIcon) {
+        Engine::Object::Destroy(gemModifierIcon->gameObject());
+    }
+    gemModifierIcon = nullptr;
+    DestroyGemModifierFX();
+    modifierSprite = nullptr;
+}
+
 GemModifier PZGameBlockModifiers::GetGemModifier(int targetPlayerIndex) const {
     if (!gemModifierData || gemModifierData->AffectsPlayer(targetPlayerIndex, ownerPlayerIndex_)) {
         return gemModifier_;
@@ -217,6 +227,13 @@ int PZGameBlockModifiers::CalculateDamage(int, GemType gemtype, GemModifier modi
     return static_cast<int>(std::trunc(sum));
 }
 
+int PZGameBlockModifiers::CalculateDamage(int player, const GemMatch& gemMatch, int matchIndex,
+                                          const GemMatch* gemMatchOverride) {
+    const GemMatch& counted = gemMatchOverride ? *gemMatchOverride : gemMatch;
+    return CalculateDamage(player, gemMatch.GetGemType(matchIndex), gemMatch.GetGemModifier(matchIndex, 0),
+                           gemMatch.GetMultiplier(matchIndex), counted.GetUniqueGemTypes());
+}
+
 float PZGameBlockModifiers::CalculateDamage(int) const { return static_cast<float>(GetMultiplier()); }
 
 float PZGameBlockModifiers::CalculateDamage(int, GemType, int multiplier, float, GemModifier) {
@@ -251,6 +268,15 @@ std::string PZGameBlockModifiers::GetDamageString(int player) const {
         return "???";
     }
     return std::to_string(static_cast<long long>(std::trunc(CalculateDamage(player))));
+}
+
+int PZGameBlockModifiers::CalculateHealing(int player, const GemMatch& gemMatch, int matchIndex,
+                                           const GemMatch* gemMatchOverride) {
+    const GemMatch& counted = gemMatchOverride ? *gemMatchOverride : gemMatch;
+    return CalculateHealing(player, gemMatch.GetGemType(matchIndex), gemMatch.GetGemModifier(matchIndex, 0),
+                            gemMatch.GetGemModifierParam1(matchIndex, 0),
+                            gemMatch.GetGemModifierParam2(matchIndex, 0), gemMatch.GetMultiplier(matchIndex),
+                            counted.GetUniqueGemTypes());
 }
 
 std::string PZGameBlockModifiers::GetModDisplayName() const {

@@ -9,17 +9,31 @@
 
 #include "collapse/board/tables/GemType.h"
 #include "core/data/GemModifier.h"
+#include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 
+class AbilityData;
 class AbilityState;
 
 namespace GXProto {
 
 class GemModifierData;
+
+class GemMatch;
+
+// The modifier icon of a block.
+class PZGameGemModifierIcon : public Engine::Behaviour {
+public:
+    // Puts the sprite on the icon's image when there is one.
+    void SetSprite(std::shared_ptr<Engine::Sprite> sprite);
+    // An ability's icon is not shown on a block.
+    void SetSprite(const AbilityData*) {}
+    Engine::Ref<Engine::Image> modifierIcon;
+};
 
 class PZGameBlockModifiers {
 public:
@@ -41,6 +55,8 @@ public:
     void _SetGemModifier(GemModifier value, bool setupSprite);
     bool CanReceiveGemModifier(GemModifier modifier) const;
     void DestroyGemModifierFX();
+    // A gem type change takes the modifier icon, both effects and the modifier's sprite away.
+    void DestroyGemModifierIconAndFX();
 
     GemModifier gemModifier() const { return gemModifier_; }
     void SetGemModifierProperty(GemModifier value) { _SetGemModifier(value, true); }
@@ -87,9 +103,16 @@ public:
     float CalculateDamage(int player) const;
     static float CalculateDamage(int player, GemType gemType, int multiplier, float additionalDamageBoostPercent,
                                  GemModifier gemModifier);
+    // The matched gem at matchIndex, its modifier as side 0 sees it, counted against the override
+    // match's distinct types when given, else against its own match's.
+    static int CalculateDamage(int player, const GemMatch& gemMatch, int matchIndex,
+                               const GemMatch* gemMatchOverride);
     int CalculateHealing(int player, const UniqueGemTypes& gemMatch) const;
     static int CalculateHealing(int player, GemType gemtype, GemModifier modifier, const std::any& modifierParam1,
                                 const std::any& modifierParam2, int multiplier, const UniqueGemTypes& gemMatch);
+    // As above with the matched gem's modifier and both its parameters as side 0 sees them.
+    static int CalculateHealing(int player, const GemMatch& gemMatch, int matchIndex,
+                                const GemMatch* gemMatchOverride);
     // Two gem types match for a count (any kind of match): never with an exact Obstacle; two
     // power pieces always; else when they share a bit.
     static bool GemTypesMatchAny(GemType a, GemType b);
@@ -118,6 +141,8 @@ public:
     AbilityState* gemModifierAbilityState = nullptr;
     Engine::Ref<Engine::Text> counterLabel;
     Engine::Ref<Engine::Text> countdownLabel;
+    Engine::Ref<PZGameGemModifierIcon> gemModifierIcon;
+    std::shared_ptr<Engine::Sprite> modifierSprite;
     Engine::Ref<Engine::GameObject> gemModifierInitiateFX;
     Engine::Ref<Engine::GameObject> gemModifierIdleFX;
 
@@ -125,14 +150,6 @@ protected:
     GemModifier gemModifier_ = GemModifier::None;
     int ownerPlayerIndex_ = -1;
     int counter_ = 0;
-};
-
-// The modifier icon of a block.
-class PZGameGemModifierIcon {
-public:
-    virtual ~PZGameGemModifierIcon() = default;
-    void SetSprite(std::shared_ptr<Engine::Sprite> sprite);
-    Engine::Ref<Engine::Image> modifierIcon;
 };
 
 // A boxed parameter's kinds as the modifier rules read them.

@@ -86,13 +86,22 @@ void PZGameGridCellOverlayTile::UpdateParent() {
     if (!sprite || !board) {
         return;
     }
-    Engine::Transform* layer = board->overlayTileParent ? board->overlayTileParent->transform() : nullptr;
-    if (layer && sprite->transform()->parent() != board->transform() && sprite->transform()->parent() != layer) {
-        sprite->transform()->SetParent(layer, true);
+    Engine::GameObject* layer = board->GetOverlayTileParent();
+    Engine::Transform* parent = sprite->transform()->parent();
+    if (layer && parent != board->transform() && parent != layer->transform()) {
+        sprite->transform()->SetParent(layer->transform(), true);
     }
 }
 
 // ---- wall ----------------------------------------------------------------------------------------
+
+namespace {
+// An unreadable wall key keeps the wall's value; the level still loads, and the log says why.
+void UnreadWallKey(const std::string& key, const std::exception& e) {
+    Engine::Debug::LogWarning("level key \"" + key +
+                              "\" is unreadable, the wall keeps its value: " + e.what());
+}
+} // namespace
 
 std::vector<Engine::Ref<PZGameBlock>> PZGameGridCellWallTile::usedBlocks;
 
@@ -136,20 +145,23 @@ void PZGameGridCellWallTile::Deserialize(const Engine::Json::Object& map) {
             wallGroup = *group;
             SetupSprite();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        UnreadWallKey(prefix + "_WallTile_wallGroup", e);
     }
     try {
         if (Engine::Json::Member(map, prefix + "_WallTile_wallColor")) {
             wallColor = OrvCore::RJUtils::LoadEnum(map, prefix + "_WallTile_wallColor", wallColor);
             SetupSprite();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        UnreadWallKey(prefix + "_WallTile_wallColor", e);
     }
     // Always read: a level that leaves it out turns the bar off.
     bool show = false;
     try {
         show = OrvCore::RJUtils::LoadBool(map, prefix + "_WallTile_showHealthBar", false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        UnreadWallKey(prefix + "_WallTile_showHealthBar", e);
     }
     showHealthBar = show;
     Subscribe(showHealthBar);
@@ -358,9 +370,14 @@ void PZGameGridCellCageTile::HideGridCellsForShadowPrerender(bool hide) {
 }
 
 void PZGameGridCellCageTile::UpdateParent() {
-    if (block && block->transform()->parent() == transform()) {
-        block->transform()->SetAsFirstSibling();
+    if (!block) {
+        return;
     }
+    // The cage image, a child of the cell, draws over the block once the block leads the cell.
+    if (block->transform()->parent() != transform()) {
+        block->transform()->SetParent(transform(), true);
+    }
+    block->transform()->SetAsFirstSibling();
 }
 
 // ---- ivy -----------------------------------------------------------------------------------------

@@ -251,12 +251,6 @@ public:
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;
     void SerializeLevelBoardKeys(Engine::Json::Object& map) const override;
-
-private:
-    // The cells this pass of matches has given a piece (two matches never share one). The pass's
-    // matches are held so that a later pass can never reuse their addresses.
-    std::vector<Engine::Ref<PZGameGridCell>> powerGemCells_;
-    std::vector<std::shared_ptr<GemMatch>> powerGemPass_;
 };
 
 } // namespace GXProto

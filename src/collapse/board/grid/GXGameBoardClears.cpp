@@ -857,8 +857,8 @@ Engine::Routine GXGameBoard::SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bo
     }
     const float start = Engine::Time::time();
     block->disableBounce = true;
-    if (GXGameBoard* board = Instance(); board && board->overlayTileParent) {
-        block->transform()->SetParent(board->overlayTileParent->transform(), true);
+    if (GXGameBoard* board = Instance()) {
+        block->transform()->SetParent(board->GetOverlayTileParent()->transform(), true);
     }
     const Engine::Vector3 scale = block->transform()->localScale();
     if (quiet) {

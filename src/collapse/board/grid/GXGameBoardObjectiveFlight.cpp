@@ -59,10 +59,10 @@ Engine::Routine GXGameBoard::SpawnObjectiveSprite(Engine::Ref<Engine::GameObject
         script = spawned->AddComponent<ObjectiveTrailScript>();
         SharedSpritesHolderGX* holder =
             SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
-        if (holder && !holder->defaultTrailVFXSet) {
-            holder->defaultTrailVFXSet = std::make_shared<TrailVFXSet>();
-        }
-        script->ObjectiveTrailSet = holder ? holder->defaultTrailVFXSet : std::make_shared<TrailVFXSet>();
+        // The holder's set is shared by every flight; without one this flight has its own, and
+        // the holder (shared game content) is left as it is.
+        script->ObjectiveTrailSet = holder && holder->defaultTrailVFXSet ? holder->defaultTrailVFXSet
+                                                                         : std::make_shared<TrailVFXSet>();
         script->ObjectiveTrailSet->TrailColor = trailColor;
     }
     if (!script->ObjectiveTrailSet) {

@@ -193,11 +193,6 @@ void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match,
     if (!match) {
         return;
     }
-    // A new pass of matches forgets the cells the last one gave pieces.
-    if (allMatches != powerGemPass_ || allMatches.empty()) {
-        powerGemPass_ = allMatches;
-        powerGemCells_.clear();
-    }
     if (driver) {
         match->cascadeLevel = driver->CascadeCount();
         for (int i = 0; i < 2; ++i) {
@@ -230,25 +225,8 @@ void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match,
     if (!cell) {
         return;
     }
-    // Two matches of one pass never share a cell: the later one takes the first cell of its own
-    // match that no piece has taken yet (none left: no piece).
-    const auto taken = [this](const PZGameGridCell* c) {
-        return std::any_of(powerGemCells_.begin(), powerGemCells_.end(),
-                           [c](const Engine::Ref<PZGameGridCell>& r) { return r.Get() == c; });
-    };
-    if (taken(cell)) {
-        cell = nullptr;
-        for (const auto& ref : match->matches) {
-            if (ref && !taken(ref.Get())) {
-                cell = ref.Get();
-                break;
-            }
-        }
-        if (!cell) {
-            return;
-        }
-    }
-    powerGemCells_.push_back(cell);
+    // Every match of a pass puts its piece in the tapped or swapped cell: a later match's piece
+    // takes the place of an earlier one's there.
     PZGameBlock* there = cell->block.Get();
     if (there && (there->isBeingDestroyed || MatchListContainsGridCell(allMatches, cell) || match->Contains(cell))) {
         there->respawnGemType = piece;

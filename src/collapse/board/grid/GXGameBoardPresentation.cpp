@@ -10,11 +10,13 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvUtils.h"
+#include "engine/components/Camera.h"
+#include "engine/components/CameraDrawSettings.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -75,7 +77,12 @@ std::shared_ptr<Engine::RenderTexture> GXGameBoard::CreateRenderTexture(Engine::
         return nullptr;
     }
     const Engine::Rect r = rect->rect();
-    return std::make_shared<Engine::RenderTexture>(int(std::ceil(r.width)), int(std::ceil(r.height)));
+    auto texture = std::make_shared<Engine::RenderTexture>(int(std::ceil(r.width)), int(std::ceil(r.height)));
+    texture->depthBits = 32;
+    using Layout = Engine::RenderTexture::PixelLayout;
+    texture->layout = Engine::RenderTexture::DeviceDraws(Layout::ARGB32) ? Layout::ARGB32 : Layout::Default;
+    texture->neverSaved = true;
+    return texture;
 }
 
 Engine::Camera* GXGameBoard::CreateGUIPrerenderCamera(Engine::GameObject* obj, int prerenderLayer,
@@ -92,11 +99,20 @@ Engine::Camera* GXGameBoard::CreateGUIPrerenderCamera(Engine::GameObject* obj, i
     if (!camera) {
         camera = holder->AddComponent<Engine::Camera>();
     }
+    Engine::CameraDrawSettings* drawing = holder->GetComponent<Engine::CameraDrawSettings>();
+    if (!drawing) {
+        drawing = holder->AddComponent<Engine::CameraDrawSettings>();
+    }
+    drawing->clearColor = {0, 0, 0, 0};
     camera->SetEnabled(false);
     if (!camera->targetTexture) {
         camera->targetTexture = targetTexture ? targetTexture : CreateRenderTexture(obj);
     }
+    drawing->drawsDepthPicture = false;
+    drawing->drawPath = Engine::CameraDrawSettings::DrawPath::Forward;
+    // Without the layer (-1) the shift takes its low five bits: the camera sees layer 31.
     camera->cullingMask = int(1u << (unsigned(prerenderLayer) & 31u));
+    drawing->clearWith = Engine::CameraDrawSettings::ClearWith::ClearColor;
     camera->orthographic = true;
     camera->orthographicSize = 3;
     return camera;
@@ -119,10 +135,7 @@ Engine::Routine GXGameBoard::CreateShadowTexture() {
     Engine::Canvas* canvas = obj->GetComponent<Engine::Canvas>();
     const int layer = Engine::LayerMask::NameToLayer(PRERENDER_LAYER);
     Engine::Camera* camera = nullptr;
-    if (canvas && layer < 0) {
-        // A culling mask for layer -1 would be a shift by a negative amount.
-        Engine::Debug::LogWarning(std::string("no \"") + PRERENDER_LAYER + "\" layer: the board's pre-render is left out");
-    } else if (canvas) {
+    if (canvas) {
         camera = CreateGUIPrerenderCamera(obj, layer, maskRenderTexture);
     }
     if (camera) {

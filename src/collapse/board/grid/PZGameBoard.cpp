@@ -1284,4 +1284,8 @@ std::string PZGameBoard::Picture() const {
     });
 }
 
+Engine::GameObject* PZGameBoard::GetOverlayTileParent() const {
+    return overlayTileParent ? overlayTileParent.Get() : gameObject();
+}
+
 } // namespace GXProto

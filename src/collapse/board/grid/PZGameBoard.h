@@ -248,9 +248,6 @@ public:
     float GetDropPositionOffset(int) const { return dropPositionOffset; }
     // Whether a spawner's list holds that kind, spawners asked in column order.
     bool HasSpawner(GemType gemType, ObstacleType obstacleType) const;
-    Engine::GameObject* GetOverlayTileParent() const {
-        return overlayTileParent ? overlayTileParent.Get() : gameObject();
-    }
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
     // The locked gem types (an obstacle on the board locks a colour they share); a type not listed
     // is free.
@@ -806,6 +803,8 @@ public:
     Engine::Ref<Engine::GameObject> backgroundParent;
     Engine::Ref<Engine::GameObject> edgeParent;
     Engine::Ref<Engine::GameObject> overlayTileParent;
+    // Where overlay pieces hang: the overlay layer when the scene gives one, else the board itself.
+    Engine::GameObject* GetOverlayTileParent() const;
     GemType forceGemType = GemType::None;
     // Cleared by Setup, the pin type also at every turn's end; no rule of this board reads them.
     GemType forcePinGemType = GemType::None;

@@ -35,6 +35,7 @@ void CheckObstacleLevelKeys(const Engine::Json::Object& level) {
         const std::string_view suffix = key.substr(at);
         const bool colour = suffix == "_rocketColor" || suffix == "_BlockObstaclePotion_startingColor" ||
                             suffix == "_BlockObstacleRotatorPiece_adjacentMatchGemType" ||
+                            suffix == "_WallTile_wallColor" ||
                             StartsWith(suffix, "_BlockObstacleSodaBottles_bottleColor");
         const bool direction = suffix == "_rocketDirection";
         if (!colour && !direction) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/RJUtils.h"
+#include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 namespace GXProto {
@@ -161,13 +165,32 @@ bool PZGameBlockObstacleEasterEgg::OnObstacleDamage(DestroyType destroyType, Gem
     destroyedByAdjacentMatch_Orthogonal = true;
     const int index = ColourIndex(c);
     if (index >= 0 && index < int(coloredTextures.size()) && coloredTextures[std::size_t(index)]) {
-        // The egg's picture takes the colour (it has no meshes to retexture here).
-        if (obstacleSprites.empty()) {
-            obstacleSprites.push_back(coloredTextures[std::size_t(index)]);
+        const std::shared_ptr<Engine::Sprite>& picture = coloredTextures[std::size_t(index)];
+        if (!obstacleObjects.empty()) {
+            // A modelled egg: its meshes take the colour's texture on their own materials, so the
+            // template and the other eggs keep theirs.
+            auto texture = std::make_shared<Engine::Texture>();
+            texture->name = picture->texture.empty() ? picture->name : picture->texture;
+            texture->color = picture->color;
+            texture->colorGiven = picture->colorGiven;
+            for (Engine::MeshRenderer* mesh : gameObject()->GetComponentsInChildren<Engine::MeshRenderer>()) {
+                if (!mesh->enabled()) {
+                    continue;
+                }
+                for (const std::shared_ptr<Engine::Material>& material : mesh->OwnMaterials()) {
+                    if (material) {
+                        material->SetTexture("_MainTex", texture);
+                    }
+                }
+            }
         } else {
-            obstacleSprites[0] = coloredTextures[std::size_t(index)];
+            if (obstacleSprites.empty()) {
+                obstacleSprites.push_back(picture);
+            } else {
+                obstacleSprites[0] = picture;
+            }
+            SetupSprite();
         }
-        SetupSprite();
     }
     return true;
 }

@@ -28,8 +28,8 @@ public:
     GemType potionColor = GemType::None;
 
     void Start() override {
-        PZGameBlockObstacle::Start();
         SetupInitialColor();
+        PZGameBlockObstacle::Start();
     }
     void SetupInitialColor();
     void ChangePotionColor(GemType color);

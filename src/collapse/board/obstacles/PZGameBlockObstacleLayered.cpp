@@ -6,6 +6,7 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -87,15 +88,24 @@ bool PZGameBlockObstacleBarrel::DestroyBlock(GemMatch* match, int matchIndex, co
 bool PZGameBlockObstacleBirdhouse::birdhousesDestroyed = false;
 
 void PZGameBlockObstacleBirdhouse::Start() {
-    PZGameBlockObstacle::Start();
     birdhousesDestroyed = false;
+    PZGameBlockObstacle::Start();
 }
 
 bool PZGameBlockObstacleBirdhouse::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
                                                 DestroyType destroyType, bool silent) {
+    if (clearing_) {
+        clearing_ = false;
+        return ForceRemove(match, matchIndex, silent);
+    }
     const bool removed = PZGameBlockObstacle::DestroyBlock(match, matchIndex, callback, destroyType, silent);
     CheckGoal(matchIndex, silent);
     return removed;
+}
+
+bool PZGameBlockObstacleBirdhouse::CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const {
+    return clearing_ ? PZGameBlock::CanBeDestroyed(destroyType, matchGemType)
+                     : PZGameBlockObstacle::CanBeDestroyed(destroyType, matchGemType);
 }
 
 void PZGameBlockObstacleBirdhouse::CheckGoal(int matchIndex, bool silent) {
@@ -123,6 +133,7 @@ void PZGameBlockObstacleBirdhouse::CheckGoal(int matchIndex, bool silent) {
             left.emplace_back(house);
         }
     }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     for (const auto& house : left) {
         if (!house || !house->gridCell) {
             continue;
@@ -130,7 +141,16 @@ void PZGameBlockObstacleBirdhouse::CheckGoal(int matchIndex, bool silent) {
         house->startingCounter = 1;
         house->_SetCounter(1, true);
         match->Add(house->gridCell.Get());
-        house->ForceRemove(match.get(), matchIndex, silent);
+        if (!driver) {
+            house->ForceRemove(match.get(), matchIndex, silent);
+            continue;
+        }
+        // The driver's destroy road, counted among its destroys like any other removal.
+        house->clearing_ = true;
+        driver->DestroyBlock(house.Get(), match, nullptr, DestroyType::None, 0, 0, silent, matchIndex, false);
+        if (house) {
+            house->clearing_ = false;
+        }
     }
 }
 

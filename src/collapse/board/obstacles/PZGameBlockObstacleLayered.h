@@ -53,11 +53,16 @@ public:
     void Start() override;
     bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
                       bool silent) override;
+    // During the goal's clearing only the plain block rule applies.
+    bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
     // The clearing has happened (once a level).
     static bool birdhousesDestroyed;
 
 private:
     void CheckGoal(int matchIndex, bool silent);
+    // Set while the driver removes this house for the goal's clearing: that one removal passes
+    // the destroy-type rule, which otherwise refuses the clearing's None.
+    bool clearing_ = false;
 };
 
 // The gem colours the board's spawners use, in colour order.
