@@ -33,6 +33,9 @@
 
 class AbilityState;
 class PlayerState;
+namespace Engine {
+class TextAsset;
+}
 enum class ScriptTriggerType;
 
 namespace GXProto {
@@ -760,6 +763,9 @@ public:
     bool hasFilledBoard = false;
     bool deserializing = false;
     bool deserialized = false;
+    // The level text resource LoadFromResource loaded last, held until the next one or a
+    // successful SaveToFile releases it.
+    std::shared_ptr<const Engine::TextAsset> textAsset;
     std::map<std::string, int> spawnedBlockTally;
     std::map<GemType, int> spawnedColorTally;
     std::map<ObstacleType, int> spawnedObstacleTally;
