@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "content/AnimationPackages.h"
 #include "content/ContentUIAssets.h"
@@ -22,8 +24,10 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -155,7 +159,8 @@ void OrvResourceManager::SetUsingAssetBundles(bool bUsingAssetBundles, bool bFor
 // ---- synchronous loads -------------------------------------------------------------------------------
 
 OrvResourceManager::Asset OrvResourceManager::ReadPacked(std::string_view path, Engine::AssetKind t) {
-    // The resources packed with the app are the registered object templates and materials.
+    // The resources packed with the app are the registered object templates and materials, and
+    // the text resources.
     if (t == Engine::AssetKind::Any || t == Engine::AssetKind::Material) {
         if (auto material = Engine::Resources::FindMaterial(path)) {
             auto asset = std::make_shared<Engine::MaterialAsset>();
@@ -163,6 +168,18 @@ OrvResourceManager::Asset OrvResourceManager::ReadPacked(std::string_view path, 
             asset->material = std::move(material);
             return asset;
         }
+    }
+    // Texts are asked for by kind only: a load of any kind stays a template or material load.
+    if (t == Engine::AssetKind::Text) {
+        std::optional<std::string> text = Engine::TextAssets::Load(path);
+        if (!text) {
+            return nullptr;
+        }
+        auto asset = std::make_shared<Engine::TextAsset>();
+        const std::size_t slash = path.rfind('/');
+        asset->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+        asset->text = std::move(*text);
+        return asset;
     }
     if (t != Engine::AssetKind::Any && t != Engine::AssetKind::Template) {
         return nullptr;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "collapse/levelgame/ObstacleTemplates.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -494,6 +497,8 @@ TEST(LevelFile, ASavedBoardReadsBackTheSameAndAFailedSaveChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".saving")) << "nothing left beside it";
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving cannot write ")) << lines[0];
+    // The system's reason for a file that cannot be opened, not only that it failed.
+    EXPECT_NE(lines[1].find(std::generic_category().message(ENOENT)), std::string::npos) << lines[1];
     std::filesystem::remove_all(file);
 
     EXPECT_FALSE(board->LoadFromFile(file.string()));
@@ -502,6 +507,88 @@ TEST(LevelFile, ASavedBoardReadsBackTheSameAndAFailedSaveChangesNothing) {
     Engine::TextAssets::SetFolder("");
     EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
     EXPECT_FALSE(board->LoadFromResource("Levels/NoSuchLevel"));
+}
+
+// The level text resource a load took is held until a save succeeds or the next load: a failed
+// save keeps it, a missing resource leaves none, an empty one is held and reads nothing.
+TEST(LevelFile, TheLoadedLevelTextIsHeldUntilASaveSucceedsOrTheNextLoad) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    Engine::TextAssets::Register("Levels/HeldLevel", Level(4, 4));
+    Engine::TextAssets::Register("Levels/EmptyLevel", "");
+    ASSERT_TRUE(board->LoadFromResource("Assets/Resources/Levels/HeldLevel.json"));
+    const std::shared_ptr<const Engine::TextAsset> held = board->textAsset;
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->name, "HeldLevel");
+    EXPECT_EQ(board->gridWidth, 4);
+
+    EXPECT_FALSE(
+        board->SaveToFile((std::filesystem::temp_directory_path() / "no-such-folder" / "x.json").string()));
+    EXPECT_EQ(board->textAsset, held) << "a failed save keeps it";
+    const std::filesystem::path saved = std::filesystem::temp_directory_path() / "quillfen-level-held.json";
+    EXPECT_TRUE(board->SaveToFile(saved.string()));
+    EXPECT_FALSE(board->textAsset) << "a saved level lets it go";
+    std::filesystem::remove(saved);
+
+    ASSERT_TRUE(board->LoadFromResource("Levels/HeldLevel"));
+    EXPECT_FALSE(board->LoadFromResource("Levels/EmptyLevel"));
+    ASSERT_TRUE(board->textAsset) << "an empty text is still the resource loaded";
+    EXPECT_TRUE(board->textAsset->text.empty());
+    Engine::LogCapture log;
+    EXPECT_FALSE(board->LoadFromResource("Levels/NoSuchLevel"));
+    EXPECT_FALSE(board->textAsset);
+    EXPECT_TRUE(log.Contains("failed to load resource: Levels/NoSuchLevel"));
+    Engine::TextAssets::Unregister("Levels/HeldLevel");
+    Engine::TextAssets::Unregister("Levels/EmptyLevel");
+}
+
+// Cell templates go through the resource layer: a path that loads nothing is logged there and by
+// the board, and leaves the cell plain; the read goes on. Among the cells a template replaces the
+// top-left one is deepest; the default level puts the default template everywhere.
+TEST(LevelFile, CellTemplatesLoadThroughTheResourceLayerAndOneThatDoesNotLoadLeavesTheCellPlain) {
+    Engine::Testing::World world;
+    Engine::Resources::RegisterTemplate("Tests/LevelFileCell", [] {
+        Engine::GameObject* root = Engine::GameObject::Create("LevelFileCell");
+        root->AddComponent<PZGameGridCell>()->maxCounter = 7;
+        return root;
+    });
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    Engine::LogCapture log;
+    std::string error;
+    board->Setup(
+        Level(3, 3, R"(, "gridcell0_prefab": "Tests/LevelFileCell", "gridcell1_prefab": "Tests/NoSuchCell",
+        "gridcell2_prefab": 5, "gridcell4_prefab": "Tests/LevelFileCell")"),
+        &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(log.Contains("failed to load resource: Tests/NoSuchCell"));
+    EXPECT_TRUE(log.Contains("prefab is null.  path=Tests/NoSuchCell"));
+    EXPECT_TRUE(log.Contains("cannot load resource, path is empty!")) << "a path that is no text is empty";
+    struct Cell {
+        int n;
+        int maxCounter;
+    };
+    for (const Cell c : {Cell{0, 7}, Cell{1, 0}, Cell{2, 0}, Cell{3, 0}, Cell{4, 7}}) {
+        EXPECT_EQ(board->GetGridCell(c.n)->maxCounter, c.maxCounter) << "cell " << c.n;
+    }
+    EXPECT_GT(board->GetGridCell(0)->transform()->position().z,
+              board->GetGridCell(4)->transform()->position().z);
+
+    board->defaultGridCellPrefab =
+        Engine::Resources::Load("Tests/LevelFileCell")->GetComponent<PZGameGridCell>();
+    board->gridWidth = 7;
+    board->gridHeight = 8;
+    EXPECT_TRUE(board->Deserialize(std::nullopt, true));
+    ASSERT_EQ(board->gridCells.size(), 56u);
+    std::string empty7x8(7, '.');
+    for (int r = 1; r < 8; ++r) {
+        empty7x8 += "/" + std::string(7, '.');
+    }
+    EXPECT_EQ(board->Picture(), empty7x8) << "no block";
+    for (int n = 0; n < 56; ++n) {
+        EXPECT_EQ(board->GetGridCell(n)->maxCounter, 7) << "cell " << n;
+    }
+    board->defaultGridCellPrefab = nullptr;
+    Engine::Resources::UnregisterTemplate("Tests/LevelFileCell");
 }
 
 } // namespace

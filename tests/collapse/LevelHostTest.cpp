@@ -185,8 +185,14 @@ TEST(LevelHost, ALevelWithoutGoalsPlaysTheDefaultGoalsThemselves) {
     ASSERT_EQ(board->goals.size(), 1u);
     EXPECT_EQ(board->goals[0].gemCount, 0);
     EXPECT_TRUE(board->IsGoalCompleted(0));
+    // Reading a level without goals takes the default goals as they stand: only the board's reset
+    // numbers them again.
+    (*holder->defaultGoals)[1].SetGoalIndex(7);
     board->Setup(level(""));
     ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
+    EXPECT_EQ((*holder->defaultGoals)[1].goalIndex, 7) << "the read writes nothing into the default goals";
+    board->Reset();
+    EXPECT_EQ((*holder->defaultGoals)[1].goalIndex, 1);
     board->SetupNewBoard(false, nullptr, false);
     EXPECT_TRUE(board->goals.empty());
     ASSERT_EQ(holder->defaultGoals->size(), 2u) << "a new board leaves the default goals";

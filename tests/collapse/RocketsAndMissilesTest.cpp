@@ -143,30 +143,66 @@ TEST(RocketsAndMissiles, AMissileSteersTowardItsTargetAtItsTurnRateAndFacesItsHe
 
 namespace {
 
-TEST(RocketsAndMissiles, ALevelNamingNoRocketDirectionOrColourFailsToRead) {
+// A colour or direction that names nothing fails the level only where the obstacle placed in that
+// cell reads the key; the same key on a cell without that obstacle, or beyond the grid, is read by
+// nothing and the level reads.
+TEST(RocketsAndMissiles, AnObstacleKeyThatNamesNothingFailsTheLevelOnlyWhereItsObstacleReadsIt) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
     struct Case {
+        const char* placed; // the obstacle in cells 3 and 4, or none
         const char* key;
         const char* value;
         bool reads;
     };
     const Case cases[] = {
-        {"gridcell3_rocketDirection", "Left", true},
-        {"gridcell3_rocketDirection", "Sideways", false},
-        {"gridcell3_rocketColor", "Mauve", false},
-        {"gridcell4_BlockObstacleSodaBottles_bottleColor1", "Teal", false},
-        {"gridcell4_BlockObstacleSodaBottles_bottleColor1", "Blue", true},
+        {"Rocket", "gridcell3_rocketDirection", "Left", true},
+        {"Rocket", "gridcell3_rocketDirection", "Sideways", false},
+        {"Rocket", "gridcell3_rocketColor", "Mauve", false},
+        {"SodaBottles", "gridcell4_BlockObstacleSodaBottles_bottleColor0", "Teal", false},
+        {"SodaBottles", "gridcell4_BlockObstacleSodaBottles_bottleColor0", "Blue", true},
+        {"Potion", "gridcell3_BlockObstaclePotion_startingColor", "Mauve", false},
+        {"RotatorPiece", "gridcell4_BlockObstacleRotatorPiece_adjacentMatchGemType", "Mauve", false},
+        // Read by nothing: no obstacle, another obstacle, a cell beyond the 3 x 3 grid, or a
+        // bottle after the first missing index.
+        {nullptr, "gridcell3_rocketColor", "Mauve", true},
+        {"Potion", "gridcell3_rocketDirection", "Sideways", true},
+        {"Rocket", "gridcell4_BlockObstaclePotion_startingColor", "Mauve", true},
+        {"Rocket", "gridcell9_rocketColor", "Mauve", true},
+        {"SodaBottles", "gridcell4_BlockObstacleSodaBottles_bottleColor2", "Teal", true},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
+        std::string text = std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
             "spawner0_spawnList": null, "spawner1_spawnList": null, "spawner2_spawnList": null, ")") +
-                                 c.key + "\": \"" + c.value + "\"}";
+                           c.key + "\": \"" + c.value + "\"";
+        if (c.placed) {
+            const std::string path = std::string("Prefabs_GX/Battle/Blocks/Obstacle_") + c.placed;
+            text +=
+                R"(, "gridcell3_objectprefab": ")" + path + R"(", "gridcell4_objectprefab": ")" + path + "\"";
+        }
+        text += "}";
         GXProto::LevelFile level;
         std::string why;
-        EXPECT_EQ(GXProto::LevelFile::Read(text, false, level, why), c.reads) << c.key << " " << c.value << " [" << why << "]";
+        EXPECT_EQ(GXProto::LevelFile::Read(text, false, level, why), c.reads)
+            << (c.placed ? c.placed : "none") << " " << c.key << " " << c.value << " [" << why << "]";
         if (!c.reads) {
             EXPECT_NE(why.find(c.key), std::string::npos) << "[" << why << "]";
         }
     }
+
+    // Through the board: a stray key does not cost the level its rocket.
+    PZGameBoard* board = CollapseTest::MakeBoard(1);
+    std::string error;
+    board->Setup(std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
+        "initialBoardFillType": "PreFilledRandomly",
+        "spawner0_spawnList": null, "spawner1_spawnList": null, "spawner2_spawnList": null,
+        "gridcell3_objectprefab": "Prefabs_GX/Battle/Blocks/Obstacle_Rocket", "gridcell3_rocketDirection": "Left",
+        "gridcell5_rocketColor": "Mauve", "gridcell12_rocketDirection": "Sideways"})"),
+                 &error);
+    EXPECT_TRUE(error.empty()) << error;
+    auto* rocket = dynamic_cast<PZGameBlockObstacleRocket*>(board->GetGridCell(3)->block.Get());
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_EQ(rocket->rocketDirection, Dir::Left);
 }
 
 } // namespace

@@ -107,7 +107,8 @@ public:
     void RunParticleSystems(const std::vector<Engine::GameObject*>&) const {}
     void EnableUI(bool) const {}
     void AddTurnCount(int amount) { turnCount += amount; }
-    // The first T on the object itself, else on its parent, its parent's parent and so on.
+    // The first T on the object itself, else on its parent, its parent's parent and so on. There
+    // is no form taking the type at run time: every caller knows the type when it compiles.
     template <class T> static T* FindInParents(const Engine::GameObject* go) {
         return go ? go->GetComponentInParent<T>(true) : nullptr;
     }

@@ -17,16 +17,19 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     useGoals = level.useGoals;
     if (level.goals) {
         goals = *level.goals;
+        // Each goal read from keys starts again with a state of its own (the read's copy keeps
+        // its own).
+        for (std::size_t i = 0; i < goals.size(); ++i) {
+            goals[i].goalState.reset();
+            goals[i].Reset();
+            goals[i].SetGoalIndex(int(i));
+        }
     } else if (SharedSpritesHolderGX::HasInstance()) {
+        // The level game's default goals themselves, as they stand: the board's own reset starts
+        // them again when the level starts.
         goals.Share(SharedSpritesHolderGX::Instance()->defaultGoals);
     } else {
         goals.clear();
-    }
-    // Each goal's state starts again and belongs to it (the read's copy keeps its own).
-    for (std::size_t i = 0; i < goals.size(); ++i) {
-        goals[i].goalState.reset();
-        goals[i].Reset();
-        goals[i].SetGoalIndex(int(i));
     }
     maxMoves = level.maxMoves;
     useOverrideStarScores = level.useOverrideStarScores;

@@ -141,11 +141,15 @@ LevelFile::Spawner ReadSpawner(const Object& r, int c) {
     return spawner;
 }
 
+// The level board's goal reader. None when the level names no "goalCount": the board then plays
+// the level game's default goals themselves, not a copy.
 std::optional<std::vector<GXGameGoal::GoalInfo>> ReadGoals(const Object& r) {
     if (!Has(r, "goalCount")) {
         return std::nullopt;
     }
     const int count = RJUtils::LoadInt(r, "goalCount", 0);
+    // Only a negative count is no count; the ceiling guards against a file whose huge count would
+    // allocate without limit.
     if (count < 0 || count > LevelFile::kMaxGoalCount) {
         Fail("\"goalCount\" " + std::to_string(count) + " is outside 0 to " + std::to_string(LevelFile::kMaxGoalCount));
     }
@@ -240,7 +244,7 @@ bool LevelFile::Read(std::string_view text, bool levelBoard, LevelFile& out, std
         for (int c = 0; c < level.ClampedWidth(); ++c) {
             level.spawners.push_back(ReadSpawner(r, c));
         }
-        CheckObstacleLevelKeys(r);
+        CheckObstacleLevelKeys(r, level.ClampedWidth() * level.ClampedHeight());
         level.keys = r;
     } catch (const std::exception& e) {
         error = e.what();

@@ -15,7 +15,8 @@
 namespace GXProto {
 
 struct LevelFile {
-    // A level names at most this many goals.
+    // A level names at most this many goals: an unbounded count from the file would allocate
+    // without limit.
     static constexpr int kMaxGoalCount = 32;
 
     struct SpawnEntry {

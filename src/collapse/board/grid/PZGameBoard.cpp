@@ -24,14 +24,16 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "engine/platform/TextAssets.h"
+#include "engine/platform/Bundle.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "ui/input/InputLock.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace GXProto {
 
@@ -258,7 +260,7 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
             const Engine::Json::Value* path = Engine::Json::Member(level->keys, "gridcell" + std::to_string(n) + "_prefab");
             if (path) {
                 const std::string text = path->is_string() ? std::string(path->get_string()) : std::string();
-                Engine::GameObject* object = text.empty() ? nullptr : Engine::Resources::Load(text);
+                Engine::GameObject* object = OrvCore::OrvResourceManager::LoadResource(text);
                 templateCell = object ? object->GetComponent<PZGameGridCell>() : nullptr;
                 if (!templateCell) {
                     Engine::Debug::LogError("prefab is null.  path=" + text);
@@ -659,11 +661,10 @@ bool PZGameBoard::LoadFromFile(const std::string& path) {
 }
 
 bool PZGameBoard::LoadFromResource(const std::string& path) {
-    const std::optional<std::string> text = Engine::TextAssets::Load(PZGame::GetResourcePath(path));
-    if (text) {
-        textAsset = text;
-    }
-    return text && !text->empty() && Deserialize(*text, false);
+    textAsset.reset();
+    textAsset = std::dynamic_pointer_cast<const Engine::TextAsset>(
+        OrvCore::OrvResourceManager::LoadResource(PZGame::GetResourcePath(path), Engine::AssetKind::Text));
+    return textAsset && !textAsset->text.empty() && Deserialize(textAsset->text, false);
 }
 
 bool PZGameBoard::SaveToFile(const std::string& path) {
@@ -672,14 +673,21 @@ bool PZGameBoard::SaveToFile(const std::string& path) {
     const std::string temporary = path + ".saving";
     std::string why;
     {
+        // The system's reason goes with the message: the stream only says that it failed.
+        const auto failed = [&path] {
+            const int code = errno;
+            return "cannot write " + path +
+                   (code ? ": " + std::generic_category().message(code) : std::string());
+        };
+        errno = 0;
         std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
         if (!out) {
-            why = "cannot write " + path;
+            why = failed();
         } else {
             out << text;
             out.flush();
             if (!out.good()) {
-                why = "cannot write " + path;
+                why = failed();
             }
         }
     }
@@ -696,6 +704,7 @@ bool PZGameBoard::SaveToFile(const std::string& path) {
         TempPopup::ShowPopup("Error Saving\n" + why, "OK");
         return false;
     }
+    textAsset.reset();
     return true;
 }
 

@@ -35,6 +35,9 @@
 
 class AbilityState;
 class PlayerState;
+namespace Engine {
+class TextAsset;
+}
 enum class ScriptTriggerType;
 
 namespace GXProto {
@@ -122,8 +125,6 @@ public:
     bool LoadFromFile(const std::string& path);
     // Reads a level from a text resource (the path turned into a resource name).
     bool LoadFromResource(const std::string& path);
-    // The level text LoadFromResource last loaded.
-    std::optional<std::string> textAsset;
     // Writes the level to a file: true when written; a failed write shows the "Error Saving"
     // popup with the reason, answers false and leaves the file as it was.
     bool SaveToFile(const std::string& path);
@@ -828,6 +829,9 @@ public:
     bool hasFilledBoard = false;
     bool deserializing = false;
     bool deserialized = false;
+    // The level text resource LoadFromResource loaded last, held until the next one or a
+    // successful SaveToFile releases it.
+    std::shared_ptr<const Engine::TextAsset> textAsset;
     std::map<std::string, int> spawnedBlockTally;
     std::map<GemType, int> spawnedColorTally;
     std::map<ObstacleType, int> spawnedObstacleTally;

@@ -1,12 +1,16 @@
 #include "collapse/board/obstacles/ObstacleLevelKeys.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleRockets.h"
 #include "collapse/board/tables/GemType.h"
 #include "core/ReaderErrors.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Runtime.h"
 
 namespace GXProto {
 
@@ -19,32 +23,52 @@ template <class T> bool Names(std::string_view text) {
     }
     return false;
 }
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+enum class Kind { Colour, Direction };
+
+void Check(const Engine::Json::Object& level, const std::string& key, Kind kind) {
+    const Engine::Json::Value* value = Engine::Json::Member(level, key);
+    if (!value) {
+        return;
+    }
+    const std::string text = value->is_string() ? std::string(value->get_string()) : std::string();
+    const bool names =
+        kind == Kind::Colour ? Names<GemType>(text) : Names<PZGameBlockObstacleRocket::RocketDirection>(text);
+    if (!names) {
+        throw OrvCore::FormatException("\"" + key + "\" names no " +
+                                       (kind == Kind::Colour ? "gem type" : "rocket direction") + ": \"" +
+                                       text + "\"");
+    }
+}
+
+// The block the cell's "_objectprefab" places, as the cell loads it.
+const PZGameBlock* PlacedTemplate(const Engine::Json::Object& level, const std::string& prefix) {
+    const Engine::Json::Value* path = Engine::Json::Member(level, prefix + "_objectprefab");
+    // Without a running engine no template loads, so no cell would place an obstacle.
+    if (!path || !path->is_string() || !Engine::Runtime::Current()) {
+        return nullptr;
+    }
+    const Engine::GameObject* object = Engine::Resources::Load(std::string(path->get_string()));
+    return object ? object->GetComponent<PZGameBlock>() : nullptr;
+}
 } // namespace
 
-void CheckObstacleLevelKeys(const Engine::Json::Object& level) {
-    for (const auto& entry : level) {
-        const std::string_view key = entry.key();
-        if (!StartsWith(key, "gridcell")) {
-            continue;
-        }
-        std::size_t at = 8;
-        while (at < key.size() && std::isdigit(static_cast<unsigned char>(key[at]))) {
-            ++at;
-        }
-        const std::string_view suffix = key.substr(at);
-        const bool colour = suffix == "_rocketColor" || suffix == "_BlockObstaclePotion_startingColor" ||
-                            suffix == "_BlockObstacleRotatorPiece_adjacentMatchGemType" ||
-                            suffix == "_WallTile_wallColor" ||
-                            StartsWith(suffix, "_BlockObstacleSodaBottles_bottleColor");
-        const bool direction = suffix == "_rocketDirection";
-        if (!colour && !direction) {
-            continue;
-        }
-        const std::string text = entry.value().is_string() ? std::string(entry.value().get_string()) : std::string();
-        if ((colour && !Names<GemType>(text)) || (direction && !Names<PZGameBlockObstacleRocket::RocketDirection>(text))) {
-            throw OrvCore::FormatException("\"" + std::string(key) + "\" names no " + (colour ? "gem type" : "rocket direction") +
-                                           ": \"" + text + "\"");
+void CheckObstacleLevelKeys(const Engine::Json::Object& level, int cellCount) {
+    for (int n = 0; n < cellCount; ++n) {
+        const std::string prefix = "gridcell" + std::to_string(n);
+        const PZGameBlock* placed = PlacedTemplate(level, prefix);
+        if (dynamic_cast<const PZGameBlockObstacleRocket*>(placed)) {
+            Check(level, prefix + "_rocketColor", Kind::Colour);
+            Check(level, prefix + "_rocketDirection", Kind::Direction);
+        } else if (dynamic_cast<const PZGameBlockObstaclePotion*>(placed)) {
+            Check(level, prefix + "_BlockObstaclePotion_startingColor", Kind::Colour);
+        } else if (dynamic_cast<const PZGameBlockObstacleRotatorPiece*>(placed)) {
+            Check(level, prefix + "_BlockObstacleRotatorPiece_adjacentMatchGemType", Kind::Colour);
+        } else if (dynamic_cast<const PZGameBlockObstacleSodaBottles*>(placed)) {
+            // The bottles read their colours up to the first missing index.
+            const std::string bottle = prefix + "_BlockObstacleSodaBottles_bottleColor";
+            for (int k = 0; Engine::Json::Member(level, bottle + std::to_string(k)); ++k) {
+                Check(level, bottle + std::to_string(k), Kind::Colour);
+            }
         }
     }
 }

@@ -6,7 +6,8 @@
 namespace GXProto {
 
 // Throws the level reader's format error naming the first key whose value names no value of its
-// kind.
-void CheckObstacleLevelKeys(const Engine::Json::Object& level);
+// kind. Only the cells of the grid (flat index below cellCount) are looked at, and in each only
+// the keys that the obstacle its "_objectprefab" places reads: a stray key is read by nothing.
+void CheckObstacleLevelKeys(const Engine::Json::Object& level, int cellCount);
 
 } // namespace GXProto
