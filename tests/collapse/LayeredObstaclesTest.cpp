@@ -413,7 +413,14 @@ TEST(OverlayTiles, UnreadableWallKeysAreLoggedAndABadWallColourFailsTheRead) {
     EXPECT_EQ(wall->wallColor, GemType::Red);
     EXPECT_TRUE(log.Contains("level key \"" + prefix + "_WallTile_wallGroup\" is unreadable"));
     EXPECT_TRUE(log.Contains("level key \"" + prefix + "_WallTile_wallColor\" is unreadable"));
-    EXPECT_THROW(CheckObstacleLevelKeys(keys.as_object()), std::exception);
+    // The read refuses the colour where the cell's template is a wall, and only there.
+    Engine::Json::Object level = keys.as_object();
+    const int cells = index + 1;
+    EXPECT_NO_THROW(CheckObstacleLevelKeys(level, cells));
+    level[prefix + "_prefab"] = "Prefabs_GX/Battle/GridCells/GridCell_Wall";
+    EXPECT_THROW(CheckObstacleLevelKeys(level, cells), std::exception);
+    level[prefix + "_prefab"] = "Prefabs_GX/Battle/GridCells/GridCell_Ivy";
+    EXPECT_NO_THROW(CheckObstacleLevelKeys(level, cells));
 }
 
 } // namespace

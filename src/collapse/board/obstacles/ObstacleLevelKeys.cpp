@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleRockets.h"
 #include "collapse/board/tables/GemType.h"
@@ -50,11 +51,24 @@ const PZGameBlock* PlacedTemplate(const Engine::Json::Object& level, const std::
     const Engine::GameObject* object = Engine::Resources::Load(std::string(path->get_string()));
     return object ? object->GetComponent<PZGameBlock>() : nullptr;
 }
+
+// The cell template the cell's "_prefab" names, as the board loads it.
+const PZGameGridCell* CellTemplate(const Engine::Json::Object& level, const std::string& prefix) {
+    const Engine::Json::Value* path = Engine::Json::Member(level, prefix + "_prefab");
+    if (!path || !path->is_string() || !Engine::Runtime::Current()) {
+        return nullptr;
+    }
+    const Engine::GameObject* object = Engine::Resources::Load(std::string(path->get_string()));
+    return object ? object->GetComponent<PZGameGridCell>() : nullptr;
+}
 } // namespace
 
 void CheckObstacleLevelKeys(const Engine::Json::Object& level, int cellCount) {
     for (int n = 0; n < cellCount; ++n) {
         const std::string prefix = "gridcell" + std::to_string(n);
+        if (dynamic_cast<const PZGameGridCellWallTile*>(CellTemplate(level, prefix))) {
+            Check(level, prefix + "_WallTile_wallColor", Kind::Colour);
+        }
         const PZGameBlock* placed = PlacedTemplate(level, prefix);
         if (dynamic_cast<const PZGameBlockObstacleRocket*>(placed)) {
             Check(level, prefix + "_rocketColor", Kind::Colour);
