@@ -69,6 +69,39 @@ TEST(CellGroups, TheRotatorTurnsItsBlocksAQuarterClockwise) {
     EXPECT_LE(rotator->currAngle, 360);
 }
 
+// A rotator removed while its turn waits for a moving gem takes the turn with it: the gem keeps
+// its cell once it has stopped, and the driver is no longer held.
+TEST(CellGroups, ARotatorRemovedMidTurnStopsItsTurn) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    CollapseTest::Recorder recorder;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RB./G../...");
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    PZGameGridCellRotator* rotator = MakeRotator(board, 0, 0);
+    ASSERT_NE(rotator, nullptr);
+    PZGameGridCell* right = board->GetGridCell(1, 0);
+    Engine::Ref<PZGameBlock> moving = right->block.Get();
+    ASSERT_TRUE(moving);
+    const Engine::Vector3 at = moving->transform()->position();
+    moving->MoveTo({at.x, at.y + 3, at.z}, 0.16f, 0.08f);
+    rotator->OnEndTurn(true);
+    world.Step();
+    ASSERT_TRUE(moving->IsMoving());
+    EXPECT_EQ(driver->destroyBlockCount, 1);
+    Engine::Object::Destroy(rotator->gameObject());
+    for (int i = 0; i < 600 && moving && moving->IsMoving(); ++i) {
+        world.Step();
+    }
+    for (int i = 0; i < 5; ++i) {
+        world.Step();
+    }
+    ASSERT_TRUE(moving);
+    EXPECT_FALSE(moving->IsMoving());
+    EXPECT_EQ(moving->gridCell.Get(), right) << "no turn took it off its cell";
+    EXPECT_EQ(right->block.Get(), moving.Get());
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+}
+
 TEST(CellGroups, ARotatorOffTheBoardsEdgeTurnsNothingAndLargeBlocksAreRefused) {
     Engine::Testing::World world;
     CollapseTest::RegisterObstacleTemplates();

@@ -191,6 +191,31 @@ TEST(Obstacles, LayerPicturesFollowTheCounterAgainstTheStartingLayers) {
     }
 }
 
+// Each layer picture is fitted at its own aspect, not at that of the picture it replaced.
+TEST(Obstacles, TheLayerPictureIsFittedAtItsOwnAspect) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 2);
+    auto* image = o->gameObject()->GetComponent<Engine::Image>();
+    auto square = std::make_shared<Engine::Sprite>();
+    square->rect = {0, 0, 32, 32};
+    image->SetSprite(square);
+    o->origImageRect = {0, 0, 40, 40};
+    o->spriteFitToWidth = false;
+    auto tall = std::make_shared<Engine::Sprite>();
+    tall->rect = {0, 0, 32, 64};
+    auto wide = std::make_shared<Engine::Sprite>();
+    wide->rect = {0, 0, 64, 32};
+    o->obstacleSprites = {tall, wide};
+    o->SetupSprite();
+    ASSERT_EQ(image->sprite(), tall);
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Engine::Vector2(20, 40));
+    o->_SetCounter(1, false);
+    o->SetupSprite();
+    ASSERT_EQ(image->sprite(), wide);
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Engine::Vector2(80, 40));
+}
+
 // A new obstacle waiting to fall stays out of sight through any set-up of its layer picture, and
 // then shows as its layer would: a layer without a picture stays hidden.
 TEST(Obstacles, ANewObstacleWaitingToFallStaysHiddenThroughItsPictureSetUp) {

@@ -2,6 +2,7 @@
 // gem, the fixed board without moves, the re-deal, and the flip wave's order and timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,10 +57,23 @@ TEST(Reshuffle, PiecesStayInTheirCellsAndEveryColourGemIsNew) {
         }
     }
     int calls = 0;
+    const auto listed = [&](const PZGameBlock* b) {
+        return std::any_of(board->blocks.begin(), board->blocks.end(),
+                           [b](const auto& r) { return r.Get() == b; });
+    };
     board->Reshuffle(false, [&] { ++calls; });
+    // While they fall the old gems stay on the board's list, done and with no cell.
+    for (const auto& old : gems) {
+        ASSERT_TRUE(old);
+        EXPECT_TRUE(listed(old.Get()));
+        EXPECT_TRUE(old->Done());
+        EXPECT_EQ(old->gridCell.Get(), nullptr);
+        EXPECT_TRUE(old->IsDropping());
+    }
     ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 2000));
     world.Step(120);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(board->GetBlockCount(), 9) << "the fallen gems left the list";
     EXPECT_EQ(At(board, 1, 0), piece) << "the line piece came back to its own cell";
     EXPECT_EQ(At(board, 1, 2), item) << "the item too";
     for (int r = 0; r < 3; ++r) {
@@ -128,14 +142,25 @@ TEST(Reshuffle, TheDriversReshuffleEndsWaitingForTheDrop) {
 }
 
 TEST(Reshuffle, TheFixedBoardHasStripesAndNoMove) {
-    GemRows rows;
-    Engine::Testing::World world;
-    PZGameBoard* board = CollapseTest::BoardFromPicture("GGG/GGG/GGG");
-    Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
-    board->MakeNoPotentialMatches();
-    EXPECT_EQ(board->Picture(), "RYB/YBR/BRY");
-    EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1));
+    struct Case {
+        const char *from, *expected;
+    };
+    const Case cases[] = {
+        {"GGG/GGG/GGG", "RYB/YBR/BRY"},
+        // A hole in the level's shape stays empty.
+        {"GGG/G#G/GGG", "RYB/Y#R/BRY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        GemRows rows;
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture(c.from);
+        Recorder host;
+        CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+        board->MakeNoPotentialMatches();
+        EXPECT_EQ(board->Picture(), c.expected);
+        EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1));
+    }
 }
 
 TEST(Reshuffle, TheReDealMovesEveryPieceToADistinctCellAndDestroysTheLinesItMakes) {

@@ -109,13 +109,20 @@ void PZGameGridCellRotator::SetupRotatorSprite() {
 
 void PZGameGridCellRotator::OnEndTurn(bool) {
     if (PZGame* driver = Driver()) {
-        Engine::Ref<PZGameGridCellRotator> self = this;
-        driver->StartRoutine([self]() -> Engine::Routine {
-            if (self) {
-                co_await self->RotateCoroutine();
-            }
-        });
+        std::erase_if(rotations_, [](const Engine::RoutineHandle& h) { return !h.IsRunning(); });
+        rotations_.push_back(driver->StartRoutine(RotateCoroutine(), "Rotate"));
     }
+}
+
+void PZGameGridCellRotator::OnDestroy() {
+    PZGameGridCell::OnDestroy();
+    // Stopped, a turn gives the driver's count back as its frame goes.
+    if (PZGame* driver = Driver()) {
+        for (const Engine::RoutineHandle& h : rotations_) {
+            driver->StopRoutine(h);
+        }
+    }
+    rotations_.clear();
 }
 
 void PZGameGridCellRotator::MoveBlockToGC(PZGameBlock* block, PZGameGridCell* cell) {
@@ -218,9 +225,6 @@ Engine::Routine PZGameGridCellRotator::RotateCoroutine() {
                 entry.block->transform()->SetRotation(entry.rotation);
             }
         }
-    }
-    if (!rotatorRoot) {
-        currAngle = target;
     }
     rotationCount = rotationCount + 1 >= 4 ? 0 : rotationCount + 1;
     PZGameGridCell* destinations[] = {otherGridCells[0].Get(), otherGridCells[2].Get(), otherGridCells[1].Get(), this};

@@ -50,9 +50,12 @@ public:
     // The turn runs on the driver: a quarter turn of the four blocks.
     void OnEndTurn(bool matched) override;
     Engine::Routine RotateCoroutine();
+    // The turns still running on the driver stop with the rotator: they read it after each wait.
+    void OnDestroy() override;
 
 private:
     void MoveBlockToGC(PZGameBlock* block, PZGameGridCell* cell);
+    std::vector<Engine::RoutineHandle> rotations_;
 };
 
 } // namespace GXProto

@@ -232,6 +232,8 @@ void PZGameBlockObstacle::SetupSprite() {
         if (shown) {
             image->SetSprite(obstacleSprites[std::size_t(index)]);
         }
+        // The base step fitted the picture it found; the layer's picture may have another aspect.
+        FixSpriteAspect();
         if (adjacentMatchGemType != GemType::None && colorizeToAdjacentMatchGemtype && SharedSpritesHolderGX::HasInstance()) {
             image->SetColor(SharedSpritesHolderGX::Instance()->GetGemColor(adjacentMatchGemType));
         }

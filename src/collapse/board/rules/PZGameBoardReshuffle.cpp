@@ -116,19 +116,20 @@ void PZGameBoard::DestroyAllColoredGems(bool silent) {
                 RemoveBlock(b);
                 Engine::Object::DestroyImmediate(b->gameObject());
             } else {
-                // Off the board now; gone once it has fallen out of view. It leaves the board's
-                // lists at once instead of being marked done and taken off when it lands: it is
-                // no board piece while it falls, and its own routine destroys it at the end.
-                ClearGridCell(b->gridCell.Get(), true);
-                b->gridCell = nullptr;
-                RemoveBlock(b);
+                // Listed on the board with no cell until it has fallen out of view, then taken off
+                // and destroyed as a block that reached its destination.
+                b->MoveToGridCell(nullptr, false);
+                b->SetDone(true);
                 Engine::Ref<PZGameBlock> keep(b);
+                Engine::Ref<PZGameBoard> board(this);
                 b->StartRoutine(
-                    [keep]() -> Engine::Routine {
+                    [keep, board]() -> Engine::Routine {
                         while (keep && keep->IsDropping()) {
                             co_await Engine::NextFrame{};
                         }
-                        if (keep) {
+                        if (keep && board) {
+                            board->BlockReachedDestination(keep.Get());
+                        } else if (keep) {
                             Engine::Object::Destroy(keep->gameObject());
                         }
                     },
@@ -151,7 +152,8 @@ void PZGameBoard::MakeNoPotentialMatches() {
             if (cell->block) {
                 cell->block->DestroyBlock(nullptr, -1, nullptr, DestroyType::None, true);
             }
-            // A cell that cannot hold a block (a hole in the level's shape) is left empty.
+            // A cell that cannot hold a block is a hole in the level's shape: a piece spawned there
+            // would show outside the field, where no drop, match or tap reaches it.
             if (!cell->block && cell->canContainBlock) {
                 SpawnBlock(c, r, GetWorldBlockX(c), GetWorldBlockY(r), "", kStripes[(c + r) % 3], false, nullptr, "", true,
                            false);

@@ -95,7 +95,9 @@ bool PZGameBoard::IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& ma
     std::vector<std::pair<GemType, std::vector<PZGameBlock*>>> byColour;
     for (const auto& ref : blocks) {
         PZGameBlock* b = ref.Get();
-        if (!b || !GemTypeExtension::IsColoredGem(b->gemType) || !b->CanBeMatched() || IsColorLocked(b->gemType, &locks)) {
+        // A gem falling off the board is still listed, with no cell.
+        if (!b || !b->gridCell || !GemTypeExtension::IsColoredGem(b->gemType) || !b->CanBeMatched() ||
+            IsColorLocked(b->gemType, &locks)) {
             continue;
         }
         auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == b->gemType; });
