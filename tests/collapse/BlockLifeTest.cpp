@@ -179,6 +179,13 @@ TEST(BlockLife, TheDragMarksReachTheBlockAndRepaintIt) {
     board->GetGridCell(0, 0)->SetBlock(nullptr);
     board->GetGridCell(0, 0)->Select(1);
     board->GetGridCell(0, 0)->SetHeld(true);
+    // A dragged block that has left its cell is unselected by itself when the drag ends.
+    PZGameBlock* loose = board->GetGridCell(2, 0)->block.Get();
+    driver->OnGridCellPress(board->GetGridCell(2, 0), true, 0);
+    ASSERT_TRUE(loose->selected);
+    loose->gridCell = nullptr;
+    driver->CancelDrag(false);
+    EXPECT_FALSE(loose->selected) << "a block without a cell unselects itself";
 }
 
 // Whether a cell may hold a gem type is asked of the template the board's spawners would drop.

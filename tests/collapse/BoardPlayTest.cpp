@@ -138,6 +138,32 @@ TEST(TappedGroups, TheGroupGoesNearestTheTappedCellFirstEachWithItsOwnEntry) {
     EXPECT_EQ(driver->destroyBlockCount, 0);
 }
 
+// The group runs on the board: when the driver goes between two of its blocks, the group ends
+// there and leaves the rest of its blocks alone.
+TEST(TappedGroups, AGroupWhoseDriverGoesMidwayEndsAtItsNextWait) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRRRR/BGYPB");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    int destroyed = 0;
+    driver->onBlockDestroyed.Subscribe(
+        [&](GXProto::PZGameBlock*, PZGame::DestroyType, bool) { ++destroyed; });
+    auto match = board->FindMatches().at(0);
+    match->SetSwappedGridCell(0, board->GetGridCell(2, 0));
+    bool done = false;
+    board->DestroyGemMatch(
+        0, 0, match, [&] { done = true; }, 0.1f);
+    world.StepSeconds(0.05f, 0.01f);
+    ASSERT_EQ(destroyed, 1);
+    Engine::Object::DestroyImmediate(driver->gameObject());
+    world.StepSeconds(0.7f, 0.01f);
+    EXPECT_FALSE(done) << "the group ended with its driver";
+    for (int c : {0, 1, 3, 4}) {
+        ASSERT_TRUE(board->GetGridCell(c, 0)->block) << c;
+        EXPECT_FALSE(board->GetGridCell(c, 0)->block->isBeingDestroyed) << c;
+    }
+}
+
 TEST(MatchDestruction, ALineOfThreeGoesBlockByBlockAndDropsAfterTheLastAndThePause) {
     Engine::Testing::World world;
     PZGameBoard* board = CollapseTest::BoardFromPicture("BGY/RRR/GBY");

@@ -78,7 +78,12 @@ TEST(LevelBoardPresentation, ThePreRenderDrawsTheBackgroundOnceInThreeFramesAndS
     EXPECT_EQ(background->transform()->GetChild(0)->gameObject()->layer, kPuzzleLayer);
     EXPECT_FALSE(edge->activeSelf());
     EXPECT_EQ(scene.canvas->worldCamera(), camera);
-    world.Step(2);
+    const int drawnBefore = camera->framesDrawn;
+    world.Step(1);
+    const int drawnInSecond = camera->framesDrawn - drawnBefore;
+    // The second frame draws the camera once on request, besides the draw of an enabled camera.
+    EXPECT_EQ(drawnInSecond, 2);
+    world.Step(1);
     EXPECT_GT(texture->renderCount, 0) << "drawn while the camera was on";
     EXPECT_EQ(scene.canvas->worldCamera(), scene.worldCamera) << "the canvas has its camera back";
     EXPECT_TRUE(edge->activeSelf());

@@ -3,6 +3,7 @@
 // drops and reward filters, grab-bag reassembly and the popup's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,6 +391,73 @@ TEST(LevelFlow, TheLevelScenePreRendersAndATapBesideTheBoardCancelsCellPicking) 
     EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SwapBlocks);
     GXProto::TempAbilityHelp::Get()->Hide();
     EXPECT_FALSE(catcher->activeSelf());
+}
+
+} // namespace
+
+#include "collapse/board/driver/PZGameCamera.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/platform/Screen.h"
+
+namespace {
+
+// The level scene gives the driver its clips: the fill sounds the gems' drop, a tap its match and
+// the drop after the group its fall, on the driver's own source.
+TEST(LevelFlow, TheLevelSceneSoundsTheFillTheTapAndTheFall) {
+    Engine::Testing::World world;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    const auto inTurn = [&] { return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty(); };
+    ASSERT_TRUE(world.StepUntil(inTurn, 2000)) << GXProto::CollapseBoardBusy();
+    Engine::TextAssets::SetFolder("");
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SFX_Gems_Drop"), 1) << "the first fill";
+    GXProto::PZGame* driver = GXProto::PZGame::Instance();
+    auto* source = driver->gameObject()->GetComponent<Engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    const int fallsBefore = source->oneShotCount();
+    driver->OnGridCellClick(GXProto::PZGameBoard::Instance()->GetGridCell(0, 4), 0);
+    ASSERT_TRUE(world.StepUntil(
+        [&] { return driver->GetPuzzleState() == GXProto::PZGame::PuzzleState::Ready; }, 2000));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SFX_Gem_Match"), 1) << "the tapped group";
+    EXPECT_EQ(source->oneShotCount() - fallsBefore, 2) << "the match, then the fall";
+    ASSERT_TRUE(source->lastOneShot());
+    EXPECT_EQ(source->lastOneShot()->name, "SFX_Gem_Fall");
+}
+
+// On a screen thinner than 9:16 the board is pre-rendered at its own scale and shrunk again after.
+TEST(LevelFlow, AThinScreenPreRendersTheBoardUnshrunkAndShrinksItAfter) {
+    Engine::Testing::World world;
+    Engine::Screen::SetResolution(1080, 2400);
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    auto* board = GXGameBoard::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->GetComponent<ScaleGameBoardForThinScreens>(), nullptr);
+    EXPECT_NEAR(board->transform()->localScale().x, 0.8f, 1e-5f) << "shrunk as it wakes";
+    std::vector<float> scalesWhileDrawn;
+    const auto inTurn = [&] {
+        if (Engine::GameObject::Find("PZGameGUIPrerenderCamera")) {
+            scalesWhileDrawn.push_back(board->transform()->localScale().x);
+        }
+        return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty();
+    };
+    const bool reached = world.StepUntil(inTurn, 2000);
+    Engine::TextAssets::SetFolder("");
+    Engine::Screen::SetResolution(1080, 1920);
+    ASSERT_TRUE(reached) << GXProto::CollapseBoardBusy();
+    ASSERT_FALSE(scalesWhileDrawn.empty());
+    for (float scale : scalesWhileDrawn) {
+        EXPECT_FLOAT_EQ(scale, 1.0f) << "drawn at the board's own scale";
+    }
+    EXPECT_NEAR(board->transform()->localScale().x, 0.8f, 1e-5f) << "shrunk again after the pre-render";
 }
 
 } // namespace

@@ -411,6 +411,8 @@ TEST(Obstacles, AnObstacleThatReachesTheBottomRowOfATapBoardIsCollectedAfterTheD
     }, 3000));
     EXPECT_TRUE(collecting);
     EXPECT_FALSE(kept) << "collected";
+    // A plain board tells the host of the collection's match itself, as of any pass's match.
+    EXPECT_EQ(host.destroyedMatches, 2) << "the tapped group and the collection";
     EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), DestroyType::ReachedBottom), 1);
     EXPECT_EQ(driver->GetTurnCount(), 1);
     EXPECT_EQ(host.cascades, std::vector<int>{0}) << "one move, one turn";

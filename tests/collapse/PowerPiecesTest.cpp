@@ -112,7 +112,8 @@ TEST(PowerPieces, TheGroupsSizeChoosesThePieceAndItTakesTheTappedCellOnceItsBloc
         GemType expected = c.piece;
         if (n >= 5 && n <= 6) {
             Engine::RandomStream copy = board->RuleStream();
-            expected = copy.Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+            expected =
+                copy.NextFloat() * 100 > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
         }
         driver->OnGridCellClick(board->GetGridCell(c.tapColumn, 0), 0);
         ASSERT_TRUE(caseWorld.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000)) << c.picture;
@@ -981,8 +982,20 @@ TEST(PowerPieces, ASwappedLineOfFiveLeavesALinePieceInTheSwappedCell) {
     GXGameBoard* board = Level("RRGRR/BGRYB/YBYGP");
     Recorder host;
     PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    // The direction is a float draw in [0, 100) above 50: a seed whose whole-number draw in
+    // [0, 100) would answer the other way shows which draw was taken.
+    for (int seed = 1;; ++seed) {
+        board->SetRuleSeed(seed);
+        Engine::RandomStream whole = board->RuleStream();
+        Engine::RandomStream fraction = board->RuleStream();
+        if ((whole.Next(0, 100) > 50) != (fraction.NextFloat() * 100 > 50)) {
+            break;
+        }
+        ASSERT_LT(seed, 10000);
+    }
     Engine::RandomStream copy = board->RuleStream();
-    const GemType expected = copy.Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+    const GemType expected =
+        copy.NextFloat() * 100 > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
     driver->OnGridCellPress(board->GetGridCell(2, 1), true, 0);
     driver->OnGridCellDragOver(board->GetGridCell(2, 1), board->GetGridCell(2, 0), 0);
     ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level piece ") > 0; }, 2000)) << Join(host.lines);

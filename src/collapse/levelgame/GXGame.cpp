@@ -213,6 +213,11 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     canvasObject->AddComponent<Engine::AudioSource>();
     PZGame* driver = canvasObject->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
+    driver->matchSound = Engine::AudioClip::Named("SFX_Gem_Match");
+    driver->noMatchSound = Engine::AudioClip::Named("SFX_Gem_NoMatch");
+    driver->gemFallSound = Engine::AudioClip::Named("SFX_Gem_Fall");
+    driver->GemsDropSound = Engine::AudioClip::Named("SFX_Gems_Drop");
+    driver->gemBounceSound = Engine::AudioClip::Named("SFX_Gem_Bounce");
 }
 
 std::vector<int> GXGame::GetStarScores(int) {

@@ -181,6 +181,8 @@ Engine::Routine ExistingMatchesRoutine(PZGame* driver, bool silent, bool sliced,
         }
         match->origMatchCount = int(match->matches.size());
         if (!silent) {
+            // The level board reports the match itself; a plain board has no such step, and the
+            // host still hears every match a pass destroys.
             if (levelBoard) {
                 levelBoard->OnDestroyMatch(match, matches);
             } else if (IPZGameEventHandler* handler = driver->EventHandler()) {
@@ -262,8 +264,13 @@ Engine::Routine BottomRoutine(PZGame* driver, bool silent, bool sliced, bool spa
                 match->Add(b->gridCell.Get());
             }
             match->origMatchCount = 1;
-            if (!silent && levelBoard) {
-                levelBoard->OnDestroyMatch(match, {match});
+            // As in the existing-match pass: a plain board reports the match to the host itself.
+            if (!silent) {
+                if (levelBoard) {
+                    levelBoard->OnDestroyMatch(match, {match});
+                } else if (IPZGameEventHandler* handler = driver->EventHandler()) {
+                    handler->OnDestroyMatch(match.get());
+                }
             }
             driver->DestroyBlock(b, match, &PZGame::BlockDestroyedCallback2,
                                  PZGameBlock::DestroyType::ReachedBottom, 0, 0, silent, 0,

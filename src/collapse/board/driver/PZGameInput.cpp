@@ -189,6 +189,8 @@ void PZGame::CancelDrag(bool resetSprings) {
         b->CancelDrag(resetSprings);
         if (b->gridCell) {
             b->gridCell->Unselect(0);
+        } else {
+            b->Unselect(0);
         }
     }
     lastTouchedGridCell = nullptr;

@@ -227,7 +227,7 @@ public:
     void EnableBackgroundClickDetector(bool enable, std::function<void()> clickedCallback, float alpha);
     void OnBackgroundClick();
     // Three frames: the background is drawn once into a texture through a camera of its own,
-    // then shown in place of the live background. Without a "Puzzle" layer it is left out (warned).
+    // then shown in place of the live background. Without a "Puzzle" layer the camera sees layer 31.
     Engine::Routine CreateShadowTexture();
     void EnablePrerenderedBG(bool enable);
     void EnableBoardMask(bool enable);

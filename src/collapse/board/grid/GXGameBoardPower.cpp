@@ -216,7 +216,9 @@ void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match,
     } else if (n >= MATCH_COUNT_CLEAR_AREA) {
         piece = GemType::Power_ClearArea;
     } else if (n >= MATCH_COUNT_CLEAR_LINE) {
-        piece = RuleStream().Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal;
+        // A float in [0, 100): vertical and horizontal each half the time.
+        piece = RuleStream().NextFloat() * 100 > 50 ? GemType::Power_ClearVertical
+                                                    : GemType::Power_ClearHorizontal;
     }
     if (piece == GemType::None) {
         return;
@@ -357,6 +359,8 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
     if (destroyType != DestroyType::Ability && block->blockType == PZGameBlock::BlockType::Gem) {
         block->DestroyBlockByConvert(nullptr, destroyType);
     }
+    // The host hears of the conversion from the block's gem type change, which tells it for
+    // every conversion; telling it here as well would report this one twice.
     block->ChangeGemType(gemType);
     block->SetupSprite();
     if (block->convertFxPrefab && PZGame::HasInstance()) {

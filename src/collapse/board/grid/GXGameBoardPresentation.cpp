@@ -126,6 +126,10 @@ Engine::Routine GXGameBoard::CreateShadowTexture() {
     Engine::GameObject* obj = driver->gameObject();
     Engine::CanvasScaler* scaler = obj->GetComponent<Engine::CanvasScaler>();
     ScaleGameBoardForThinScreens* thin = obj->GetComponent<ScaleGameBoardForThinScreens>();
+    // The level scene puts the thin-screen scaler on the board's own object, beneath the canvas.
+    if (!thin) {
+        thin = GetComponent<ScaleGameBoardForThinScreens>();
+    }
     if (scaler) {
         scaler->SetEnabled(false);
     }
@@ -168,8 +172,10 @@ Engine::Routine GXGameBoard::CreateShadowTexture() {
         camera->SetEnabled(true);
         Engine::Ref<Engine::Camera> noted(canvas->worldCamera());
         canvas->SetWorldCamera(camera);
-        // The enabled camera draws into its texture at the end of these frames.
         co_await Engine::NextFrame{};
+        if (cameraRef) {
+            Engine::DrawCamera(*cameraRef);
+        }
         co_await Engine::NextFrame{};
         canvas->SetWorldCamera(noted.Get());
         if (cameraRef) {

@@ -102,7 +102,10 @@ void PZGameBoard::DestroyGemMatch(int, int, std::shared_ptr<GemMatch> match, std
 
 Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> match, std::function<void()> done,
                                                     float delayBetweenGems) {
-    PZGame* driver = Driver();
+    // The routine runs on the board: the driver may go while it waits, and then the group ends.
+    const Engine::Ref<PZGame> driver(Driver());
+    const bool hadDriver = bool(driver);
+    const auto driverGone = [&] { return hadDriver && !driver; };
     std::optional<PZGame::FlightToken> token;
     if (driver) {
         token.emplace(driver->HoldDestroyBlockCount());
@@ -178,6 +181,9 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
             }
             if (!flying.empty()) {
                 co_await Engine::NextFrame{};
+                if (driverGone()) {
+                    co_return;
+                }
             }
         }
         if (dominant && dominant->gridCell.Get() != tappedCell) {
@@ -204,6 +210,9 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         }
         if (delayBetweenGems > 0) {
             co_await Engine::WaitForSeconds{delayBetweenGems};
+            if (driverGone()) {
+                co_return;
+            }
         }
     }
     // The group's own count goes before the end of ability use waits for every destruction to
