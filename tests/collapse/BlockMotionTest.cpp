@@ -8,6 +8,7 @@
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
+#include "core/OrvSpring.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resting.h"
 #include "engine/ui/Graphic.h"
@@ -463,6 +464,27 @@ TEST(BlockMotion, AWaitingBlockTakesNoFrameStep) {
     block->SetInitialFallDelay(0);
     world.Step();
     EXPECT_NEAR(block->transform()->localScale().y, 0.95f, 1e-3f);
+}
+
+// A held block waiting to fall gets no pull from its springs while the wait is counted down; the
+// pull starts with the first step after the wait.
+TEST(BlockMotion, AHeldBlockWaitingToFallPullsNoSpringsUntilTheWaitEnds) {
+    Engine::Testing::World world;
+    PZGameBlock* block = LooseBlock(0, 0);
+    block->xSpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->ySpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->SetHeld(true);
+    block->SetInitialFallDelay(0.5f);
+    world.StepSeconds(0.3f);
+    EXPECT_GT(block->initialFallDelay, 0.0f);
+    for (OrvCore::OrvSpring* spring : {block->xSpring.Get(), block->ySpring.Get()}) {
+        EXPECT_EQ(spring->vel, 0.0f);
+        EXPECT_EQ(spring->pos, 0.0f);
+    }
+    world.StepSeconds(0.3f);
+    EXPECT_LE(block->initialFallDelay, 0.0f);
+    EXPECT_NE(block->xSpring->pos, 0.0f) << "held: the pull shows once the wait is over";
+    EXPECT_NE(block->ySpring->pos, 0.0f);
 }
 
 // The main picture below the block returns to its resting scale each frame; a picture on the

@@ -8,7 +8,9 @@
 
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Time.h"
 
 namespace {
@@ -147,6 +149,55 @@ TEST(BlockFeedback, AFadedCellsBlockIsRepaintedEveryFrame) {
     image->SetColor({1, 0.5f, 1, 1});
     world.Step(1);
     EXPECT_FLOAT_EQ(image->color().g, 0.5f) << "a cell neither highlighted nor faded is left alone";
+}
+
+} // namespace
+
+namespace {
+
+// A picture listed for the block's tint keeps the colour it had at the first repaint and takes the
+// fade and the tint on every channel, alpha included, with or without a main picture.
+TEST(BlockFeedback, AListedPictureTakesTheFadeAndTheTintOnEveryChannel) {
+    struct Case {
+        const char* name;
+        bool faded, highlighted, mainImage;
+        Engine::Color override;
+        float sideScale;
+        Engine::Color expected; // from its own (0.5, 1, 0.25, 0.8)
+    };
+    const Engine::Color white = Engine::Color::white();
+    const Case cases[] = {
+        {"plain", false, false, true, white, 1, {0.5f, 1, 0.25f, 0.8f}},
+        {"faded", true, false, true, white, 1, {0.2f, 0.4f, 0.1f, 0.32f}},
+        {"faded but highlighted", true, true, true, white, 1, {0.5f, 1, 0.25f, 0.8f}},
+        {"half-clear override", false, false, true, {1, 0.5f, 1, 0.5f}, 1, {0.5f, 0.5f, 0.25f, 0.4f}},
+        {"the other side's scale leaves alpha", false, false, true, white, 0.75f, {0.375f, 0.75f, 0.1875f, 0.8f}},
+        {"faded, no main picture", true, false, false, {1, 1, 1, 0.5f}, 1, {0.2f, 0.4f, 0.1f, 0.16f}},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/YPB/BGY");
+        PZGameBlock* block = board->GetGridCell(1, 1)->block.Get();
+        if (c.mainImage) {
+            block->gameObject()->GetOrAddComponent<Engine::Image>();
+        } else if (auto* own = block->gameObject()->GetComponent<Engine::Image>()) {
+            Engine::Object::DestroyImmediate(own);
+        }
+        Engine::GameObject* badge = Engine::GameObject::Create("Badge", block->transform());
+        auto* listed = badge->AddComponent<Engine::Image>();
+        listed->SetColor({0.5f, 1, 0.25f, 0.8f});
+        block->imagesToColorize = {listed};
+        block->playerTurnColorScale = c.sideScale;
+        board->GetGridCell(1, 1)->SetFaded(c.faded);
+        board->GetGridCell(1, 1)->SetHighlighted(c.highlighted);
+        block->SetSpriteColorOverride(c.override);
+        block->SetSpriteColorOverride(c.override); // the recorded colour, not the painted one
+        const Engine::Color got = listed->color();
+        EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << c.name;
+        EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << c.name;
+        EXPECT_NEAR(got.b, c.expected.b, 1e-5f) << c.name;
+        EXPECT_NEAR(got.a, c.expected.a, 1e-5f) << c.name;
+    }
 }
 
 } // namespace

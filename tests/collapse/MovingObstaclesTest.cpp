@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -92,6 +96,46 @@ TEST(MovingObstacles, SequentialMovementCyclesThroughItsEntries) {
     }
     EXPECT_EQ(seen, (std::vector<Flag>{Flag::Up, Flag::Down, Flag::Left, Flag::Up}));
     EXPECT_EQ(PZGameBlockMovingObstacle::GetMovementFlags(Flag::Right | Flag::Up), (std::vector<Flag>{Flag::Up, Flag::Right}));
+}
+
+// The mover's swap is the board's animated one even under a silent driver: both blocks are on
+// their way after the end-of-turn call and land in their new cells within one fixed step, each
+// repainted at its arrival.
+TEST(MovingObstacles, UnderASilentDriverTheSwapLandsBothBlocksInOneFixedStep) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<PZGame>()->ForceSilent = true;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".R./.../...");
+    world.StepSeconds(1.6f, 0.1f); // past the level's opening shine, which repaints every frame
+    auto* mover = CollapseTest::PlaceObstacle<PZGameBlockMovingObstacle>(board, 1, 1, 1);
+    ASSERT_NE(mover, nullptr);
+    mover->moveList = {Flag::Up};
+    mover->OnMatchMade();
+    PZGameBlock* gem = board->GetGridCell(1, 0)->block.Get();
+    PZGameBlock* const both[] = {mover, gem};
+    std::vector<Engine::Image*> images;
+    for (PZGameBlock* b : both) {
+        images.push_back(b->gameObject()->GetOrAddComponent<Engine::Image>());
+    }
+    EXPECT_TRUE(mover->ProcessEndOfTurnEffect());
+    EXPECT_EQ(board->Picture(), ".o./.R./...");
+    const Engine::Color unpainted{0.1f, 0.2f, 0.3f, 1};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(both[i]->IsMoving()) << i << ": moved by the swap, not put there";
+        EXPECT_FALSE(board->IsDoneMovingBlocks()) << i;
+        images[i]->SetColor(unpainted);
+    }
+    world.Step(1, Engine::Time::fixedDeltaTime());
+    for (std::size_t i = 0; i < 2; ++i) {
+        PZGameBlock* b = both[i];
+        EXPECT_FALSE(b->IsMoving()) << i;
+        EXPECT_EQ(b->transform()->parent(), b->gridCell->transform()) << i;
+        EXPECT_FLOAT_EQ(b->transform()->position().x, b->gridCell->transform()->position().x) << i;
+        EXPECT_FLOAT_EQ(b->transform()->position().y, b->gridCell->transform()->position().y) << i;
+        EXPECT_FALSE(images[i]->color() == unpainted) << i << ": repainted at its arrival";
+    }
+    EXPECT_EQ(mover->gridCell.Get(), board->GetGridCell(1, 0));
+    EXPECT_EQ(gem->gridCell.Get(), board->GetGridCell(1, 1));
+    EXPECT_TRUE(board->IsDoneMovingBlocks());
 }
 
 // A jelly template spawns more jelly; three jellies on a board of gems.

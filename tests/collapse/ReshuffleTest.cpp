@@ -11,6 +11,7 @@
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
+#include "content/OrvLODManager.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "support/TableRows.h"
@@ -253,6 +254,36 @@ TEST(FlipWaves, SideOneStartsAtTheTopRightAndCancelPutsBlocksBack) {
     board->CancelFlipGems();
     EXPECT_FALSE(board->IsFlippingGems());
     EXPECT_FLOAT_EQ(At(board, 3, 0)->transform()->localPosition().x, home.x);
+}
+
+// On a low-end device the side's colours come at once with no turn, and every block stays where
+// it stands: a block off its cell's centre (on its way somewhere) is not snapped back to an older
+// flip's place or to the centre.
+TEST(FlipWaves, OnALowEndDeviceTheColoursSwitchAtOnceAndBlocksStayWhereTheyStand) {
+    GemRows rows;
+    Engine::Testing::World world;
+    struct LowEnd {
+        LowEnd() { OrvCore::OrvLODManager::forceLowEndDevice = true; }
+        ~LowEnd() { OrvCore::OrvLODManager::forceLowEndDevice = false; }
+    } lowEnd;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RYGB/GBRY/BRYG");
+    PZGameBlock* away = At(board, 1, 1);
+    away->transform()->SetLocalPosition({3, -2, 0});
+    away->origPosBeforeFlipGem = {40, 40, 0}; // left by an earlier flip
+    board->FlipGems(1);
+    ASSERT_TRUE(world.StepUntil([&] { return !board->IsFlippingGems(); }, 60));
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            PZGameBlock* b = At(board, c, r);
+            const Engine::Vector3 p = b->transform()->localPosition();
+            const Engine::Vector3 expected = b == away ? Engine::Vector3{3, -2, 0} : Engine::Vector3{0, 0, 0};
+            EXPECT_FLOAT_EQ(p.x, expected.x) << c << "," << r;
+            EXPECT_FLOAT_EQ(p.y, expected.y) << c << "," << r;
+            EXPECT_FLOAT_EQ(b->playerTurnColorScale, 0.75f) << c << "," << r;
+            EXPECT_EQ(b->transform()->localRotation(), Engine::Quaternion::identity()) << c << "," << r;
+            EXPECT_EQ(b->flipGemPlayerIndex, 1);
+        }
+    }
 }
 
 } // namespace

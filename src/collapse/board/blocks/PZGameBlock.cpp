@@ -296,15 +296,16 @@ void PZGameBlock::Bounce() {
     if (ySpring) {
         ySpring->AddForce(BOUNCE_SPRING_FORCE_Y);
     }
-    bounceStartTime = Engine::Time::time();
+    shakeYStartTime = Engine::Time::time();
     Engine::SetResting(*this, false);
 }
 
-bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Time::time() - bounceStartTime < 0.25f; }
+bool PZGameBlock::IsBouncing() const { return shakeYStartTime >= 0 && Engine::Time::time() - shakeYStartTime < 0.25f; }
 
 void PZGameBlock::SetHeld(bool value) {
     held = value;
-    xSpringForce = ySpringForce = value ? 20.0f : 0.0f;
+    xSpringForce = value ? HELD_SPRINGFORCE_X : 0.0f;
+    ySpringForce = value ? HELD_SPRINGFORCE_Y : 0.0f;
     Engine::SetResting(*this, false);
     SetupSprite();
 }
@@ -325,7 +326,7 @@ void PZGameBlock::ResetSprings() {
             spring->Reset();
         }
     }
-    bounceStartTime = -1;
+    shakeYStartTime = -1;
     shakeXStartTime = -1;
     shakeRotateStartTime = -1;
 }
@@ -370,6 +371,7 @@ bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBl
             newcell->SetBlock(nullptr);
         } else {
             // Refused, not moved on: the other block would be left bound to a cell that no longer holds it.
+            // No stack trace follows the text: C++20 has no portable one to give.
             Engine::Debug::LogWarning("a block (" + gameObject()->name + ") is being moved to an occupied grid cell (" +
                                       newcell->GetGridCellString() + ", occupied by " + other->gameObject()->name +
                                       " " + (other->gridCell ? other->gridCell->GetGridCellString() : "none") +
@@ -411,7 +413,12 @@ void PZGameBlock::FixedUpdate() {
     if (Engine::Time::timeScale() <= 0) {
         return;
     }
+    // A step that counts down the wait to fall does nothing else: no spring pulls either.
+    const bool waiting = initialFallDelay > 0;
     StepFall(Engine::Time::fixedDeltaTime());
+    if (waiting) {
+        return;
+    }
     if (xSpring && xSpringForce != 0) {
         xSpring->AddForce(xSpringForce);
     }

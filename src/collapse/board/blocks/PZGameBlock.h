@@ -155,8 +155,12 @@ public:
     using DestinationReachedCallback = std::function<void(PZGameBlock*)>;
     DestinationReachedCallback destinationReachedCallback;
     std::vector<Engine::Vector2> destinations;
-    float SPEED = 0.16f;
-    float EPSILON = 0.08f;
+    static constexpr float DEFAULT_SPEED = 0.16f;
+    static constexpr float DEFAULT_EPSILON = 0.08f;
+    // The easing of the move under way: the share of the distance left taken per fixed step, and
+    // how near counts as there.
+    float SPEED = DEFAULT_SPEED;
+    float EPSILON = DEFAULT_EPSILON;
     std::vector<WaypointInfo> fallWaypoints;
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
@@ -177,9 +181,15 @@ public:
     bool IsBouncing() const;
     static constexpr float BOUNCE_SPRING_FORCE_X = 0;
     static constexpr float BOUNCE_SPRING_FORCE_Y = 0;
+    // The squash per unit of spring position: wider with the x spring, lower with the y one.
+    static constexpr float BOUNCE_SIZE_X = 0.1f;
+    static constexpr float BOUNCE_SIZE_Y = 0.05f;
+    static constexpr float HELD_SPRINGFORCE_X = 20;
+    static constexpr float HELD_SPRINGFORCE_Y = 20;
     Engine::Ref<OrvCore::OrvSpring> xSpring;
     Engine::Ref<OrvCore::OrvSpring> ySpring;
-    float bounceStartTime = -1;
+    // The vertical shake a landing's bounce starts (negative: not running).
+    float shakeYStartTime = -1;
     // Held under a finger: the springs pull (20) until let go or the drag is cancelled.
     void SetHeld(bool value);
     void CancelDrag(bool resetSprings);
@@ -234,6 +244,9 @@ public:
     // block's tint and its cell's fade.
     std::vector<Engine::Ref<Engine::Image>> imagesToColorize;
     std::vector<Engine::Color> origColorsOfImagesToColorize;
+    // Records their colours on the first repaint, then paints each recorded colour times the fade
+    // and the tint.
+    void ColorizeListedImages();
     // The block's picture takes its gem colour (the level's shared sprites; white without); it
     // shows blockSprite when that is real art, not the holder's own plain stand-in.
     void SetupSprite() override;
@@ -273,7 +286,7 @@ public:
     // Whether the board holds input back while this block falls (none of the plain blocks do).
     virtual bool ShouldBlockInputWhileFalling() const { return false; }
     void Update() override;
-    static constexpr float INVALID_CLICK_SECONDS = 0.3f;
+    static constexpr float DESATURATE_TIME = 0.3f;
     float invalidDesaturateStartTime = -1;
     int invalidClicks = 0;
     // The side colour the turn gives (1 for the player, 0.75 for the other).

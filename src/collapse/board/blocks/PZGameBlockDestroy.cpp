@@ -142,7 +142,7 @@ float PZGameBlock::InvalidClickGreen() const {
     if (invalidDesaturateStartTime < 0) {
         return 1;
     }
-    const float t = (Engine::Time::time() - invalidDesaturateStartTime) / INVALID_CLICK_SECONDS;
+    const float t = (Engine::Time::time() - invalidDesaturateStartTime) / DESATURATE_TIME;
     if (t >= 1 || t < 0) {
         return 1;
     }
@@ -153,10 +153,14 @@ float PZGameBlock::InvalidClickGreen() const {
 void PZGameBlock::SetupSprite() {
     Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
     if (!image) {
+        // The listed pictures take the tint whether or not the block has a picture of its own.
+        ColorizeListedImages();
         return;
     }
     // The picture takes its gem colour; the turn's brightness (full on the user's turn or while
     // being destroyed, 0.3 else), a faded cell and the invalid-tap flash act on it.
+    // No gem material here reads packed channels (brightness in red, flash in green, shine in
+    // blue), so the picture's colour carries them as a plain tint over the gem colour instead.
     Engine::Color c = Engine::Color::white();
     if (SharedSpritesHolderGX::HasInstance()) {
         const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::Instance();
@@ -203,6 +207,11 @@ void PZGameBlock::SetupSprite() {
     if (board) {
         image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
     }
+    ColorizeListedImages();
+}
+
+void PZGameBlock::ColorizeListedImages() {
+    const float fade = gridCell && gridCell->faded && !gridCell->highlighted ? 0.4f : 1.0f;
     if (origColorsOfImagesToColorize.size() != imagesToColorize.size()) {
         origColorsOfImagesToColorize.clear();
         for (const auto& listed : imagesToColorize) {
@@ -212,9 +221,11 @@ void PZGameBlock::SetupSprite() {
     for (std::size_t i = 0; i < imagesToColorize.size(); ++i) {
         if (Engine::Image* listed = imagesToColorize[i].Get()) {
             const Engine::Color from = origColorsOfImagesToColorize[i];
+            // Channel by channel, alpha too: a faded cell's listed pictures fade out with it.
             listed->SetColor({from.r * fade * spriteColorOverride.r * playerTurnColorScale,
                               from.g * fade * spriteColorOverride.g * playerTurnColorScale,
-                              from.b * fade * spriteColorOverride.b * playerTurnColorScale, from.a});
+                              from.b * fade * spriteColorOverride.b * playerTurnColorScale,
+                              from.a * fade * spriteColorOverride.a});
         }
     }
 }
@@ -345,8 +356,8 @@ void PZGameBlock::Update() {
     if (!disableBounce && (xSpring || ySpring)) {
         const float x = xSpring ? xSpring->GetPosition() : 0;
         const float y = ySpring ? ySpring->GetPosition() : 0;
-        const Engine::Vector3 squash{std::abs(x) > 0.01f ? origScale.x * (1 + x * 0.1f) : origScale.x,
-                                     std::abs(y) > 0.01f ? origScale.y * (1 - y * 0.05f) : origScale.y, origScale.z};
+        const Engine::Vector3 squash{std::abs(x) > 0.01f ? origScale.x * (1 + x * BOUNCE_SIZE_X) : origScale.x,
+                                     std::abs(y) > 0.01f ? origScale.y * (1 - y * BOUNCE_SIZE_Y) : origScale.y, origScale.z};
         if (squash.x != currScale.x || squash.y != currScale.y || squash.z != currScale.z) {
             currScale = squash;
             transform()->SetLocalScale(squash);
@@ -386,7 +397,7 @@ void PZGameBlock::Update() {
     // The flash runs on its own; the picture follows it until it ends.
     if (invalidDesaturateStartTime >= 0) {
         SetupSprite();
-        if (InvalidClickGreen() >= 1 && Engine::Time::time() - invalidDesaturateStartTime >= INVALID_CLICK_SECONDS) {
+        if (InvalidClickGreen() >= 1 && Engine::Time::time() - invalidDesaturateStartTime >= DESATURATE_TIME) {
             invalidDesaturateStartTime = -1;
             SetupSprite();
         }
@@ -409,7 +420,7 @@ bool PZGameBlock::BaseHooksIdle() const {
             return false;
         }
     }
-    if (shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0 || shakingOwnTransform_ ||
+    if (shakeXStartTime >= 0 || shakeYStartTime >= 0 || shakeRotateStartTime >= 0 || shakingOwnTransform_ ||
         (translationRoot && !TranslationRootIsBlock())) {
         return false;
     }

@@ -15,16 +15,19 @@ namespace {
 Engine::Routine FlipRoutine(PZGameBlock* block, int playerIndex) {
     PZGameBoard* board = PZGameBoard::Instance();
     Engine::Transform* t = block->transform();
-    const float scale = board ? board->GetPlayerTurnColorScale(playerIndex) : 1.0f;
+    const auto sideScale = [board, playerIndex] { return board ? board->GetPlayerTurnColorScale(playerIndex) : 1.0f; };
+    // Taken before either path: the low-end one returns the block here too, and an earlier
+    // flip's place (or none at all) would snap a block over several cells, or one on its way
+    // somewhere, onto the wrong spot.
+    block->origPosBeforeFlipGem = t->localPosition();
     if (OrvCore::OrvLODManager::IsLowEndDevice()) {
-        block->playerTurnColorScale = scale;
+        block->playerTurnColorScale = sideScale();
         block->SetupSprite();
         t->SetLocalPosition(block->origPosBeforeFlipGem);
         t->SetLocalEulerAngles({0, 0, 0});
         co_return;
     }
     float angle = 0, offset = 0;
-    block->origPosBeforeFlipGem = t->localPosition();
     Engine::Vector2 centre{0, 0};
     if (board) {
         const int w = board->gridWidth, h = board->gridHeight;
@@ -48,7 +51,7 @@ Engine::Routine FlipRoutine(PZGameBlock* block, int playerIndex) {
         angle += Engine::Time::deltaTime() * PZGameBlock::FLIP_TURN_SPEED;
         if (angle >= 90) {
             angle = angle - 90 + 270;
-            block->playerTurnColorScale = scale;
+            block->playerTurnColorScale = sideScale();
             block->SetupSprite();
         }
         t->SetLocalEulerAngles({0, angle, 0});
@@ -85,22 +88,22 @@ float Wave(float start, float time, float scale, float count) {
 } // namespace
 
 float PZGameBlock::ShakeOffsetX() const { return Wave(shakeXStartTime, SHAKE_TIME_X, SHAKE_SCALE_X, SHAKE_COUNT_X); }
-float PZGameBlock::ShakeOffsetY() const { return Wave(bounceStartTime, SHAKE_TIME_Y, SHAKE_SCALE_Y, SHAKE_COUNT_Y); }
+float PZGameBlock::ShakeOffsetY() const { return Wave(shakeYStartTime, SHAKE_TIME_Y, SHAKE_SCALE_Y, SHAKE_COUNT_Y); }
 float PZGameBlock::ShakeAngle() const {
     return Wave(shakeRotateStartTime, SHAKE_TIME_ROTATE, SHAKE_SCALE_ROTATE, SHAKE_COUNT_ROTATE);
 }
 
 void PZGameBlock::StepShakes() {
     // Without a shake running every offset is 0 and no shake ends: the clock is not read.
-    const bool running = shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0;
+    const bool running = shakeXStartTime >= 0 || shakeYStartTime >= 0 || shakeRotateStartTime >= 0;
     const float now = running ? Engine::Time::time() : 0;
     const float x = running ? ShakeOffsetX() : 0, y = running ? ShakeOffsetY() : 0, angle = running ? ShakeAngle() : 0;
     const bool rotating = shakeRotateStartTime >= 0;
     if (shakeXStartTime >= 0 && now - shakeXStartTime > SHAKE_TIME_X) {
         shakeXStartTime = -1;
     }
-    if (bounceStartTime >= 0 && now - bounceStartTime > SHAKE_TIME_Y) {
-        bounceStartTime = -1;
+    if (shakeYStartTime >= 0 && now - shakeYStartTime > SHAKE_TIME_Y) {
+        shakeYStartTime = -1;
     }
     if (shakeRotateStartTime >= 0 && now - shakeRotateStartTime > SHAKE_TIME_ROTATE) {
         shakeRotateStartTime = -1;
@@ -143,7 +146,7 @@ void PZGameBlock::StepShakesOnBlock(float x, float y, float angle, bool rotating
         const Engine::Vector3 e = t->localEulerAngles();
         t->SetLocalEulerAngles({e.x, e.y, angle});
     }
-    shakingOwnTransform_ = shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0;
+    shakingOwnTransform_ = shakeXStartTime >= 0 || shakeYStartTime >= 0 || shakeRotateStartTime >= 0;
 }
 
 void PZGameBlock::FlipGem(int playerIndex) {

@@ -95,11 +95,8 @@ bool PZGameBlockMovingObstacle::ProcessEndOfTurnEffect() {
             if (other->IsInMotion()) {
                 return false;
             }
-            PZGameGridCell* own = gridCell.Get();
-            board->SwapBlocks(own->gridColumn, own->gridRow, c, r);
-            const float speed = Silent() ? -1.0f : 0.16f;
-            board->MoveBlockTo(this, target, speed);
-            board->MoveBlockTo(other, own, speed);
+            // The board's animated swap: a silent driver lands both moves in one fixed step.
+            board->SwapBlocks(gridCell.Get(), target, false, false);
             break;
         }
         movements->erase(movements->begin());
