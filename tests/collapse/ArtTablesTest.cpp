@@ -18,6 +18,7 @@
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvSpring.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Transform.h"
@@ -151,6 +152,8 @@ TEST(SharedSprites, TheSampleEffectRowsGiveTheClearsTheirPropsSpinsRainbowAndSwe
     EXPECT_NE(holder->rainbowSpinVfx->GetComponent<GXProto::ParticleFinisher>(), nullptr);
     EXPECT_NE(holder->rainbowSpinVfx->transform()->Find("FadeBG"), nullptr);
     EXPECT_EQ(name(holder->rainbowDestroyVfx.Get()), "RainbowBurst");
+    ASSERT_TRUE(holder->colorClearSound);
+    EXPECT_EQ(holder->colorClearSound->name, "SFX_GX_ColourClearSpin") << "the colour spin's sound";
 
     const Engine::GameObject* sweep = holder->GetPowerupVfxPrefab("ConsumableTriggerScript_DestroyRow");
     ASSERT_NE(sweep, nullptr);

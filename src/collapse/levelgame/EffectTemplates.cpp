@@ -15,6 +15,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/FXComponents.h"
 #include "core/RJUtils.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -271,6 +272,10 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
         } else if (shown) {
             *into = shown;
         }
+    }
+    // The sound a colour clear's spin starts with.
+    if (const std::string sound = text_of(root, "colorClearSound"); !sound.empty()) {
+        holder.colorClearSound = Engine::AudioClip::Named(sound);
     }
 }
 
