@@ -8,18 +8,21 @@
 #include <vector>
 
 #include "BoardKit.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
-#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvSpring.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
-#include "engine/platform/Files.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -105,6 +108,90 @@ TEST(SharedSprites, AnEffectRowNamingNoKnownKindOrEffectIsLeftOutAndReported) {
     GXProto::FillBoardEffectRows(*holder, "not a record");
     EXPECT_EQ(Errors(log), 1);
     EXPECT_TRUE(holder->GetGemVfx(GemType::Green).destroyVfx) << "nothing taken away";
+}
+
+// The sample content gives the clears their art: a trigger prop for each kind of line and area
+// clear (the area's with its own wait), the colour clear's spin for each colour piece, the board
+// clear's rainbow spin (particles that a clear stops, and a fade it takes away) and burst, and the
+// row sweeper's effect, keyed by its trigger script's row, with the moving part the sweep follows.
+TEST(SharedSprites, TheSampleEffectRowsGiveTheClearsTheirPropsSpinsRainbowAndSweep) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::LogCapture log;
+    GXProto::FillBoardEffectRows(
+        *holder, Engine::Files::ReadAllText(QUILLFEN_SOURCE_DIR "/data/content/Prefabs/board_effects.json"));
+    EXPECT_EQ(Errors(log), 0);
+    using PET = GXProto::GXGameBlock::PowerEffectType;
+    const auto name = [](const Engine::GameObject* go) { return go ? go->name : std::string("none"); };
+    struct Prop {
+        PET type;
+        const char* want;
+    };
+    for (const Prop& p : {Prop{PET::ClearVertical, "LineProp"}, Prop{PET::ClearHorizontal, "LineProp"},
+                          Prop{PET::ClearCross, "CrossProp"}, Prop{PET::ClearCross3x3, "CrossProp"},
+                          Prop{PET::ClearArea3x3, "AreaProp"}, Prop{PET::ClearArea5x5, "AreaProp"},
+                          Prop{PET::ClearBoard, "none"}}) {
+        EXPECT_EQ(name(holder->GetPowerEffectTriggerPrefab(int(p.type))), p.want) << int(p.type);
+    }
+    EXPECT_FLOAT_EQ(GXProto::BattleVFXController::GetPropTimer(
+                        holder->GetPowerEffectTriggerPrefab(int(PET::ClearArea3x3)), 1),
+                    0.4f);
+    EXPECT_FLOAT_EQ(GXProto::BattleVFXController::GetPropTimer(
+                        holder->GetPowerEffectTriggerPrefab(int(PET::ClearVertical)), 1),
+                    1.0f)
+        << "a line prop has no wait of its own";
+    for (GemType colour : {GemType::Power_ClearRed, GemType::Power_ClearBlue, GemType::Power_ClearGreen,
+                           GemType::Power_ClearYellow, GemType::Power_ClearPurple}) {
+        const Engine::GameObject* spin = holder->GetColorClearSpinVfx(colour);
+        EXPECT_EQ(name(spin), "ColourSpin");
+        EXPECT_NE(spin ? spin->GetComponent<GXProto::ParticleFinisher>() : nullptr, nullptr)
+            << "its particles stay";
+    }
+    EXPECT_EQ(name(holder->GetColorClearSpinVfx(GemType::Red)), "none") << "a plain gem has no spin";
+    ASSERT_TRUE(holder->rainbowSpinVfx);
+    EXPECT_NE(holder->rainbowSpinVfx->GetComponent<GXProto::ParticleFinisher>(), nullptr);
+    EXPECT_NE(holder->rainbowSpinVfx->transform()->Find("FadeBG"), nullptr);
+    EXPECT_EQ(name(holder->rainbowDestroyVfx.Get()), "RainbowBurst");
+    ASSERT_TRUE(holder->colorClearSound);
+    EXPECT_EQ(holder->colorClearSound->name, "SFX_GX_ColourClearSpin") << "the colour spin's sound";
+
+    const Engine::GameObject* sweep = holder->GetPowerupVfxPrefab("ConsumableTriggerScript_DestroyRow");
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_NE(sweep->transform()->Find("Broom/Bone_Root/Bone_Broom"), nullptr)
+        << "the part the row's sweep follows";
+    // The key is the trigger script row the sample row sweeper uses.
+    const std::string scripts =
+        Engine::Files::ReadAllText(QUILLFEN_SOURCE_DIR "/data/blueprints/db_ConsumableTriggerScript.json");
+    EXPECT_NE(scripts.find("\"ID\": \"ConsumableTriggerScript_DestroyRow\""), std::string::npos);
+}
+
+// Rows of the clears' tables that name no known kind or effect are left out and reported, and leave
+// what the holder had.
+TEST(SharedSprites, AClearsEffectRowNamingNoKnownKindOrEffectIsLeftOut) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::Ref<Engine::GameObject> kept(Engine::GameObject::Create("KeptRainbow"));
+    holder->rainbowSpinVfx = kept;
+    Engine::LogCapture log;
+    GXProto::FillBoardEffectRows(*holder, R"({"templates": [{"name": "PartedPop", "parts": ["A/B", "A/C"]}],
+        "triggers": [{"powerEffectType": "ClearSideways", "effect": "PartedPop"}, {"powerEffectType": "ClearCross"},
+                     {"powerEffectType": "ClearVertical", "effect": "PartedPop"}],
+        "colorClearSpins": [{"gemType": "Power_ClearRed", "effect": "Fizz"}],
+        "boosts": [{"effect": "PartedPop"}, {"triggerScript": "T_Row", "effect": "PartedPop"}],
+        "rainbowSpin": "Fizz"})");
+    EXPECT_EQ(Errors(log), 5)
+        << "the unknown kind, the prop without one, the unknown spin, the boost without a "
+           "script, the unknown rainbow";
+    using PET = GXProto::GXGameBlock::PowerEffectType;
+    EXPECT_EQ(holder->GetPowerEffectTriggerPrefab(int(PET::ClearCross)), nullptr);
+    const Engine::GameObject* pop = holder->GetPowerEffectTriggerPrefab(int(PET::ClearVertical));
+    ASSERT_NE(pop, nullptr);
+    EXPECT_NE(pop->transform()->Find("A/B"), nullptr);
+    EXPECT_NE(pop->transform()->Find("A/C"), nullptr) << "parts share their path's objects";
+    EXPECT_EQ(pop->transform()->childCount(), 1);
+    EXPECT_EQ(holder->GetColorClearSpinVfx(GemType::Power_ClearRed), nullptr);
+    EXPECT_EQ(holder->GetPowerupVfxPrefab("T_Row"), pop);
+    EXPECT_EQ(holder->rainbowSpinVfx, kept);
 }
 
 TEST(SharedSprites, LookUpsFollowTheirRowsAndTheirRangeRules) {

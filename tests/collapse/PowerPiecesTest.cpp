@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 
 namespace {
 
@@ -1428,6 +1430,262 @@ TEST(ClearSequences, EveryColourClearTargetsGlowIsPunchedAsItIsHandled) {
         EXPECT_EQ(glows.size(), 2u) << "each red gem glowed";
         EXPECT_EQ(std::count_if(glows.begin(), glows.end(), [](const Glow& g) { return g.punched; }), 2)
             << "and each glow was punched";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The target sets a piece answers ahead of its clear (no match: the piece alone): a lone area piece
+// its 3 x 3 square, two area pieces together one ring wider than their 5 x 5 clear (7 x 7), a
+// colour piece every gem of its colour and nothing else.
+TEST(PowerPieces, APiecesTargetsAreItsSquareOneRingWiderOrEveryGemOfItsColour) {
+    GemRows rows;
+    Engine::Testing::World world;
+    std::string picture;
+    for (int r = 0; r < 9; ++r) {
+        picture += (r ? "/" : "") + std::string(r % 2 ? "GBRYGBRYG" : "RYGBRYGBR");
+    }
+    GXGameBoard* board = Level(picture);
+    At(board, 4, 4)->ChangeGemType(GemType::Power_ClearArea);
+    At(board, 5, 4)->ChangeGemType(GemType::Power_ClearArea);
+    GXGameBlock* colour = At(board, 0, 0);
+    colour->ChangeGemType(GemType::Power_ClearBlue);
+    ASSERT_EQ(colour->clearedColor, GemType::Blue);
+    const auto within = [](const std::vector<GXProto::PZGameGridCell*>& cells, int col, int row, int reach) {
+        return std::all_of(cells.begin(), cells.end(), [&](const GXProto::PZGameGridCell* c) {
+            return std::abs(c->gridColumn - col) <= reach && std::abs(c->gridRow - row) <= reach;
+        });
+    };
+
+    const auto lone = board->GetPowerGemTargets(At(board, 4, 4), nullptr);
+    EXPECT_EQ(lone.size(), 9u);
+    EXPECT_TRUE(within(lone, 4, 4, 1)) << "the 3 x 3 square";
+    auto pair = MatchOf(board, {{4, 4}, {5, 4}});
+    const auto wide = board->GetPowerGemTargets(At(board, 4, 4), pair.get());
+    EXPECT_EQ(wide.size(), 49u);
+    EXPECT_TRUE(within(wide, 4, 4, 3)) << "the 7 x 7 square around the piece";
+    EXPECT_EQ(wide.front(), board->GetGridCell(4, 4)) << "the piece's cell first";
+
+    const auto blues = board->GetPowerGemTargets(colour, nullptr);
+    int onBoard = 0;
+    for (int r = 0; r < board->gridHeight; ++r) {
+        for (int k = 0; k < board->gridWidth; ++k) {
+            onBoard += board->GetGridCell(k, r)->block->gemType == GemType::Blue;
+        }
+    }
+    EXPECT_EQ(int(blues.size()), onBoard);
+    for (const auto* c : blues) {
+        EXPECT_EQ(c->block->gemType, GemType::Blue) << c->gridColumn << "," << c->gridRow;
+    }
+    for (std::size_t i = 1; i < blues.size(); ++i) {
+        EXPECT_LT(blues[i - 1]->gridRow * 9 + blues[i - 1]->gridColumn,
+                  blues[i]->gridRow * 9 + blues[i]->gridColumn)
+            << "in row order";
+    }
+}
+
+// A colour clear switches the turn colouring off while its targets glow and, at its end, leaves it
+// as it found it: the player's turn ends in the player's colouring, the other side's in the
+// dimmed one, with targets or without.
+TEST(ClearSequences, AColourClearGivesTheTurnColouringBackAsItFoundIt) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        bool usersTurn;
+    };
+    const Case cases[] = {
+        {"targets, the player's turn", "RGB/GRY/BRG", true},
+        {"targets, the other side's turn", "RGB/GRY/BRG", false},
+        {"no targets, the player's turn", "BGB/GYY/BYG", true},
+        {"no targets, the other side's turn", "BGB/GYY/BYG", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GemRows rows;
+        Engine::Testing::World world;
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        board->UpdateUserActiveTurnColor(c.usersTurn);
+        GXGameBlock* piece = At(board, 0, 0);
+        piece->ChangeGemType(GemType::Power_ClearRed);
+        piece->powerEffectType = PET::ClearColor;
+        driver->StartRoutine(
+            board->TriggerColorClearCoroutine(piece, false, MatchOf(board, {{0, 0}}), 0, nullptr,
+                                              GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearColor));
+        world.StepSeconds(0.6f, 0.01f);
+        const bool targets = std::string(c.picture).find('R') != std::string::npos;
+        EXPECT_EQ(board->IsUserActiveTurn, targets ? false : c.usersTurn) << "off only while there is a glow";
+        ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 3000, 0.01f));
+        EXPECT_EQ(board->IsUserActiveTurn, c.usersTurn) << "as it was found";
+    }
+}
+
+// The board clear's wave marks positions, not cells: on a board with a hole it ends once it has
+// been everywhere, and the clear ends 0.85 s after its last cell.
+TEST(ClearSequences, TheBoardClearsWaveOverABoardWithAHoleEndsOnceItHasBeenEverywhere) {
+    BoardClearScene scene;
+    auto& [rows, world, board, host, driver, canvas, holder] = scene;
+    Watcher w;
+    w.Watch(driver);
+    for (int slot : {0, 8}) {
+        GXProto::PZGameGridCell* cell = board->GetGridCell(slot);
+        Engine::Object::DestroyImmediate(cell->block->gameObject());
+        Engine::Object::DestroyImmediate(cell->gameObject());
+        board->gridCells[std::size_t(slot)] = nullptr;
+    }
+    ASSERT_EQ(board->GetGridCell(0, 0), nullptr);
+    scene.Fire();
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 1000, 0.01f));
+    const float released = Engine::Time::time();
+    ASSERT_EQ(w.destroyed.size(), 7u) << "the piece and its six neighbours";
+    float last = 0;
+    for (const auto& [cell, at] : w.destroyed)
+        last = std::max(last, at);
+    EXPECT_NEAR(released - last, 0.85f, 0.05f) << "the wave stopped with its last cell";
+}
+
+// The colour clear fires its new pieces quietly once the driver is told to be silent, as it does
+// every other destruction.
+TEST(ClearSequences, AColourClearFiresItsNewPiecesQuietlyOnceTheDriverIsSilenced) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GYR/BGY");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::map<std::pair<int, int>, bool> quietly;
+    driver->onBlockDestroyed.Subscribe([&](GXProto::PZGameBlock* b, PZGame::DestroyType, bool silent) {
+        if (b->gridCell)
+            quietly[{b->gridCell->gridColumn, b->gridCell->gridRow}] = silent;
+    });
+    GXGameBlock* piece = At(board, 0, 0);
+    piece->ChangeGemType(GemType::Power_ClearRed);
+    piece->powerEffectType = PET::ColorIntoAreaClear;
+    driver->StartRoutine(board->TriggerColorClearCoroutine(piece, false, MatchOf(board, {{0, 0}}), 0, nullptr,
+                                                           GXProto::PZGameBlock::DestroyType::PowerGem,
+                                                           PET::ColorIntoAreaClear));
+    ASSERT_TRUE(
+        world.StepUntil([&] { return host.Count("board level piece Power_ClearArea") == 1; }, 600, 0.01f))
+        << Join(host.lines);
+    driver->ForceSilent = true;
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600, 0.01f));
+    const std::pair<int, int> turned{2, 1};
+    ASSERT_TRUE(quietly.count(turned)) << "the new piece was fired";
+    EXPECT_TRUE(quietly[turned]) << "and went quietly";
+}
+
+// A colour-into-line clear's direction is a uniform draw in [0, 100): above 50 the new piece is
+// vertical, so a draw of 50.5 (which whole numbers would take as 50) makes it vertical.
+TEST(ClearSequences, AColourIntoLineClearTakesADrawJustAboveFiftyAsVertical) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GYR/BGY");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    // Move the board's stream on to a draw in [0.500, 0.508): 50.0 … 50.8 as a hundredth.
+    for (int i = 0;; ++i) {
+        ASSERT_LT(i, 100000);
+        Engine::RandomStream peek = board->RuleStream();
+        const float next = peek.NextFloat();
+        if (next > 0.5005f && next < 0.508f)
+            break;
+        board->RuleStream().NextFloat();
+    }
+    GXGameBlock* piece = At(board, 0, 0);
+    piece->ChangeGemType(GemType::Power_ClearRed);
+    piece->powerEffectType = PET::ColorIntoLineClear;
+    driver->StartRoutine(board->TriggerColorClearCoroutine(piece, false, MatchOf(board, {{0, 0}}), 0, nullptr,
+                                                           GXProto::PZGameBlock::DestroyType::PowerGem,
+                                                           PET::ColorIntoLineClear));
+    ASSERT_TRUE(
+        world.StepUntil([&] { return host.Count("board level piece Power_Clear") == 1; }, 600, 0.01f));
+    EXPECT_EQ(host.Count("board level piece Power_ClearVertical 2 1"), 1) << Join(host.lines);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 1000, 0.01f));
+}
+
+// The game's own effect content reaches every clear: a line piece shows its trigger prop, an area
+// piece waits out its prop before its rings, a colour piece spins its row's spin even when it was
+// never formed from a group, and a board clear spins the rainbow with its particles on the piece
+// and shows the rainbow burst over its wave.
+TEST(ClearSequences, TheGamesEffectContentShowsInEveryClear) {
+    enum class Start { Tap, ColourClearAlone };
+    struct Case {
+        const char* name;
+        const char* picture;
+        std::vector<std::pair<int, GemType>> pieces; // (column in row 1, type)
+        Start start;
+        std::vector<std::string> shown;
+        float firstNeighbourAfter; // seconds from the start; negative: not checked
+    };
+    const Case cases[] = {
+        {"line piece", "RGB/GvB/BRG", {}, Start::Tap, {"LineProp(Clone)"}, -1},
+        {"area piece", "RGB/GaB/BRG", {}, Start::Tap, {"AreaProp(Clone)"}, 0.4f},
+        {"colour piece of no group",
+         "RGB/GBR/BRG",
+         {{1, GemType::Power_ClearRed}},
+         Start::ColourClearAlone,
+         {"ColourSpin(Clone)"},
+         -1},
+        {"two colour pieces",
+         "RGB/GBR/BRG",
+         {{1, GemType::Power_ClearRed}, {2, GemType::Power_ClearBlue}},
+         Start::Tap,
+         {"RainbowSpin(Clone)", "RainbowBurst(Clone)"},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GemRows rows;
+        Engine::Testing::World world;
+        Watcher w;
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        w.Watch(driver);
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")
+                           ->AddComponent<GXProto::SharedSpritesHolderGX>();
+        GXProto::FillEffectTemplates(
+            *holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        for (const auto& [col, type] : c.pieces)
+            At(board, col, 1)->ChangeGemType(type);
+        GXGameBlock* piece = At(board, 1, 1);
+        const float start = Engine::Time::time();
+        if (c.start == Start::Tap) {
+            driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+        } else {
+            piece->powerEffectType = PET::ClearColor;
+            ASSERT_EQ(piece->dominantGemType, GemType::None);
+            driver->StartRoutine(board->TriggerColorClearCoroutine(
+                piece, false, MatchOf(board, {{1, 1}}), 0, nullptr,
+                GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearColor));
+        }
+        std::set<std::string> seen;
+        bool spinParticlesOnPiece = false;
+        Engine::Ref<GXGameBlock> held(piece);
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                for (Engine::GameObject* go : Engine::FindAllGameObjects())
+                    seen.insert(go->name);
+                if (held && held->transform()->Find("RainbowSpin(Clone)"))
+                    spinParticlesOnPiece = true;
+                return driver->directionalGemCount == 0 && !w.destroyed.empty() &&
+                       (c.start != Start::Tap || driver->GetPuzzleState() == State::Ready);
+            },
+            3000, 0.01f));
+        for (const std::string& name : c.shown) {
+            EXPECT_TRUE(seen.count(name)) << name;
+        }
+        if (c.pieces.size() == 2) {
+            EXPECT_TRUE(spinParticlesOnPiece) << "the rainbow's particles play on the piece";
+        }
+        if (c.firstNeighbourAfter >= 0) {
+            ASSERT_TRUE(w.destroyed.count({0, 1}));
+            EXPECT_GE(w.T(0, 1) - start, c.firstNeighbourAfter) << "the rings wait for the prop";
+        }
     }
 }
 

@@ -14,32 +14,36 @@
 #include "PlayKit.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
-#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
-#include "battle/ui/BattleStageComponents.h"
-#include "collapse/levelgame/BattleVFXController.h"
-#include "content/fx/ParticleCanvasController.h"
-#include "collapse/levelgame/BattlePanels.h"
-#include "collapse/levelgame/BattlePowerupButton.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "ui/screens/ScreenLayout.h"
-#include "collapse/board/tables/GemDataManager.h"
-#include "support/TableRows.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/ConsumableDataManager.h"
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+#include "battle/ui/BattleStageComponents.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattlePowerupButton.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -302,6 +306,43 @@ TEST_F(PowerUps, ALinePowerupShowsItsOwnEffectFromTheLinesFirstCell) {
         for (const auto& copy : copies) {
             EXPECT_FALSE(copy) << c.script << ": the copies do not outlive the clear";
         }
+    }
+    UnloadTapPowerups();
+}
+
+// The row sweeper of the sample data shows the sample content's sweep, whose broom the clear
+// follows: the row's cells go one after another as it passes them, from the left, over half a
+// second after the sweep's start.
+TEST_F(PowerUps, TheSampleRowSweeperClearsItsRowAsItsBroomPassesEachCell) {
+    LoadTapPowerups();
+    const auto sample = [](const char* file) {
+        return Engine::Files::ReadAllText(std::string(QUILLFEN_SOURCE_DIR "/data/blueprints/") + file);
+    };
+    TableRows::Reload(CurrencyDataManager::Instance(), sample("db_Currency.json"));
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      sample("db_ConsumableTriggerScript.json"));
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), sample("db_ConsumableAbility.json"));
+    TableRows::Reload(ConsumableDataManager::Instance(), sample("db_Consumables.json"));
+    const TapScene scene = MakeTapScene();
+    GXProto::FillEffectTemplates(*scene.art,
+                                 *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
+    const std::unique_ptr<ConsumableAbilityState> sweeper = ConsumableAbilityState::Create(
+        ConsumableDataManager::Instance().GetData("Consumables_DestroyRow", true), 1, 0);
+    ASSERT_NE(sweeper, nullptr);
+    std::vector<float> gone(3, -1);
+    const int token = scene.driver->onBlockDestroyed.Subscribe([&](GXProto::PZGameBlock* b, auto, bool) {
+        if (b->gridCell && b->gridCell->gridRow == 1)
+            gone[std::size_t(b->gridCell->gridColumn)] = Engine::Time::time();
+    });
+    const float start = Engine::Time::time();
+    Use("DestroyRow", {}, sweeper.get());
+    scene.driver->OnGridCellClick(scene.board->GetGridCell(1, 1), 0);
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }, 1000, 0.01f));
+    scene.driver->onBlockDestroyed.Unsubscribe(token);
+    for (int col = 0; col < 3; ++col) {
+        ASSERT_GE(gone[std::size_t(col)], 0) << col;
+        // The broom runs from the first column's centre to the last one's in 0.5 s.
+        EXPECT_NEAR(gone[std::size_t(col)] - start, 0.5f + 0.25f * float(col), 0.03f) << col;
     }
     UnloadTapPowerups();
 }

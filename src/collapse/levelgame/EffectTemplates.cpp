@@ -1,19 +1,26 @@
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "battle/ui/BattleStageComponents.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
 #include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
-#include "core/RJUtils.h"
 #include "content/fx/FXComponents.h"
+#include "core/RJUtils.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/platform/Files.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
@@ -29,26 +36,65 @@ const char* kBurst = "Prefabs_GX/Battle/VFX/AbilityGemDestroy";
 const char* kBoardEffectsFile = "Prefabs/board_effects.json";
 const char* kBoardEffectsFolder = "Prefabs_GX/Battle/VFX/";
 
-// An effect of one particle system; with a lifetime it removes itself after it. A gem bomb's
-// effect also ripples the screen (with the ripple's own defaults and an envelope of 1).
-void RegisterParticle(const std::string& path, const std::string& name, bool loop, float lifetime,
-                      bool gemBombDistort = false) {
+// How a content effect is built: one particle system on its root, and what the sequences that
+// show it look for on it.
+struct TemplateShape {
+    bool loop = false;
+    // With a lifetime the effect removes itself after it.
+    float lifetime = 0;
+    // A gem bomb's effect also ripples the screen (with the ripple's own defaults and an envelope of 1).
+    bool gemBombDistort = false;
+    // Particles a clear stops when it is done with them (the effect then goes once they have died out).
+    bool finisher = false;
+    // A prop's own wait before its clear goes on; negative: no prop settings.
+    float propWait = -1;
+    // Named parts below the root, each a path of child names ("Broom/Bone_Root/Bone_Broom").
+    std::vector<std::string> parts;
+};
+
+void RegisterParticle(const std::string& path, const std::string& name, const TemplateShape& shape) {
     if (Engine::Resources::HasTemplate(path)) {
         return;
     }
-    Engine::Resources::RegisterTemplate(path, [name, loop, lifetime, gemBombDistort] {
+    Engine::Resources::RegisterTemplate(path, [name, shape] {
         Engine::GameObject* root = Engine::GameObject::Create(name);
         auto* particles = root->AddComponent<Engine::ParticleEffect>();
-        particles->loop = loop;
+        particles->loop = shape.loop;
         particles->Play();
-        if (lifetime > 0) {
-            root->AddComponent<FX_Destroy>()->timer = lifetime;
+        if (shape.lifetime > 0) {
+            root->AddComponent<FX_Destroy>()->timer = shape.lifetime;
         }
-        if (gemBombDistort) {
+        if (shape.gemBombDistort) {
             root->AddComponent<GemBombDistortVFX>()->IntensityOverDuration = Engine::AnimationCurve{{0, 1}, {1, 1}};
+        }
+        if (shape.finisher) {
+            root->AddComponent<ParticleFinisher>();
+        }
+        if (shape.propWait >= 0) {
+            root->AddComponent<PropParamScript>()->WaitTime = shape.propWait;
+        }
+        for (const std::string& part : shape.parts) {
+            Engine::Transform* at = root->transform();
+            std::size_t from = 0;
+            while (from <= part.size()) {
+                const std::size_t slash = std::min(part.find('/', from), part.size());
+                const std::string child = part.substr(from, slash - from);
+                if (!child.empty()) {
+                    Engine::Transform* found = at->Find(child);
+                    at = found ? found : Engine::GameObject::Create(child, at)->transform();
+                }
+                from = slash + 1;
+            }
         }
         return root;
     });
+}
+
+void RegisterParticle(const std::string& path, const std::string& name, bool loop, float lifetime) {
+    TemplateShape shape;
+    shape.loop = loop;
+    shape.lifetime = lifetime;
+    RegisterParticle(path, name, shape);
 }
 
 } // namespace
@@ -98,17 +144,34 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
     const auto number_of = [](const Engine::Json::Value* v) {
         return v && v->is_number() ? float(v->to_number<double>()) : 0.0f;
     };
+    const auto flag_of = [](const boost::json::object& row, const char* key) {
+        const Engine::Json::Value* v = row.if_contains(key);
+        return v && v->is_bool() && v->as_bool();
+    };
     std::map<std::string, Engine::Ref<Engine::GameObject>> templates;
     if (const auto* rows = list("templates")) {
         for (const auto& row : *rows) {
             if (!row.is_object() || text_of(row.as_object(), "name").empty()) {
                 continue;
             }
-            const std::string name = text_of(row.as_object(), "name");
+            const auto& r = row.as_object();
+            const std::string name = text_of(r, "name");
             const std::string path = kBoardEffectsFolder + name;
-            const Engine::Json::Value* distort = row.as_object().if_contains("gemBombDistort");
-            RegisterParticle(path, name, false, number_of(row.as_object().if_contains("lifetime")),
-                             distort && distort->is_bool() && distort->as_bool());
+            TemplateShape shape;
+            shape.loop = flag_of(r, "loop");
+            shape.lifetime = number_of(r.if_contains("lifetime"));
+            shape.gemBombDistort = flag_of(r, "gemBombDistort");
+            shape.finisher = flag_of(r, "particleFinisher");
+            if (const Engine::Json::Value* wait = r.if_contains("propWait"); wait && wait->is_number()) {
+                shape.propWait = std::max(number_of(wait), 0.0f);
+            }
+            if (const Engine::Json::Value* parts = r.if_contains("parts"); parts && parts->is_array()) {
+                for (const auto& part : parts->as_array()) {
+                    if (part.is_string())
+                        shape.parts.emplace_back(part.as_string());
+                }
+            }
+            RegisterParticle(path, name, shape);
             templates[name] = Engine::Resources::Load(path);
         }
     }
@@ -174,6 +237,46 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
              return info;
          },
          holder.powerEffectCombineVfx);
+    // A row of these tables names exactly one effect, which must be known.
+    const auto oneEffect = [&](const boost::json::object& r, bool& known) {
+        known = known && !text_of(r, "effect").empty();
+        return effect(text_of(r, "effect"), known);
+    };
+    fill("triggers", "powerEffectType", powerIndex, oneEffect, holder.PowerEffectTriggerPrefabs);
+    fill("colorClearSpins", "gemType", gemIndex, oneEffect, holder.colorClearSpinVfx);
+    // A power-up's effect by its trigger script's id; the first row of an id is the one shown.
+    if (const auto* rows = list("boosts")) {
+        for (const auto& row : *rows) {
+            if (!row.is_object()) {
+                continue;
+            }
+            const auto& r = row.as_object();
+            const std::string id = text_of(r, "triggerScript");
+            bool known = !id.empty();
+            Engine::Ref<Engine::GameObject> shown = oneEffect(r, known);
+            if (!known) {
+                report("boosts", id);
+                continue;
+            }
+            holder.BoostVfxs.push_back({id, shown});
+        }
+    }
+    // The board clear's own spin and the burst over its wave.
+    for (const auto& [key, into] : {std::pair{"rainbowSpin", &holder.rainbowSpinVfx},
+                                    std::pair{"rainbowDestroy", &holder.rainbowDestroyVfx}}) {
+        const std::string name = text_of(root, key);
+        bool known = true;
+        Engine::Ref<Engine::GameObject> shown = effect(name, known);
+        if (!known) {
+            report(key, name);
+        } else if (shown) {
+            *into = shown;
+        }
+    }
+    // The sound a colour clear's spin starts with.
+    if (const std::string sound = text_of(root, "colorClearSound"); !sound.empty()) {
+        holder.colorClearSound = Engine::AudioClip::Named(sound);
+    }
 }
 
 } // namespace GXProto

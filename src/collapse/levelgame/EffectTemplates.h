@@ -13,10 +13,14 @@ class SharedSpritesHolderGX;
 // effect rows of the content's "Prefabs/board_effects.json" when it is there.
 void FillEffectTemplates(SharedSpritesHolderGX& holder, VFXManagerVRN& manager);
 
-// The board's effect rows from their text: the effect templates (a name and a lifetime in
-// seconds), each gem type's convert and destroy effects, each power effect type's, and each
-// combined type's merge effect with its offset. A row naming an unknown kind or template is left
-// out and reported; a text that is no JSON record fills nothing.
+// The board's effect rows from their text: the effect templates (a name, a lifetime in seconds,
+// whether its particles loop, a particle finisher, a prop's wait and named parts below it), each
+// gem type's convert and destroy effects, each power effect type's, each combined type's merge
+// effect with its offset, each power effect type's trigger prop, the colour clear's spin of each
+// gem type, the board clear's rainbow spin and burst, the colour clear's spin sound, and the power-ups'
+// effects by trigger script.
+// A row naming an unknown kind or template is left out and reported; a text that is no JSON
+// record fills nothing.
 void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text);
 
 } // namespace GXProto

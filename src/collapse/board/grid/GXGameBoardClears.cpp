@@ -380,11 +380,10 @@ void GXGameBoard::SetLineClearVFXPositions(float elapsed, int col, int row, int 
     }
 }
 
-// The one-way sweep of a whole column (from the top) or row (from the left). The effect's moving
-// part is carried across the line in 0.5 s and each cell goes as the part reaches its centre; with
-// no moving part, or when quiet or told to be silent, the rest of the line goes at once, so a
-// power-up always clears the line it was paid for (none of the game's own effects has that part,
-// so a sweep that waited for one would take nothing).
+// The one-way sweep of a whole column (from the top) or row (from the left): each cell goes as the
+// effect's moving part reaches its centre. With no moving part, or when quiet or told to be
+// silent, the rest of the line goes at once instead of nothing: the power-up has already been paid
+// for and spent, and a sweep that took nothing would report as done a clear that never happened.
 Engine::Routine GXGameBoard::SweepLine(bool column, int col, int row, Engine::Ref<Engine::GameObject> mainEffect,
                                        bool quiet, std::shared_ptr<GemMatch> match) {
     PZGame* driver = Driver();
@@ -418,7 +417,8 @@ Engine::Routine GXGameBoard::SweepLine(bool column, int col, int row, Engine::Re
         } else {
             end.y = start.y;
         }
-        // Carried frame by frame, so the sweep keeps its 0.5 s whether or not the effect is shown.
+        // The part's own animation cannot play here, so the sweep carries it across the line in a
+        // straight 0.5 s run, frame by frame, in its place; the cells then go as it passes them.
         const float sweepStart = Engine::Time::time();
         while (next < length && moving && !Quiet(false)) {
             const float t = std::min((Engine::Time::time() - sweepStart) / 0.5f, 1.0f);
@@ -697,7 +697,7 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
     Engine::Ref<Engine::GameObject> spinVfx;
     if (!silent && effects) {
-        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), level ? level->dominantGemType : block->gemType,
+        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), DominantGemType(block.Get()),
                                                   int(powerEffectType), true);
     }
     HidePicture(block.Get());
@@ -723,11 +723,11 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     std::vector<Engine::Ref<PZGameBlock>> newPowerGems;
     co_await Engine::WaitForSeconds{0.4f};
     const float kGlow = effects ? effects->BlenderSpinWaitTime : 1.2f;
-    // The turn colouring is switched off only while there is something to glow, and restored
-    // only when this clear switched it off: a clear with nothing to glow in the other side's turn
-    // must not show the board in the player's colouring.
-    const bool colouringOff = !targets.empty();
-    if (colouringOff) {
+    // The turn colouring is switched off only while there is something to glow. At the end it
+    // goes back to what it was rather than always on: switched on in the other side's turn, the
+    // board would show that turn in the player's colouring and allow the player's previews.
+    const bool colouringBefore = IsUserActiveTurn;
+    if (!targets.empty()) {
         driver->UpdateUserActiveTurnColor(false);
     }
     const float glowStart = Engine::Time::time();
@@ -765,9 +765,7 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     if (effects) {
         effects->PreGlowGemsDestroyAll();
     }
-    if (colouringOff) {
-        driver->UpdateUserActiveTurnColor(true);
-    }
+    driver->UpdateUserActiveTurnColor(colouringBefore);
     while (std::any_of(activeBlocks.begin(), activeBlocks.end(), [](const auto& b) { return bool(b); })) {
         co_await Engine::NextFrame{};
     }
@@ -790,8 +788,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
             co_await Engine::NextFrame{};
             continue;
         }
-        const bool fired = driver->DestroyBlockDirectional(nullptr, DT::AreaClear, piece->gridCell->gridColumn,
-                                                           piece->gridCell->gridRow, silent, match, 0, 0);
+        const bool fired =
+            driver->DestroyBlockDirectional(nullptr, DT::AreaClear, piece->gridCell->gridColumn,
+                                            piece->gridCell->gridRow, Quiet(silent), match, 0, 0);
         if (fired) {
             if (!Quiet(silent)) {
                 co_await WaitForSecondsOrSkip(COLOR_CLEAR_DELAY);
@@ -834,7 +833,8 @@ void GXGameBoard::LineStretchDoneCallback(const LineStretchDoneCallbackParam& pa
     case PET::ColorIntoLineClear:
         if (dest->respawnGemType == GemType::None) {
             ConvertGem(dest,
-                       RuleStream().Next(0, 100) > 50 ? GemType::Power_ClearVertical : GemType::Power_ClearHorizontal,
+                       RuleStream().NextFloat() * 100 > 50 ? GemType::Power_ClearVertical
+                                                           : GemType::Power_ClearHorizontal,
                        param.destroyType);
             if (param.newPowerGems) param.newPowerGems->emplace_back(dest);
         }
@@ -963,26 +963,29 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         }
     }
     // The wave grows frame by frame (also when quiet); cells at the same distance go together, in
-    // row order.
+    // row order. Positions are marked by flat index, so a hole in the board counts as used too and
+    // the wave ends as soon as it has been everywhere.
     std::vector<PZGameGridCell*> used;
-    std::vector<const PZGameGridCell*> done;
+    const int total = std::max(gridWidth, 0) * std::max(gridHeight, 0);
+    std::vector<bool> done(std::size_t(total), false);
+    int doneCount = 0;
     float radius = 0;
-    const int total = gridWidth * gridHeight;
-    while (radius * radius <= float(gridWidth * gridWidth + gridHeight * gridHeight) && int(done.size()) < total) {
+    while (radius * radius <= float(gridWidth * gridWidth + gridHeight * gridHeight) && doneCount < total) {
         for (int r = 0; r < gridHeight; ++r) {
             for (int k = 0; k < gridWidth; ++k) {
                 const float d2 = float((k - cc) * (k - cc) + (r - cr) * (r - cr));
-                PZGameGridCell* c = GetGridCell(k, r);
-                if (d2 > radius * radius || std::find(done.begin(), done.end(), c) != done.end()) {
+                const std::size_t flat = std::size_t(r * gridWidth + k);
+                if (d2 > radius * radius || done[flat]) {
                     continue;
                 }
                 driver->AddToGemMatch(k, r, match.get());
-                if (glows && c) {
+                if (PZGameGridCell* c = GetGridCell(k, r); glows && c) {
                     effects->StartRoutine(
                         effects->PreGlowGemsDestroy(Engine::Ref<PZGameGridCell>(c), 0.5f));
                 }
                 driver->DestroyBlockDirectional(&used, DT::AreaClear, k, r, Quiet(silent), match, 0, 0);
-                done.push_back(c);
+                done[flat] = true;
+                ++doneCount;
             }
         }
         radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
