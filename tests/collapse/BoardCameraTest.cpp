@@ -125,6 +125,25 @@ TEST(BoardCamera, TreeBoundsTakeInWhatHasSizeAndLeaveOutWhatIsIgnored) {
               Engine::Vector3::zero());
 }
 
+// The fall height is the board's own camera's, not whichever camera the scene found first.
+TEST(BoardCamera, TheFallHeightIsTheBoardsCamerasEvenWhenTheSceneHasAnother) {
+    Engine::Testing::World world;
+    const auto makeCamera = [](float size) {
+        Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+        Engine::Camera* camera = cameraObject->AddComponent<Engine::Camera>();
+        camera->orthographicSize = size;
+        PZGameCamera* gameCamera = cameraObject->AddComponent<PZGameCamera>();
+        gameCamera->SetTheCamera(camera);
+        return gameCamera;
+    };
+    PZGameCamera* scenes = makeCamera(6);
+    PZGameCamera* boards = makeCamera(9);
+    ASSERT_EQ(PZGameCamera::Instance(), scenes);
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->gameCamera = boards;
+    EXPECT_FLOAT_EQ(board->GetScreenHeightInWorldUnits(), 18);
+}
+
 TEST(BoardCamera, TheFallHeightAndTheFittedSizeComeFromTheBoardCameraAndTheBoardsBounds) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
@@ -88,10 +89,37 @@ TEST(BoardDrop, ADropRefillsFromTheSpawnersAndTheDriverWaitsForIt) {
     driver->DropBlocks(false, false, false, false, false);
     EXPECT_EQ(board->Picture(), "RBG/RBG/RBG");
     EXPECT_EQ(driver->GetPuzzleState(), GXProto::PZGame::PuzzleState::WaitForBlocksToDrop);
-    // Cleared, the board is empty and its blocks are gone.
+    // Cleared, every block falls one screen height below where it stands and is gone only once
+    // it arrives.
+    const std::vector<Engine::Ref<GXProto::PZGameBlock>> listed = board->blocks;
+    std::vector<float> startY;
+    for (const auto& b : listed) {
+        startY.push_back(b->transform()->localPosition().y);
+    }
     board->ClearBoard();
-    EXPECT_EQ(board->Picture(), ".../.../...");
+    ASSERT_EQ(board->blocks.size(), 9u);
+    const float screen = board->GetScreenHeightInWorldUnits();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        ASSERT_FALSE(listed[i]->fallWaypoints.empty());
+        EXPECT_FLOAT_EQ(listed[i]->fallWaypoints.back().dest.y, startY[i] - screen);
+    }
+    EXPECT_EQ(board->Picture(), "RBG/RBG/RBG");
+    int frames = 0;
+    for (; !board->blocks.empty() && frames < 1000; ++frames) {
+        world.Step();
+        for (const auto& b : listed) {
+            if (b && !b->fallWaypoints.empty()) {
+                EXPECT_EQ(b->landings, 0) << "a block leaves at its last landing";
+            }
+        }
+    }
+    EXPECT_GT(frames, 1);
     EXPECT_TRUE(board->blocks.empty());
+    world.Step();
+    EXPECT_EQ(board->Picture(), ".../.../...");
+    for (const auto& b : listed) {
+        EXPECT_FALSE(b);
+    }
 }
 
 } // namespace

@@ -120,18 +120,36 @@ TEST_F(BoardFill, ASlicedFillHidesItsBlocksUntilTheRevealFallsOnceAndSearchesFor
         board->FillBoard(
             false, true, [&] { ++done; }, false, true, silent);
         bool sawHidden = false;
+        int landedEarly = 0;
         for (int frames = 0; done == 0 && frames < 200; ++frames) {
             for (const auto& b : board->blocks) {
-                sawHidden = sawHidden || (b && b->hidden);
+                sawHidden = sawHidden || (b && !b->gameObject()->activeSelf());
+                landedEarly += b ? b->landings : 0;
             }
             world.Step();
         }
         OrvCore::OrvCoroutineManager::ResetForTests();
         ASSERT_EQ(done, 1) << silent;
         EXPECT_TRUE(sawHidden) << silent;
+        EXPECT_EQ(landedEarly, 0) << silent << ": nothing lands before the reveal";
         for (const auto& b : board->blocks) {
-            EXPECT_FALSE(b->hidden) << silent;
+            EXPECT_TRUE(b->gameObject()->activeSelf()) << silent;
             EXPECT_LE(b->fallWaypoints.size(), 1u) << silent << ": one leg to its cell";
+            EXPECT_FLOAT_EQ(b->transform()->position().y, board->GetDropPosition(b->gridCell.Get()).y)
+                << silent;
+        }
+        for (int frames = 0; !board->IsDoneDroppingBlocks(false, false) && frames < 600; ++frames) {
+            world.Step();
+        }
+        ASSERT_TRUE(board->IsDoneDroppingBlocks(false, false)) << silent;
+        // The landing's bounce settles before the places are compared.
+        for (int frames = 0; frames < 300; ++frames) {
+            world.Step();
+        }
+        for (const auto& b : board->blocks) {
+            EXPECT_EQ(b->landings, 1) << silent << ": each block lands once, in its cell";
+            EXPECT_NEAR(b->transform()->position().y, b->gridCell->transform()->position().y, 0.01f)
+                << silent;
         }
         const bool expected = board->AreThereAnyPotentialMatches(false, false, -1, -1);
         board->areThereAnyPotentialMatchesResult = !expected;

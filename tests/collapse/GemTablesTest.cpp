@@ -89,8 +89,10 @@ TEST_F(GemTables, AMultiplierChanceOfZeroNeverPassesAndOneHundredAlwaysDoes) {
         float roll;
         bool passes;
     };
-    const Case cases[] = {{0, 0, false},       {0, 99.99f, false}, {100, 0, true}, {100, 99.99f, true},
-                          {12.5f, 12.5f, false}, {12.5f, 12.49f, true}};
+    // The roll takes both ends, 0 and 100.
+    const Case cases[] = {{0, 0, false},         {0, 99.99f, false},    {100, 0, true},
+                          {100, 99.99f, true},   {100, 100, true},      {12.5f, 12.5f, true},
+                          {12.5f, 12.49f, true}, {12.5f, 12.51f, false}};
     for (const Case& c : cases) {
         GemData row;
         row.MultipliedChance = c.chance;
@@ -269,6 +271,26 @@ TEST_F(GemTables, DescriptionsTakeTheBlocksValuesAndTriggerScriptTokens) {
     EXPECT_EQ(row.ParseDescription(nullptr, "<Counter>", 0), "<Counter>");
     GXProto::PZGameBlockModifiers unowned;
     EXPECT_EQ(row.ParseDescription(&unowned, "<Counter>", 0), "<Counter>");
+    TriggerScriptDataManager::Instance().Unload();
+}
+
+// A script description that quotes itself is filled a bounded number of times, with a data error,
+// instead of growing for ever.
+TEST_F(GemTables, ADescriptionThatLeadsBackToItselfStopsWithADataError) {
+    TableRows::Reload(
+        TriggerScriptDataManager::Instance(),
+        R"([{"ID": "T_Loop", "a0": "Damage", "a1": "again <GetTriggerScriptParam(GemModifierParam1,Description)>"}])");
+    GXProto::PZGameBlockModifiers block;
+    block.SetOwnerPlayerIndex(0);
+    block.gemModifierParam1 = std::string("T_Loop");
+    GemModifierData row;
+    Engine::LogCapture log;
+    const std::string parsed =
+        row.ParseDescription(&block, "<GetTriggerScriptParam(GemModifierParam1,Description)>", 0);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("leads back to itself"));
+    EXPECT_EQ(parsed.rfind("again again ", 0), 0u);
+    EXPECT_LT(parsed.size(), 1000u);
     TriggerScriptDataManager::Instance().Unload();
 }
 

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BoardKit.h"
 #include "ObstacleKit.h"
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/GameObject.h"
 
 namespace {
 
@@ -60,6 +63,28 @@ TEST(MatchFinding, RunsGrowIntoGroupsByMode) {
         GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(c.picture);
         EXPECT_EQ(Groups(*board, c.matchCount), c.groups) << c.what << " " << board->Picture();
         EXPECT_EQ(board->FillListWithMatches(nullptr, c.matchCount, true), !c.groups.empty()) << c.what;
+    }
+}
+
+// The standard count is 2 only in the tap mode: an unset mode, and a board without a driver,
+// look for lines of three like the swap mode.
+TEST(MatchFinding, OnlyTheTapModeMatchesTwo) {
+    using Mode = GXProto::PZGame::GameMode;
+    struct Case {
+        std::optional<Mode> mode;
+        int count;
+    };
+    const Case cases[] = {
+        {std::nullopt, 3}, {Mode::Swap2ToMatch3, 3}, {Mode::Tap1ToMatch2, 2}, {Mode::Invalid, 3}};
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        if (c.mode) {
+            Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode = *c.mode;
+        }
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYG/BGY");
+        const int mode = c.mode ? int(*c.mode) : 99;
+        EXPECT_EQ(board->StandardMatchCount(), c.count) << mode;
+        EXPECT_EQ(board->AreThereAnyMatches(nullptr, true), c.count == 2) << mode;
     }
 }
 

@@ -137,7 +137,7 @@ public:
     bool InLevelEditor() const { return false; }
     void SetInLevelEditor(bool value);
     int GetTurnCount() const { return turnCount; }
-    int STANDARD_MATCH_COUNT() const { return gameMode == GameMode::Swap2ToMatch3 ? 3 : 2; }
+    int STANDARD_MATCH_COUNT() const { return gameMode == GameMode::Tap1ToMatch2 ? 2 : 3; }
 
     // IPuzzleGame
     bool IsReady() const override { return puzzleState == PuzzleState::Ready; }

@@ -1132,8 +1132,8 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (!gemID.empty() && GemDataManager::HasInstance()) {
         if (const GemData* row = GemDataManager::Instance().GetData(gemID, true)) {
             block->ChangeGemType(row->BlockColor);
-            // Only a side with a player rolls; a roll passes when it is below the chance (a chance
-            // of 0 never does), and the multiplier grows with that player's turns.
+            // Only a side with a player rolls; a roll passes when it is not above the chance (a
+            // chance of 0 never does), and the multiplier grows with that player's turns.
             if (const PlayerState* player = CurrentSidePlayer()) {
                 if (row->MultipliedChancePasses(RuleStream().Range(0.0f, 100.0f))) {
                     const int m = 2 + RuleStream().Next(0, player->TurnCount / 5 + 1);

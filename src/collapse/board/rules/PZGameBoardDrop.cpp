@@ -128,8 +128,12 @@ void PZGameBoard::ClearBoard() {
             all.push_back(ref.Get());
         }
     }
+    // Each block falls one screen height, out of view, and leaves the board when it arrives. The
+    // fall is not silent: a silent fall never raises the arrival.
+    const float drop = GetScreenHeightInWorldUnits();
     for (PZGameBlock* b : all) {
-        BlockReachedDestination(b);
+        b->destinationReachedCallback = [this](PZGameBlock* reached) { BlockReachedDestination(reached); };
+        b->FallTo(b->transform()->position() - Engine::Vector3{0, drop, 0}, false, 0);
     }
 }
 

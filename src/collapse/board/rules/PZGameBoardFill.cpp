@@ -8,6 +8,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "core/OrvCoroutineManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 
 namespace GXProto {
@@ -186,9 +187,11 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
         }
         if (PZGameBlock* spawned = SpawnBlock(c, cell->gridRow, x, y, gemID, std::nullopt, false,
                                               gemID.empty() ? blockPrefab : nullptr, params, true, silent)) {
-            // Across frames it waits out of view until the reveal.
+            // Across frames it waits out of view until the reveal, and the fall its set-up queued
+            // is dropped: the reveal's fall is its only one, so it lands once.
             if (runAsCoroutine) {
-                spawned->hidden = true;
+                spawned->SavePosition();
+                spawned->gameObject()->SetActive(false);
             }
             --spawnRow[std::size_t(c)];
         }
@@ -238,13 +241,17 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
             if (!b) {
                 continue;
             }
-            b->hidden = false;
+            if (!b->gameObject()->activeSelf()) {
+                b->gameObject()->SetActive(true);
+            }
             if (makeBlocksFall) {
                 const Engine::Vector3 drop = GetDropPosition(gc);
                 const Engine::Vector3 at = b->transform()->position();
                 b->transform()->SetPosition(Engine::Vector3{drop.x, drop.y, at.z} + b->GetPositionOffset());
                 // Across frames the waterfall below makes the one fall.
-                if (!runAsCoroutine) {
+                if (runAsCoroutine) {
+                    b->SavePosition();
+                } else {
                     b->FallTo(gc, silent, 0);
                 }
             }

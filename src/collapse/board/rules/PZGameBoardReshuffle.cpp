@@ -18,7 +18,7 @@ namespace GXProto {
 
 float PZGameBoard::GetScreenHeightInWorldUnits() const {
     if (fallHeight < 0) {
-        if (const PZGameCamera* camera = PZGameCamera::Instance(); camera && camera->theCamera()) {
+        if (const PZGameCamera* camera = GetGameCamera(); camera && camera->theCamera()) {
             fallHeight = camera->theCamera()->orthographicSize * 2;
         }
     }

@@ -30,10 +30,10 @@ public:
     float MultipliedChance = 0;
 
     float CalculateWeightBonus() const { return 0; }
-    // Whether a spawn roll in [0, 100] gives the multiplier: roll < chance, so a chance of 0 never
-    // grants it and 100 always does. A roll "not above" the chance would let a 0 % chance grant
-    // on a roll of exactly 0, which no table means.
-    bool MultipliedChancePasses(float roll) const { return roll < MultipliedChance; }
+    // Whether a spawn roll in [0, 100] (both ends included) gives the multiplier: a roll not above
+    // the chance passes, so 100 always does. A chance of 0 never does: "not above" alone would
+    // grant it on a roll of exactly 0, which no table means.
+    bool MultipliedChancePasses(float roll) const { return MultipliedChance > 0 && roll <= MultipliedChance; }
 };
 
 class GemDataManager : public OrvCore::DataManager<GemDataManager, GemData> {

@@ -37,6 +37,7 @@ const std::any& NamedParam(const PZGameBlockModifiers& block, std::string_view n
 
 constexpr std::string_view kTokenOpen = "<GetTriggerScriptParam(";
 constexpr std::string_view kTokenClose = ")>";
+constexpr int kMaxTokensFilled = 64;
 
 // The value of one trigger-script token's parameters, or its error text.
 std::string TriggerScriptParamValue(const PZGameBlockModifiers& block, std::string_view params, float LevelGrowth) {
@@ -202,10 +203,18 @@ std::string GemModifierData::ParseDescription(const PZGameBlockModifiers* block,
         }
     }
     Engine::ReplaceAll(text, "<Counter>", std::to_string(block->Counter()));
-    while (true) {
+    // A filled-in value may hold a token itself and is searched again; a row whose text leads
+    // back to itself would never end, so the filling stops after a fixed number of tokens.
+    for (int filled = 0;; ++filled) {
         const std::size_t open = text.find(kTokenOpen);
         const std::size_t close = text.find(kTokenClose);
         if (open == std::string::npos || close == std::string::npos || close < open + kTokenOpen.size()) {
+            break;
+        }
+        if (filled == kMaxTokensFilled) {
+            Engine::Debug::LogError("GemModifierData.ParseDescription: more than " +
+                                    std::to_string(kMaxTokensFilled) + " GetTriggerScriptParam tokens in \"" +
+                                    desc + "\"; a trigger-script description leads back to itself");
             break;
         }
         const std::size_t paramsAt = open + kTokenOpen.size();
