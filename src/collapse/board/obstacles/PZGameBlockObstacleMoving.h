@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/board/obstacles/PieceConnectionType.h"
 #include "engine/util/Enum.h"
 
 namespace GXProto {
@@ -62,27 +63,8 @@ protected:
 
 class PZGameBlockSpawningObstacleJelly : public PZGameBlockSpawningObstacle {
 public:
-    // The directions in which a jelly touches another (Up 1, Down 2, Right 4, Left 8); None
-    // without a cell. Held for templates.
-    enum class JellyConnectionType {
-        None = -1,
-        Unconnected = 0,
-        Up = 1,
-        Down = 2,
-        UpDown = 3,
-        Right = 4,
-        RightUp = 5,
-        RightDown = 6,
-        RightUpDown = 7,
-        Left = 8,
-        LeftUp = 9,
-        LeftDown = 10,
-        LeftUpDown = 11,
-        LeftRight = 12,
-        LeftRightUp = 13,
-        LeftRightDown = 14,
-        LeftRightUpDown = 15,
-    };
+    // The directions in which a jelly touches another; held for templates.
+    using JellyConnectionType = PieceConnectionType;
 
     // Blocks spawned by jellies this turn, for every jelly.
     static int jellyCount;
