@@ -152,13 +152,14 @@ TEST(RocketsAndMissiles, AnObstacleKeyThatNamesNothingFailsTheLevelOnlyWhereItsO
     struct Case {
         const char* placed; // the obstacle in cells 3 and 4, or none
         const char* key;
-        const char* value;
+        const char* value; // none: a JSON null
         bool reads;
     };
     const Case cases[] = {
         {"Rocket", "gridcell3_rocketDirection", "Left", true},
         {"Rocket", "gridcell3_rocketDirection", "Sideways", false},
         {"Rocket", "gridcell3_rocketColor", "Mauve", false},
+        {"Rocket", "gridcell3_rocketColor", nullptr, true},
         {"SodaBottles", "gridcell4_BlockObstacleSodaBottles_bottleColor0", "Teal", false},
         {"SodaBottles", "gridcell4_BlockObstacleSodaBottles_bottleColor0", "Blue", true},
         {"Potion", "gridcell3_BlockObstaclePotion_startingColor", "Mauve", false},
@@ -174,7 +175,8 @@ TEST(RocketsAndMissiles, AnObstacleKeyThatNamesNothingFailsTheLevelOnlyWhereItsO
     for (const Case& c : cases) {
         std::string text = std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
             "spawner0_spawnList": null, "spawner1_spawnList": null, "spawner2_spawnList": null, ")") +
-                           c.key + "\": \"" + c.value + "\"";
+                           c.key +
+                           "\": " + (c.value ? "\"" + std::string(c.value) + "\"" : std::string("null"));
         if (c.placed) {
             const std::string path = std::string("Prefabs_GX/Battle/Blocks/Obstacle_") + c.placed;
             text +=
@@ -184,7 +186,8 @@ TEST(RocketsAndMissiles, AnObstacleKeyThatNamesNothingFailsTheLevelOnlyWhereItsO
         GXProto::LevelFile level;
         std::string why;
         EXPECT_EQ(GXProto::LevelFile::Read(text, false, level, why), c.reads)
-            << (c.placed ? c.placed : "none") << " " << c.key << " " << c.value << " [" << why << "]";
+            << (c.placed ? c.placed : "none") << " " << c.key << " " << (c.value ? c.value : "null") << " ["
+            << why << "]";
         if (!c.reads) {
             EXPECT_NE(why.find(c.key), std::string::npos) << "[" << why << "]";
         }

@@ -28,7 +28,8 @@ enum class Kind { Colour, Direction };
 
 void Check(const Engine::Json::Object& level, const std::string& key, Kind kind) {
     const Engine::Json::Value* value = Engine::Json::Member(level, key);
-    if (!value) {
+    // A null name reads as absent: the obstacle keeps its default.
+    if (!value || value->is_null()) {
         return;
     }
     const std::string text = value->is_string() ? std::string(value->get_string()) : std::string();
