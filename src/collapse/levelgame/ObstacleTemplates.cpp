@@ -1,8 +1,9 @@
 #include "collapse/levelgame/ObstacleTemplates.h"
 
 #include <functional>
-#include <type_traits>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -84,6 +85,8 @@ void RegisterTile(const std::string& kind, float size, Engine::Color tint, const
         image->SetColor(tint);
         image->raycastTarget = false;
         cell->tileImage = image;
+        // One picture for the standing tile: it goes when the counter runs out.
+        cell->tileSprites = {Engine::Sprite::Create(name + "_Tile", {size, size})};
         cell->maxCounter = 1;
         cell->startingCounter = 1;
         cell->SetCurrCounter(1);

@@ -237,7 +237,7 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
     if (block) {
         if (board) board->RemoveBlock(block.Get());
         Engine::Object::Destroy(block->gameObject());
-        block = nullptr;
+        SetBlock(nullptr);
     }
     if (!templateBlock || !board) {
         return nullptr;
@@ -375,7 +375,7 @@ void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {
         }
     }
     blockToBeSpawnedNext = b;
-    block = nullptr;
+    SetBlock(nullptr);
 }
 
 PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
@@ -383,10 +383,10 @@ PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
         return nullptr;
     }
     PZGameBlock* b = blockToBeSpawnedNext.Get();
-    block = b;
-    blockToBeSpawnedNext = nullptr;
     // Parked out of view; released, it comes into play (and its fall runs).
     b->gameObject()->SetActive(true);
+    SetBlock(b);
+    blockToBeSpawnedNext = nullptr;
     if (PZGameBoard* board = Board()) {
         board->AddBlock(b);
     }
@@ -419,6 +419,7 @@ int PZGameGridCell::StringToRow(std::string_view gcString) {
 
 void PZGameGridCell::OnBeginTurn() {
     processedMatchKeys.clear();
+    // A block over several cells hears the turn once, from its anchor: its turn steps count turns.
     if (block && block->gridCell.Get() == this) {
         block->OnBeginTurn();
     }
