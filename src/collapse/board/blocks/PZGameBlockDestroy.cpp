@@ -187,6 +187,9 @@ void PZGameBlock::SetupSprite() {
             {spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
     }
     FixSpriteAspect();
+    if (modifierImage && modifierSprite) {
+        modifierSprite = nullptr;
+    }
     if (gemFXMaskImage) {
         gemFXMaskImage->SetSprite(gemFXMaskSprite);
     }

@@ -15,6 +15,11 @@
 
 namespace GXProto {
 
+namespace {
+// A level being edited keeps the blocks it places in view and in play.
+bool InLevelEditor() { return PZGame::HasInstance() && PZGame::Instance()->InLevelEditor(); }
+} // namespace
+
 void PZGameGridCell::SetCurrCounter(int value) {
     if (maxCounter >= 0 && value > maxCounter) {
         value = maxCounter;
@@ -223,8 +228,10 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
     if (objectPrefab) {
         if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
             if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                if (!InLevelEditor()) {
+                    placed->gameObject()->SetActive(false);
+                }
                 placed->Deserialize(map, Index());
-                placed->gameObject()->SetActive(false);
             }
         }
     }
@@ -261,8 +268,9 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
         }
     }
     b->transform()->SetPosition(drop);
-    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
-    if (shouldFall) {
+    const bool editor = InLevelEditor();
+    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, editor || !shouldFall, false);
+    if (shouldFall && !editor) {
         SetBlockToBeSpawnedNext(true);
     } else {
         // Placed where it stands: the fall the set-up queued from the drop position ends at once.

@@ -176,7 +176,8 @@ void PZGameGridCell::SetupOutlinePieces() {
     // A cell rebuilt in play, once the level is read, takes over the outline of the cell it
     // replaces.
     const PZGameBoard* b = PZGameBoard::Instance();
-    if (borderAndBGPrefab && !borderAndBG && !(b && b->deserialized && !b->deserializing)) {
+    const bool editor = PZGame::HasInstance() && PZGame::Instance()->InLevelEditor();
+    if (borderAndBGPrefab && !borderAndBG && (editor || !(b && b->deserialized && !b->deserializing))) {
         if (Engine::GameObject* outline = Engine::Instantiate(borderAndBGPrefab.Get(), transform())) {
             borderAndBG = outline->GetComponent<PZGameGridCellBorderBG>();
         }
