@@ -20,6 +20,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Json.h"
 
 namespace {
 
@@ -123,6 +124,93 @@ TEST(BlockLife, CreationTakesThePicturesMeasuresAndFirstActivationTheSidesColour
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_TRUE(effects[0]->gameObject()->GetComponent<VFX_ParticleCleanup>())
         << "an effect below, even inactive, is cleaned up";
+}
+
+// A template whose picture hangs below the block: the first picture shown there is the block's,
+// never the hidden modifier picture before it, and it is what every picture step works on.
+TEST(BlockLife, APictureBelowTheBlockIsItsMainPicture) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    Engine::GameObject* root = Engine::GameObject::Create("Block_Child");
+    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({40, 40});
+    root->transform()->SetLocalScale({2, 2, 1});
+    Engine::GameObject* modifier = Engine::GameObject::Create("Modifier", root->transform());
+    Engine::Image* modifierImage = modifier->AddComponent<Engine::Image>();
+    Engine::GameObject* picture = Engine::GameObject::Create("Picture", root->transform());
+    picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({30, 30});
+    picture->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    picture->AddComponent<Engine::Image>();
+    PZGameBlock* shape = root->AddComponent<PZGameBlock>();
+    shape->gemType = GemType::Red;
+    shape->modifierImage = modifierImage;
+
+    PZGameGridCell* cell = board->GetGridCell(2, 2);
+    PZGameBlock* block = cell->InstantiateObjectPrefab(shape, "", std::nullopt, false);
+    ASSERT_TRUE(block && block->blockImage);
+    EXPECT_EQ(block->blockImage->gameObject()->name, "Picture");
+    EXPECT_EQ(block->origImageRect.width, 30);
+    EXPECT_EQ(block->origImageScale, (Engine::Vector3{0.5f, 0.5f, 1}));
+    EXPECT_EQ(block->GetObjectivePrefab(), block->blockImage->gameObject()) << "what flies to the goal";
+    EXPECT_EQ(block->GetSpriteScale(), (Engine::Vector3{1, 1, 1})) << "the block's scale times the picture's";
+    const Engine::Color unpainted{0.5f, 0.5f, 0.5f, 0.5f};
+    block->blockImage->SetColor(unpainted);
+    block->SetupSprite();
+    EXPECT_NE(block->blockImage->color(), unpainted) << "the tint goes on the picture";
+    // A placeholder hides the picture's object, the block itself stays.
+    block->blockType = PZGameBlock::BlockType::Empty;
+    block->Deserialize(Engine::Json::Object{}, cell->Index());
+    EXPECT_FALSE(block->blockImage->gameObject()->activeSelf());
+    EXPECT_TRUE(block->gameObject()->activeSelf());
+}
+
+// At creation the block takes its place as its origin and has nothing queued.
+TEST(BlockLife, CreationSavesThePlaceTheBlockIsMadeAt) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlock* shape = Template(GemType::Red);
+    shape->transform()->SetLocalPosition({0, 0, 0});
+    PZGameGridCell* cell = board->GetGridCell(2, 2);
+    ASSERT_NE(cell->transform()->position(), (Engine::Vector3{0, 0, 0}));
+    PZGameBlock* block = Engine::Instantiate(shape, cell->transform());
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->origPos, cell->transform()->position());
+    EXPECT_TRUE(block->fallWaypoints.empty());
+    EXPECT_TRUE(block->destinations.empty());
+}
+
+// A block with a negative counter is indestructible: it stays in its cell, on the board and in
+// the scene, and the driver hears of the hit only when the block asks for it.
+TEST(BlockLife, ANegativeCounterFromTheLevelMakesTheBlockIndestructible) {
+    for (const bool counted : {false, true}) {
+        Engine::Testing::World world;
+        auto* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        int hits = 0;
+        driver->onBlockDestroyed.Subscribe(
+            [&hits](PZGameBlock*, GXProto::PZGame::DestroyType, bool) { ++hits; });
+        PZGameBoard* board = CollapseTest::BoardFromPicture(
+            ".../.../...", ", \"gridcell4_objectprefab\": \"Prefabs_GX/Battle/Blocks/Block_Red\", "
+                           "\"gridcell4_Block_startingCounter\": -1");
+        PZGameGridCell* cell = board->GetGridCell(1, 1);
+        board->FillBoard(false, false, nullptr, false, true, true);
+        Engine::Ref<PZGameBlock> block = cell->block;
+        ASSERT_TRUE(block) << "released by the fill";
+        ASSERT_EQ(block->startingCounter, -1) << "the level's counter";
+        block->incrementDestroyedTallyForInvincibleBlock = counted;
+        bool called = false;
+        EXPECT_FALSE(block->DestroyBlock(
+            nullptr, 0, [&called](PZGameBlock*) { called = true; }, PZGameBlock::DestroyType::ColorMatch,
+            false));
+        world.Step(2);
+        ASSERT_TRUE(block) << "its object stays";
+        EXPECT_FALSE(called);
+        EXPECT_TRUE(block->IsInPlay());
+        EXPECT_EQ(cell->block.Get(), block.Get());
+        EXPECT_TRUE(std::any_of(board->blocks.begin(), board->blocks.end(), [&](const auto& b) {
+            return b.Get() == block.Get();
+        })) << "and on the board";
+        EXPECT_EQ(hits, counted ? 1 : 0) << (counted ? "counted" : "not counted");
+    }
 }
 
 TEST(BlockLife, ThePictureIsFittedToItsRectangleAtItsSpritesAspect) {

@@ -307,3 +307,42 @@ TEST_F(BlockModifiers, AGemTypeChangeTakesTheModifierIconAndEffectsAway) {
 }
 
 } // namespace
+
+namespace {
+
+// A gem type change keeps a modifier the new type can carry, with its parameters and its counter
+// as play left it; one the new type cannot carry goes with both its parameters.
+TEST_F(BlockModifiers, AGemTypeChangeKeepsOrDropsTheModifierWithItsParameters) {
+    struct Case {
+        const char* name;
+        GemModifier modifier;
+        int param1;
+        GemType to;
+        GemModifier kept;
+    };
+    const Case cases[] = {
+        {"a countdown on red stays red", GemModifier::Countdown, 3, GemType::Red, GemModifier::Countdown},
+        {"a multiplier goes from red to blue", GemModifier::Multiplier, 3, GemType::Blue,
+         GemModifier::Multiplier},
+        {"a countdown cannot go blue", GemModifier::Countdown, 3, GemType::Blue, GemModifier::None},
+    };
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRR");
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        GXProto::PZGameBlock* gem = board->GetGridCell(i, 0)->block.Get();
+        ASSERT_TRUE(gem->SetGemModifier(c.modifier, c.param1, 7, -1, true)) << c.name;
+        gem->SetCounter(2);
+        gem->ChangeGemType(c.to);
+        EXPECT_EQ(gem->gemModifier(), c.kept) << c.name;
+        if (c.kept == GemModifier::None) {
+            EXPECT_FALSE(gem->gemModifierParam1.has_value()) << c.name;
+            EXPECT_FALSE(gem->gemModifierParam2.has_value()) << c.name;
+        } else {
+            EXPECT_EQ(IntOf(gem->gemModifierParam1), c.param1) << c.name;
+            EXPECT_EQ(IntOf(gem->gemModifierParam2), 7) << c.name;
+            EXPECT_EQ(gem->Counter(), 2) << c.name << ": the counter play left, not the parameter's";
+        }
+    }
+}
+
+} // namespace

@@ -279,8 +279,16 @@ TEST(GridCells, TheCounterLabelShowsAboveOneAndAtOneOrZeroOnlyWhenAsked) {
         bool shown;
     };
     const Case cases[] = {
-        {true, false, false, 2, true},  {true, false, false, 1, false}, {true, true, false, 1, true},
-        {true, false, false, 0, false}, {true, false, true, 0, true},   {false, true, true, 3, false},
+        {true, false, false, 2, true},
+        {true, false, false, 1, false},
+        {true, true, false, 1, true},
+        {true, false, false, 0, false},
+        {true, false, true, 0, true},
+        {false, true, true, 3, false},
+        // showHP is for the counts above 1 only: the other two show their count without it.
+        {false, true, false, 1, true},
+        {false, false, true, 0, true},
+        {false, true, true, 2, false},
     };
     for (const Case& c : cases) {
         Engine::Testing::World world;
@@ -290,7 +298,8 @@ TEST(GridCells, TheCounterLabelShowsAboveOneAndAtOneOrZeroOnlyWhenAsked) {
         tile.cell->showHPWhen0 = c.when0;
         tile.cell->SetCurrCounter(c.counter);
         tile.cell->SetupSprite();
-        EXPECT_EQ(tile.label->gameObject()->activeSelf(), c.shown) << "counter " << c.counter;
+        EXPECT_EQ(tile.label->gameObject()->activeSelf(), c.shown)
+            << "showHP " << c.showHP << ", counter " << c.counter;
         EXPECT_EQ(tile.label->text(), std::to_string(c.counter));
     }
 }

@@ -1,8 +1,9 @@
 #include "collapse/levelgame/ObstacleTemplates.h"
 
 #include <functional>
-#include <type_traits>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -81,9 +82,15 @@ void RegisterTile(const std::string& kind, float size, Engine::Color tint, const
         Engine::GameObject* overlay = Engine::GameObject::Create(name + "_Tile", root->transform());
         overlay->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
         auto* image = overlay->AddComponent<Engine::Image>();
-        image->SetColor(tint);
         image->raycastTarget = false;
         cell->tileImage = image;
+        // One picture for the standing tile: it goes when the counter runs out. It carries the
+        // tile's colour, so a copy of it (a goal's icon) looks like the tile.
+        auto picture = Engine::Sprite::Create(name + "_Tile", {size, size});
+        picture->color = tint;
+        picture->colorGiven = true;
+        image->SetSprite(picture);
+        cell->tileSprites = {picture};
         cell->maxCounter = 1;
         cell->startingCounter = 1;
         cell->SetCurrCounter(1);

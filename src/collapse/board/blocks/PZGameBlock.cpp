@@ -21,10 +21,15 @@ namespace GXProto {
 void PZGameBlock::ChangeGemType(GemType newType) {
     gemType = newType;
     DestroyGemModifierIconAndFX();
-    if (gemModifier() != GemModifier::None && !CanReceiveGemModifier(gemModifier())) {
-        _SetGemModifier(GemModifier::None, true);
+    // The modifier is taken again on the new type, its counter kept; a type that cannot carry it
+    // drops it with its parameters.
+    const int counterBefore = Counter();
+    if (SetGemModifier(gemModifier(), gemModifierParam1, gemModifierParam2, -1, true)) {
+        _SetCounter(counterBefore, true);
     } else {
-        _SetGemModifier(gemModifier(), true);
+        _SetGemModifier(GemModifier::None, true);
+        gemModifierParam1.reset();
+        gemModifierParam2.reset();
     }
     // The new kind's template places the picture: its offset, and its picture's size and place.
     const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
@@ -34,8 +39,8 @@ void PZGameBlock::ChangeGemType(GemType newType) {
         if (translationRoot && !TranslationRootIsBlock()) {
             translationRoot->SetLocalPosition({spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
         }
-        const Engine::Image* theirs = shape->gameObject()->GetComponent<Engine::Image>();
-        Engine::Image* mine = gameObject()->GetComponent<Engine::Image>();
+        const Engine::Image* theirs = shape->MainImage();
+        Engine::Image* mine = MainImage();
         auto* from = theirs ? dynamic_cast<const Engine::RectTransform*>(theirs->gameObject()->transform()) : nullptr;
         auto* to = mine ? dynamic_cast<Engine::RectTransform*>(mine->gameObject()->transform()) : nullptr;
         if (from && to && from != to) {

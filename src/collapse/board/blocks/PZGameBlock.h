@@ -56,6 +56,10 @@ public:
     };
     enum class IconGemSpriteType { None = -1, Normal = 0, LineClear = 1, AreaClear = 2, ColorClear = 3 };
 
+    // Some queries here (CanMatchMultipleColors, GetBlockScore, GetTweenedColor, UpdateGemSize,
+    // GetSpriteScale, GetCenter, GetCamera) are for a host game that asks them of a block; the
+    // board itself never does.
+
     // ---- colour rules ---------------------------------------------------------------------------
     // ExactMatch: equal; MatchAll: every bit of tileColor in blockColor; MatchAny: a shared bit.
     static bool DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
@@ -203,8 +207,12 @@ public:
 
     // ---- picture ------------------------------------------------------------------------------
     // Creation: the picture's holder (the block itself when the template names none) and its
-    // rest, the modifier picture put away, the picture's measures and the block's scale.
+    // rest, the modifier picture put away, the main picture (the first one on the block or below
+    // it when the template names none) and its measures, the block's scale and place.
     void Awake() override;
+    // The main picture. None at creation: a picture put on the block's own object later is it.
+    Engine::Ref<Engine::Image> blockImage;
+    Engine::Image* MainImage() const;
     // First active: the side's colour, the tint and labels, and a clean-up on every effect below.
     void Start() override;
     void SaveScale() { origScale = transform()->localScale(); }
@@ -276,6 +284,8 @@ public:
     // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
     // set-up; a placeholder hides its picture.
     virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
+    // A plain block has no level keys of its own to write.
+    virtual void Serialize(Engine::Json::Object&, int) const {}
     // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s (the
     // connected obstacle pieces never show it).
     virtual void ShowInvalidClick();
@@ -308,6 +318,8 @@ public:
     virtual void PlayDestroyAnim(DestroyType destroyType, bool silent);
     // Removes the object: at once when silent, else at the end of the frame.
     void DoDestroyBlock(DestroyType destroyType, bool silent);
+    // Whether the block is an obstacle or the level game's item, asked by kind: the obstacle base
+    // (at creation) and the item template set these block types, and nothing else does.
     virtual bool IsObstacleBlock() const { return blockType == BlockType::Obstacle; }
     // The colours an obstacle locks against matches and against abilities (none for the others).
     virtual GemType GetDamageLockedColor() const { return GemType::None; }
@@ -465,6 +477,8 @@ protected:
     bool BaseHooksIdle() const;
 
 private:
+    // The main picture as creation found it (none when the template named it).
+    Engine::Ref<Engine::Image> foundBlockImage_;
     // Set while SetColorOverride takes the block's own type again (no conversion to tell).
     bool reapplyingGemType_ = false;
     // A shake on the block's own transform: where it rests and what was last written.

@@ -74,7 +74,7 @@ void PZGameBlock::SpawnDestroyFX(DestroyType destroyType) {
         return;
     }
     if (destroyType != DestroyType::Ability) {
-        const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+        const Engine::Image* image = MainImage();
         if (const FX_ColorContainer* container = image ? image->gameObject()->GetComponent<FX_ColorContainer>() : nullptr) {
             fxColorOverride = true;
             overrideColor = container->overrideColor;
@@ -109,9 +109,14 @@ void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex
     }
     SetupBlock();
     if (blockType == BlockType::Empty) {
-        if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
-            // The picture sits on the block's own object: it is switched off, not the object.
-            image->SetEnabled(false);
+        if (Engine::Image* image = MainImage()) {
+            // A picture on the block's own object is switched off: hiding its object would hide
+            // the block.
+            if (image->gameObject() == gameObject()) {
+                image->SetEnabled(false);
+            } else {
+                image->gameObject()->SetActive(false);
+            }
         }
     }
 }
@@ -151,7 +156,7 @@ float PZGameBlock::InvalidClickGreen() const {
 }
 
 void PZGameBlock::SetupSprite() {
-    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    Engine::Image* image = MainImage();
     if (!image) {
         // The listed pictures take the tint whether or not the block has a picture of its own.
         ColorizeListedImages();
@@ -186,6 +191,9 @@ void PZGameBlock::SetupSprite() {
             {spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
     }
     FixSpriteAspect();
+    if (modifierImage && modifierSprite) {
+        modifierSprite = nullptr;
+    }
     if (gemFXMaskImage) {
         gemFXMaskImage->SetSprite(gemFXMaskSprite);
     }
@@ -234,7 +242,7 @@ void PZGameBlock::FixSpriteAspect() {
     if (dontFixSpriteAspect) {
         return;
     }
-    if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+    if (Engine::Image* image = MainImage()) {
         OrvCore::OrvUtils::FixImageAspect(image, origImageRect, spriteFitToWidth);
     }
 }
@@ -261,7 +269,12 @@ void PZGameBlock::Awake() {
         modifierImage->gameObject()->SetActive(false);
         modifierImage->SetEnabled(false);
     }
-    if (const Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+    // After the modifier picture is put away, so that it is never taken for the main one. A
+    // copy of a live block looks again: what its original found was not given by the template.
+    if (!blockImage || blockImage == foundBlockImage_) {
+        blockImage = foundBlockImage_ = GetComponentInChildren<Engine::Image>(false);
+    }
+    if (const Engine::Image* image = MainImage()) {
         origImageScale = image->transform()->localScale();
         origImageEulerAngles = transform()->localEulerAngles();
         if (const Engine::RectTransform* rect = Engine::AsRectTransform(image->transform())) {
@@ -269,6 +282,11 @@ void PZGameBlock::Awake() {
         }
     }
     SaveScale();
+    SavePosition();
+}
+
+Engine::Image* PZGameBlock::MainImage() const {
+    return blockImage ? blockImage.Get() : gameObject()->GetComponent<Engine::Image>();
 }
 
 void PZGameBlock::Start() {
@@ -285,7 +303,7 @@ void PZGameBlock::Start() {
 
 void PZGameBlock::UpdateGemSize(bool use) {
     const float size = use ? SmallSpriteSize : OriginalSpriteSize;
-    for (Engine::Image* image : {gameObject()->GetComponent<Engine::Image>(), modifierImage.Get(), gemFXMaskImage.Get()}) {
+    for (Engine::Image* image : {MainImage(), modifierImage.Get(), gemFXMaskImage.Get()}) {
         if (auto* rect = image ? Engine::AsRectTransform(image->transform()) : nullptr) {
             rect->SetSizeDelta({size, size});
         }
@@ -293,8 +311,14 @@ void PZGameBlock::UpdateGemSize(bool use) {
 }
 
 Engine::Vector3 PZGameBlock::GetSpriteScale() const {
-    // The picture is the block's own: its scale is the block's.
-    return transform()->localScale();
+    const Engine::Vector3 own = transform()->localScale();
+    const Engine::Image* image = MainImage();
+    // A picture on the block's own object has the block's scale: it counts once.
+    if (!image || image->transform() == transform()) {
+        return own;
+    }
+    const Engine::Vector3 s = image->transform()->localScale();
+    return {own.x * s.x, own.y * s.y, own.z * s.z};
 }
 
 Engine::Vector3 PZGameBlock::GetCenter() const {
@@ -439,6 +463,9 @@ bool PZGameBlock::FrameHooksIdle() const { return typeid(*this) == typeid(PZGame
 
 void PZGameBlock::OnBlockMoved() {
     SetupSprite();
+    if (gridCell && gridCell->block.Get() == this) {
+        gridCell->OnBlockArrived(this);
+    }
     if (ShouldBlockInputWhileFalling() && !IsMoving() && !IsDropping() && PZGame::HasInstance()) {
         PZGame::Instance()->RemoveBlockingFallingBlock(this);
     }
@@ -482,6 +509,7 @@ bool PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
                 for (int c = col; c < col + std::max(1, gridWidth); ++c) {
                     if (PZGameGridCell* cell = board->GetGridCell(c, r)) {
                         cell->OnBlockDestroyed(this, destroyType, silent);
+                        // A covered cell that already holds another block keeps it.
                         if (cell->block.Get() == this) {
                             board->ClearGridCell(cell, false);
                         }
@@ -618,7 +646,7 @@ void PZGameBlock::FlyObjective(const ObjectiveFlight& flight, Engine::GameObject
 }
 
 Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
-    const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    const Engine::Image* image = MainImage();
     return image ? image->gameObject() : nullptr;
 }
 

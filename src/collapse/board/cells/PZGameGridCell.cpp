@@ -15,6 +15,11 @@
 
 namespace GXProto {
 
+namespace {
+// A level being edited keeps the blocks it places in view and in play.
+bool InLevelEditor() { return PZGame::HasInstance() && PZGame::Instance()->InLevelEditor(); }
+} // namespace
+
 void PZGameGridCell::SetCurrCounter(int value) {
     if (maxCounter >= 0 && value > maxCounter) {
         value = maxCounter;
@@ -223,8 +228,10 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
     if (objectPrefab) {
         if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
             if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                if (!InLevelEditor()) {
+                    placed->gameObject()->SetActive(false);
+                }
                 placed->Deserialize(map, Index());
-                placed->gameObject()->SetActive(false);
             }
         }
     }
@@ -237,7 +244,7 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
     if (block) {
         if (board) board->RemoveBlock(block.Get());
         Engine::Object::Destroy(block->gameObject());
-        block = nullptr;
+        SetBlock(nullptr);
     }
     if (!templateBlock || !board) {
         return nullptr;
@@ -261,8 +268,9 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
         }
     }
     b->transform()->SetPosition(drop);
-    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
-    if (shouldFall) {
+    const bool editor = InLevelEditor();
+    board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, editor || !shouldFall, false);
+    if (shouldFall && !editor) {
         SetBlockToBeSpawnedNext(true);
     } else {
         // Placed where it stands: the fall the set-up queued from the drop position ends at once.
@@ -375,7 +383,7 @@ void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {
         }
     }
     blockToBeSpawnedNext = b;
-    block = nullptr;
+    SetBlock(nullptr);
 }
 
 PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
@@ -383,10 +391,10 @@ PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
         return nullptr;
     }
     PZGameBlock* b = blockToBeSpawnedNext.Get();
-    block = b;
-    blockToBeSpawnedNext = nullptr;
     // Parked out of view; released, it comes into play (and its fall runs).
     b->gameObject()->SetActive(true);
+    SetBlock(b);
+    blockToBeSpawnedNext = nullptr;
     if (PZGameBoard* board = Board()) {
         board->AddBlock(b);
     }
@@ -419,6 +427,7 @@ int PZGameGridCell::StringToRow(std::string_view gcString) {
 
 void PZGameGridCell::OnBeginTurn() {
     processedMatchKeys.clear();
+    // A block over several cells hears the turn once, from its anchor: its turn steps count turns.
     if (block && block->gridCell.Get() == this) {
         block->OnBeginTurn();
     }

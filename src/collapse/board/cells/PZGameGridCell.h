@@ -125,10 +125,14 @@ public:
     bool HasPreInstantiatedBlock() const { return bool(blockToBeSpawnedNext); }
     PZGameBlock* GetPreInstantiatedBlock() const { return blockToBeSpawnedNext.Get(); }
     virtual void SetBlock(PZGameBlock* b);
+    // The cell's block has come to rest here: its fall or move has ended.
+    virtual void OnBlockArrived(PZGameBlock*) {}
 
     // The level keys "gridcell<index><suffix>" of this cell; a missing or unreadable key leaves
     // its field. A block template under "_objectprefab" is placed and parked.
     virtual void Deserialize(const Engine::Json::Object& map);
+    // A plain cell has no keys of its own to write.
+    virtual void Serialize(Engine::Json::Object&) const {}
     // A block from the template in this cell: set up by the board, parked when shouldFall.
     PZGameBlock* InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
                                          std::optional<GemType> blockColorOverride, bool shouldFall);
@@ -138,7 +142,7 @@ public:
     // template; no template: the cell is left empty.
     PZGameBlock* SpawnBlock(PZGameBlock* templateBlock, bool shouldFall);
     // Replaces the cell's block by an empty placeholder made from the template, standing in the
-    // cell (none without a template).
+    // cell (none without a template). For a host game: nothing on this board asks it.
     PZGameBlock* SpawnEmptyBlock(PZGameBlock* emptyCellBlockPrefab);
     // The cell's kind as a level names it: "_canContainBlock" 0 is outside (passed through when
     // "_passThrough" is non-zero), anything else inside; a text that is no JSON object is inside.
@@ -146,6 +150,7 @@ public:
     static GridCellType DeserializeGridCellType(const Engine::Json::Object& map);
 
     // ---- damage numbers ---------------------------------------------------------------------------
+    // For a host game's damage numbers: the board itself never adds or looks one up.
     // The damage numbers shown on the cell, by the name of their object; dead entries are dropped
     // on an addition at most once every 5 seconds.
     void AddGemDamageIndicator(GemDamageIndicator* indicator);
@@ -193,6 +198,7 @@ public:
     void FlipGem(int playerIndex);
     void CancelFlipGem();
     bool IsFlippingGem() const;
+    // Nothing to pass on: the board tells every block itself, once, however many cells it covers.
     void OnMatchMade() {}
     // A rotator turns its blocks here.
     virtual void OnEndTurn(bool) {}
@@ -223,10 +229,11 @@ public:
     // The tile's points from the tile table row of its template's name (no row: 0).
     void SetupPoints();
     // The tile's picture: with counter pictures the one for the damage taken (none once the
-    // counter is gone), else the animation's frame; a tile without pictures shows its plain image
-    // while its counter lasts. The counter label follows.
+    // counter is gone), else the animation's frame; a tile without pictures is left as it is.
+    // The counter label follows.
     virtual void SetupSprite();
-    // The counter label: shown above 1 (at 1 and at 0 only when asked), with the counter.
+    // The counter label, with the counter: above 1 while showHP, at 1 with showHPWhen1 and at 0
+    // with showHPWhen0.
     virtual void UpdateText();
     // Fits the tile picture into the tile image's first rectangle, unless told not to.
     void FixImageAspect();

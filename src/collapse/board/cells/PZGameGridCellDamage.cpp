@@ -1,6 +1,7 @@
 // The cell's tile damage (three roads), its picture and its pointer input.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -154,16 +155,29 @@ void PZGameGridCell::SetupOutlinePieces() {
     for (const auto& piece : edgeCornerSprites) {
         std::vector<Engine::Ref<Engine::Image>> images;
         if (piece) {
-            for (Engine::Image* image : piece->gameObject()->GetComponentsInChildren<Engine::Image>(false)) {
-                images.push_back(image);
-            }
+            // The piece's own pictures even while it is hidden (a hidden piece is shown later
+            // through them), then those of its active children.
+            const std::function<void(const Engine::GameObject&, bool)> collect =
+                [&](const Engine::GameObject& go, bool own) {
+                    if (!own && !go.activeSelf()) {
+                        return;
+                    }
+                    for (Engine::Image* image : go.GetComponents<Engine::Image>()) {
+                        images.push_back(image);
+                    }
+                    for (Engine::Transform* child : go.transform()->children()) {
+                        collect(*child->gameObject(), false);
+                    }
+                };
+            collect(*piece->gameObject(), true);
         }
         allEdgeCornerSprites.push_back(std::move(images));
     }
     // A cell rebuilt in play, once the level is read, takes over the outline of the cell it
     // replaces.
     const PZGameBoard* b = PZGameBoard::Instance();
-    if (borderAndBGPrefab && !borderAndBG && !(b && b->deserialized && !b->deserializing)) {
+    const bool editor = PZGame::HasInstance() && PZGame::Instance()->InLevelEditor();
+    if (borderAndBGPrefab && !borderAndBG && (editor || !(b && b->deserialized && !b->deserializing))) {
         if (Engine::GameObject* outline = Engine::Instantiate(borderAndBGPrefab.Get(), transform())) {
             borderAndBG = outline->GetComponent<PZGameGridCellBorderBG>();
         }
@@ -232,10 +246,6 @@ void PZGameGridCell::SetupSprite() {
         tileImage->SetEnabled(true);
         tileImage->SetSprite(tileSprites[std::size_t(int(animateTileSpritesFrame))]);
         FixImageAspect();
-    } else if (tileImage && count == 0) {
-        // A tile without pictures of its own is its plain image, there while its counter lasts
-        // (the game's tiles carry no damage pictures: left on, a cleared tile would still show).
-        tileImage->gameObject()->SetActive(CurrCounter() > 0 && !isDestroyed);
     }
     UpdateText();
 }
@@ -245,7 +255,7 @@ void PZGameGridCell::UpdateText() {
         return;
     }
     const int c = CurrCounter();
-    const bool shown = showHP && (c > 1 || (c == 1 && showHPWhen1) || (c < 1 && showHPWhen0));
+    const bool shown = (showHP && c > 1) || (c == 1 && showHPWhen1) || (c < 1 && showHPWhen0);
     if (counterLabel->gameObject()) {
         counterLabel->gameObject()->SetActive(shown);
     }

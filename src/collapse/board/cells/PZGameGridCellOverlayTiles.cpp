@@ -41,6 +41,12 @@ void PZGameGridCellOverlayTile::SetBlock(PZGameBlock* b) {
     }
 }
 
+void PZGameGridCellOverlayTile::OnBlockArrived(PZGameBlock* b) {
+    if (b && block.Get() == b) {
+        SetupFX();
+    }
+}
+
 void PZGameGridCellOverlayTile::SetDestroyed(bool value) {
     PZGameGridCell::SetDestroyed(value);
     if (value) {
@@ -366,6 +372,12 @@ void PZGameGridCellCageTile::HideGridCellsForShadowPrerender(bool hide) {
     }
     if (fx) {
         fx->SetActive(!hide);
+    }
+    // Shown again as the tile stands now: a cage broken meanwhile, or no gem to show the effect
+    // around, stays hidden.
+    if (!hide) {
+        SetupSprite();
+        SetupFX();
     }
 }
 

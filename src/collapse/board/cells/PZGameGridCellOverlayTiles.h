@@ -21,6 +21,8 @@ public:
     Engine::Ref<Engine::GameObject> fx;
 
     void SetBlock(PZGameBlock* b) override;
+    // A block that fell or moved in was still under way when it was set: its effect shows now.
+    void OnBlockArrived(PZGameBlock* b) override;
     void SetDestroyed(bool value) override;
     void PostDeserialize() override;
     void OnDestroy() override;

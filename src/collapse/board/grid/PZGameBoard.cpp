@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace GXProto {
@@ -40,6 +41,17 @@ namespace GXProto {
 namespace {
 const Engine::Color kPlateColor{0.16f, 0.18f, 0.24f, 1.0f};
 const Engine::Color kTileColor{0.55f, 0.4f, 0.25f, 0.45f};
+// The picture of a made cell's tile, the same for every cell: it carries the tile's colour, so
+// a copy of it (a goal's icon) looks like the tile.
+const std::shared_ptr<Engine::Sprite>& TileSprite() {
+    static const std::shared_ptr<Engine::Sprite> sprite = [] {
+        auto made = Engine::Sprite::Create("GridCellTile", {64, 64});
+        made->color = kTileColor;
+        made->colorGiven = true;
+        return made;
+    }();
+    return sprite;
+}
 } // namespace
 
 namespace {
@@ -340,9 +352,12 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         tileRect->SetAnchorMax({1, 1});
         tileRect->SetSizeDelta({0, 0});
         Engine::Image* tileImage = tile->AddComponent<Engine::Image>();
-        tileImage->SetColor(kTileColor);
         tileImage->raycastTarget = false;
+        // Off until a counter shows it: a plain cell has no tile.
+        tileImage->SetEnabled(false);
         cell->tileImage = tileImage;
+        // One picture for every counter: the tile is there until the counter runs out.
+        cell->tileSprites = {TileSprite()};
         Engine::GameObject* label = Engine::GameObject::Create("Counter", object->transform());
         auto* labelRect = label->AddComponent<Engine::RectTransform>();
         labelRect->SetAnchorMin({0, 0});
