@@ -136,7 +136,7 @@ void GXGameBlockItem::ProcessSpawnParams(const std::string& spawnParams) {
 
 void GXGameBlockItem::SetupSprite() {
     // The item keeps its template's sprite: an item row's own sprite is not set up.
-    if (gemType == GemType::Item && gameObject()->GetComponent<Engine::Image>() && _spawnItemIndex >= 0) {
+    if (gemType == GemType::Item && MainImage() && _spawnItemIndex >= 0) {
         Engine::Debug::LogError("cannot spawn block item");
     }
     PZGameBlock::SetupSprite();

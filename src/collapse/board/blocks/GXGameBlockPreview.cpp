@@ -87,7 +87,7 @@ void GXGameBlock::PlacePowerEffectGemVfx() {
 }
 
 void GXGameBlock::UpdateSpriteMask(Engine::GameObject* vfx) {
-    const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    const Engine::Image* image = MainImage();
     if (vfx != maskedPreview_.Get()) {
         maskedPreview_ = vfx;
         previewMask_ = vfx->GetComponentInChildren<Engine::SpriteMask>(true);

@@ -175,7 +175,7 @@ void PZGameBlock::FallTo(const PZGameGridCell* cell, bool silent, float initialD
 
 void PZGameBlock::SetInitialFallDelay(float delay) {
     initialFallDelay = delay;
-    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    Engine::Image* image = MainImage();
     if (delay > 0 && !everStartedFalling) {
         if (image && image->enabled()) {
             image->SetEnabled(false);
@@ -189,7 +189,7 @@ void PZGameBlock::SetInitialFallDelay(float delay) {
 
 void PZGameBlock::EndFallDelayHiding() {
     hiddenForFallDelay_ = false;
-    if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+    if (Engine::Image* image = MainImage()) {
         image->SetEnabled(PictureShownAfterFallDelay());
     }
 }

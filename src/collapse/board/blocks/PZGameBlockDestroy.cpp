@@ -286,7 +286,22 @@ void PZGameBlock::Awake() {
 }
 
 Engine::Image* PZGameBlock::MainImage() const {
-    return blockImage ? blockImage.Get() : gameObject()->GetComponent<Engine::Image>();
+    if (blockImage) {
+        return blockImage.Get();
+    }
+    if (Engine::Image* own = gameObject()->GetComponent<Engine::Image>()) {
+        return own;
+    }
+    // A picture put below the block after it was made; the modifier's and the listed badges are
+    // never the main one.
+    for (Engine::Image* below : gameObject()->GetComponentsInChildren<Engine::Image>(true)) {
+        const bool listed = std::any_of(imagesToColorize.begin(), imagesToColorize.end(),
+                                        [below](const Engine::Ref<Engine::Image>& i) { return i.Get() == below; });
+        if (below != modifierImage.Get() && !listed) {
+            return below;
+        }
+    }
+    return nullptr;
 }
 
 void PZGameBlock::Start() {
@@ -398,7 +413,7 @@ void PZGameBlock::Update() {
     }
     // The main picture (the block's own, else the first below it) returns to its resting scale;
     // one on the block's own object is left alone: its scale is the block's (the squash, a shrink).
-    if (Engine::Image* image = GetComponentInChildren<Engine::Image>(true);
+    if (Engine::Image* image = MainImage();
         image && image->transform() != transform() && !(image->transform()->localScale() == origImageScale)) {
         image->transform()->SetLocalScale(origImageScale);
     }

@@ -214,7 +214,7 @@ void PZGameBlockObstacle::ShowByDisplaySequence(std::vector<Engine::Ref<Engine::
 void PZGameBlockObstacle::SetupSprite() {
     // The block's colouring first (turn brightness, fade, flash), then the layer's picture.
     PZGameBlock::SetupSprite();
-    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    Engine::Image* image = MainImage();
     if (image && !obstacleSprites.empty()) {
         const int count = int(obstacleSprites.size());
         int index = 0;
