@@ -826,6 +826,30 @@ TEST(ClearSequences, AColourClearWithoutItsColourLeavesTheTurnColouringAsItFound
     EXPECT_FALSE(board->IsUserActiveTurn) << "not switched to the user's colouring";
 }
 
+// Two colour pieces on one row fired by one line clear overlap: the later one starts while the
+// earlier holds the colouring off, yet the board ends in the colouring the first one found.
+TEST(ClearSequences, OverlappingColourClearsGiveBackTheTurnColouringTheFirstFound) {
+    for (const bool usersTurn : {true, false}) {
+        SCOPED_TRACE(usersTurn ? "the user's turn" : "the other side's turn");
+        GemRows rows;
+        Engine::Testing::World world;
+        // One red for the red clear, four blues for the blue one, so the blue clear ends last.
+        GXGameBoard* board = Level("hGYGY/RBGBY/GBYBG");
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        board->UpdateUserActiveTurnColor(usersTurn);
+        At(board, 2, 0)->ChangeGemType(GemType::Power_ClearRed);
+        At(board, 4, 0)->ChangeGemType(GemType::Power_ClearBlue);
+        driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+        ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 6000, 0.01f))
+            << Join(host.lines);
+        EXPECT_EQ(host.Count("board level fire ClearColor 2 0"), 1) << Join(host.lines);
+        EXPECT_EQ(host.Count("board level fire ClearColor 4 0"), 1) << Join(host.lines);
+        EXPECT_EQ(board->IsUserActiveTurn, usersTurn);
+        EXPECT_EQ(board->colorClearsHoldingTurnColor, 0);
+    }
+}
+
 } // namespace
 
 namespace {

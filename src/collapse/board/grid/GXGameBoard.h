@@ -179,6 +179,10 @@ public:
     static Engine::Routine SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet);
     // A wait that ends early once the driver is asked to be silent (0 or less: none).
     static Engine::Routine WaitForSecondsOrSkip(float seconds);
+    // Colour clears that hold the turn colouring off, and the colouring the first of them found:
+    // overlapping clears write it back once, when the last of them ends.
+    int colorClearsHoldingTurnColor = 0;
+    bool turnColorBeforeColorClears = true;
 
     // One target of a colour clear, handed from the clear to LineStretchDoneCallback.
     struct LineStretchDoneCallbackParam {

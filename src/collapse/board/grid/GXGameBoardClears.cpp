@@ -726,8 +726,13 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     // The turn colouring is switched off only while there is something to glow. At the end it
     // goes back to what it was rather than always on: switched on in the other side's turn, the
     // board would show that turn in the player's colouring and allow the player's previews.
-    const bool colouringBefore = IsUserActiveTurn;
-    if (!targets.empty()) {
+    // Overlapping clears share one hold, so a later one never writes back the "off" of an earlier.
+    const bool holdsColouring = !targets.empty();
+    if (holdsColouring) {
+        if (colorClearsHoldingTurnColor == 0) {
+            turnColorBeforeColorClears = IsUserActiveTurn;
+        }
+        ++colorClearsHoldingTurnColor;
         driver->UpdateUserActiveTurnColor(false);
     }
     const float glowStart = Engine::Time::time();
@@ -765,7 +770,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     if (effects) {
         effects->PreGlowGemsDestroyAll();
     }
-    driver->UpdateUserActiveTurnColor(colouringBefore);
+    if (holdsColouring && --colorClearsHoldingTurnColor == 0) {
+        driver->UpdateUserActiveTurnColor(turnColorBeforeColorClears);
+    }
     while (std::any_of(activeBlocks.begin(), activeBlocks.end(), [](const auto& b) { return bool(b); })) {
         co_await Engine::NextFrame{};
     }
