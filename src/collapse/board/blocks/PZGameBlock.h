@@ -108,8 +108,6 @@ public:
     bool canBePlacedInOutsideCell = false;
     // Whether the drop moves the block.
     bool canBeDropped = true;
-    // Set while the block is kept out of view until the fill shows it.
-    bool hidden = false;
 
     // Takes the gem type (and keeps a modifier only when the new type can carry it), then sets
     // the block up for it (points, picture).

@@ -965,6 +965,11 @@ bool PZGameBoard::ChooseRandomBlockPrefab(int column, int row, bool checkPreinst
 PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
                                      std::optional<GemType> blockColorOverride, bool, PZGameBlock* blockPrefabOverride,
                                      const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent) {
+    // A block parked in the cell is taken before any choice, so a queued or forced spawn is not
+    // used up on a cell that never takes it.
+    if (PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
+        return cell->SpawnPreInstantiatedBlock();
+    }
     const int owner = CurrentSide();
     std::string gemID = gemIDOverride;
     PZGameBlock* blockPrefab = blockPrefabOverride;
@@ -1014,9 +1019,6 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
         } else {
             ChooseRandomBlockPrefab(col, row, checkPreinstantiatedBlock, blockPrefab, params);
         }
-    }
-    if (PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
-        return cell->SpawnPreInstantiatedBlock();
     }
     if (!blockPrefab) {
         return nullptr;
@@ -1148,7 +1150,8 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
         if (const GemData* row = GemDataManager::Instance().GetData(gemID, true)) {
             block->ChangeGemType(row->BlockColor);
             // Only a side with a player rolls; a roll passes when it is not above the chance (a
-            // chance of 0 never does), and the multiplier grows with that player's turns.
+            // chance of 0 never does: a row that offers no multiplier must never grant one), and
+            // the multiplier grows with that player's turns.
             if (const PlayerState* player = CurrentSidePlayer()) {
                 if (row->MultipliedChancePasses(RuleStream().Range(0.0f, 100.0f))) {
                     const int m = 2 + RuleStream().Next(0, player->TurnCount / 5 + 1);
@@ -1158,11 +1161,14 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
         }
     }
     block->SetColorOverride(blockColorOverride);
-    // Points and picture from the gem type it now has.
+    // The block's own set-up runs once, here, for every block (an obstacle without a gem ID too):
+    // its points and picture come from the gem type and colour it has now, not the template's.
     block->SetupBlock();
     if (gridCell) {
         block->transform()->SetParent(gridCell->transform(), true);
         block->transform()->SetPosition(pos + block->GetPositionOffset());
+        // A new block has no cell to leave, so binding it is all a move to the cell would do; the
+        // set-up above has already repainted its tint.
         PlaceBlockInGridCell(block, gridCell, true, false);
         if (fall) {
             block->FallTo(gridCell, silent, 0);
