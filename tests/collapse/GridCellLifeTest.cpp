@@ -217,6 +217,34 @@ TEST(GridCellTiles, AMadeCellShowsItsTileWhileItsCounterLasts) {
     EXPECT_FALSE(plain->tileImage->enabled());
 }
 
+// A made cell gets its tile image after it woke: what its pictures are fitted into is still taken
+// from that image.
+TEST(GridCellTiles, AMadeCellFitsItsTilePicturesIntoTheTileItWasMadeWith) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterBlockTemplates();
+    Engine::GameObject* canvas = Engine::GameObject::Create("BoardCanvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::GameObject* object = Engine::GameObject::Create("GXGameBoard", canvas->transform());
+    object->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+    PZGameBoard* board = object->AddComponent<PZGameBoard>();
+    board->gridCellSpacing = {68, 68};
+    std::string error;
+    board->Setup(Level(3, 3, ", \"gridcell1_maxCounter\": 2, \"gridcell1_startingCounter\": 2"), &error);
+    ASSERT_EQ(error, "");
+    PZGameGridCell* tile = board->GetGridCell(1, 0);
+    ASSERT_TRUE(tile->tileImage);
+    const auto* rect = Engine::AsRectTransform(tile->tileImage->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(tile->origImageRect.width, 64.0f);
+    EXPECT_EQ(tile->origImageRect.height, 64.0f);
+    EXPECT_EQ(tile->origImageScale, tile->tileImage->transform()->localScale());
+    tile->dontFixSpriteAspect = false;
+    tile->FixImageAspect();
+    EXPECT_GT(rect->rect().width, 0.0f) << "fitted into an empty rectangle";
+    EXPECT_GT(rect->rect().height, 0.0f);
+}
+
 // The shadow picture hides the cage for a moment; shown again, a cage broken meanwhile stays gone
 // and the effect shows only around a gem.
 TEST(CageTiles, ACageShownAgainAfterTheShadowPictureIsAsTheTileStands) {

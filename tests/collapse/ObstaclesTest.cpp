@@ -14,7 +14,10 @@
 #include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
 #include "content/fx/FXComponents.h"
+#include "core/data/GemModifier.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "support/TableRows.h"
@@ -333,6 +336,36 @@ TEST(Obstacles, ACharacterGemsDescriptionHasNoPlaceholderPrefix) {
     EXPECT_NE(o->GetDescription(0, false).find("Hits back"), std::string::npos);
     EXPECT_EQ(o->GetDescription(0, false).find("TODO"), std::string::npos);
     CharacterGemDataManager::Instance().Unload();
+}
+
+// The obstacle's own text stands where a gem's row description would, and the modifier's text
+// follows it.
+TEST(Obstacles, AnObstaclesDescriptionIsItsOwnTextThenItsModifiers) {
+    Engine::Testing::World world;
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "DisplayName": "Red Gem", "BlockColor": "Red"},
+      {"GemID": "GX_Obstacle", "DisplayName": "Obstacle", "BlockColor": "Obstacle", "Description": "Row text"}
+    ])");
+    TableRows::Reload(GXProto::GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Trap", "ValidGemIDs": "GX_Obstacle", "AffectedPlayer": "Opponent",
+       "Description_AffectsSelf": "Hurts you", "Description_AffectsOpponent": "Hurts them"}
+    ])");
+    TableRows::Reload(CharacterGemDataManager::Instance(),
+                      R"([{"ObstacleID": "G", "ObstacleType": "CharacterGem_Basic", "dsc": "Hits back"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* character = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    PZGameBlockObstacle* unnamed = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    character->obstacleType = GXProto::ObstacleType::CharacterGem_Basic;
+    ASSERT_EQ(character->gemType, GemType::Obstacle);
+    EXPECT_EQ(character->GetDescription(0, false), "Hits back") << "no row text beside the obstacle's own";
+    ASSERT_TRUE(character->SetGemModifier(GemModifier::Trap, {}, {}, 0, true));
+    ASSERT_TRUE(unnamed->SetGemModifier(GemModifier::Trap, {}, {}, 0, true));
+    EXPECT_EQ(character->GetDescription(0, false), "Hits back\n\nHurts them");
+    EXPECT_EQ(character->GetDescription(1, false), "Hits back\n\nHurts you");
+    EXPECT_EQ(unnamed->GetDescription(0, false), "Hurts them") << "an obstacle without a text of its own";
+    CharacterGemDataManager::Instance().Unload();
+    GXProto::GemModifierDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
 }
 
 TEST(Obstacles, ASelfRemovalPassesTheRuleAndIsTallied) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/board/ObstacleType.h"
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
 #include "engine/util/Math.h"
 #include "core/OrvSpring.h"
@@ -81,6 +82,10 @@ public:
     int GetBlockScore(int) const { return 100; }
     // An obstacle of a named kind (its gem type Obstacle and its obstacle type not None).
     bool IsObstacle() const;
+    // None for every block but an obstacle, which names its kind.
+    virtual ObstacleType GetObstacleType() const { return ObstacleType::None; }
+    // Whether the level editor may set the block's starting counter (a few obstacle kinds).
+    virtual bool IsStartingHPEditableInLevelEditor() const { return false; }
     bool ChangeToRandomGemType() { return false; }
     bool HasOwnership() const { return false; }
     void SetGemOwner(int) {}
@@ -315,7 +320,7 @@ public:
                               DestroyType destroyType, bool silent);
     virtual void PlayDestroyAnim(DestroyType destroyType, bool silent);
     // Removes the object: at once when silent, else at the end of the frame.
-    void DoDestroyBlock(DestroyType destroyType, bool silent);
+    virtual void DoDestroyBlock(DestroyType destroyType, bool silent);
     // Whether the block is an obstacle or the level game's item, asked by kind: the obstacle base
     // (at creation) and the item template set these block types, and nothing else does.
     virtual bool IsObstacleBlock() const { return blockType == BlockType::Obstacle; }
@@ -423,6 +428,8 @@ public:
     // Paragraphs joined by a blank line: a coloured gem's damage for the side's active players,
     // the gem row's description, the modifier's paragraph for that side.
     virtual std::string GetDescription(int playerType, bool showRosterDescription) const;
+    // The description's middle paragraph: the gem row's Description, or an obstacle's own text.
+    virtual std::string OwnDescription(bool showRosterDescription) const;
     // The damage paragraph from the players' damage strings (those that read as whole numbers of
     // 1 or more are summed).
     static std::string DamageParagraph(const std::vector<std::string>& damageStrings);

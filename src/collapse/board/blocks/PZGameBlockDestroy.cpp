@@ -107,7 +107,6 @@ void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex
         startingCounter = *value;
         _SetCounter(*value, true);
     }
-    SetupBlock();
     if (blockType == BlockType::Empty) {
         if (Engine::Image* image = MainImage()) {
             // A picture on the block's own object is switched off: hiding its object would hide

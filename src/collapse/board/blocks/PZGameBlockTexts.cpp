@@ -50,7 +50,15 @@ std::string PZGameBlock::DamageParagraph(const std::vector<std::string>& damageS
     return header + " <b>" + std::to_string(sum) + "</b></size>" + "<i>\n(" + joined + ")</i>";
 }
 
-std::string PZGameBlock::GetDescription(int playerType, bool) const {
+std::string PZGameBlock::OwnDescription(bool) const {
+    if (gemType == GemType::None) {
+        return {};
+    }
+    const GemData* row = RowOf(gemType);
+    return row ? row->Description : std::string();
+}
+
+std::string PZGameBlock::GetDescription(int playerType, bool showRosterDescription) const {
     std::vector<std::string> paragraphs;
     if (GemTypeExtension::IsColoredGem(gemType)) {
         std::vector<std::string> damage;
@@ -65,10 +73,8 @@ std::string PZGameBlock::GetDescription(int playerType, bool) const {
         }
         paragraphs.push_back(DamageParagraph(damage));
     }
-    if (gemType != GemType::None) {
-        if (const GemData* row = RowOf(gemType); row && !row->Description.empty()) {
-            paragraphs.push_back(row->Description);
-        }
+    if (std::string own = OwnDescription(showRosterDescription); !own.empty()) {
+        paragraphs.push_back(own);
     }
     if (std::string mod = GetModifierDescription(playerType); !mod.empty()) {
         paragraphs.push_back(mod);

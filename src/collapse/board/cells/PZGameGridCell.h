@@ -246,6 +246,9 @@ public:
     // The creation's outline step: the edge pieces' pictures are collected, and the outline piece
     // is made from its template (a cell rebuilt once the level is read takes over its old one).
     void SetupOutlinePieces();
+    // The creation's capture of the tile image's scale and rectangle and the cell's rotation
+    // (a cell the board makes gets its tile image after it woke, so it is taken again then).
+    void CaptureTileImage();
     void Start() override;
     void OnDestroy() override;
     // The animated tile's frames.

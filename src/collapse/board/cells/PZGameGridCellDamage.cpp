@@ -139,14 +139,19 @@ void PZGameGridCell::ProcessAdjacentMatches(GemMatch* match, int matchIndex, boo
 
 void PZGameGridCell::Awake() {
     SetCurrCounter(startingCounter);
-    if (tileImage) {
-        origImageScale = tileImage->transform()->localScale();
-        origImageEulerAngles = transform()->localEulerAngles();
-        if (const Engine::RectTransform* rect = Engine::AsRectTransform(tileImage->transform())) {
-            origImageRect = rect->rect();
-        }
-    }
+    CaptureTileImage();
     SetupOutlinePieces();
+}
+
+void PZGameGridCell::CaptureTileImage() {
+    if (!tileImage) {
+        return;
+    }
+    origImageScale = tileImage->transform()->localScale();
+    origImageEulerAngles = transform()->localEulerAngles();
+    if (const Engine::RectTransform* rect = Engine::AsRectTransform(tileImage->transform())) {
+        origImageRect = rect->rect();
+    }
 }
 
 void PZGameGridCell::SetupOutlinePieces() {

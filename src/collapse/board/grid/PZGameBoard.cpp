@@ -356,6 +356,7 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         // Off until a counter shows it: a plain cell has no tile.
         tileImage->SetEnabled(false);
         cell->tileImage = tileImage;
+        cell->CaptureTileImage();
         // One picture for every counter: the tile is there until the counter runs out.
         cell->tileSprites = {TileSprite()};
         Engine::GameObject* label = Engine::GameObject::Create("Counter", object->transform());

@@ -55,14 +55,6 @@ std::string PZGameBlockObstacle::GetDisplayName() const {
                                             : PZGameBlock::GetDisplayName();
 }
 
-std::string PZGameBlockObstacle::GetDescription(int playerType, bool showRosterDescription) const {
-    std::string out = PZGameBlock::GetDescription(playerType, showRosterDescription);
-    if (std::string own = GetParsedDescription(showRosterDescription); !own.empty()) {
-        out += (out.empty() ? "" : "\n\n") + own;
-    }
-    return out;
-}
-
 bool PZGameBlockObstacle::CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const {
     if (!PZGameBlock::CanBeDestroyed(destroyType, matchGemType)) {
         return false;

@@ -57,7 +57,7 @@ public:
     int obstacleSpriteIndex = -1;
 
     void Awake() override;
-    ObstacleType GetObstacleType() const { return obstacleType; }
+    ObstacleType GetObstacleType() const override { return obstacleType; }
     const ObstacleData* GetObstacleData() const;
     // The row's parsed description for a character gem row, else empty.
     std::string GetParsedDescription(bool showRosterDescription) const;
@@ -85,9 +85,10 @@ public:
     bool ShouldBlockInputWhileFalling() const override;
     Engine::GameObject* GetObjectivePrefab() const override;
     std::string GetDisplayName() const override;
-    std::string GetDescription(int playerType, bool showRosterDescription) const override;
+    std::string OwnDescription(bool showRosterDescription) const override {
+        return GetParsedDescription(showRosterDescription);
+    }
     // A question for a level editor: whether the starting layers may be edited per cell.
-    virtual bool IsStartingHPEditableInLevelEditor() const { return false; }
     virtual int GetGemDamageReductionPercentage(GemType, bool) const { return 0; }
 
     // The stage of a per-layer list of `length` items for the current counter (0 below one layer).

@@ -4,7 +4,6 @@
 
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
-#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Wildcard.h"
 #include <string>
@@ -50,8 +49,7 @@ std::string TileName(const PZGameGridCell* gc) { return gc && gc->gridCellPrefab
 } // namespace
 
 PZGameBoard::ObstacleType PZGameBoard::ObstacleTypeOf(const PZGameBlock* block) {
-    const auto* obstacle = dynamic_cast<const PZGameBlockObstacle*>(block);
-    return obstacle ? obstacle->GetObstacleType() : ObstacleType::None;
+    return block ? block->GetObstacleType() : ObstacleType::None;
 }
 
 bool PZGameBlock::IsObstacle() const {
