@@ -9,7 +9,6 @@
 
 #include "battle/board/ObstacleType.h"
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
-#include "engine/util/Math.h"
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
