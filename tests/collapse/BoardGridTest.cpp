@@ -305,7 +305,7 @@ TEST(GridCells, TheCounterLabelShowsAboveOneAndAtOneOrZeroOnlyWhenAsked) {
 }
 
 // Level 2 as the sample gives it: each cell takes its column's next entry in flat order; B2 holds
-// the parked purple without spending column B's entry, which goes to the cell after it; D4 holds none.
+// the parked purple while column B's second entry is spent; D4 holds none.
 TEST(BlockPlacement, TheSampleLevelFillsItsCellsInFlatOrder) {
     Engine::Testing::World world;
     Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
@@ -314,14 +314,14 @@ TEST(BlockPlacement, TheSampleLevelFillsItsCellsInFlatOrder) {
     board->Setup(Engine::TextAssets::Load("Levels/Level2"));
     Engine::TextAssets::SetFolder("");
     EXPECT_EQ(board->gridWidth, 4);
-    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GRYR/YBR#");
+    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
     EXPECT_EQ(board->blocks.size(), 15u);
     const GXProto::PZGameGridCell* b2 = board->GetGridCell(1, 1);
     ASSERT_TRUE(b2->block);
     EXPECT_EQ(b2->block->gridCell.Get(), b2);
     EXPECT_FALSE(b2->HasPreInstantiatedBlock());
     EXPECT_EQ(b2->block->gameObject()->name, "Block_Purple");
-    EXPECT_EQ(board->spawners[1]->currIndex, 2);
+    EXPECT_EQ(board->spawners[1]->currIndex, 3);
 }
 
 TEST(BlockPlacement, ABlockIsBoundToEveryCellItCoversAndASpawnNeverTakesAnOccupiedCell) {
@@ -514,7 +514,7 @@ TEST(LevelFile, ASavedBoardReadsBackTheSameAndAFailedSaveChangesNothing) {
     Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
     EXPECT_TRUE(board->LoadFromResource("Assets/Resources/Levels/Level2.json"));
     Engine::TextAssets::SetFolder("");
-    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GRYR/YBR#");
+    EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");
     EXPECT_FALSE(board->LoadFromResource("Levels/NoSuchLevel"));
 }
 

@@ -12,13 +12,11 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/driver/PZGame.h"
-#include "collapse/board/tables/GemDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "support/TableRows.h"
 
 namespace {
 
@@ -49,39 +47,6 @@ bool FxAtRest(const GXProto::PZGameGridCellOverlayTile* tile) {
     }
     const Engine::Vector3 fx = tile->fx->transform()->position(), at = tile->transform()->position();
     return std::abs(fx.x - at.x) < 1e-3f && std::abs(fx.y - at.y) < 1e-3f;
-}
-
-// A fill that reaches a cell with a parked gem releases it without using up a queued colour:
-// the queued colour goes to the next cell the fill spawns.
-TEST(OverlayTileEffects, AParkedGemLeavesAQueuedColourForTheNextSpawn) {
-    Engine::Testing::World world;
-    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
-    CollapseTest::RegisterObstacleTemplates();
-    PZGameBoard* board = CollapseTest::MakeBoard(68);
-    std::string error;
-    board->Setup(Level(3, 3,
-                       ", \"gridcell6_prefab\": \"Prefabs_GX/Battle/GridCells/GridCell_Bubble\","
-                       " \"gridcell6_objectprefab\": \"Prefabs_GX/Battle/Blocks/Block_Red\""),
-                 &error);
-    ASSERT_EQ(error, "");
-    PZGameGridCell* bubble = board->GetGridCell(0, 2);
-    ASSERT_TRUE(bubble->HasPreInstantiatedBlock());
-    TableRows::Reload(GXProto::GemDataManager::Instance(),
-                      R"([{"GemID": "GX_White", "BlockColor": "White"}])");
-    board->QueueSpawnedGemType(GemType::White);
-    board->FillBoard(false, false, nullptr, false, true, false);
-    ASSERT_TRUE(bubble->block);
-    EXPECT_EQ(bubble->block->gemType, GemType::Red) << "the parked gem";
-    EXPECT_TRUE(board->gemSpawnQueue.empty());
-    int whites = 0;
-    for (int r = 0; r < board->gridHeight; ++r) {
-        for (int c = 0; c < board->gridWidth; ++c) {
-            const PZGameGridCell* cell = board->GetGridCell(c, r);
-            whites += cell && cell->block && cell->block->gemType == GemType::White ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(whites, 1) << "the queued colour was spawned";
-    GXProto::GemDataManager::Instance().Unload();
 }
 
 // The bubble's effect is around the gem while it sits in the bubble: a gem the level parks there

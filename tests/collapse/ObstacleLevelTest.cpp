@@ -45,7 +45,7 @@ TEST(MovingObstacles, ALevelsMovingObstacleStepsAtTheTurnsEndAndTheNextTurnOpens
     const auto atRest = [] { return CollapseBoardBusy().empty(); };
     ASSERT_TRUE(world.StepUntil(atRest, 2000));
     PZGameBoard* board = PZGameBoard::Instance();
-    EXPECT_EQ(board->Picture(), "BYBPB/GPYYG/BBYGP/RRoBY/YBRRG") << PZGame::Instance()->levelError;
+    EXPECT_EQ(board->Picture(), "BYGPB/GPBYG/BBYGP/RRoBY/YBRRG") << PZGame::Instance()->levelError;
     auto* mover = dynamic_cast<PZGameBlockMovingObstacle*>(board->GetGridCell(2, 3)->block.Get());
     ASSERT_NE(mover, nullptr);
     PZGame::Instance()->OnGridCellClick(board->GetGridCell(0, 3), 0);

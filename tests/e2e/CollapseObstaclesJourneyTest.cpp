@@ -25,16 +25,16 @@ TEST(CollapseObstaclesJourney, ACageBreaksAndACrateLosesALayerPerMatchBesideIt) 
     ASSERT_EQ(level.status, 0) << level.out;
     E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(level.out));
     const auto lines = Testing::SplitLines(level.out);
-    const char* expected[] = {"board level filled BYBPB/GPYYG/BBYGP/RRoBY/YBRRG",
-                              "board level play turn=0 moves=25",
+    const char* expected[] = {"board level filled BYGPB/GPBYG/BBYGP/RRoBY/YBRRG",
+                              "board level play turn=0 moves=13",
                               "board level tile GridCell_Cage destroyed 0 2",
                               "board level obstacle hit 2 3 counter=1",
                               "board level move 1 cleared=2 score=45 moves_left=3",
-                              "board level grid turn=1 PRBPB/BYYYG/GPYGP/BBoBY/YBRRG",
-                              "board level play turn=1 moves=32",
+                              "board level grid turn=1 PRGPB/BYBYG/GPYGP/BBoBY/YBRRG",
+                              "board level play turn=1 moves=16",
                               "board level obstacle cleared 2 3 None",
                               "board level move 2 cleared=3 score=1065 moves_left=2",
-                              "board level grid turn=2 PRPGB/BYGPG/GPBYP/BBYGY/YBYBG",
+                              "board level grid turn=2 PRBGB/BYPPG/GPGYP/BBBGY/YBYBG",
                               "board level end win score=1065 stars=2"};
     std::size_t from = 0;
     for (const char* line : expected) {

@@ -33,7 +33,7 @@ TEST(CollapseSetupJourney, ALevelIsReadBuiltAndPlacedFromTheModeStep) {
     EXPECT_LT(mode, start);
     EXPECT_EQ(lines[start], "board level start level=2 seed=7 cols=4 rows=4");
     ASSERT_LT(start + 1, lines.size());
-    EXPECT_EQ(lines[start + 1], "board level grid setup RYBG/BPGY/GRYR/YBR#");
+    EXPECT_EQ(lines[start + 1], "board level grid setup RYBG/BPGY/GBYR/YGR#");
     // The field's outline: the 4 x 4 field without its bottom-right cell, drawn from the cells.
     ASSERT_LT(start + 2, lines.size());
     EXPECT_EQ(lines[start + 2], "board level outline 6eea/7ffb/7ff9/5d9#");
@@ -47,7 +47,7 @@ TEST(CollapseSetupJourney, ALevelIsReadBuiltAndPlacedFromTheModeStep) {
     const E2e::RunResult again =
         run.Play(server.Url(), E2e::JourneyRun::Script("collapse-setup.txt"), "--developer");
     ASSERT_EQ(again.status, 0) << again.out;
-    EXPECT_LT(IndexOf(Testing::SplitLines(again.out), "board level grid setup RYBG/BPGY/GRYR/YBR#"),
+    EXPECT_LT(IndexOf(Testing::SplitLines(again.out), "board level grid setup RYBG/BPGY/GBYR/YGR#"),
               Testing::SplitLines(again.out).size());
 }
 
@@ -151,12 +151,12 @@ TEST(CollapseFillJourney, TheFirstFillSettlesAndTheFirstTurnOpensWithItsMoves) {
     const std::size_t turn = IndexOf(out, "board level play ");
     ASSERT_LT(turn, out.size()) << shuffled.out;
     const std::size_t banner = IndexOf(out, "board help shown Shuffle!|No moves left: the board is shuffled.");
-    EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GRYR/YBR#"), banner);
+    EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GBYR/YGR#"), banner);
     EXPECT_LT(banner, done) << "the banner is up before the board shuffles";
     EXPECT_LT(shuffle, done) << "the host hears of the shuffle while the banner shows, before the board moves";
     EXPECT_LT(done, turn);
-    EXPECT_EQ(out[done], "board level shuffled GRBG/GBRR/YBYR/YYP#") << shuffled.out;
-    EXPECT_EQ(out[turn], "board level play turn=0 moves=31");
+    EXPECT_EQ(out[done], "board level shuffled GRBG/GGRR/YBYB/YYP#") << shuffled.out;
+    EXPECT_EQ(out[turn], "board level play turn=0 moves=24");
     EXPECT_EQ(CountOf(out, "board level play "), 1u);
 }
 

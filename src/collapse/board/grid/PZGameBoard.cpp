@@ -966,11 +966,6 @@ bool PZGameBoard::ChooseRandomBlockPrefab(int column, int row, bool checkPreinst
 PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
                                      std::optional<GemType> blockColorOverride, bool, PZGameBlock* blockPrefabOverride,
                                      const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent) {
-    // A block parked in the cell is taken before any choice, so a queued or forced spawn is not
-    // used up on a cell that never takes it.
-    if (PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
-        return cell->SpawnPreInstantiatedBlock();
-    }
     const int owner = CurrentSide();
     std::string gemID = gemIDOverride;
     PZGameBlock* blockPrefab = blockPrefabOverride;
@@ -1020,6 +1015,11 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
         } else {
             ChooseRandomBlockPrefab(col, row, checkPreinstantiatedBlock, blockPrefab, params);
         }
+    }
+    // The choice above is made, and uses up queue entries and sequential positions, even for a
+    // cell that then takes the block parked in it: the spawn rules count them so.
+    if (PZGameGridCell* cell = GetGridCell(col, row); cell && cell->HasPreInstantiatedBlock()) {
+        return cell->SpawnPreInstantiatedBlock();
     }
     if (!blockPrefab) {
         return nullptr;
