@@ -8,6 +8,7 @@
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
+#include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
 
 namespace {
@@ -126,6 +127,36 @@ TEST(Shuffles, ASwapBoardIsPermutedAgainUntilItOffersAMove) {
         EXPECT_EQ(driver->GetPuzzleState(), moves ? PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle
                                                   : PZGame::PuzzleState::GameOver);
         EXPECT_TRUE(moves) << "seed " << seed << " " << board->Picture();
+    }
+}
+
+// The shuffled pieces glide home and are counted as moving until they arrive, so a wait on the
+// board's moving blocks holds the callback back; a low-end device puts them down at once.
+TEST(Shuffles, AShuffleThatWaitsForMovingBlocksEndsWhenThePiecesArrive) {
+    for (bool lowEnd : {false, true}) {
+        SCOPED_TRACE(lowEnd ? "low end" : "full");
+        OrvCore::OrvLODManager::forceLowEndDevice = lowEnd;
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(5);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        std::vector<GXProto::PZGameBlock*> list;
+        for (const auto& ref : board->blocks) {
+            list.push_back(ref.Get());
+        }
+        int done = 0;
+        board->Shuffle(
+            list, [&] { ++done; }, false, true, false, true, true);
+        EXPECT_EQ(board->IsDoneMovingBlocks(), lowEnd);
+        if (!lowEnd) {
+            world.Step(2);
+            EXPECT_EQ(done, 0) << "the pieces are still on their way";
+            EXPECT_FALSE(board->IsDoneMovingBlocks());
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+        EXPECT_TRUE(board->IsDoneMovingBlocks());
+        EXPECT_EQ(done, 1);
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
     }
 }
 

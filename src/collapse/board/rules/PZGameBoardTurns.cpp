@@ -247,8 +247,9 @@ Engine::Routine CountdownRoutine(std::vector<Engine::Ref<PZGameBlock>> pending, 
         Engine::Ref<PZGameBlock> b = pending[std::size_t(i)];
         if (!b || b->isDestroyed || b->ProcessEndOfTurnEffect()) {
             pending.erase(pending.begin() + i);
-        } else {
-            // Waiting on something that moves: give it a frame.
+        }
+        // Picks run on until the frame's budget is spent; one answering false stays for a later pick.
+        if (PZGameBoard::ShouldYield(true)) {
             co_await Engine::NextFrame{};
         }
     }
@@ -288,6 +289,7 @@ bool PZGameBoard::ProcessNextCountdownGem(const std::function<void()>& callback)
     return true;
 }
 
+// Offered to the powers; no turn step of the collapse level or the match counts submissions down.
 void PZGameBoard::ProcessCountdownSubmissionGems() {
     for (const auto& cell : gridCells) {
         PZGameBlock* b = cell ? cell->block.Get() : nullptr;
