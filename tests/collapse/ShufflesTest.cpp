@@ -198,4 +198,49 @@ TEST(Shuffles, RowsAndColumnsShuffleWithinThemselves) {
     EXPECT_EQ(Sorted(row(2)), Sorted("BYRG"));
 }
 
+// The power shuffle moves the asked number of power pieces, each to a cell that held no power
+// piece, and leaves the rest of the board's pieces in the cells they were swapped into.
+TEST(Shuffles, ThePowerShuffleMovesTheAskedPowerPiecesToOtherCells) {
+    for (int seed : {1, 2, 9}) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RRYB/GGPK/BYRG");
+        board->SetRuleSeed(seed);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        std::vector<GXProto::PZGameBlock*> powers;
+        std::vector<GXProto::PZGameGridCell*> powerCells;
+        for (auto [c, r] : {std::pair{3, 0}, std::pair{3, 1}, std::pair{0, 2}}) {
+            GXProto::PZGameBlock* b = board->GetGridCell(c, r)->block.Get();
+            b->gemType = GXProto::GemType::Power_ClearVertical;
+            powers.push_back(b);
+            powerCells.push_back(board->GetGridCell(c, r));
+        }
+        int done = 0;
+        bool shufflingDuring = false;
+        board->Shuffle([&] { ++done; }, -1, -1, -1, -1, false, false, false, true,
+                       int(PZGame::ShuffleType::Power), 2);
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                shufflingDuring = shufflingDuring || board->IsShuffling();
+                return done > 0;
+            },
+            600));
+        EXPECT_EQ(done, 1) << "seed " << seed;
+        EXPECT_FALSE(board->IsShuffling());
+        int moved = 0;
+        for (std::size_t i = 0; i < powers.size(); ++i) {
+            GXProto::PZGameGridCell* now = powers[i]->gridCell.Get();
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->block.Get(), powers[i]);
+            if (now != powerCells[i]) {
+                ++moved;
+                EXPECT_EQ(std::find(powerCells.begin(), powerCells.end(), now), powerCells.end())
+                    << "seed " << seed << ": a power piece went to another power piece's cell";
+            }
+        }
+        EXPECT_EQ(moved, 2) << "seed " << seed;
+        world.Step(1);
+        EXPECT_EQ(done, 1);
+    }
+}
+
 } // namespace
