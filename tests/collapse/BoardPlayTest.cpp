@@ -275,7 +275,6 @@ TEST(BoardPowerOperations, TheCountdownSpendsTheFramesBudgetOnItsPicks) {
     };
     const Case cases[] = {
         {"a budget that lasts", 1000, 0, 6},
-        {"a refusal does not wait a frame", 1000, 2, 6},
         {"a yield every second pick", 2, 0, 2},
     };
     for (const Case& c : cases) {

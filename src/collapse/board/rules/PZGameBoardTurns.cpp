@@ -247,9 +247,12 @@ Engine::Routine CountdownRoutine(std::vector<Engine::Ref<PZGameBlock>> pending, 
         Engine::Ref<PZGameBlock> b = pending[std::size_t(i)];
         if (!b || b->isDestroyed || b->ProcessEndOfTurnEffect()) {
             pending.erase(pending.begin() + i);
-        }
-        // Picks run on until the frame's budget is spent; one answering false stays for a later pick.
-        if (PZGameBoard::ShouldYield(true)) {
+            if (PZGameBoard::ShouldYield(true)) {
+                co_await Engine::NextFrame{};
+            }
+        } else {
+            // Waiting on something that moves, whose step needs a frame: without one a block that
+            // answers false would hold the frame forever where the clock does not run.
             co_await Engine::NextFrame{};
         }
     }
