@@ -4,6 +4,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 #include "CollapseTables.h"
 #include "PlayKit.h"
@@ -123,6 +124,46 @@ TEST_F(BlockModifiers, EachModifierSetsItsParametersAndCounter) {
             EXPECT_EQ(countdown->text(), std::to_string(c.counter)) << c.what;
         }
         EXPECT_GE(b.spriteSetups, 1) << c.what;
+    }
+}
+
+// The board's submission countdown takes one from every running submission counter above 1 and
+// shows it; a finished one, one never started and one whose flag is not a flag stay.
+TEST_F(BlockModifiers, TheBoardCountsRunningSubmissionsDown) {
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRRR");
+    struct Case {
+        const char* what;
+        std::any param1;
+        bool breakFlag;
+        int counterAfter;
+        std::string labelAfter; // empty: hidden
+    };
+    const Case cases[] = {
+        {"submission 3", 3, false, 2, "2"},
+        {"submission 1", 1, false, 1, "1"},
+        {"submission 0", 0, false, 1, ""},
+        {"param2 not a flag", 3, true, 3, "3"},
+    };
+    std::vector<Engine::Text*> labels;
+    for (int c = 0; c < 4; ++c) {
+        GXProto::PZGameBlock* b = board->GetGridCell(c, 0)->block.Get();
+        labels.push_back(Engine::GameObject::Create("Countdown")->AddComponent<Engine::Text>());
+        b->countdownLabel = labels.back();
+        ASSERT_TRUE(b->SetGemModifier(GemModifier::Submission, cases[c].param1, {}, 0, true))
+            << cases[c].what;
+        if (cases[c].breakFlag) {
+            b->gemModifierParam2 = 1;
+        }
+    }
+    board->ProcessCountdownSubmissionGems();
+    for (int c = 0; c < 4; ++c) {
+        const Case& k = cases[c];
+        GXProto::PZGameBlock* b = board->GetGridCell(c, 0)->block.Get();
+        EXPECT_EQ(b->Counter(), k.counterAfter) << k.what;
+        EXPECT_EQ(labels[std::size_t(c)]->gameObject()->activeSelf(), !k.labelAfter.empty()) << k.what;
+        if (!k.labelAfter.empty()) {
+            EXPECT_EQ(labels[std::size_t(c)]->text(), k.labelAfter) << k.what;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemModifierDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvCoroutineManager.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -249,6 +250,59 @@ TEST(MatchDestruction, TheCountsInFlightGoWithTheirRoutinesAndNeverGoBelowZero) 
     EXPECT_TRUE(driver->IsDoneDestroyingBlocks(-1, 1));
     EXPECT_FALSE(driver->IsDoneDestroyingBlocks(-1, 0));
     EXPECT_FALSE(driver->IsDoneDestroyingBlocks(0, 1));
+}
+
+// A block that acts at a turn's end, answering false (not ready) a set number of times first.
+class Ticker : public GXProto::PZGameBlock {
+public:
+    bool HasEndOfTurnEffect() const override { return true; }
+    bool ProcessEndOfTurnEffect() override {
+        ++calls;
+        return calls > refusals;
+    }
+    int calls = 0;
+    int refusals = 0;
+};
+
+// The countdown runs its picks on until the frame's budget is spent, whatever each block answers,
+// and goes on in the next frame; the callback comes once after the drop.
+TEST(BoardPowerOperations, TheCountdownSpendsTheFramesBudgetOnItsPicks) {
+    struct Case {
+        const char* what;
+        int yieldEvery;
+        int refusals;
+        int settledAtOnce; // blocks done before any frame runs
+    };
+    const Case cases[] = {
+        {"a budget that lasts", 1000, 0, 6},
+        {"a yield every second pick", 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(c.yieldEvery);
+        PZGameBoard* board = CollapseTest::BoardFromPicture("..././...");
+        Recorder host;
+        CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        std::vector<Ticker*> tickers;
+        for (int i = 0; i < 6; ++i) {
+            tickers.push_back(CollapseTest::PlaceObstacle<Ticker>(board, i % 3, i / 3, 1));
+            ASSERT_NE(tickers.back(), nullptr) << c.what;
+            tickers.back()->refusals = i == 0 ? c.refusals : 0;
+        }
+        int callbacks = 0;
+        ASSERT_TRUE(board->ProcessNextCountdownGem([&] { ++callbacks; })) << c.what;
+        const auto settled = [&] {
+            return int(std::count_if(tickers.begin(), tickers.end(),
+                                     [](const Ticker* t) { return t->calls > t->refusals; }));
+        };
+        EXPECT_EQ(settled(), c.settledAtOnce) << c.what;
+        EXPECT_EQ(tickers[0]->calls, c.settledAtOnce == 6 ? c.refusals + 1 : tickers[0]->calls) << c.what;
+        EXPECT_TRUE(world.StepUntil([&] { return callbacks > 0; }, 600)) << c.what;
+        EXPECT_EQ(settled(), 6) << c.what;
+        world.Step(5);
+        EXPECT_EQ(callbacks, 1) << c.what;
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+    }
 }
 
 TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {

@@ -312,6 +312,61 @@ TEST(LevelGoals, ASequencePieceSpawnsInTheColumnsItsSetNames) {
     }
 }
 
+GXGameGoal::GoalInfo Sequence(std::vector<const char*> colours) {
+    GXGameGoal::GoalInfo g = Goal(GXGameGoal::GoalType::AssemblePieces);
+    g.assembledPieces.emplace();
+    for (const char* colour : colours) {
+        GXGameGoal::AssembledPieceInfo piece;
+        piece.blockPrefab = std::string("Prefabs_GX/Battle/Blocks/Block_") + colour;
+        g.assembledPieces->push_back(piece);
+    }
+    return g;
+}
+
+// A sequence waits for its pieces in order; only the first unfinished sequence listens, and a
+// quiet destruction still counts for it though it scores nothing.
+TEST(LevelGoals, ASequenceTakesItsPiecesInOrderOneGoalAtATime) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    board->goals = {Sequence({"Red", "Blue"}), Sequence({"Red"})};
+    board->useGoals = true;
+    board->Reset();
+    const auto destroy = [&](GemType type, bool silent) {
+        board->OnBlockDestroyed(LooseBlock(type), PZGameBlock::DestroyType::ColorMatch, silent);
+        return std::vector<int>{board->goals[0].GetCurrentAssembledPieceIndex(),
+                                board->goals[1].GetCurrentAssembledPieceIndex()};
+    };
+    EXPECT_EQ(destroy(GemType::Blue, false), (std::vector<int>{0, 0})) << "not the piece it waits for";
+    EXPECT_EQ(destroy(GemType::Red, false), (std::vector<int>{1, 0})) << "the later sequence waits its turn";
+    EXPECT_FALSE(board->goals[0].IsGoalCompleted());
+    EXPECT_EQ(destroy(GemType::Red, false), (std::vector<int>{1, 0}));
+    const int scoreBefore = board->score;
+    EXPECT_EQ(destroy(GemType::Blue, true), (std::vector<int>{2, 0}));
+    EXPECT_EQ(board->score, scoreBefore) << "a quiet piece scores nothing";
+    EXPECT_TRUE(board->goals[0].IsGoalCompleted());
+    EXPECT_EQ(board->GetCurrentActiveAssemblePiecesGoal(), &board->goals[1]);
+    EXPECT_EQ(destroy(GemType::Red, false), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(board->AreAllGoalsCompleted());
+    board->Reset();
+    EXPECT_EQ(board->goals[0].GetCurrentAssembledPieceIndex(), 0);
+    EXPECT_FALSE(board->goals[0].IsGoalCompleted());
+}
+
+// A copy of a goal shares its progress but is measured against its own pieces, whatever became
+// of the goal it was copied from.
+TEST(LevelGoals, ACopiedSequenceIsMeasuredAgainstItsOwnPieces) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    GXGameGoal::GoalInfo original = Sequence({"Red", "Blue"});
+    original.Reset();
+    board->goals = {original};
+    original.assembledPieces->clear();
+    EXPECT_FALSE(board->goals[0].IsGoalCompleted());
+    board->OnBlockDestroyed(LooseBlock(GemType::Red), PZGameBlock::DestroyType::ColorMatch, false);
+    EXPECT_EQ(board->goals[0].GetCurrentAssembledPieceIndex(), 1);
+    EXPECT_FALSE(board->goals[0].IsGoalCompleted());
+}
+
 TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
     Engine::Testing::World world;
     GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");

@@ -12,6 +12,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "content/OrvLODManager.h"
+#include "core/OrvCoroutineManager.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "support/TableRows.h"
@@ -128,6 +129,32 @@ TEST(Reshuffle, QueuedRespawnsWaitForTheRefillAfterIt) {
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(At(board, 0, r), nullptr) << "row " << r << ": the reshuffle's refill spawned no respawn";
     }
+}
+
+// A second reshuffle before the first one's refill ends loses neither the first's put-aside
+// respawns nor its callback.
+TEST(Reshuffle, ASecondReshuffleDuringTheRefillKeepsTheFirstsRespawnsAndCallback) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/GBR/YRG");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    board->GetSpawner(0)->spawningEnabled = false;
+    board->QueueBlockRespawn(At(board, 0, 0), 0, GemType::Purple, 0, -1);
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
+    // Every sliced step yields, so the refill spans frames.
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(1);
+    int first = 0, second = 0;
+    board->Reshuffle(false, [&] { ++first; });
+    ASSERT_EQ(first, 0) << "the refill is still running";
+    board->Reshuffle(false, [&] { ++second; });
+    ASSERT_TRUE(world.StepUntil([&] { return first > 0 && second > 0; }, 2000));
+    world.Step(120);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u) << "the first reshuffle's respawn is queued again";
+    EXPECT_TRUE(board->saveBlockRespawnQueue.empty());
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
 }
 
 TEST(Reshuffle, TheDriversReshuffleEndsWaitingForTheDrop) {

@@ -8,6 +8,7 @@
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
+#include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
 
 namespace {
@@ -129,6 +130,36 @@ TEST(Shuffles, ASwapBoardIsPermutedAgainUntilItOffersAMove) {
     }
 }
 
+// The shuffled pieces glide home and are counted as moving until they arrive, so a wait on the
+// board's moving blocks holds the callback back; a low-end device puts them down at once.
+TEST(Shuffles, AShuffleThatWaitsForMovingBlocksEndsWhenThePiecesArrive) {
+    for (bool lowEnd : {false, true}) {
+        SCOPED_TRACE(lowEnd ? "low end" : "full");
+        OrvCore::OrvLODManager::forceLowEndDevice = lowEnd;
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(5);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        std::vector<GXProto::PZGameBlock*> list;
+        for (const auto& ref : board->blocks) {
+            list.push_back(ref.Get());
+        }
+        int done = 0;
+        board->Shuffle(
+            list, [&] { ++done; }, false, true, false, true, true);
+        EXPECT_EQ(board->IsDoneMovingBlocks(), lowEnd);
+        if (!lowEnd) {
+            world.Step(2);
+            EXPECT_EQ(done, 0) << "the pieces are still on their way";
+            EXPECT_FALSE(board->IsDoneMovingBlocks());
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+        EXPECT_TRUE(board->IsDoneMovingBlocks());
+        EXPECT_EQ(done, 1);
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+    }
+}
+
 TEST(Shuffles, WholeLinesAreExchanged) {
     Engine::Testing::World world;
     PZGameBoard* board = CollapseTest::BoardFromPicture("RYBGPK/RYBGPK/KPGBYR");
@@ -165,6 +196,51 @@ TEST(Shuffles, RowsAndColumnsShuffleWithinThemselves) {
     EXPECT_EQ(Sorted(row(0)), Sorted("RRYB"));
     EXPECT_EQ(Sorted(row(1)), Sorted("GGPK"));
     EXPECT_EQ(Sorted(row(2)), Sorted("BYRG"));
+}
+
+// The power shuffle moves the asked number of power pieces, each to a cell that held no power
+// piece, and leaves the rest of the board's pieces in the cells they were swapped into.
+TEST(Shuffles, ThePowerShuffleMovesTheAskedPowerPiecesToOtherCells) {
+    for (int seed : {1, 2, 9}) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RRYB/GGPK/BYRG");
+        board->SetRuleSeed(seed);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        std::vector<GXProto::PZGameBlock*> powers;
+        std::vector<GXProto::PZGameGridCell*> powerCells;
+        for (auto [c, r] : {std::pair{3, 0}, std::pair{3, 1}, std::pair{0, 2}}) {
+            GXProto::PZGameBlock* b = board->GetGridCell(c, r)->block.Get();
+            b->gemType = GXProto::GemType::Power_ClearVertical;
+            powers.push_back(b);
+            powerCells.push_back(board->GetGridCell(c, r));
+        }
+        int done = 0;
+        bool shufflingDuring = false;
+        board->Shuffle([&] { ++done; }, -1, -1, -1, -1, false, false, false, true,
+                       int(PZGame::ShuffleType::Power), 2);
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                shufflingDuring = shufflingDuring || board->IsShuffling();
+                return done > 0;
+            },
+            600));
+        EXPECT_EQ(done, 1) << "seed " << seed;
+        EXPECT_FALSE(board->IsShuffling());
+        int moved = 0;
+        for (std::size_t i = 0; i < powers.size(); ++i) {
+            GXProto::PZGameGridCell* now = powers[i]->gridCell.Get();
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->block.Get(), powers[i]);
+            if (now != powerCells[i]) {
+                ++moved;
+                EXPECT_EQ(std::find(powerCells.begin(), powerCells.end(), now), powerCells.end())
+                    << "seed " << seed << ": a power piece went to another power piece's cell";
+            }
+        }
+        EXPECT_EQ(moved, 2) << "seed " << seed;
+        world.Step(1);
+        EXPECT_EQ(done, 1);
+    }
 }
 
 } // namespace

@@ -73,19 +73,19 @@ bool Goal::AssembledPieceInfo::ContainsColumn(int column) {
     return columnSet.count(column) > 0;
 }
 
-bool Goal::GoalStateAssemblePieces::IsGoalCompleted() const {
-    if (!goal || !goal->assembledPieces || goal->assembledPieces->empty()) {
+bool Goal::GoalStateAssemblePieces::IsGoalCompleted(const GoalInfo& goal) const {
+    if (!goal.assembledPieces || goal.assembledPieces->empty()) {
         return true;
     }
-    return currentPieceIndex >= int(goal->assembledPieces->size());
+    return currentPieceIndex >= int(goal.assembledPieces->size());
 }
 
-bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const PZGameBlock* block) {
+bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block) {
     const GXGameBoard* board = GXGameBoard::Instance();
-    if (!board || !goal || board->GetCurrentActiveAssemblePiecesGoal() != goal || !block) {
+    if (!board || board->GetCurrentActiveAssemblePiecesGoal() != &goal || !block) {
         return false;
     }
-    const auto& pieces = goal->assembledPieces;
+    const auto& pieces = goal.assembledPieces;
     if (!pieces || currentPieceIndex < 0 || currentPieceIndex >= int(pieces->size())) {
         return false;
     }
@@ -105,11 +105,9 @@ bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const PZGameBlock* block) {
 
 void Goal::GoalInfo::Reset() {
     if (goalState) {
-        goalState->goal = this;
         goalState->Reset();
     } else if (goalType == GoalType::AssemblePieces) {
         goalState = std::make_shared<GoalStateAssemblePieces>();
-        goalState->goal = this;
     }
     if (goalType == GoalType::AssemblePieces && assembledPieces) {
         for (AssembledPieceInfo& piece : *assembledPieces) {
@@ -120,8 +118,7 @@ void Goal::GoalInfo::Reset() {
 
 bool Goal::GoalInfo::OnBlockDestroyed(const PZGameBlock* block) {
     if (goalState) {
-        goalState->goal = this;
-        return goalState->OnBlockDestroyed(block);
+        return goalState->OnBlockDestroyed(*this, block);
     }
     return false;
 }
@@ -131,7 +128,7 @@ int Goal::GoalInfo::GetCurrentAssembledPieceIndex() const {
 }
 
 bool Goal::GoalInfo::IsGoalCompleted() const {
-    if (goalState && !goalState->IsGoalCompleted()) {
+    if (goalState && !goalState->IsGoalCompleted(*this)) {
         return false;
     }
     const GXGameBoard* board = GXGameBoard::Instance();

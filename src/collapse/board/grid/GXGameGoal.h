@@ -44,13 +44,13 @@ public:
     };
 
     struct GoalInfo;
-    // A sequence's progress: the piece it waits for next.
+    // A sequence's progress: the piece it waits for next. Copies of a goal share this state, so
+    // the goal it measures is passed to each call rather than kept.
     struct GoalStateAssemblePieces {
-        GoalInfo* goal = nullptr;
         int currentPieceIndex = 0;
         void Reset() { currentPieceIndex = 0; }
-        bool IsGoalCompleted() const;
-        bool OnBlockDestroyed(const PZGameBlock* block);
+        bool IsGoalCompleted(const GoalInfo& goal) const;
+        bool OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block);
     };
 
     struct GoalInfo {

@@ -287,7 +287,7 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
     if (level) {
         for (const auto& spawner : spawners) {
             if (spawner) {
-                spawner->ApplyLevel(*level);
+                spawner->Deserialize(*level);
             }
         }
         for (const auto& cell : gridCells) {

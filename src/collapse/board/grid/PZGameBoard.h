@@ -772,6 +772,8 @@ public:
     std::function<void()> reshuffleDoneCallback;
     // The respawn queue put aside while a reshuffle refills.
     std::vector<BlockRespawnInfo> saveBlockRespawnQueue;
+    // A reshuffle's refill is under way (until its callback).
+    bool reshuffleRefilling = false;
     Engine::RoutineHandle flippingGemCoroutine;
     static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
     static constexpr float REDEAL_SPEED = 0.24f;

@@ -60,6 +60,21 @@ float PZGameBoard::CalculateCameraOrthoSize() {
 }
 
 void PZGameBoard::Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback) {
+    // One reshuffle at a time: a second one before the refill's end would put aside the emptied
+    // queue over the saved respawns. It is answered when the running one ends.
+    if (reshuffleRefilling) {
+        if (doneCallback) {
+            reshuffleDoneCallback = [first = std::move(reshuffleDoneCallback),
+                                     second = std::move(doneCallback)] {
+                if (first) {
+                    first();
+                }
+                second();
+            };
+        }
+        return;
+    }
+    reshuffleRefilling = true;
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (driver) {
         driver->StartRoutine(ReshuffleCoroutine(makeSureThereAreNoMatches, std::move(doneCallback)), "Reshuffle");
@@ -89,6 +104,7 @@ Engine::Routine PZGameBoard::ReshuffleCoroutine(bool makeSureThereAreNoMatches, 
 }
 
 void PZGameBoard::FillBoardForReshuffleDoneCallback() {
+    reshuffleRefilling = false;
     blockRespawnQueue = std::move(saveBlockRespawnQueue);
     saveBlockRespawnQueue.clear();
     if (reshuffleDoneCallback) {

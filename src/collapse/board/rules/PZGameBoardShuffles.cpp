@@ -260,7 +260,8 @@ Engine::Routine PZGameBoard::ShuffleListRoutine(std::vector<PZGameBlock*> givenL
     RefreshIcons();
     const bool instant = OrvCore::OrvLODManager::IsLowEndDevice();
     int swapCount = 0;
-    // A swap-mode pair is no move by itself: permute again while the board offers none.
+    // A swap-mode pair is no move by itself, and a board left without one ends the game at the
+    // shuffle's end (GameOver): permute again, a few times, while the board offers none.
     const int rounds = ensurePotentialMatch && SwapMode() ? MAX_SWAP_SHUFFLE_RETRIES : 1;
     bool found = false;
     for (int round = 0; round < rounds && !found; ++round) {
@@ -480,6 +481,9 @@ void PZGameBoard::MoveShuffledGemsIntoPlace(bool instant) {
         PZGameBlock* b = gc->block.Get();
         b->transform()->SetParent(gc->transform(), true);
         b->MoveTo(gc->transform()->position() + b->GetPositionOffset(), instant ? -1.0f : 0.16f, 0.08f);
+        if (!instant) {
+            movingBlocks.emplace_back(b);
+        }
     }
 }
 

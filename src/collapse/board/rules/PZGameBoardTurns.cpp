@@ -247,8 +247,12 @@ Engine::Routine CountdownRoutine(std::vector<Engine::Ref<PZGameBlock>> pending, 
         Engine::Ref<PZGameBlock> b = pending[std::size_t(i)];
         if (!b || b->isDestroyed || b->ProcessEndOfTurnEffect()) {
             pending.erase(pending.begin() + i);
+            if (PZGameBoard::ShouldYield(true)) {
+                co_await Engine::NextFrame{};
+            }
         } else {
-            // Waiting on something that moves: give it a frame.
+            // Waiting on something that moves, whose step needs a frame: without one a block that
+            // answers false would hold the frame forever where the clock does not run.
             co_await Engine::NextFrame{};
         }
     }
@@ -288,6 +292,7 @@ bool PZGameBoard::ProcessNextCountdownGem(const std::function<void()>& callback)
     return true;
 }
 
+// Offered to the powers; no turn step of the collapse level or the match counts submissions down.
 void PZGameBoard::ProcessCountdownSubmissionGems() {
     for (const auto& cell : gridCells) {
         PZGameBlock* b = cell ? cell->block.Get() : nullptr;

@@ -84,6 +84,15 @@ bool PZGameBlockSpawner::ValidateSpawnInfo(int col, int row, const SpawnInfo& in
     return true;
 }
 
+void PZGameBlockSpawner::ValidateNewSpawnList(int col, int row, std::vector<SpawnInfo>& list,
+                                              bool checkPreinstantiatedBlock) const {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (!ValidateSpawnInfo(col, row, list[i], checkPreinstantiatedBlock)) {
+            list.erase(list.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
 void PZGameBlockSpawner::BuildDefaultSpawns() const {
     if (defaultSpawns) {
         return;
@@ -113,11 +122,7 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::GetNextSpawn(in
         return CheckForItemDrop(entries[std::size_t(currIndex)]);
     }
     std::vector<SpawnInfo> list = LimitedList(stored, own);
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (!ValidateSpawnInfo(col, row, list[i], checkPreinstantiatedBlock)) {
-            list.erase(list.begin() + std::ptrdiff_t(i));
-        }
-    }
+    ValidateNewSpawnList(col, row, list, checkPreinstantiatedBlock);
     int total = 0;
     for (const SpawnInfo& info : list) {
         total += info.weight > 0 ? info.weight : 0;

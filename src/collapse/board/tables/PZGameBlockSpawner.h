@@ -13,6 +13,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
 
 namespace GXProto {
 
@@ -73,8 +74,15 @@ public:
     static int PickByWeight(const std::vector<SpawnInfo>& list, int r);
     // The block of the template "Prefabs_GX/Battle/Blocks/Block_<name of gt>", or none.
     static PZGameBlock* FindBlockPrefabByGemType(GemType gt);
-    // Takes the level's keys for this column (templates loaded by their resource paths).
+    // Drops, from the last entry to the first, every entry that fails the landing test.
+    void ValidateNewSpawnList(int column, int row, std::vector<SpawnInfo>& list,
+                              bool checkPreinstantiatedBlock) const;
+    // The spawner's read: takes the level's keys for this column (templates loaded by their
+    // resource paths). The level file is read whole first, so this applies what it read.
     void ApplyLevel(const LevelFile& level);
+    void Deserialize(const LevelFile& level) { ApplyLevel(level); }
+    // A spawner writes nothing of its own to a level file.
+    void Serialize(Engine::Json::Object&) const {}
 
     // ---- limits, goal pieces and raised rates (PZGameBlockSpawnerLimits.cpp) --------------------------
     using SpawnLimitInfo = PZGameBoardSpawnLimit;

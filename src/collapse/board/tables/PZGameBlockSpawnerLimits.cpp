@@ -37,12 +37,14 @@ std::vector<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::AddCurrentGoalSpa
             Engine::GameObject* object = piece.blockPrefab ? Engine::Resources::Load(*piece.blockPrefab) : nullptr;
             info.blockPrefab = object ? object->GetComponent<PZGameBlock>() : nullptr;
             info.spawnParams = piece.spawnParams;
-            info.disableSpawnDuringInitialFill = piece.disableSpawnDuringInitialFill;
-            info.minSpawnRow = piece.minSpawnRow;
-            info.maxSpawnRow = piece.maxSpawnRow;
-            info.weight = piece.weight;
             if (i == current && piece.activeWeightScale != 1.0f && piece.ContainsColumn(column)) {
+                // The raised piece is a fresh entry: template, parameters and the raised weight only.
                 info.weight = int(std::trunc(piece.activeWeightScale * float(piece.weight)));
+            } else {
+                info.disableSpawnDuringInitialFill = piece.disableSpawnDuringInitialFill;
+                info.minSpawnRow = piece.minSpawnRow;
+                info.maxSpawnRow = piece.maxSpawnRow;
+                info.weight = piece.weight;
             }
             list.push_back(std::move(info));
         }
