@@ -279,7 +279,6 @@ TEST(BoardPowerOperations, TheCountdownSpendsTheFramesBudgetOnItsPicks) {
     };
     for (const Case& c : cases) {
         Engine::Testing::World world;
-        OrvCore::OrvCoroutineManager::ForceYieldEvery(c.yieldEvery);
         PZGameBoard* board = CollapseTest::BoardFromPicture("..././...");
         Recorder host;
         CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
@@ -290,6 +289,8 @@ TEST(BoardPowerOperations, TheCountdownSpendsTheFramesBudgetOnItsPicks) {
             tickers.back()->refusals = i == 0 ? c.refusals : 0;
         }
         int callbacks = 0;
+        // Counted from the countdown's first pick, not from the board's set-up.
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(c.yieldEvery);
         ASSERT_TRUE(board->ProcessNextCountdownGem([&] { ++callbacks; })) << c.what;
         const auto settled = [&] {
             return int(std::count_if(tickers.begin(), tickers.end(),
