@@ -266,44 +266,50 @@ public:
 
 // The countdown runs its picks on until the frame's budget is spent, whatever each block answers,
 // and goes on in the next frame; the callback comes once after the drop.
-TEST(BoardPowerOperations, TheCountdownSpendsTheFramesBudgetOnItsPicks) {
-    struct Case {
+struct CountdownCase {
         const char* what;
         int yieldEvery;
         int refusals;
         int settledAtOnce; // blocks done before any frame runs
     };
-    const Case cases[] = {
-        {"a budget that lasts", 1000, 0, 6},
-        {"a yield every second pick", 2, 0, 2},
-    };
-    for (const Case& c : cases) {
-        Engine::Testing::World world;
-        PZGameBoard* board = CollapseTest::BoardFromPicture("..././...");
-        Recorder host;
-        CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
-        std::vector<Ticker*> tickers;
-        for (int i = 0; i < 6; ++i) {
-            tickers.push_back(CollapseTest::PlaceObstacle<Ticker>(board, i % 3, i / 3, 1));
-            ASSERT_NE(tickers.back(), nullptr) << c.what;
-            tickers.back()->refusals = i == 0 ? c.refusals : 0;
-        }
-        int callbacks = 0;
-        // Counted from the countdown's first pick, not from the board's set-up.
-        OrvCore::OrvCoroutineManager::ForceYieldEvery(c.yieldEvery);
-        ASSERT_TRUE(board->ProcessNextCountdownGem([&] { ++callbacks; })) << c.what;
-        const auto settled = [&] {
-            return int(std::count_if(tickers.begin(), tickers.end(),
-                                     [](const Ticker* t) { return t->calls > t->refusals; }));
-        };
-        EXPECT_EQ(settled(), c.settledAtOnce) << c.what;
-        EXPECT_EQ(tickers[0]->calls, c.settledAtOnce == 6 ? c.refusals + 1 : tickers[0]->calls) << c.what;
-        EXPECT_TRUE(world.StepUntil([&] { return callbacks > 0; }, 600)) << c.what;
-        EXPECT_EQ(settled(), 6) << c.what;
-        world.Step(5);
-        EXPECT_EQ(callbacks, 1) << c.what;
-        OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+
+// Each case in a process of its own: a second board in one process met the first's leftovers.
+void RunCountdownCase(const CountdownCase& c) {
+    Engine::Testing::World world;
+    // The set-up runs unsliced; the budget under test starts with the countdown.
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(1000);
+    PZGameBoard* board = CollapseTest::BoardFromPicture("..././...");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 6; ++i) {
+        tickers.push_back(CollapseTest::PlaceObstacle<Ticker>(board, i % 3, i / 3, 1));
+        ASSERT_NE(tickers.back(), nullptr) << c.what;
+        tickers.back()->refusals = i == 0 ? c.refusals : 0;
     }
+    int callbacks = 0;
+    // Counted from the countdown's first pick, not from the board's set-up.
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(c.yieldEvery);
+    ASSERT_TRUE(board->ProcessNextCountdownGem([&] { ++callbacks; })) << c.what;
+    const auto settled = [&] {
+        return int(std::count_if(tickers.begin(), tickers.end(),
+                                 [](const Ticker* t) { return t->calls > t->refusals; }));
+    };
+    EXPECT_EQ(settled(), c.settledAtOnce) << c.what;
+    EXPECT_EQ(tickers[0]->calls, c.settledAtOnce == 6 ? c.refusals + 1 : tickers[0]->calls) << c.what;
+    EXPECT_TRUE(world.StepUntil([&] { return callbacks > 0; }, 600)) << c.what;
+    EXPECT_EQ(settled(), 6) << c.what;
+    world.Step(5);
+    EXPECT_EQ(callbacks, 1) << c.what;
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+}
+
+TEST(BoardPowerOperations, TheCountdownSpendsABudgetThatLastsOnAllItsPicks) {
+    RunCountdownCase({"a budget that lasts", 1000, 0, 6});
+}
+
+TEST(BoardPowerOperations, TheCountdownWaitsAFrameWhenItsBudgetIsSpent) {
+    RunCountdownCase({"a yield every second pick", 2, 0, 2});
 }
 
 TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {
