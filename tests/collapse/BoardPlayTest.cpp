@@ -308,6 +308,12 @@ TEST(BoardPowerOperations, TheCountdownSpendsABudgetThatLastsOnAllItsPicks) {
     RunCountdownCase({"a budget that lasts", 1000, 0, 6});
 }
 
+// A block not yet ready costs no frame while others are left to pick; once it is the only one
+// left it is asked again each frame until it is ready.
+TEST(BoardPowerOperations, ABlockNotYetReadyDoesNotHoldTheOthersPicks) {
+    RunCountdownCase({"a block refusing three times", 1000, 3, 5});
+}
+
 TEST(BoardPowerOperations, TheCountdownWaitsAFrameWhenItsBudgetIsSpent) {
     RunCountdownCase({"a yield every second pick", 2, 0, 2});
 }

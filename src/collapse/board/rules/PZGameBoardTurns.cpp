@@ -241,18 +241,24 @@ std::vector<PZGameBlock*> PZGameBoard::GetBottomDestroyedBlocks() const {
 namespace {
 Engine::Routine CountdownRoutine(std::vector<Engine::Ref<PZGameBlock>> pending, std::function<void()> callback) {
     // Picked at random (from the rule stream); a block answering false stays for a later pick.
+    // Blocks that said "not ready" since the last frame: nothing they wait on moves within a frame,
+    // so once every block left has said so the countdown waits for the next, budget or not (the
+    // game's clock does not run within a frame, so the budget alone would spin here forever).
+    std::vector<PZGameBlock*> notReady;
     while (!pending.empty()) {
         PZGameBoard* board = PZGameBoard::Instance();
         const int i = board ? board->RuleStream().Next(0, int(pending.size())) : 0;
         Engine::Ref<PZGameBlock> b = pending[std::size_t(i)];
-        if (!b || b->isDestroyed || b->ProcessEndOfTurnEffect()) {
+        const bool done = !b || b->isDestroyed || b->ProcessEndOfTurnEffect();
+        if (done) {
+            std::erase(notReady, b.Get());
             pending.erase(pending.begin() + i);
-            if (PZGameBoard::ShouldYield(true)) {
-                co_await Engine::NextFrame{};
-            }
-        } else {
-            // Waiting on something that moves, whose step needs a frame: without one a block that
-            // answers false would hold the frame forever where the clock does not run.
+        } else if (std::find(notReady.begin(), notReady.end(), b.Get()) == notReady.end()) {
+            notReady.push_back(b.Get());
+        }
+        const bool budgetSpent = PZGameBoard::ShouldYield(true);
+        if (budgetSpent || (!done && notReady.size() >= pending.size())) {
+            notReady.clear();
             co_await Engine::NextFrame{};
         }
     }
