@@ -168,10 +168,13 @@ TEST(BlockMotion, AMoveIntoAnOccupiedCellIsRefused) {
     EXPECT_EQ(board->Picture(), "RB./.../...");
     EXPECT_EQ(red->gridCell.Get(), board->GetGridCell(0, 0));
     EXPECT_EQ(blue->gridCell.Get(), board->GetGridCell(1, 0));
-    // Into an empty cell the block is rebound and reparented; a placeholder gives way.
+    // Into an empty cell the block is rebound and reparented, below the cell's own pieces (its
+    // tile, its counter) in the drawing order; a placeholder gives way.
+    Engine::GameObject::Create("Counter", board->GetGridCell(0, 2)->transform());
     EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(0, 2), false));
     EXPECT_EQ(board->Picture(), ".B./.../R..");
     EXPECT_EQ(red->transform()->parent(), board->GetGridCell(0, 2)->transform());
+    EXPECT_EQ(red->transform()->GetSiblingIndex(), 0);
     blue->isEmptyBlock = true;
     EXPECT_TRUE(red->MoveToGridCell(board->GetGridCell(1, 0), false));
     EXPECT_EQ(board->GetGridCell(1, 0)->block.Get(), red);

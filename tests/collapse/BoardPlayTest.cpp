@@ -264,8 +264,8 @@ public:
     int refusals = 0;
 };
 
-// The countdown runs its picks on until the frame's budget is spent, whatever each block answers,
-// and goes on in the next frame; the callback comes once after the drop.
+// The countdown runs its picks on until the frame's budget is spent, or until every block left
+// has said it is not ready, and goes on in the next frame; the callback comes once after the drop.
 struct CountdownCase {
         const char* what;
         int yieldEvery;
@@ -341,7 +341,8 @@ TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {
     board->CancelForcedMove();
     EXPECT_FALSE(driver->ShouldIgnoreGridCellInput(board->GetGridCell(2, 2), PZGame::DestroyType::ColorMatch));
     EXPECT_FALSE(board->ForcePlayMove(0, 0, 3, 0, false)) << "a cell off the grid";
-    board->CancelForcedMove();
+    EXPECT_FALSE(board->IsForcingMove()) << "a refused move forces nothing";
+    EXPECT_FALSE(driver->ShouldIgnoreGridCellInput(board->GetGridCell(2, 2), PZGame::DestroyType::ColorMatch));
     // A queued pick names its cell by column and row; without a listed cell there it is random.
     std::vector<GXProto::PZGameGridCell*> picks;
     for (auto [c, r] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 3}}) {

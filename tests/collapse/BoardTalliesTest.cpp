@@ -5,6 +5,7 @@
 #include <new>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,8 @@ TEST(LevelGoals, ASequencePieceSpawnsInTheColumnsItsSetNames) {
                           {"2,-1,z", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false},
                           {"q", {}, false},
                           {"3x", {}, true},
-                          {" 4 ,B", {1, 4}, false}};
+                          {" 4 ,B", {1, 4}, false},
+                          {"+-3", {}, true}};
     for (const Case& c : cases) {
         GXGameGoal::AssembledPieceInfo piece;
         piece.columns = c.columns;
@@ -367,6 +369,67 @@ TEST(LevelGoals, ACopiedSequenceIsMeasuredAgainstItsOwnPieces) {
     EXPECT_FALSE(board->goals[0].IsGoalCompleted());
 }
 
+// A tile goal with a count measures the destroyed tiles of its name; without one, the tiles its
+// name (or pattern) still finds. A piece goal on obstacles looks at the obstacle's kind too.
+TEST(LevelGoals, TileAndObstacleGoalsAreMeasuredByTheirNames) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject* ice = Engine::GameObject::Create("GridCell_Ice");
+    Engine::GameObject* moss = Engine::GameObject::Create("GridCell_Moss");
+    board->GetGridCell(0, 0)->gridCellPrefab = ice;
+    board->GetGridCell(1, 1)->gridCellPrefab = moss;
+    for (int i = 0; i < 3; ++i) {
+        board->OnTileDestroyed(board->GetGridCell(0, 0), PZGameBlock::DestroyType::AreaClear, false);
+    }
+    const auto tiles = [](std::optional<std::string> name, int count) {
+        GXGameGoal::GoalInfo g = Goal(GXGameGoal::GoalType::ClearTiles);
+        g.tileName = std::move(name);
+        g.tileCount = count;
+        return g;
+    };
+    struct Case {
+        const char* name;
+        GXGameGoal::GoalInfo goal;
+        bool complete;
+        int target, remaining;
+    };
+    const Case cases[] = {
+        {"2 ice after 3", tiles("GridCell_Ice", 2), true, 2, -1},
+        {"4 ice after 3", tiles("GridCell_Ice", 4), false, 4, 1},
+        {"every ice tile while one stands", tiles("GridCell_Ic?", -1), false, -1, 1},
+        {"every tile of a pattern", tiles("GridCell_*", -1), false, -1, 2},
+        {"no tile of that name stands", tiles("GridCell_Sand", -1), true, -1, 0},
+        {"an empty name", tiles("", 2), false, 0, 0},
+        {"no name", tiles(std::nullopt, 2), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.goal.IsGoalCompleted(), c.complete) << c.name;
+        EXPECT_EQ(c.goal.GetTargetCount(), c.target) << c.name;
+        EXPECT_EQ(c.goal.GetRemainingCount(), c.remaining) << c.name;
+    }
+    board->GetGridCell(0, 0)->gridCellPrefab = nullptr;
+    EXPECT_TRUE(tiles("GridCell_Ic?", -1).IsGoalCompleted()) << "the last ice tile is gone";
+
+    // Obstacles of one kind: the goal ignores those of another.
+    board->GetGridCell(2, 2)->block->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::AreaClear, true);
+    auto* lock = CollapseTest::PlaceObstacle(board, 2, 2, 1);
+    ASSERT_NE(lock, nullptr);
+    lock->obstacleType = GXProto::ObstacleType::CharacterGem_ColorLock;
+    GXGameGoal::GoalInfo spreaders = Goal(GXGameGoal::GoalType::ClearPieces);
+    spreaders.gemType = GemType::Obstacle;
+    spreaders.obstacleType = GXProto::ObstacleType::CharacterGem_Spreader;
+    spreaders.gemCount = -1;
+    EXPECT_TRUE(spreaders.IsGoalCompleted()) << "no spreader stands, a lock does";
+    GXGameGoal::GoalInfo locks = spreaders;
+    locks.obstacleType = GXProto::ObstacleType::CharacterGem_ColorLock;
+    EXPECT_FALSE(locks.IsGoalCompleted());
+    locks.gemCount = 1;
+    spreaders.gemCount = 1;
+    board->OnBlockDestroyed(lock, PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_TRUE(locks.IsGoalCompleted()) << "one lock destroyed";
+    EXPECT_FALSE(spreaders.IsGoalCompleted()) << "and no spreader";
+}
+
 TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
     Engine::Testing::World world;
     GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
@@ -377,6 +440,13 @@ TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
     board->score = 0;
     board->OnBlockDestroyed(LooseBlock(GemType::Red, 15), PZGameBlock::DestroyType::ColorMatch, false);
     EXPECT_EQ(board->score, 22);
+    // A destroyed tile scores its own points the same way.
+    GXProto::PZGameGridCell* tile = board->GetGridCell(0, 0);
+    tile->gridCellPrefab = Engine::GameObject::Create("GridCell_Ice");
+    tile->Points = 10;
+    board->score = 0;
+    board->OnTileDestroyed(tile, PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(board->score, 15);
     // Quietly, outside forced quiet play: no score and no tally.
     board->Reset();
     board->OnBlockDestroyed(LooseBlock(GemType::Red, 15), PZGameBlock::DestroyType::ColorMatch, true);

@@ -140,6 +140,14 @@ TEST(Obstacles, AHitThatLeavesALayerPlaysTheEffectInThePicturesColour) {
     }
     ASSERT_EQ(played.size(), 1u) << "one effect for the layer taken";
     EXPECT_EQ(played[0]->startColor, (Engine::Color{tint.r, tint.g, tint.b, 0.5f}));
+    // Without an effect of its own the obstacle still takes the colour, for its other effects.
+    PZGameBlockObstacle* plain = CollapseTest::PlaceObstacle(board, 2, 0, 2);
+    ASSERT_NE(plain, nullptr);
+    plain->destroyFxPrefab = {};
+    plain->gameObject()->AddComponent<FX_ColorContainer>()->overrideColor = tint;
+    EXPECT_FALSE(plain->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, false));
+    EXPECT_TRUE(plain->fxColorOverride);
+    EXPECT_EQ(plain->overrideColor, tint);
     GXProto::PZGame::gemEffectsAllowed = nullptr;
 }
 

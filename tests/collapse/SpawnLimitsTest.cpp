@@ -2,6 +2,8 @@
 // spawns, and the sequence goal's pieces joining the list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -86,6 +88,23 @@ TEST(SpawnLimits, ARaisedRateLiftsAWeightToItsShare) {
     std::vector<Spawner::SpawnInfo> big{Entry(GemType::Red, 3), Entry(GemType::Blue, 1)};
     Spawner::SetupIncreasedSpawnRates(big);
     EXPECT_EQ(big[0].weight, 3);
+    // A rate a hair below 1 still leaves a weight the list can sum.
+    GXProto::GXBattleEffectManager::Instance().battleEffects = {
+        std::make_shared<GXProto::GXBattleEffectIncreaseSpawnRate>(GemType::Red, 0.9999999f)};
+    std::vector<Spawner::SpawnInfo> steep{Entry(GemType::Red, 1), Entry(GemType::Blue, 999)};
+    Spawner::SetupIncreasedSpawnRates(steep);
+    EXPECT_GT(steep[0].weight, 999);
+    EXPECT_LE(std::int64_t(steep[0].weight) + steep[1].weight, std::int64_t(std::numeric_limits<int>::max()));
+}
+
+TEST(SpawnLimits, ATileLimitListIsAskedByTheTilesName) {
+    GXProto::PZGameBoardTileSpawnLimit bubble;
+    bubble.tileName = "GridCell_Bubble";
+    GXProto::PZGameBoardTileSpawnLimit unnamed;
+    const std::vector<GXProto::PZGameBoardTileSpawnLimit> list{unnamed, bubble};
+    EXPECT_TRUE(Spawner::TileSpawnLimitListContainsTile(list, "GridCell_Bubble"));
+    EXPECT_FALSE(Spawner::TileSpawnLimitListContainsTile(list, "GridCell_Ice"));
+    EXPECT_FALSE(Spawner::TileSpawnLimitListContainsTile({}, "GridCell_Bubble"));
 }
 
 TEST(SpawnLimits, TheActiveSequencesPiecesJoinTheList) {

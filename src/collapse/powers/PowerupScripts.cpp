@@ -451,17 +451,10 @@ protected:
     }
 };
 
-// Character-shard items now on the board.
-int CharacterShardBlockCount() {
-    int count = 0;
-    if (const PZGameBoard* board = PZGameBoard::Instance()) {
-        for (const auto& ref : board->gridCells) {
-            const PZGameGridCell* cell = ref.Get();
-            const auto* item = cell ? dynamic_cast<const GXProto::GXGameBlockItem*>(cell->block.Get()) : nullptr;
-            count += item && GXProto::GXGame::IsCharacterShard(item->spawnItemIndex());
-        }
-    }
-    return count;
+// A shard already on the board holds the drop back.
+int ShardsStanding() {
+    const GXProto::GXGameBoard* board = GXProto::GXGameBoard::Instance();
+    return board ? board->GetCharacterShardBlockCount() : 0;
 }
 
 // Drops character-shard items on random free cells while the level may still drop items. It
@@ -474,7 +467,7 @@ public:
         doneCallback = values.TakeCallback();
         if (!UseConsumable([shards](int) {
                 UpdateBoosts();
-                if (ReplyCode() < 0 || CharacterShardBlockCount() > 0) {
+                if (ReplyCode() < 0 || ShardsStanding() > 0) {
                     Finish();
                 } else {
                     Start(ShardRoutine(shards));

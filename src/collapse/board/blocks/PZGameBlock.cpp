@@ -402,6 +402,10 @@ bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBl
     }
     if (newcell) {
         t->SetParent(newcell->transform(), true);
+        // Joining the cell's children puts the block last; the cell's tile and counter draw over it.
+        if (newcell->block.Get() == this) {
+            t->SetAsFirstSibling();
+        }
     }
     for (std::size_t i = 0; i < world.size(); ++i) {
         const Engine::Transform* parent = t->parent();

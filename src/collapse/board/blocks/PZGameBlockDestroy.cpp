@@ -68,17 +68,18 @@ void PZGameBlock::SpawnDestroyFX(DestroyType destroyType) {
         destroyFxPrefab = holder ? holder->AbilityGems.destroyVfx : Engine::Ref<Engine::GameObject>{};
         fxColorOverride = true;
     }
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    // Most pieces carry no effect: nothing more is looked up for them.
-    if (!destroyFxPrefab || !driver) {
-        return;
-    }
+    // The picture's colour is taken even without an effect of its own: the obstacles' other
+    // board effects are tinted by it.
     if (destroyType != DestroyType::Ability) {
         const Engine::Image* image = MainImage();
         if (const FX_ColorContainer* container = image ? image->gameObject()->GetComponent<FX_ColorContainer>() : nullptr) {
             fxColorOverride = true;
             overrideColor = container->overrideColor;
         }
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!destroyFxPrefab || !driver) {
+        return;
     }
     if (destroyType == DestroyType::PowerGem) {
         // On the particle canvas, where the piece is seen; the effect outlives the piece.

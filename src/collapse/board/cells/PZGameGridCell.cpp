@@ -8,6 +8,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -223,7 +224,7 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
     }
     if (auto v = integer("_destroyedByColoredGemsOnly"); v && (*v == 0 || *v == 1)) destroyedByColoredGemsOnly = *v == 1;
     if (const Engine::Json::Value* path = Engine::Json::Member(map, prefix + "_objectprefab"); path && path->is_string()) {
-        objectPrefab = Engine::Resources::Load(std::string(path->get_string()));
+        objectPrefab = OrvCore::OrvResourceManager::LoadResource(std::string(path->get_string()));
     }
     if (objectPrefab) {
         if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {

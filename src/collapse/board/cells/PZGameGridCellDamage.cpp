@@ -12,6 +12,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattlePanels.h"
+#include "content/OrvResourceManager.h"
 #include "core/OrvUtils.h"
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -296,7 +297,7 @@ void PZGameGridCell::SpawnDestroyFX() {
 }
 
 void PZGameGridCell::ChangeGridCellPrefab(const std::string& tileName) {
-    if (Engine::GameObject* object = Engine::Resources::Load("Prefabs_GX/Battle/GridCells/" + tileName)) {
+    if (Engine::GameObject* object = OrvCore::OrvResourceManager::LoadResource("Prefabs_GX/Battle/GridCells/" + tileName)) {
         gridCellPrefab = object;
         SetupPoints();
     }

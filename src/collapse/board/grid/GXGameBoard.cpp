@@ -104,7 +104,7 @@ void GXGameBoard::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, 
         score += int(points);
     }
     for (auto& goal : goals) {
-        if (goal.OnBlockDestroyed(block)) {
+        if (goal.OnBlockDestroyed(block, destroyType, silent)) {
             break;
         }
     }
@@ -118,7 +118,7 @@ void GXGameBoard::OnTileDestroyed(PZGameGridCell* gridCell, DestroyType destroyT
         score += int(points);
     }
     for (auto& goal : goals) {
-        goal.OnTileDestroyed(gridCell);
+        goal.OnTileDestroyed(gridCell, destroyType, silent);
     }
     PZGameBoard::OnTileDestroyed(gridCell, destroyType, silent);
 }

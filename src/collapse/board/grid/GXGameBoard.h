@@ -88,6 +88,7 @@ public:
     bool IsGoalCompleted(int goalIndex) const override;
     bool IsGoalCompleted(const GXGameGoal::GoalInfo* goal) const { return goal && goal->IsGoalCompleted(); }
     bool AreAllGoalsCompleted() const override;
+    // No item of this game is a character shard (GXGame::IsCharacterShard), so none ever stands.
     int GetCharacterShardBlockCount() const { return 0; }
     // The level board's goals, or the level game's default goals without a level board.
     static std::vector<GXGameGoal::GoalInfo> LoadGoalsFromLevel(int levelindex);

@@ -43,7 +43,7 @@ void Goal::AssembledPieceInfo::PopulateColumnSet() {
         const std::string text = a == std::string::npos ? std::string() : item.substr(a, b - a + 1);
         const char* first = text.data();
         const char* last = text.data() + text.size();
-        if (first != last && *first == '+') {
+        if (first != last && *first == '+' && (last - first < 2 || first[1] != '-')) {
             ++first;
         }
         int value = 0;
@@ -80,7 +80,8 @@ bool Goal::GoalStateAssemblePieces::IsGoalCompleted(const GoalInfo& goal) const 
     return currentPieceIndex >= int(goal.assembledPieces->size());
 }
 
-bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block) {
+bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block, DestroyType,
+                                                     bool) {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!board || board->GetCurrentActiveAssemblePiecesGoal() != &goal || !block) {
         return false;
@@ -103,11 +104,18 @@ bool Goal::GoalStateAssemblePieces::OnBlockDestroyed(const GoalInfo& goal, const
     return true;
 }
 
+std::shared_ptr<Goal::GoalState> Goal::GoalInfo::CreateGoalState() const {
+    if (goalType == GoalType::AssemblePieces) {
+        return std::make_shared<GoalStateAssemblePieces>();
+    }
+    return nullptr;
+}
+
 void Goal::GoalInfo::Reset() {
     if (goalState) {
         goalState->Reset();
-    } else if (goalType == GoalType::AssemblePieces) {
-        goalState = std::make_shared<GoalStateAssemblePieces>();
+    } else {
+        goalState = CreateGoalState();
     }
     if (goalType == GoalType::AssemblePieces && assembledPieces) {
         for (AssembledPieceInfo& piece : *assembledPieces) {
@@ -116,15 +124,17 @@ void Goal::GoalInfo::Reset() {
     }
 }
 
-bool Goal::GoalInfo::OnBlockDestroyed(const PZGameBlock* block) {
-    if (goalState) {
-        return goalState->OnBlockDestroyed(*this, block);
-    }
-    return false;
+bool Goal::GoalInfo::OnBlockDestroyed(const PZGameBlock* block, DestroyType destroyType, bool silent) {
+    return goalState && goalState->OnBlockDestroyed(*this, block, destroyType, silent);
+}
+
+bool Goal::GoalInfo::OnTileDestroyed(const PZGameGridCell* gridCell, DestroyType destroyType, bool silent) {
+    return goalState && goalState->OnTileDestroyed(*this, gridCell, destroyType, silent);
 }
 
 int Goal::GoalInfo::GetCurrentAssembledPieceIndex() const {
-    return goalType == GoalType::AssemblePieces && goalState ? goalState->currentPieceIndex : -1;
+    const auto* sequence = dynamic_cast<const GoalStateAssemblePieces*>(goalState.get());
+    return goalType == GoalType::AssemblePieces && sequence ? sequence->currentPieceIndex : -1;
 }
 
 bool Goal::GoalInfo::IsGoalCompleted() const {

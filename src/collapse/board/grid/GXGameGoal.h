@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/util/Enum.h"
 
 namespace GXProto {
 
-class PZGameBlock;
 class PZGameGridCell;
 
 class GXGameGoal {
@@ -44,13 +44,26 @@ public:
     };
 
     struct GoalInfo;
-    // A sequence's progress: the piece it waits for next. Copies of a goal share this state, so
-    // the goal it measures is passed to each call rather than kept.
-    struct GoalStateAssemblePieces {
+    using DestroyType = PZGameBlock::DestroyType;
+    // A goal's progress between questions. Copies of a goal share their state, so the goal it
+    // measures is passed to each call rather than kept.
+    struct GoalState {
+        virtual ~GoalState() = default;
+        virtual void Reset() = 0;
+        virtual bool IsGoalCompleted(const GoalInfo& goal) const = 0;
+        virtual bool OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block, DestroyType destroyType,
+                                      bool silent) = 0;
+        virtual bool OnTileDestroyed(const GoalInfo& goal, const PZGameGridCell* gridCell, DestroyType destroyType,
+                                     bool silent) = 0;
+    };
+    // A sequence's progress: the piece it waits for next; tiles play no part in it.
+    struct GoalStateAssemblePieces : GoalState {
         int currentPieceIndex = 0;
-        void Reset() { currentPieceIndex = 0; }
-        bool IsGoalCompleted(const GoalInfo& goal) const;
-        bool OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block);
+        void Reset() override { currentPieceIndex = 0; }
+        bool IsGoalCompleted(const GoalInfo& goal) const override;
+        bool OnBlockDestroyed(const GoalInfo& goal, const PZGameBlock* block, DestroyType destroyType,
+                              bool silent) override;
+        bool OnTileDestroyed(const GoalInfo&, const PZGameGridCell*, DestroyType, bool) override { return false; }
     };
 
     struct GoalInfo {
@@ -67,7 +80,8 @@ public:
         int tileCount = 0;
         std::optional<std::vector<AssembledPieceInfo>> assembledPieces;
 
-        std::shared_ptr<GoalStateAssemblePieces> goalState;
+        // Only a sequence has one (made by Reset).
+        std::shared_ptr<GoalState> goalState;
 
         void SetGoalIndex(int index) { goalIndex = index; }
         void Reset();
@@ -75,8 +89,12 @@ public:
         int GetTargetCount() const;
         int GetRemainingCount() const;
         int GetCurrentAssembledPieceIndex() const;
-        bool OnBlockDestroyed(const PZGameBlock* block);
-        bool OnTileDestroyed(const PZGameGridCell*) { return false; }
+        // The state's answer; false without one.
+        bool OnBlockDestroyed(const PZGameBlock* block, DestroyType destroyType, bool silent);
+        bool OnTileDestroyed(const PZGameGridCell* gridCell, DestroyType destroyType, bool silent);
+
+    private:
+        std::shared_ptr<GoalState> CreateGoalState() const;
     };
 };
 

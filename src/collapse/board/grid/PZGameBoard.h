@@ -643,13 +643,14 @@ public:
     // Blocks collected at the bottom row in tap mode (none on this board: no block asks for it).
     bool CheckForBottomDestroyedBlocks() const { return !GetBottomDestroyedBlocks().empty(); }
     std::vector<PZGameBlock*> GetBottomDestroyedBlocks() const;
-    // The end-of-turn countdown: no block of this board has an end-of-turn effect, so it starts
-    // nothing and answers false.
+    // The end-of-turn countdown over the blocks that act at a turn's end, picked at random, then a
+    // drop and the callback; false when no block acts.
     bool ProcessNextCountdownGem(const std::function<void()>& callback);
     void ProcessCountdownSubmissionGems();
     PZGameBlock* GetNextCountdownGem() const { return nullptr; }
     bool ProcessRandomColorGems() { return false; }
-    // Forced moves.
+    // Forced moves, queued picks and tutorial highlights, offered to scripted steps: the tutorials
+    // of this game script the classic board, so nothing here calls them yet.
     // Arms the forced move on the two cells; false when either is off the grid.
     bool ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
     void CancelForcedMove() {

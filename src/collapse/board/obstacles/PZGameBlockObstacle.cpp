@@ -50,6 +50,7 @@ std::string PZGameBlockObstacle::GetParsedDescription(bool showRosterDescription
 }
 
 std::string PZGameBlockObstacle::GetDisplayName() const {
+    // A row without a name would show the player an empty name: the gem row's name stands in.
     const ObstacleData* row = GetObstacleData();
     return row && !row->DisplayName.empty() ? OrvCore::OrvLocalization::Get(row->DisplayName)
                                             : PZGameBlock::GetDisplayName();

@@ -42,9 +42,7 @@ bool PZGameBlockObstacleTileSpreader::TileProhibited() const {
     const std::string name = TileName();
     for (const auto& spawner : board->spawners) {
         if (spawner) {
-            const auto prohibited = spawner->GetProhibitedTileSpawns({name});
-            return std::any_of(prohibited.begin(), prohibited.end(),
-                               [&](const PZGameBoardTileSpawnLimit& l) { return l.tileName && *l.tileName == name; });
+            return PZGameBlockSpawner::TileSpawnLimitListContainsTile(spawner->GetProhibitedTileSpawns({name}), name);
         }
     }
     return false;

@@ -313,10 +313,17 @@ void PZGameBoard::ProcessCountdownSubmissionGems() {
 }
 
 bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell) {
-    forcedPlayGridCell1 = GetGridCell(col1, row1);
-    forcedPlayGridCell2 = GetGridCell(col2, row2);
+    // A move with a cell off the grid is refused whole: half a forced move would shut out every
+    // other cell with nothing left to tap.
+    PZGameGridCell* first = GetGridCell(col1, row1);
+    PZGameGridCell* second = GetGridCell(col2, row2);
+    if (!first || !second) {
+        return false;
+    }
+    forcedPlayGridCell1 = first;
+    forcedPlayGridCell2 = second;
     onlyAllowTappingOnFirstGridCell = onlyallowTappingOnFirstGridCell;
-    return forcedPlayGridCell1 && forcedPlayGridCell2;
+    return true;
 }
 
 int PZGameBoard::PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& cells) {

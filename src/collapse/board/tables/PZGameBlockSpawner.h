@@ -85,6 +85,8 @@ public:
     void Serialize(Engine::Json::Object&) const {}
 
     // ---- limits, goal pieces and raised rates (PZGameBlockSpawnerLimits.cpp) --------------------------
+    // The board's spawn limits are asked through any spawner: these read PZGameBoard::Instance()'s
+    // limits and tallies, so every spawner answers alike.
     using SpawnLimitInfo = PZGameBoardSpawnLimit;
     // The entries, then the first unfinished sequence goal's pieces (its current piece with its
     // raised weight where its columns hold this column), with the raised rates applied.
@@ -99,6 +101,9 @@ public:
                                               ObstacleType obstacleType);
     // The tile limits reached among the names.
     std::vector<PZGameBoardTileSpawnLimit> GetProhibitedTileSpawns(const std::vector<std::string>& tileNameList) const;
+    // Whether a limit of the list is for the tile of that name.
+    static bool TileSpawnLimitListContainsTile(const std::vector<PZGameBoardTileSpawnLimit>& list,
+                                               const std::string& tileName);
     // The choice among the entries of a random spawner under the limits (own: the level's list,
     // whose weights below 1 are left out; else the built-in colours).
     std::vector<SpawnInfo> LimitedList(const std::vector<SpawnInfo>& entries, bool own) const;

@@ -2,6 +2,7 @@
 // raised rates of the timed effects, the required and the prohibited kinds.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "collapse/board/driver/PZGame.h"
@@ -87,7 +88,10 @@ void PZGameBlockSpawner::SetupIncreasedSpawnRates(std::vector<SpawnInfo>& list) 
         const float r = std::clamp(effect->spawnRate, 0.0f, 1.0f);
         const float w = float(list[i].weight);
         if (w / s < r && w < s) {
-            list[i].weight = 1 - r <= 0 ? 1 : int(std::trunc((s - w) / (1 - r) - (s - w)));
+            // A rate just below 1 asks for a weight past any int: held where the list's sum still fits.
+            const double ceiling = double(std::numeric_limits<int>::max()) / double(list.size() + 1);
+            const double raisedWeight = std::trunc(double((s - w) / (1 - r) - (s - w)));
+            list[i].weight = 1 - r <= 0 ? 1 : int(std::min(raisedWeight, ceiling));
         }
         if (r >= 1) {
             takenOver = true;
@@ -221,6 +225,12 @@ std::vector<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::LimitedList(const
         }
     }
     return out;
+}
+
+bool PZGameBlockSpawner::TileSpawnLimitListContainsTile(const std::vector<PZGameBoardTileSpawnLimit>& list,
+                                                        const std::string& tileName) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const PZGameBoardTileSpawnLimit& l) { return l.tileName && *l.tileName == tileName; });
 }
 
 } // namespace GXProto
