@@ -14,6 +14,8 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
+#include "core/data/TileDataManager.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -428,6 +430,32 @@ TEST(LevelGoals, TileAndObstacleGoalsAreMeasuredByTheirNames) {
     board->OnBlockDestroyed(lock, PZGameBlock::DestroyType::AreaClear, false);
     EXPECT_TRUE(locks.IsGoalCompleted()) << "one lock destroyed";
     EXPECT_FALSE(spreaders.IsGoalCompleted()) << "and no spreader";
+}
+
+// A tile's points are those of the tile table's row named after its template, 0 without one.
+TEST(LevelGoals, ATileScoresThePointsOfItsTableRow) {
+    Engine::Testing::World world;
+    TileDataManager::Instance().Unload();
+    TileDataManager::Instance().Load(
+        std::string(R"([{"TileID": "GridCell_Ice", "Points": 30}, {"TileID": "GridCell_Moss", "Points": 5}])"));
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 0);
+    const auto pointsOf = [&](Engine::GameObject* tileTemplate) {
+        cell->gridCellPrefab = tileTemplate;
+        cell->SetupPoints();
+        return cell->Points;
+    };
+    EXPECT_EQ(pointsOf(Engine::GameObject::Create("GridCell_Ice")), 30);
+    EXPECT_EQ(pointsOf(Engine::GameObject::Create("GridCell_Sand")), 0) << "no row";
+    EXPECT_EQ(pointsOf(nullptr), 0) << "no tile";
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell_Moss",
+                                        [] { return Engine::GameObject::Create("GridCell_Moss"); });
+    cell->ChangeGridCellPrefab("GridCell_Moss");
+    EXPECT_EQ(cell->Points, 5);
+    board->score = 0;
+    board->OnTileDestroyed(cell, PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(board->score, 5);
+    TileDataManager::Instance().Unload();
 }
 
 TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
