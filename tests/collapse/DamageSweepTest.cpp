@@ -61,9 +61,11 @@ TEST(PowerScripts, ARowSweepHitsEveryTargetAndItsWaitsEndWithTheSweep) {
 TEST(PowerScripts, AZigZagClearWaitsBetweenRowsOnlyWhatTheSceneSets) {
     const auto sweepSeconds = [](std::optional<float> between) {
         Engine::Testing::World world;
-        auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RGB/BGR/GRB", ", \"maxMoves\": -1");
+        auto* board =
+            CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RGB/BGR/GRB", ", \"maxMoves\": -1");
         CollapseTest::Recorder host;
-        GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+        GXProto::PZGame* driver =
+            CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
         auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
         effects->AbilityLineClearDir = GXProto::BattleVFXController::LineClearDir::ToRight;
         effects->ZigZag = true;
@@ -80,8 +82,8 @@ TEST(PowerScripts, AZigZagClearWaitsBetweenRowsOnlyWhatTheSceneSets) {
         }
         bool done = false;
         const float start = Engine::Time::time();
-        driver->StartRoutine(GXPowerScript::DamageTargetsCoroutine(targets, [&done] { done = true; }, std::nullopt,
-                                                                   false, false, false, 3));
+        driver->StartRoutine(GXPowerScript::DamageTargetsCoroutine(
+            targets, [&done] { done = true; }, std::nullopt, false, false, false, 3));
         EXPECT_TRUE(world.StepUntil([&done] { return done; }, 2000, 0.01f));
         return Engine::Time::time() - start;
     };

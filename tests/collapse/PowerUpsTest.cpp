@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -468,13 +469,14 @@ TEST_F(PowerUps, TheBannerReadsThePowerupsInstructionsWithItsValues) {
 // analytics once that a boost was used, and the gem goes; a refusal tells nothing and leaves the
 // gem, and either way the level gets its turn back.
 TEST_F(PowerUps, OnlyASpentPowerupIsReportedAsAUsedBoost) {
-    Testing::FakeAnalyticsHost analyticsHost;  // a player still in the tutorial, whose actions are reported
+    Testing::FakeAnalyticsHost analyticsHost; // a player still in the tutorial, whose actions are reported
     auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
     ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
     const auto boosts = [analytics] {
         int n = 0;
         for (const auto& event : analytics->TrackedEvents()) {
-            n += event.name == "ftue_battle_actions" && event.parameters.TextOf("type") == std::optional<std::string>("use boost");
+            n += event.name == "ftue_battle_actions" &&
+                 event.parameters.TextOf("type") == std::optional<std::string>("use boost");
         }
         return n;
     };

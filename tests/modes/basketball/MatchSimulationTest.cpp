@@ -29,8 +29,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -184,7 +185,8 @@ TEST_F(Match, EachEndMakesItsOwnEndViewFromTheHudsTemplate) {
     const auto views = [&] {
         std::vector<BattleHudGameEndView*> found;
         for (int i = 0; i < hud->GameOverlayRoot->childCount(); ++i) {
-            if (auto* view = hud->GameOverlayRoot->GetChild(i)->gameObject()->GetComponent<BattleHudGameEndView>()) {
+            if (auto* view =
+                    hud->GameOverlayRoot->GetChild(i)->gameObject()->GetComponent<BattleHudGameEndView>()) {
                 found.push_back(view);
             }
         }

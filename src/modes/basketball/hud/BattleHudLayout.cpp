@@ -65,7 +65,8 @@ namespace {
                                                            &BattleHudGameSimulationView::OnPressContinueSim);
     Engine::Methods::Register<BattleHudGameSimulationView>("OnPressSkipSim",
                                                            &BattleHudGameSimulationView::OnPressSkipSim);
-    Engine::Methods::Register<BattleHudGameEndView>("OnClickContinue", &BattleHudGameEndView::OnClickContinue);
+    Engine::Methods::Register<BattleHudGameEndView>("OnClickContinue",
+                                                    &BattleHudGameEndView::OnClickContinue);
     return true;
 }();
 
@@ -758,7 +759,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     standing->standingsPrefab = StandingsRankTeamTile::BuildTemplate(templates->transform());
     // Inside the template, so that each copy fades its own table.
     standing->showStandingsTween = FadeGroup(table, steps->transform(), "ShowStandingsTween", true, 0.25f);
-    standing->hideStandingsTween = FadeGroup(table, steps->transform(), "HideStandingsTween", false, 0.25f, 0, false);
+    standing->hideStandingsTween =
+        FadeGroup(table, steps->transform(), "HideStandingsTween", false, 0.25f, 0, false);
     view->standingChangeDisplay = standing;
     Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -720}, {420, 140},
                                                       OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
