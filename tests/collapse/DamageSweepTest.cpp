@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -53,6 +54,44 @@ TEST(PowerScripts, ARowSweepHitsEveryTargetAndItsWaitsEndWithTheSweep) {
     EXPECT_LT(took, 3.0f);
     world.StepSeconds(2.0f);
     EXPECT_FALSE(effects->LineClearVFX->activeSelf()) << "the sweep is hidden after the last hit";
+}
+
+// A zigzag clear waits between its rows only as long as the scene asks: a controller whose scene
+// sets no wait goes from one row's sweep straight to the next.
+TEST(PowerScripts, AZigZagClearWaitsBetweenRowsOnlyWhatTheSceneSets) {
+    const auto sweepSeconds = [](std::optional<float> between) {
+        Engine::Testing::World world;
+        auto* board =
+            CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RGB/BGR/GRB", ", \"maxMoves\": -1");
+        CollapseTest::Recorder host;
+        GXProto::PZGame* driver =
+            CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+        auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+        effects->AbilityLineClearDir = GXProto::BattleVFXController::LineClearDir::ToRight;
+        effects->ZigZag = true;
+        effects->LineClearInPlace = true;
+        if (between) {
+            effects->BetweenLineClearDelay = *between;
+        }
+        effects->LineClearVFX = Engine::GameObject::Create("Sweep");
+        GXPowerScript::Targets targets;
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                targets.emplace_back(board->GetGridCell(col, row));
+            }
+        }
+        bool done = false;
+        const float start = Engine::Time::time();
+        driver->StartRoutine(GXPowerScript::DamageTargetsCoroutine(
+            targets, [&done] { done = true; }, std::nullopt, false, false, false, 3));
+        EXPECT_TRUE(world.StepUntil([&done] { return done; }, 2000, 0.01f));
+        return Engine::Time::time() - start;
+    };
+    const float unset = sweepSeconds(std::nullopt);
+    const float none = sweepSeconds(0.0f);
+    const float quarter = sweepSeconds(0.25f);
+    EXPECT_NEAR(unset, none, 0.015f) << "no wait unless the scene sets one";
+    EXPECT_GT(quarter - none, 0.24f) << "a set wait is kept";
 }
 
 } // namespace

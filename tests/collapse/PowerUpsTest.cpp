@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Files.h"
@@ -42,6 +44,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -459,6 +462,56 @@ TEST_F(PowerUps, TheBannerReadsThePowerupsInstructionsWithItsValues) {
     GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
     ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
     (void)scene;
+    UnloadTapPowerups();
+}
+
+// The hammer from its button on the level's top panel: a spend the server agrees to tells
+// analytics once that a boost was used, and the gem goes; a refusal tells nothing and leaves the
+// gem, and either way the level gets its turn back.
+TEST_F(PowerUps, OnlyASpentPowerupIsReportedAsAUsedBoost) {
+    Testing::FakeAnalyticsHost analyticsHost; // a player still in the tutorial, whose actions are reported
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    const auto boosts = [analytics] {
+        int n = 0;
+        for (const auto& event : analytics->TrackedEvents()) {
+            n += event.name == "ftue_battle_actions" &&
+                 event.parameters.TextOf("type") == std::optional<std::string>("use boost");
+        }
+        return n;
+    };
+    LoadTapPowerups();
+    const TapScene scene = MakeTapScene();
+    scene.driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play, true);
+    auto* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    auto* button = Engine::GameObject::Create("Button")->AddComponent<GXProto::BattlePowerupButton>();
+    button->Init("K_Hammer", 2, 0);
+    auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    Lines lines;
+    const struct {
+        int code;
+        int boosts;
+        bool gemGone;
+    } cases[] = {{0, 1, true}, {-2902, 0, false}};
+    int col = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        replyCode = c.code;
+        spent.clear();
+        const int before = boosts();
+        const int doneBefore = lines.Count("powerup done K_Hammer");
+        game->SetGameState(GXProto::GXGame::GameState::Turn);
+        ASSERT_TRUE(button->CanUsePowerup(false));
+        panel->OnPowerupButtonClick(button);
+        ASSERT_EQ(game->GetCurrentGameState(), GXProto::GXGame::GameState::AbilityUserInput);
+        GXProto::PZGameGridCell* cell = scene.board->GetGridCell(col++, 0);
+        Engine::Ref<GXProto::PZGameBlock> gem(cell->block.Get());
+        scene.driver->OnGridCellClick(cell, 0);
+        EXPECT_EQ(spent, std::vector<std::string>{"K_Hammer"});
+        ASSERT_TRUE(world.StepUntil([&] { return lines.Count("powerup done K_Hammer") > doneBefore; }, 600));
+        EXPECT_EQ(boosts() - before, c.boosts);
+        EXPECT_EQ(!gem, c.gemGone);
+    }
     UnloadTapPowerups();
 }
 

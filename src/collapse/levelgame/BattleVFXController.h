@@ -113,7 +113,7 @@ public:
     bool LineClearInPlace = false;
     Engine::Ref<Engine::GameObject> LineClearVFX;
     std::vector<int> LineIndexes;
-    float BetweenLineClearDelay = 0.1f;
+    float BetweenLineClearDelay = 0.0f;
     float AbilityGemDestroyDelay = 0.0f;
     // The wait before each target of a conversion, by its index; 0 past the table's end.
     std::vector<float> BetweenConvertGemsDelay;

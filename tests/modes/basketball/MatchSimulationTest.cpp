@@ -30,11 +30,14 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
@@ -171,6 +174,51 @@ TEST_F(Match, TheHomeCrowdCheersAWinWithItsVictorySoundAndBoosAnAwayWinInSilence
         Engine::Object::DestroyImmediate(game->gameObject());
         game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
     }
+}
+
+// Every end makes its own view from the HUD's template: a later end neither repaints an earlier
+// view nor adds its listeners to it, and the template itself stays as built.
+TEST_F(Match, EachEndMakesItsOwnEndViewFromTheHudsTemplate) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->GameEndPrefab && hud->GameOverlayRoot);
+    const auto views = [&] {
+        std::vector<BattleHudGameEndView*> found;
+        for (int i = 0; i < hud->GameOverlayRoot->childCount(); ++i) {
+            if (auto* view =
+                    hud->GameOverlayRoot->GetChild(i)->gameObject()->GetComponent<BattleHudGameEndView>()) {
+                found.push_back(view);
+            }
+        }
+        return found;
+    };
+    const struct {
+        float userRate;
+        const char* title;
+    } ends[] = {{.040f, "VICTORY"}, {.030f, "DEFEAT"}};
+    for (const auto& end : ends) {
+        set.PointsPerSecond = {end.userRate, .035f};
+        report = {};
+        Play();
+        ASSERT_TRUE(report.reported) << end.title;
+        world.Step();
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
+    const std::vector<BattleHudGameEndView*> made = views();
+    ASSERT_EQ(made.size(), 2u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(ends[i].title);
+        EXPECT_TRUE(made[i]->gameObject()->activeSelf());
+        EXPECT_EQ(made[i]->titleText->text(), ends[i].title) << "each view keeps its own end";
+        ASSERT_TRUE(made[i]->continueButton);
+        EXPECT_TRUE(made[i]->continueButton->transform()->IsChildOf(made[i]->transform()));
+        EXPECT_EQ(made[i]->continueButton->onClick.GetPersistentTarget(0), made[i]) << "the copy's button";
+        EXPECT_EQ(made[i]->OnContinue.Count(), 1u) << "one way out per view";
+    }
+    EXPECT_FALSE(hud->GameEndPrefab->activeSelf());
+    EXPECT_EQ(hud->GameEndPrefab->GetComponent<BattleHudGameEndView>()->titleText->text(), "");
+    Engine::Object::DestroyImmediate(hud->gameObject());
 }
 
 // The rating is always full: the end type, not the stars, tells the server a loss or a tie.

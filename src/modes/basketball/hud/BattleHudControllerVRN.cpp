@@ -774,11 +774,13 @@ BattleHudGameSimulationViewBase* BattleHudControllerVRN::GetGameSimulationView()
 }
 
 BattleHudGameEndView* BattleHudControllerVRN::ShowGameEnd() {
-    if (!gameEndView) {
+    if (!GameEndPrefab) {
         return nullptr;
     }
-    gameEndView->gameObject()->SetActive(true);
-    return gameEndView.Get();
+    Engine::GameObject* copy =
+        Engine::Instantiate(GameEndPrefab.Get(), GameOverlayRoot ? GameOverlayRoot.Get() : transform());
+    copy->SetActive(true);
+    return copy->GetComponent<BattleHudGameEndView>();
 }
 
 void BattleHudControllerVRN::ShowUI(bool show) {

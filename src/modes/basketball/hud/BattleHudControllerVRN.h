@@ -230,8 +230,6 @@ public:
     bool isShowingStatFlyout = false;
     Engine::Ref<UITweenController> showingMoveCountTween;
     Engine::Ref<BattleHudGameSimulationViewBase> simulationView;
-    // The least form of the end view, built with the HUD (the full one comes with its own template).
-    Engine::Ref<BattleHudGameEndView> gameEndView;
 
     // Looks the widgets up and checks the required tweens (a missing one is a DATA ERROR; its
     // play then calls back at once).
@@ -329,6 +327,8 @@ public:
 
     // ---- views and overlays ----------------------------------------------------------------------------
     BattleHudGameSimulationViewBase* GetGameSimulationView();
+    // A fresh end view on every call, so that nothing of an earlier end (its sequence, its
+    // continue listeners) carries over; none without a template.
     BattleHudGameEndView* ShowGameEnd();
     void ShowUI(bool show);
     // ---- what the match hands over (its calling order, one call per step) -------------------------

@@ -65,6 +65,8 @@ namespace {
                                                            &BattleHudGameSimulationView::OnPressContinueSim);
     Engine::Methods::Register<BattleHudGameSimulationView>("OnPressSkipSim",
                                                            &BattleHudGameSimulationView::OnPressSkipSim);
+    Engine::Methods::Register<BattleHudGameEndView>("OnClickContinue",
+                                                    &BattleHudGameEndView::OnClickContinue);
     return true;
 }();
 
@@ -707,7 +709,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     Paint(fly, Color(1.0f, 0.95f, 0.6f));
     flights->FlyFxPrefab = fly;
 
-    // The overlay: the period view and the end view.
+    // The overlay: where the period view and the end view are made from their templates.
     GameObject* overlay = Fill("GameOverlay", r);
     hud->GameOverlayRoot = overlay->transform();
     // The content's choice of period view.
@@ -715,7 +717,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->GameSimulationPrefab = periodView == "start"        ? StartViewTemplate(templates->transform())
                                 : periodView == "simulation" ? SimulationViewTemplate(templates->transform())
                                                              : QuickStartTemplate(templates->transform());
-    GameObject* end = Fill("GameEndView", overlay->transform());
+    GameObject* end = Fill("GameEndView", templates->transform());
     Paint(end, Color(0.08f, 0.1f, 0.16f));
     auto* view = end->AddComponent<BattleHudGameEndView>();
     // The steps of the sequence: the title fades in, then the scores, which punch by the outcome;
@@ -755,19 +757,21 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     column->SetSpacing(6);
     standing->standingsGrid = grid->transform();
     standing->standingsPrefab = StandingsRankTeamTile::BuildTemplate(templates->transform());
-    standing->showStandingsTween = FadeGroup(table, t, "ShowStandingsTween", true, 0.25f);
-    standing->hideStandingsTween = FadeGroup(table, t, "HideStandingsTween", false, 0.25f, 0, false);
+    // Inside the template, so that each copy fades its own table.
+    standing->showStandingsTween = FadeGroup(table, steps->transform(), "ShowStandingsTween", true, 0.25f);
+    standing->hideStandingsTween =
+        FadeGroup(table, steps->transform(), "HideStandingsTween", false, 0.25f, 0, false);
     view->standingChangeDisplay = standing;
     Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -720}, {420, 140},
                                                       OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
-    button->onClick.AddListener(view, &BattleHudGameEndView::OnClickContinue);
+    button->onClick.AddPersistentListener(view, "OnClickContinue");
     button->gameObject()->SetActive(false);
     view->continueButton = button;
     end->SetActive(false);
     // Added while the view is off, so that it first fits once its safe area is set.
     view->canvasBounds = end->AddComponent<SetCanvasBounds>();
     view->canvasBounds->SafeAreaRect.Reset(dynamic_cast<Engine::RectTransform*>(end->transform()));
-    hud->gameEndView = view;
+    hud->GameEndPrefab = end;
     root->SetActive(true);
     return hud;
 }
