@@ -8,9 +8,11 @@
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "content/OrvLODManager.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 
 namespace {
 
@@ -350,6 +352,36 @@ TEST(Shuffles, TheGuaranteesSearchRunsAcrossFramesAndLeavesTheSameBoard) {
                     << board->Picture();
             }
         }
+    }
+}
+
+// A shuffle nobody boosted is announced on the board's banner and the board holds still 1.3 s
+// before anything moves; a boosted one moves at once with no banner.
+TEST(Shuffles, AShuffleIsAnnouncedAndHeldBackUnlessBoosted) {
+    for (bool boost : {false, true}) {
+        SCOPED_TRACE(boost ? "boosted" : "announced");
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(3);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        GXProto::TempAbilityHelp* banner = GXProto::TempAbilityHelp::Get();
+        const std::string before = board->Picture();
+        const float start = Engine::Time::time();
+        int done = 0;
+        board->ShuffleCoroutine([&] { ++done; }, -1, -1, -1, -1, false, true, false, boost, false);
+        EXPECT_EQ(banner->IsBoardHelpShowing(), !boost);
+        if (boost) {
+            EXPECT_EQ(done, 1);
+            EXPECT_NE(board->Picture(), before);
+            continue;
+        }
+        world.StepUntil([&] { return Engine::Time::time() - start >= 1.2f; }, 600);
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(board->Picture(), before) << "nothing moves while the board holds still";
+        EXPECT_FALSE(banner->IsBoardHelpShowing()) << "the banner shows for 0.8 s";
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+        EXPECT_GE(Engine::Time::time() - start, 1.3f - 1e-3f);
+        EXPECT_NE(board->Picture(), before);
     }
 }
 
