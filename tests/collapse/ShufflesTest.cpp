@@ -8,8 +8,11 @@
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "content/OrvLODManager.h"
+#include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 
 namespace {
 
@@ -169,18 +172,63 @@ TEST(Shuffles, WholeLinesAreExchanged) {
     EXPECT_EQ(board->Picture(), "RYKGPB/RYKGPB/KPRBYG");
     board->SwapRows({0, 2}, nullptr);
     EXPECT_EQ(board->Picture(), "KPRBYG/RYKGPB/RYKGPB");
-    // A block whose place in the other line has no cell stays in its own cell.
-    PZGameBoard* holed = CollapseTest::BoardFromPicture("RBG/Y.G/RBG");
-    holed->GetGridCell(1, 1)->canContainBlock = false;
-    ASSERT_EQ(holed->Picture(), "RBG/Y#G/RBG");
-    holed->SwapColumns({0, 1}, nullptr);
-    EXPECT_EQ(holed->Picture(), "BRG/Y#G/BRG");
-    for (const auto& cell : holed->gridCells) {
-        if (cell->block) {
+}
+
+// Each listed line's pieces go to the same places of another listed line, whatever those cells
+// may hold; only a place without any cell keeps its piece at home.
+TEST(Shuffles, AnExchangedLinePutsItsPiecesWhereverTheOtherLineHasACell) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/Y#G/RBG/P.K");
+    // The lower middle cell is gone from the board altogether.
+    board->gridCells[std::size_t(1 + 3 * board->gridWidth)] = nullptr;
+    GXProto::PZGameBlock* yellow = board->GetGridCell(0, 1)->block.Get();
+    int done = 0;
+    board->SwapColumns({0, 1}, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    // The yellow gem takes the cell that holds no block of its own; the purple one has nowhere to go.
+    EXPECT_EQ(board->GetGridCell(1, 1)->block.Get(), yellow);
+    EXPECT_EQ(yellow->gridCell.Get(), board->GetGridCell(1, 1));
+    EXPECT_EQ(board->Picture(), "BRG/.YG/BRG/P#K");
+    for (const auto& cell : board->gridCells) {
+        if (cell && cell->block) {
             EXPECT_EQ(cell->block->gridCell.Get(), cell.Get());
         }
     }
-    EXPECT_EQ(holed->blocks.size(), 8u);
+    EXPECT_EQ(board->blocks.size(), 10u);
+}
+
+// The exchange's routine holds its callback until the pieces have arrived when asked to; the
+// plain call and a low-end device (pieces put down at once) call back in the same frame.
+TEST(Shuffles, ALineExchangeThatWaitsForThePiecesCallsBackWhenTheyArrive) {
+    struct Case {
+        bool columns, wait, lowEnd, callsBackAtOnce;
+    };
+    for (const Case c : {Case{true, true, false, false}, Case{false, true, false, false},
+                         Case{true, false, false, true}, Case{true, true, true, true}}) {
+        SCOPED_TRACE(std::string(c.columns ? "columns" : "rows") + (c.wait ? " wait" : "") +
+                     (c.lowEnd ? " low end" : ""));
+        OrvCore::OrvLODManager::forceLowEndDevice = c.lowEnd;
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBGPK/RYBGPK/KPGBYR");
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        int done = 0;
+        board->StartRoutine(c.columns ? board->SwapColumnsCoroutine(
+                                            {2, 5}, [&] { ++done; }, false, false, false, false, c.wait)
+                                      : board->SwapRowsCoroutine(
+                                            {0, 2}, [&] { ++done; }, false, false, false, false, c.wait));
+        EXPECT_EQ(board->Picture(), c.columns ? "RYKGPB/RYKGPB/KPRBYG" : "KPGBYR/RYBGPK/RYBGPK");
+        EXPECT_EQ(done, c.callsBackAtOnce ? 1 : 0);
+        EXPECT_EQ(board->IsDoneMovingBlocks(), c.lowEnd);
+        if (!c.callsBackAtOnce) {
+            world.Step(2);
+            EXPECT_EQ(done, 0) << "the pieces are still on their way";
+            EXPECT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+            EXPECT_TRUE(board->IsDoneMovingBlocks());
+        }
+        world.Step(1);
+        EXPECT_EQ(done, 1);
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+    }
 }
 
 TEST(Shuffles, RowsAndColumnsShuffleWithinThemselves) {
@@ -240,6 +288,100 @@ TEST(Shuffles, ThePowerShuffleMovesTheAskedPowerPiecesToOtherCells) {
         EXPECT_EQ(moved, 2) << "seed " << seed;
         world.Step(1);
         EXPECT_EQ(done, 1);
+    }
+}
+
+// The guarantee's move search runs across frames when the frame's time is used up, and the board
+// it leaves is the one a search inside one frame leaves: the draws are the same. The driver's next
+// state after the drop is its own, whatever it is set to while the search waits.
+TEST(Shuffles, TheGuaranteesSearchRunsAcrossFramesAndLeavesTheSameBoard) {
+    struct Case {
+        const char* name;
+        PZGame::GameMode mode;
+        const char* picture;
+        bool power;
+    };
+    const Case cases[] = {
+        // First rows without pieces, where no move starts: the search goes on to the next row.
+        {"tap board", PZGame::GameMode::Tap1ToMatch2, "####/####/RYBG/BPGY/GBYR/YGRB", false},
+        {"swap board", PZGame::GameMode::Swap2ToMatch3, "####/RYBG/BGRY/RYBG/BGRY", false},
+        {"power pieces", PZGame::GameMode::Tap1ToMatch2, "####/####/RYBG/BPGY/GBYR/YGRB", true},
+    };
+    struct Unforce {
+        ~Unforce() { OrvCore::OrvCoroutineManager::ResetForTests(); }
+    } unforce;
+    for (const Case& c : cases) {
+        for (int seed : {1, 4, 9}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            std::string unsliced;
+            for (bool sliced : {false, true}) {
+                Engine::Testing::World world;
+                OrvCore::OrvCoroutineManager::ForceYieldEvery(sliced ? 1 : 0);
+                PZGameBoard* board = CollapseTest::BoardFromPicture(c.picture);
+                board->SetRuleSeed(seed);
+                PZGame* driver = MakeDriver(c.mode, board);
+                if (c.power) {
+                    for (auto [col, row] : {std::pair{0, 2}, std::pair{2, 5}}) {
+                        board->GetGridCell(col, row)->block->gemType = GXProto::GemType::Power_ClearVertical;
+                    }
+                }
+                int done = 0;
+                PZGame::PuzzleState nextAtDone = PZGame::PuzzleState::None;
+                driver->onShuffleDone.Subscribe([&] {
+                    ++done;
+                    nextAtDone = driver->nextStateAfterDropBlocks;
+                });
+                driver->Shuffle(PZGame::PuzzleState::Play, -1, -1, -1, -1, false, true, false, true,
+                                c.power ? PZGame::ShuffleType::Power : PZGame::ShuffleType::Board, 2);
+                if (!sliced) {
+                    EXPECT_EQ(done, 1);
+                    unsliced = board->Picture();
+                    continue;
+                }
+                EXPECT_EQ(done, 0) << "the search waits for the next frame";
+                EXPECT_TRUE(board->IsShuffling());
+                driver->nextStateAfterDropBlocks = PZGame::PuzzleState::None;
+                ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+                OrvCore::OrvCoroutineManager::ResetForTests();
+                world.Step(1);
+                EXPECT_EQ(done, 1);
+                EXPECT_FALSE(board->IsShuffling());
+                EXPECT_EQ(board->Picture(), unsliced);
+                EXPECT_EQ(nextAtDone, PZGame::PuzzleState::Play);
+                EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1))
+                    << board->Picture();
+            }
+        }
+    }
+}
+
+// A shuffle nobody boosted is announced on the board's banner and the board holds still 1.3 s
+// before anything moves; a boosted one moves at once with no banner.
+TEST(Shuffles, AShuffleIsAnnouncedAndHeldBackUnlessBoosted) {
+    for (bool boost : {false, true}) {
+        SCOPED_TRACE(boost ? "boosted" : "announced");
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        board->SetRuleSeed(3);
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        GXProto::TempAbilityHelp* banner = GXProto::TempAbilityHelp::Get();
+        const std::string before = board->Picture();
+        const float start = Engine::Time::time();
+        int done = 0;
+        board->ShuffleCoroutine([&] { ++done; }, -1, -1, -1, -1, false, true, false, boost, false);
+        EXPECT_EQ(banner->IsBoardHelpShowing(), !boost);
+        if (boost) {
+            EXPECT_EQ(done, 1);
+            EXPECT_NE(board->Picture(), before);
+            continue;
+        }
+        world.StepUntil([&] { return Engine::Time::time() - start >= 1.2f; }, 600);
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(board->Picture(), before) << "nothing moves while the board holds still";
+        EXPECT_FALSE(banner->IsBoardHelpShowing()) << "the banner shows for 0.8 s";
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 600));
+        EXPECT_GE(Engine::Time::time() - start, 1.3f - 1e-3f);
+        EXPECT_NE(board->Picture(), before);
     }
 }
 

@@ -423,7 +423,8 @@ public:
     // securing a pair of adjacent cells where two gems of one colour can stand, and calls its done
     // callback once, at its end. Each runs as a routine of the board: unless boosted, a scene with a
     // help banner announces it for 0.8 s and the board waits 1.3 s first. Without a banner, and
-    // unless it waits for the blocks to glide into place, a shuffle runs to its end inside the call.
+    // unless it waits for the blocks to glide into place or its move search runs out of the frame's
+    // time, a shuffle runs to its end inside the call.
     using Done = std::function<void()>;
     static constexpr float SHUFFLE_BANNER_SECONDS = 0.8f;
     static constexpr float SHUFFLE_WAIT_SECONDS = 1.3f;
@@ -452,9 +453,24 @@ public:
                      bool showStamp, bool boost);
     void ShuffleColumns(const std::vector<int>& columns, const Done& done, bool dontCreateMatches,
                         bool ensurePotentialMatch, bool showStamp, bool boost);
-    // Whole rows / columns exchanged among the listed places (each moves to another listed place).
-    void SwapRows(const std::vector<int>& rows, const Done& done);
-    void SwapColumns(const std::vector<int>& columns, const Done& done);
+    // Whole rows / columns exchanged among the listed places (each moves to another listed place),
+    // without waiting for the pieces to arrive; the area and flags change nothing.
+    void SwapRows(const std::vector<int>& rows, const Done& done, int areaStartColumn = -1,
+                  int areaStartRow = -1, int areaWidth = -1, int areaHeight = -1,
+                  bool dontCreateMatches = false, bool ensurePotentialMatch = false, bool showStamp = false,
+                  bool boost = false);
+    void SwapColumns(const std::vector<int>& columns, const Done& done, int areaStartColumn = -1,
+                     int areaStartRow = -1, int areaWidth = -1, int areaHeight = -1,
+                     bool dontCreateMatches = false, bool ensurePotentialMatch = false,
+                     bool showStamp = false, bool boost = false);
+    // The exchanges as routines: with waitForMovingBlocks the callback waits until the pieces have
+    // arrived. The four flags change nothing.
+    Engine::Routine SwapRowsCoroutine(std::vector<int> rows, Done done, bool dontCreateMatches,
+                                      bool ensurePotentialMatch, bool showStamp, bool boost,
+                                      bool waitForMovingBlocks);
+    Engine::Routine SwapColumnsCoroutine(std::vector<int> columns, Done done, bool dontCreateMatches,
+                                         bool ensurePotentialMatch, bool showStamp, bool boost,
+                                         bool waitForMovingBlocks);
     void ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool dontCreateMatches,
                                    bool ensurePotentialMatch, bool showStamp, bool boost);
     // The routines behind the calls above.
@@ -468,6 +484,16 @@ public:
     Engine::Routine ShuffleLinesRoutine(std::vector<int> lines, bool rows, Done done, bool dontCreateMatches,
                                         bool ensurePotentialMatch, bool showStamp, bool boost);
     Engine::Routine ShufflePowerGemsRoutine(int powerGemCount, Done done, bool ensurePotentialMatch, bool boost);
+    Engine::Routine ExchangeLinesRoutine(std::vector<int> lines, bool rows, Done done,
+                                         bool waitForMovingBlocks);
+    // The guarantee's search for a move, sliced across frames; its answer is left in
+    // areThereAnyPotentialMatchesResult and the driver's next state after a drop as it was.
+    Engine::Routine ShuffleMoveSearch();
+    // Whether the block is still listed on the board and has a cell.
+    bool IsOnBoard(const PZGameBlock* b) const;
+    // Puts the secured pair's two gems on their two cells; answers the swaps counted.
+    int PlaceSecuredPair(const std::vector<PZGameBlock*>& matchGems,
+                         const std::vector<PZGameGridCell*>& matchCells);
     bool IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems, std::vector<PZGameGridCell*>& matchCells);
     bool IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
     PZGameGridCell* GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;

@@ -36,38 +36,46 @@ void RefreshIcons() {
         driver->UpdateMatchedGemIcons(false);
     }
 }
-// The guarantee's search: the first move in the driver's mode, no list kept; the driver's next
-// state after a drop is left as it was.
-bool AnyMove(PZGameBoard& board) {
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    const PZGame::PuzzleState saved = driver ? driver->nextStateAfterDropBlocks : PZGame::PuzzleState::None;
-    const bool found = board.AreThereAnyPotentialMatches(false, false, 0, false, false, -1, -1);
-    if (driver) {
-        driver->nextStateAfterDropBlocks = saved;
-    }
-    return found;
-}
 bool SwapMode() {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     return driver && driver->gameMode == PZGame::GameMode::Swap2ToMatch3;
 }
-// Puts the secured pair's two gems on their two cells, so a move stands whatever the shuffle
-// left; answers the swaps counted.
-int PlaceSecuredPair(PZGameBoard& board, const std::vector<PZGameBlock*>& gems,
-                     const std::vector<PZGameGridCell*>& cells) {
-    if (gems.size() < 2 || cells.size() < 2) {
+} // namespace
+
+Engine::Routine PZGameBoard::ShuffleMoveSearch() {
+    // The first move in the driver's mode for the default player, no list kept. The driver's next
+    // state after a drop is its own: whatever the search leaves there is put back.
+    const Engine::Ref<PZGame> driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const PZGame::PuzzleState saved = driver ? driver->nextStateAfterDropBlocks : PZGame::PuzzleState::None;
+    co_await AreThereAnyPotentialMatchesCoroutine(false, false, true, nullptr);
+    if (PZGame* d = driver.Get()) {
+        d->nextStateAfterDropBlocks = saved;
+    }
+}
+
+bool PZGameBoard::IsOnBoard(const PZGameBlock* b) const {
+    return b && b->gridCell &&
+           std::any_of(blocks.begin(), blocks.end(), [b](const auto& r) { return r.Get() == b; });
+}
+
+int PZGameBoard::PlaceSecuredPair(const std::vector<PZGameBlock*>& gems,
+                                  const std::vector<PZGameGridCell*>& cells) {
+    // The search before it may have spanned frames, in which a gem or a cell may have gone.
+    if (gems.size() < 2 || cells.size() < 2 || !IsOnBoard(gems[0]) || !IsOnBoard(gems[1]) ||
+        std::none_of(gridCells.begin(), gridCells.end(),
+                     [&](const auto& r) { return r.Get() == cells[0]; }) ||
+        std::none_of(gridCells.begin(), gridCells.end(),
+                     [&](const auto& r) { return r.Get() == cells[1]; })) {
         return 0;
     }
     for (std::size_t k = 0; k < 2; ++k) {
         PZGameGridCell* from = gems[k]->gridCell.Get();
         if (from && from != cells[k]) {
-            board.SwapBlocks(cells[k]->gridColumn, cells[k]->gridRow, from->gridColumn, from->gridRow);
+            SwapBlocks(cells[k]->gridColumn, cells[k]->gridRow, from->gridColumn, from->gridRow);
         }
     }
-    AnyMove(board);
     return 2;
 }
-} // namespace
 
 bool PZGameBoard::IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const {
     return gc && gc->CanContainBlock(block) && gc->block && gc->block->gridCell.Get() == gc &&
@@ -265,6 +273,8 @@ Engine::Routine PZGameBoard::ShuffleListRoutine(std::vector<PZGameBlock*> givenL
     const int rounds = ensurePotentialMatch && SwapMode() ? MAX_SWAP_SHUFFLE_RETRIES : 1;
     bool found = false;
     for (int round = 0; round < rounds && !found; ++round) {
+        // A search of an earlier round may have spanned frames, in which blocks may have gone.
+        givenList.erase(std::remove_if(givenList.begin(), givenList.end(), gone), givenList.end());
         std::vector<PZGameBlock*> list = givenList;
         std::vector<PZGameGridCell*> targets;
         for (PZGameBlock* b : list) {
@@ -281,10 +291,16 @@ Engine::Routine PZGameBoard::ShuffleListRoutine(std::vector<PZGameBlock*> givenL
                 ++swapCount;
             }
         }
-        found = !ensurePotentialMatch || AnyMove(*this);
+        found = !ensurePotentialMatch;
+        if (ensurePotentialMatch) {
+            co_await ShuffleMoveSearch();
+            found = areThereAnyPotentialMatchesResult;
+        }
     }
     if (ensurePotentialMatch && !found) {
-        swapCount += PlaceSecuredPair(*this, matchGems, matchCells);
+        swapCount += PlaceSecuredPair(matchGems, matchCells);
+        // The search's answer is not needed here: the pair stands whatever it finds.
+        co_await ShuffleMoveSearch();
     }
     if (swapCount > 0) {
         RefreshIcons();
@@ -363,14 +379,38 @@ void PZGameBoard::ShuffleColumnsCoroutine(int columnCount, const Done& done, boo
                    showStamp, boost);
 }
 
-namespace {
-// Lifts the blocks of the listed lines and puts them down in the permuted lines; a block whose
-// destination cell is missing goes back to its own cell, so none is left without a cell.
-void ExchangeLines(PZGameBoard& board, const std::vector<int>& lines, bool rows, const PZGameBoard::Done& done) {
+void PZGameBoard::SwapRows(const std::vector<int>& rows, const Done& done, int, int, int, int,
+                           bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost) {
+    StartRoutine(
+        SwapRowsCoroutine(rows, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost, false),
+        "Shuffle");
+}
+
+void PZGameBoard::SwapColumns(const std::vector<int>& columns, const Done& done, int, int, int, int,
+                              bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost) {
+    StartRoutine(
+        SwapColumnsCoroutine(columns, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost, false),
+        "Shuffle");
+}
+
+Engine::Routine PZGameBoard::SwapRowsCoroutine(std::vector<int> rows, Done done, bool, bool, bool, bool,
+                                               bool waitForMovingBlocks) {
+    co_await ExchangeLinesRoutine(std::move(rows), true, std::move(done), waitForMovingBlocks);
+}
+
+Engine::Routine PZGameBoard::SwapColumnsCoroutine(std::vector<int> columns, Done done, bool, bool, bool, bool,
+                                                  bool waitForMovingBlocks) {
+    co_await ExchangeLinesRoutine(std::move(columns), false, std::move(done), waitForMovingBlocks);
+}
+
+Engine::Routine PZGameBoard::ExchangeLinesRoutine(std::vector<int> lines, bool rows, Done done,
+                                                  bool waitForMovingBlocks) {
     std::vector<int> permuted = lines;
-    board.SattoloCycle(permuted);
-    const int length = rows ? board.gridWidth : board.gridHeight;
-    auto cellAt = [&](int line, int k) { return rows ? board.GetGridCell(k, line) : board.GetGridCell(line, k); };
+    SattoloCycle(permuted);
+    const bool instant = OrvCore::OrvLODManager::IsLowEndDevice();
+    const int length = rows ? gridWidth : gridHeight;
+    auto cellAt = [&](int line, int k) { return rows ? GetGridCell(k, line) : GetGridCell(line, k); };
+    // Every listed line is lifted before any is put down, so each destination starts empty.
     std::vector<std::vector<PZGameBlock*>> lifted;
     for (int line : lines) {
         std::vector<PZGameBlock*> contents;
@@ -392,30 +432,28 @@ void ExchangeLines(PZGameBoard& board, const std::vector<int>& lines, bool rows,
             if (!b) {
                 continue;
             }
-            PZGameGridCell* to = cellAt(permuted[i], k);
-            if (to && !to->block && to->CanContainBlock(b)) {
-                board.PlaceBlockInGridCell(b, to, true, false);
+            // A line listed twice would bring two blocks to one cell: the second stays at home.
+            if (PZGameGridCell* to = cellAt(permuted[i], k); to && !to->block) {
+                PlaceBlockInGridCell(b, to, true, false);
                 ++placed;
-            } else if (PZGameGridCell* own = cellAt(lines[i], k); own && !own->block && own->CanContainBlock(b)) {
-                board.PlaceBlockInGridCell(b, own, true, false);
+            } else if (PZGameGridCell* own = cellAt(lines[i], k); own && !own->block) {
+                // No cell to go to: the block keeps its own, so none is left without a cell.
+                PlaceBlockInGridCell(b, own, true, false);
             }
         }
     }
     if (placed > 0) {
         RefreshIcons();
-        board.MoveShuffledGemsIntoPlace(OrvCore::OrvLODManager::IsLowEndDevice());
+        MoveShuffledGemsIntoPlace(instant);
+        if (waitForMovingBlocks) {
+            Engine::WaitUntil moved{[this] { return IsDoneMovingBlocks(); }};
+            co_await std::move(moved);
+        }
     }
     RefreshIcons();
     if (done) {
         done();
     }
-}
-} // namespace
-
-void PZGameBoard::SwapRows(const std::vector<int>& rows, const Done& done) { ExchangeLines(*this, rows, true, done); }
-
-void PZGameBoard::SwapColumns(const std::vector<int>& columns, const Done& done) {
-    ExchangeLines(*this, columns, false, done);
 }
 
 void PZGameBoard::ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool, bool ensurePotentialMatch, bool,
@@ -459,8 +497,12 @@ Engine::Routine PZGameBoard::ShufflePowerGemsRoutine(int powerGemCount, Done don
         SwapBlocks(from->gridColumn, from->gridRow, to->gridColumn, to->gridRow);
         ++swapCount;
     }
-    if (ensurePotentialMatch && !AnyMove(*this)) {
-        swapCount += PlaceSecuredPair(*this, matchGems, matchCells);
+    if (ensurePotentialMatch) {
+        co_await ShuffleMoveSearch();
+        if (!areThereAnyPotentialMatchesResult) {
+            swapCount += PlaceSecuredPair(matchGems, matchCells);
+            co_await ShuffleMoveSearch();
+        }
     }
     RefreshIcons();
     if (swapCount > 0) {
