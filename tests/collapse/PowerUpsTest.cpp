@@ -32,15 +32,21 @@
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
+#include "content/ContentServer.h"
+#include "content/ContentTesting.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -460,6 +466,48 @@ TEST_F(PowerUps, TheBannerReadsThePowerupsInstructionsWithItsValues) {
     ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
     (void)scene;
     UnloadTapPowerups();
+}
+
+// The banner shows the consumable's own icon: its currency's texture, fetched on demand into the
+// banner's image and faded in over half a second (before, the image stayed a blank square).
+TEST_F(PowerUps, TheBannerFetchesTheConsumablesIconAndFadesItIn) {
+    ContentTesting::ResetContentState();
+    ContentTesting::ContentServer content;
+    constexpr const char* kIcon = "UI/Icons/Hammer";
+    const std::string bundle =
+        OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(kIcon, true, true);
+    const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
+                                  kIcon, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                              ".tex";
+    content.WriteFolder("odl/1",
+                        {{bundle, Engine::AssetBundle::Pack(bundle, {{asset, Engine::AssetKind::Texture,
+                                                                      R"({"width": 64, "height": 64})"}})}});
+    OrvCore::OrvResourceManager::Instance()->ODLassetBundleBaseURL = content.Base("odl/1");
+    LoadTapPowerups();
+    const TapScene scene = MakeTapScene();
+    const std::unique_ptr<ConsumableAbilityState> hammer =
+        ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("K_Hammer", true), 2, 0);
+    ASSERT_NE(hammer, nullptr);
+    Use("DestroyTile", {}, hammer.get());
+    ASSERT_TRUE(GXProto::TempAbilityHelp::HasInstance());
+    const Engine::Image* icon = GXProto::TempAbilityHelp::Instance()->abilityImage.Get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->gameObject()->activeSelf());
+    const std::string shown = std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + kIcon;
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return icon->sprite() && icon->sprite()->name == shown; }))
+        << "the icon's texture comes into the banner";
+    EXPECT_TRUE(icon->enabled());
+    EXPECT_LT(icon->color().a, 0.5f) << "it fades in";
+    world.StepSeconds(0.25f);
+    EXPECT_GT(icon->color().a, 0.0f);
+    EXPECT_LT(icon->color().a, 1.0f) << "still fading after a quarter second";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(icon->color().a, 1.0f);
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    (void)scene;
+    UnloadTapPowerups();
+    ContentTesting::ResetContentState();
 }
 
 TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {

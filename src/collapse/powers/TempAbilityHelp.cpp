@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/board/GridPicks.h"
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,8 @@
 namespace GXProto {
 
 namespace {
+
+constexpr float kIconFadeSeconds = 0.5f;
 
 bool MatchOver() {
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
@@ -90,8 +93,12 @@ void TempAbilityHelp::Show(const std::string& instructions, const std::string& i
     iconTexture_ = iconTexture;
     if (Engine::Image* image = abilityImage.Get()) {
         image->gameObject()->SetActive(!iconTexture.empty());
-        // The texture itself comes with the level's content when it is there; the name is kept.
-        image->gameObject()->name = iconTexture.empty() ? std::string("Icon") : iconTexture;
+        // The icon comes on demand and fades in; a copy the image already shows is kept. A failed
+        // load leaves the image undrawn rather than a blank square.
+        if (!iconTexture.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                iconTexture, image, {}, {}, false, true, {}, kIconFadeSeconds, true);
+        }
     }
     if (!abilityHelpShown) {
         abilityHelpShown = true;
