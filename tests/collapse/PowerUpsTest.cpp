@@ -50,6 +50,7 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -553,6 +554,45 @@ TEST(PowerUpBanner, ShowsOnePickAndKeepsItsMessageAndAnnouncesOneAtATime) {
     banner->StartBoardHelpSequence("Second", "dropped", 0.8f);
     EXPECT_EQ(banner->boardHelpTitle->text(), "Shuffle!") << "a request while one shows is dropped";
     ASSERT_TRUE(world.StepUntil([banner] { return !banner->IsBoardHelpShowing(); }));
+}
+
+// The banner and the board help come and go through their tweens: a part goes off once its hide
+// has played, and the board help holds for its time between its show and its hide.
+TEST(PowerUpBanner, TheBannerAndTheBoardHelpPlayTheirTweens) {
+    Engine::Testing::World world;
+    CollapseTest::BoardFromPicture("RB/GY");
+    GXProto::TempAbilityHelp* help = GXProto::TempAbilityHelp::Get();
+    const auto played = [](const char* name) {
+        const std::vector<std::string>& history = UITweenController::PlayHistory();
+        return std::count(history.begin(), history.end(), name);
+    };
+    UITweenController::PlayHistory().clear();
+    help->Show("", "", 1, nullptr, false, false, true);
+    EXPECT_EQ(played("PowerupBannerShow"), 1);
+    EXPECT_TRUE(help->banner->activeSelf());
+    world.StepSeconds(0.3f);
+    help->Hide();
+    EXPECT_EQ(played("PowerupBannerHide"), 1);
+    EXPECT_TRUE(help->banner->activeSelf()) << "on while it fades out";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(help->banner->activeSelf());
+    help->Show("", "", 1, nullptr, false, false, true);
+    help->Hide();
+    help->Show("", "", 1, nullptr, false, false, true);
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(help->banner->activeSelf()) << "shown again during its hide: it stays";
+    help->Hide();
+
+    help->StartBoardHelpSequence("Shuffle!", "No moves left", 0.8f);
+    EXPECT_EQ(played("BoardHelpShow"), 1);
+    EXPECT_TRUE(help->boardHelp->activeSelf());
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(played("BoardHelpHide"), 0) << "held for its time";
+    ASSERT_TRUE(world.StepUntil([&] { return played("BoardHelpHide") == 1; }));
+    EXPECT_TRUE(help->IsBoardHelpShowing()) << "busy until the hide has played";
+    EXPECT_TRUE(help->boardHelp->activeSelf());
+    ASSERT_TRUE(world.StepUntil([help] { return !help->IsBoardHelpShowing(); }));
+    EXPECT_FALSE(help->boardHelp->activeSelf());
 }
 
 } // namespace
