@@ -284,7 +284,8 @@ void AbilityHelp::Show(int team, const std::string& title, const std::string& me
         } else if (Engine::GameObject* content = contentRoot.Get()) {
             content->SetActive(true);
         }
-        // The back key confirms while the help is up.
+        // The back key confirms while the help is up: taken as it shows, not once its tween ends,
+        // so a key pressed while it grows in does not reach the screen behind.
         Engine::Ref<AbilityHelp> ref(this);
         BackButtonManager::AddBackCall({this, "OnConfirmClicked", [ref] {
                                             if (AbilityHelp* h = ref.Get()) {
