@@ -33,20 +33,27 @@
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
+#include "content/ContentServer.h"
+#include "content/ContentTesting.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -515,6 +522,48 @@ TEST_F(PowerUps, OnlyASpentPowerupIsReportedAsAUsedBoost) {
     UnloadTapPowerups();
 }
 
+// The banner shows the consumable's own icon: its currency's texture, fetched on demand into the
+// banner's image and faded in over half a second (before, the image stayed a blank square).
+TEST_F(PowerUps, TheBannerFetchesTheConsumablesIconAndFadesItIn) {
+    ContentTesting::ResetContentState();
+    ContentTesting::ContentServer content;
+    constexpr const char* kIcon = "UI/Icons/Hammer";
+    const std::string bundle =
+        OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(kIcon, true, true);
+    const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
+                                  kIcon, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                              ".tex";
+    content.WriteFolder("odl/1",
+                        {{bundle, Engine::AssetBundle::Pack(bundle, {{asset, Engine::AssetKind::Texture,
+                                                                      R"({"width": 64, "height": 64})"}})}});
+    OrvCore::OrvResourceManager::Instance()->ODLassetBundleBaseURL = content.Base("odl/1");
+    LoadTapPowerups();
+    const TapScene scene = MakeTapScene();
+    const std::unique_ptr<ConsumableAbilityState> hammer =
+        ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("K_Hammer", true), 2, 0);
+    ASSERT_NE(hammer, nullptr);
+    Use("DestroyTile", {}, hammer.get());
+    ASSERT_TRUE(GXProto::TempAbilityHelp::HasInstance());
+    const Engine::Image* icon = GXProto::TempAbilityHelp::Instance()->abilityImage.Get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->gameObject()->activeSelf());
+    const std::string shown = std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + kIcon;
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return icon->sprite() && icon->sprite()->name == shown; }))
+        << "the icon's texture comes into the banner";
+    EXPECT_TRUE(icon->enabled());
+    EXPECT_LT(icon->color().a, 0.5f) << "it fades in";
+    world.StepSeconds(0.25f);
+    EXPECT_GT(icon->color().a, 0.0f);
+    EXPECT_LT(icon->color().a, 1.0f) << "still fading after a quarter second";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(icon->color().a, 1.0f);
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    (void)scene;
+    UnloadTapPowerups();
+    ContentTesting::ResetContentState();
+}
+
 TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {
     CollapseTest::BoardFromPicture("RB/GY");
     GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
@@ -558,6 +607,45 @@ TEST(PowerUpBanner, ShowsOnePickAndKeepsItsMessageAndAnnouncesOneAtATime) {
     banner->StartBoardHelpSequence("Second", "dropped", 0.8f);
     EXPECT_EQ(banner->boardHelpTitle->text(), "Shuffle!") << "a request while one shows is dropped";
     ASSERT_TRUE(world.StepUntil([banner] { return !banner->IsBoardHelpShowing(); }));
+}
+
+// The banner and the board help come and go through their tweens: a part goes off once its hide
+// has played, and the board help holds for its time between its show and its hide.
+TEST(PowerUpBanner, TheBannerAndTheBoardHelpPlayTheirTweens) {
+    Engine::Testing::World world;
+    CollapseTest::BoardFromPicture("RB/GY");
+    GXProto::TempAbilityHelp* help = GXProto::TempAbilityHelp::Get();
+    const auto played = [](const char* name) {
+        const std::vector<std::string>& history = UITweenController::PlayHistory();
+        return std::count(history.begin(), history.end(), name);
+    };
+    UITweenController::PlayHistory().clear();
+    help->Show("", "", 1, nullptr, false, false, true);
+    EXPECT_EQ(played("PowerupBannerShow"), 1);
+    EXPECT_TRUE(help->banner->activeSelf());
+    world.StepSeconds(0.3f);
+    help->Hide();
+    EXPECT_EQ(played("PowerupBannerHide"), 1);
+    EXPECT_TRUE(help->banner->activeSelf()) << "on while it fades out";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(help->banner->activeSelf());
+    help->Show("", "", 1, nullptr, false, false, true);
+    help->Hide();
+    help->Show("", "", 1, nullptr, false, false, true);
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(help->banner->activeSelf()) << "shown again during its hide: it stays";
+    help->Hide();
+
+    help->StartBoardHelpSequence("Shuffle!", "No moves left", 0.8f);
+    EXPECT_EQ(played("BoardHelpShow"), 1);
+    EXPECT_TRUE(help->boardHelp->activeSelf());
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(played("BoardHelpHide"), 0) << "held for its time";
+    ASSERT_TRUE(world.StepUntil([&] { return played("BoardHelpHide") == 1; }));
+    EXPECT_TRUE(help->IsBoardHelpShowing()) << "busy until the hide has played";
+    EXPECT_TRUE(help->boardHelp->activeSelf());
+    ASSERT_TRUE(world.StepUntil([help] { return !help->IsBoardHelpShowing(); }));
+    EXPECT_FALSE(help->boardHelp->activeSelf());
 }
 
 } // namespace

@@ -10,11 +10,11 @@
 #include "../ui/UiPartsTesting.h"
 #include "BoardKit.h"
 #include "PlayKit.h"
+#include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
-#include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
@@ -25,6 +25,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -286,6 +289,64 @@ TEST_F(SelectionHelp, TooFewPicksAskFirst) {
         }
         help->Hide();
     }
+}
+
+// Showing plays the panel's show and its frame's; hiding plays their hides, and each part goes off
+// only once its hide has played. Shown again while it fades out, the help stays up. The gem
+// information pane comes and goes through its own pair.
+TEST_F(SelectionHelp, ThePanelItsFrameAndTheGemPaneTweenInAndOut) {
+    Board(Rows(3, 1));
+    PopupLayouts::RegisterTemplates();
+    auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->loginFinished = true;
+    sessions->state = SessionManager::States::READY;
+    ASSERT_TRUE(world.StepUntil([this] { return bool(help->popupFrame); }))
+        << "the frame is built once the session is ready";
+    Engine::GameObject* frame = help->popupFrame->gameObject();
+    Engine::GameObject* panel = help->contentRoot.Get();
+    EXPECT_FALSE(frame->activeSelf()) << "down at first";
+    const auto played = [](const char* name) {
+        const std::vector<std::string>& history = UITweenController::PlayHistory();
+        return std::count(history.begin(), history.end(), name);
+    };
+    UITweenController::PlayHistory().clear();
+
+    Show(1);
+    EXPECT_EQ(played("AbilityHelpShow"), 1);
+    EXPECT_EQ(played("ShowTween"), 1) << "the frame's show";
+    EXPECT_TRUE(frame->activeSelf());
+    EXPECT_TRUE(panel->activeInHierarchy());
+    world.StepSeconds(0.5f);
+    help->Hide();
+    EXPECT_EQ(played("AbilityHelpHide"), 1);
+    EXPECT_EQ(played("HideTween"), 1) << "the frame's hide";
+    EXPECT_TRUE(panel->activeInHierarchy()) << "on while it fades out";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(frame->activeSelf());
+
+    Show(1);
+    world.Step();
+    help->Hide();
+    world.Step();
+    Show(1);
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(help->IsShown());
+    EXPECT_TRUE(panel->activeInHierarchy()) << "shown again during its hide: it stays";
+    EXPECT_TRUE(frame->activeSelf());
+    EXPECT_EQ(played("AbilityHelpShow"), 3);
+    help->Hide();
+
+    Engine::GameObject* pane = help->gemInfoPane.Get();
+    help->ShowGemInfo(true);
+    EXPECT_EQ(played("GemInfoShow"), 1);
+    EXPECT_TRUE(pane->activeSelf());
+    help->ShowGemInfo(false);
+    EXPECT_EQ(played("GemInfoHide"), 1);
+    EXPECT_TRUE(pane->activeSelf()) << "on while it fades out";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(pane->activeSelf());
 }
 
 } // namespace

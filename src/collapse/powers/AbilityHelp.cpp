@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/board/GridPicks.h"
 #include "battle/model/IBattleGame.h"
-#include "collapse/board/presentation/BoardPresentation.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
-#include "collapse/board/presentation/GemHighlight.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/GemHighlight.h"
+#include "collapse/powers/HelpTweens.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -40,6 +41,7 @@ constexpr const char* kFramePrefab = "frontEnd_popupFrame";
 constexpr int kMarksPerGroup = 5;
 constexpr float kMarkSize = 40;
 constexpr Engine::Vector2 kPanelSize{960, 320};
+constexpr float kPanelTweenSeconds = 0.2f;
 
 bool MatchOver() {
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
@@ -128,6 +130,15 @@ AbilityHelp* AbilityHelp::Get() {
     help->gemInfoText = ScreenLayout::BlankText("GemInfoText", info->transform(), {0, -30}, {900, 60}, 32);
     info->SetActive(false);
     help->gemInfoPane = info;
+    // The tweens' own objects stay on while the parts they show and hide go off.
+    const auto [showPanel, hidePanel] =
+        HelpTweens::Pair(content, root->transform(), "AbilityHelp", kPanelTweenSeconds);
+    help->showAbilityHelpTween = showPanel;
+    help->hideAbilityHelpTween = hidePanel;
+    const auto [showInfo, hideInfo] =
+        HelpTweens::Pair(info, root->transform(), "GemInfo", kPanelTweenSeconds);
+    help->showGemInfoTween = showInfo;
+    help->hideGemInfoTween = hideInfo;
     Engine::Button* confirm = ScreenLayout::MakeButton("Confirm", content->transform(), {-220, -110}, {380, 100},
                                                        OrvCore::OrvLocalization::Get("!!ABILITY_HELP_CONFIRM"));
     Engine::Button* clear = ScreenLayout::MakeButton("Clear", content->transform(), {220, -110}, {380, 100},
@@ -257,13 +268,24 @@ void AbilityHelp::Show(int team, const std::string& title, const std::string& me
     }
     if (!abilityHelpShown) {
         abilityHelpShown = true;
-        if (Engine::GameObject* content = contentRoot.Get()) {
+        if (PopupFrameController* frame = popupFrame.Get()) {
+            // A frame still fading out from the last hide is brought straight back.
+            if (UITweenController* hiding = frame->hidePopupTween.Get();
+                hiding && hiding->AnyTweenPlaying()) {
+                hiding->End();
+            }
+            frame->gameObject()->SetActive(true);
+            if (UITweenController* tween = frame->showPopupTween.Get()) {
+                tween->Play();
+            }
+        }
+        if (UITweenController* tween = showAbilityHelpTween.Get()) {
+            tween->Play();
+        } else if (Engine::GameObject* content = contentRoot.Get()) {
             content->SetActive(true);
         }
-        if (PopupFrameController* frame = popupFrame.Get()) {
-            frame->gameObject()->SetActive(true);
-        }
-        // The back key confirms while the help is up.
+        // The back key confirms while the help is up: taken as it shows, not once its tween ends,
+        // so a key pressed while it grows in does not reach the screen behind.
         Engine::Ref<AbilityHelp> ref(this);
         BackButtonManager::AddBackCall({this, "OnConfirmClicked", [ref] {
                                             if (AbilityHelp* h = ref.Get()) {
@@ -292,11 +314,30 @@ void AbilityHelp::Hide() {
     }
     abilityHelpShown = false;
     BackButtonManager::RemoveBackCall(this, "OnConfirmClicked");
-    if (PopupFrameController* frame = popupFrame.Get()) {
-        frame->gameObject()->SetActive(false);
-    } else if (Engine::GameObject* content = contentRoot.Get()) {
-        content->SetActive(false);
+    PopupFrameController* frame = popupFrame.Get();
+    if (frame) {
+        if (UITweenController* showing = frame->showPopupTween.Get(); showing && showing->AnyTweenPlaying()) {
+            showing->End();
+        }
+        if (UITweenController* tween = frame->hidePopupTween.Get()) {
+            tween->Play();
+        }
     }
+    // The panel's hide switches it off as it ends; the frame, which holds the panel, goes then,
+    // unless the help was shown again meanwhile.
+    UITweenController::PlayThen(
+        hideAbilityHelpTween.Get(), this,
+        [self = Engine::Ref<AbilityHelp>(this), at = Engine::Ref<PopupFrameController>(frame)] {
+            AbilityHelp* help = self.Get();
+            if (!help || help->abilityHelpShown) {
+                return;
+            }
+            if (PopupFrameController* f = at.Get()) {
+                f->gameObject()->SetActive(false);
+            } else if (!help->hideAbilityHelpTween && help->contentRoot) {
+                help->contentRoot->SetActive(false);
+            }
+        });
     ClearSelectedGridCells();
 }
 
@@ -695,7 +736,9 @@ int AbilityHelp::TickedCount() const { return int(std::count(tallyShown.begin(),
 // ---- gem information -----------------------------------------------------------------------------
 
 void AbilityHelp::ShowGemInfo(bool show) {
-    if (Engine::GameObject* pane = gemInfoPane.Get()) {
+    if (UITweenController* tween = (show ? showGemInfoTween : hideGemInfoTween).Get()) {
+        tween->Play();
+    } else if (Engine::GameObject* pane = gemInfoPane.Get()) {
         pane->SetActive(show);
     }
 }

@@ -123,6 +123,9 @@ public:
     Engine::Ref<Engine::GameObject> frameRoot, contentRoot;
     Engine::Ref<Engine::TextLabel> abilityHelpTitle, abilityHelpMessage, gemInfoTitle, gemInfoText;
     Engine::Ref<Engine::GameObject> gemInfoPane;
+    // The panel's and the gem information pane's show and hide; the frame plays its own with them.
+    Engine::Ref<UITweenController> showAbilityHelpTween, hideAbilityHelpTween, showGemInfoTween,
+        hideGemInfoTween;
     Engine::Ref<Engine::Button> abilityHelpConfirmButton, abilityHelpClearButton;
     Engine::Ref<Engine::GameObject> tallyRoot;
     Engine::Ref<PopupFrameController> popupFrame;

@@ -1,26 +1,34 @@
 #include "collapse/powers/TempAbilityHelp.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
-#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/board/GridPicks.h"
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
+#include "collapse/powers/HelpTweens.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
 
 namespace {
+
+constexpr float kIconFadeSeconds = 0.5f;
+// Short enough that the shuffle announcement has gone before the board moves.
+constexpr float kBannerTweenSeconds = 0.15f;
 
 bool MatchOver() {
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
@@ -57,6 +65,14 @@ TempAbilityHelp* TempAbilityHelp::Get() {
     help->boardHelpTitle = ScreenLayout::BlankText("BoardHelpTitle", board->transform(), {0, 40}, {900, 70}, 52);
     help->boardHelpMessage = ScreenLayout::BlankText("BoardHelpMessage", board->transform(), {0, -40}, {900, 60}, 36);
     board->SetActive(false);
+    const auto [showBanner, hideBanner] =
+        HelpTweens::Pair(banner, root->transform(), "PowerupBanner", kBannerTweenSeconds);
+    help->abilityHelpShowTween = showBanner;
+    help->abilityHelpHideTween = hideBanner;
+    const auto [showBoard, hideBoard] =
+        HelpTweens::Pair(board, root->transform(), "BoardHelp", kBannerTweenSeconds);
+    help->boardHelpShowTween = showBoard;
+    help->boardHelpHideTween = hideBoard;
     return help;
 }
 
@@ -90,12 +106,18 @@ void TempAbilityHelp::Show(const std::string& instructions, const std::string& i
     iconTexture_ = iconTexture;
     if (Engine::Image* image = abilityImage.Get()) {
         image->gameObject()->SetActive(!iconTexture.empty());
-        // The texture itself comes with the level's content when it is there; the name is kept.
-        image->gameObject()->name = iconTexture.empty() ? std::string("Icon") : iconTexture;
+        // The icon comes on demand and fades in; a copy the image already shows is kept. A failed
+        // load leaves the image undrawn rather than a blank square.
+        if (!iconTexture.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                iconTexture, image, {}, {}, false, true, {}, kIconFadeSeconds, true);
+        }
     }
     if (!abilityHelpShown) {
         abilityHelpShown = true;
-        if (Engine::GameObject* b = banner.Get()) {
+        if (UITweenController* tween = abilityHelpShowTween.Get()) {
+            tween->Play();
+        } else if (Engine::GameObject* b = banner.Get()) {
             b->SetActive(true);
         }
         const Engine::TextLabel* message = abilityHelpMessage.Get();
@@ -114,7 +136,9 @@ void TempAbilityHelp::Show(const std::string& instructions, const std::string& i
 void TempAbilityHelp::Hide() {
     if (abilityHelpShown) {
         abilityHelpShown = false;
-        if (Engine::GameObject* b = banner.Get()) {
+        if (UITweenController* tween = abilityHelpHideTween.Get()) {
+            tween->Play(); // switches the banner off as it ends
+        } else if (Engine::GameObject* b = banner.Get()) {
             b->SetActive(false);
         }
     }
@@ -145,19 +169,34 @@ void TempAbilityHelp::StartBoardHelpSequence(const std::string& title, const std
     StartRoutine(BoardHelpRoutine(waitSec));
 }
 
-Engine::Routine TempAbilityHelp::BoardHelpRoutine(float waitSec) {
-    if (Engine::GameObject* b = boardHelp.Get()) {
-        b->SetActive(true);
+namespace {
+
+// Plays the tween and waits frame by frame until it has finished; without a tween, the part is
+// switched at once and one frame passes.
+Engine::Routine PlayAndWait(UITweenController* tween, Engine::GameObject* part, bool show) {
+    if (!tween) {
+        if (part) {
+            part->SetActive(show);
+        }
+        co_await Engine::NextFrame{};
+        co_return;
     }
+    auto finished = std::make_shared<bool>(false);
+    tween->PlayWithCallback([finished] { *finished = true; }, true);
+    while (!*finished) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+} // namespace
+
+Engine::Routine TempAbilityHelp::BoardHelpRoutine(float waitSec) {
     Engine::Journey::Log("board help shown " + (boardHelpTitle ? boardHelpTitle->text() : std::string()) + "|" +
                          (boardHelpMessage ? boardHelpMessage->text() : std::string()));
-    co_await Engine::NextFrame{};
+    co_await PlayAndWait(boardHelpShowTween.Get(), boardHelp.Get(), true);
     co_await Engine::WaitForSeconds{waitSec};
-    if (Engine::GameObject* b = boardHelp.Get()) {
-        b->SetActive(false);
-    }
+    co_await PlayAndWait(boardHelpHideTween.Get(), boardHelp.Get(), false);
     Engine::Journey::Log("board help hidden");
-    co_await Engine::NextFrame{};
     coBoardHelp = false;
 }
 

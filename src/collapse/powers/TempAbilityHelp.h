@@ -18,6 +18,8 @@ class Image;
 class TextLabel;
 } // namespace Engine
 
+class UITweenController;
+
 namespace GXProto {
 
 class PZGameGridCell;
@@ -61,6 +63,8 @@ public:
     Engine::Ref<Engine::GameObject> banner, boardHelp;
     Engine::Ref<Engine::TextLabel> abilityHelpTitle, abilityHelpMessage, boardHelpTitle, boardHelpMessage;
     Engine::Ref<Engine::Image> abilityImage;
+    Engine::Ref<UITweenController> abilityHelpShowTween, abilityHelpHideTween, boardHelpShowTween,
+        boardHelpHideTween;
 
 private:
     Engine::Routine BoardHelpRoutine(float waitSec);
