@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardKit.h"
@@ -102,6 +103,86 @@ TEST(Shuffles, TheSameSeedGivesTheSameShuffle) {
             EXPECT_EQ(board->Picture(), first);
         }
     }
+}
+
+// The pair a shuffle secures (two adjacent cells and the first two gems of a colour) stays where
+// it is; every other block goes to a cell another block held, never its own.
+TEST(Shuffles, TheSecuredPairStaysOutOfTheRearrangement) {
+    for (int seed : {3, 11, 42}) {
+        Engine::Testing::World world;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RYBG/BPGY/GBYR/YGRB");
+        MakeDriver(PZGame::GameMode::Tap1ToMatch2, board);
+        board->SetRuleSeed(seed);
+        std::vector<GXProto::PZGameBlock*> gems;
+        std::vector<GXProto::PZGameGridCell*> cells;
+        ASSERT_TRUE(board->IsPossibleToShuffleAndMakeAMatch(gems, cells)) << seed;
+        ASSERT_EQ(cells.size(), 2u);
+        ASSERT_GE(gems.size(), 2u);
+        std::vector<GXProto::PZGameBlock*> kept = {cells[0]->block.Get(), cells[1]->block.Get(), gems[0], gems[1]};
+        std::vector<std::pair<GXProto::PZGameBlock*, GXProto::PZGameGridCell*>> before;
+        for (const auto& cell : board->gridCells) {
+            before.emplace_back(cell->block.Get(), cell.Get());
+        }
+        // The same draws again: with the area's start given, the pair search is the first draw.
+        board->SetRuleSeed(seed);
+        int done = 0;
+        board->ShuffleCoroutine([&] { ++done; }, 0, 0, -1, -1, false, false, false, true, false);
+        EXPECT_EQ(done, 1) << seed;
+        for (const auto& [block, cell] : before) {
+            const bool isKept = std::find(kept.begin(), kept.end(), block) != kept.end();
+            if (isKept) {
+                EXPECT_EQ(block->gridCell.Get(), cell) << "seed " << seed << ": a secured block moved";
+                continue;
+            }
+            EXPECT_NE(block->gridCell.Get(), cell) << "seed " << seed << ": a block kept its own cell";
+            const bool tookAnothersCell = std::any_of(before.begin(), before.end(), [&](const auto& other) {
+                return other.second == block->gridCell.Get() &&
+                       std::find(kept.begin(), kept.end(), other.first) == kept.end();
+            });
+            EXPECT_TRUE(tookAnothersCell) << "seed " << seed;
+        }
+    }
+}
+
+// The queries a scripted step may ask of the board: the next coloured gem along a direction
+// (through pass-through cells, stopping at anything else), and the names of cells and swaps.
+TEST(Shuffles, TheNextGemAlongADirectionAndTheCellAndSwapNames) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("R.BG/Y#RB/BPYG");
+    GXProto::PZGameGridCell* gap = board->GetGridCell(1, 0);
+    gap->canContainBlock = false;
+    gap->passThrough = true;
+    struct Case {
+        const char* name;
+        int col, row, colDir, rowDir;
+        int wantCol, wantRow; // -1: none
+    };
+    const Case cases[] = {
+        {"right, through a pass-through cell", 0, 0, 1, 0, 2, 0},
+        {"left from the end", 3, 0, -1, 0, 2, 0},
+        {"down a column", 0, 0, 0, 1, 0, 1},
+        {"an obstacle ends the walk", 0, 1, 1, 0, -1, -1},
+        {"off the board", 3, 2, 1, 0, -1, -1},
+        {"no direction", 0, 0, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        GXProto::PZGameGridCell* found = board->GetNextGridCell(c.col, c.row, c.colDir, c.rowDir);
+        if (c.wantCol < 0) {
+            EXPECT_EQ(found, nullptr) << c.name;
+        } else {
+            EXPECT_EQ(found, board->GetGridCell(c.wantCol, c.wantRow)) << c.name;
+        }
+    }
+    gap->passThrough = false;
+    EXPECT_EQ(board->GetNextGridCell(0, 0, 1, 0), nullptr) << "a plain empty cell ends the walk";
+
+    GXProto::PZGameGridCell* a = board->GetGridCell(0, 0);
+    GXProto::PZGameGridCell* b = board->GetGridCell(2, 0);
+    EXPECT_EQ(PZGameBoard::GetGridCellID(nullptr), "");
+    EXPECT_EQ(PZGameBoard::GetBlockID(gap), "") << "an empty cell";
+    EXPECT_EQ(PZGameBoard::GetBlockID(a), std::to_string(a->block->GetInstanceID()));
+    EXPECT_EQ(PZGameBoard::GetSwapID(a, b), a->gameObject()->name + "," + b->gameObject()->name);
+    EXPECT_NE(PZGameBoard::GetSwapID(a, b), PZGameBoard::GetSwapID(b, a));
 }
 
 TEST(Shuffles, ABoardWithoutTwoGemsOfAColourIsLeftAndTheGameIsOver) {

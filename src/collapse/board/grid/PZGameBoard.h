@@ -424,7 +424,8 @@ public:
     // callback once, at its end. Each runs as a routine of the board: unless boosted, a scene with a
     // help banner announces it for 0.8 s and the board waits 1.3 s first. Without a banner, and
     // unless it waits for the blocks to glide into place or its move search runs out of the frame's
-    // time, a shuffle runs to its end inside the call.
+    // time, a shuffle runs to its end inside the call. Every shuffle routine runs on the board
+    // itself, whoever asks: each works on this board and must stop with it, not outlive it.
     using Done = std::function<void()>;
     static constexpr float SHUFFLE_BANNER_SECONDS = 0.8f;
     static constexpr float SHUFFLE_WAIT_SECONDS = 1.3f;
@@ -481,8 +482,9 @@ public:
     Engine::Routine ShuffleListRoutine(std::vector<PZGameBlock*> list, Done done, bool ensurePotentialMatch, bool boost,
                                        std::optional<std::vector<PZGameBlock*>> matchGems,
                                        std::optional<std::vector<PZGameGridCell*>> matchCells, bool waitForMovingBlocks);
+    // The listed lines, or (drawCount above 0) that many lines drawn at random as they start.
     Engine::Routine ShuffleLinesRoutine(std::vector<int> lines, bool rows, Done done, bool dontCreateMatches,
-                                        bool ensurePotentialMatch, bool showStamp, bool boost);
+                                        bool ensurePotentialMatch, bool showStamp, bool boost, int drawCount = 0);
     Engine::Routine ShufflePowerGemsRoutine(int powerGemCount, Done done, bool ensurePotentialMatch, bool boost);
     Engine::Routine ExchangeLinesRoutine(std::vector<int> lines, bool rows, Done done,
                                          bool waitForMovingBlocks);
@@ -514,6 +516,7 @@ public:
         }
     }
     bool IsShuffling() const { return isShuffling > 0; }
+    // Offered for scripted steps and tools; no road of this board asks them.
     PZGameGridCell* GetNextGridCell(int colStart, int rowStart, int colDir, int rowDir) const;
     static std::string GetGridCellID(const PZGameGridCell* gc);
     static std::string GetBlockID(const PZGameGridCell* gc);

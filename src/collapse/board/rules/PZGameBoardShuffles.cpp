@@ -329,12 +329,27 @@ void PZGameBoard::ShuffleColumns(const std::vector<int>& columns, const Done& do
 }
 
 Engine::Routine PZGameBoard::ShuffleLinesRoutine(std::vector<int> lines, bool rows, Done done, bool dontCreateMatches,
-                                                 bool ensurePotentialMatch, bool showStamp, bool boost) {
-    // Each line is shuffled within itself, all started together; the last one listed secures
-    // the move.
+                                                 bool ensurePotentialMatch, bool showStamp, bool boost, int drawCount) {
+    // Each line is shuffled within itself, all started together; the last one secures the move.
+    // Random lines are drawn one at a time, each line's shuffle started before the next draw, so
+    // the rule stream is used in the order the lines run.
+    std::vector<int> pool;
+    if (drawCount > 0) {
+        lines.clear();
+        for (int i = 0; i < (rows ? gridHeight : gridWidth); ++i) {
+            pool.push_back(i);
+        }
+        drawCount = std::min(drawCount, int(pool.size()));
+    }
+    const std::size_t count = drawCount > 0 ? std::size_t(drawCount) : lines.size();
     std::vector<Engine::RoutineHandle> running;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool last = i + 1 == lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (drawCount > 0) {
+            const int k = RuleStream().Next(0, int(pool.size()));
+            lines.push_back(pool[std::size_t(k)]);
+            pool.erase(pool.begin() + k);
+        }
+        const bool last = i + 1 == count;
         running.push_back(StartRoutine(
             rows ? AreaShuffleRoutine(nullptr, 0, lines[i], gridWidth, 1, dontCreateMatches,
                                       ensurePotentialMatch && last, showStamp, boost, false)
@@ -351,32 +366,18 @@ Engine::Routine PZGameBoard::ShuffleLinesRoutine(std::vector<int> lines, bool ro
     }
 }
 
-namespace {
-std::vector<int> Draw(Engine::RandomStream& stream, int candidates, int count) {
-    std::vector<int> pool;
-    for (int i = 0; i < candidates; ++i) {
-        pool.push_back(i);
-    }
-    std::vector<int> drawn;
-    while (int(drawn.size()) < count && !pool.empty()) {
-        const int k = stream.Next(0, int(pool.size()));
-        drawn.push_back(pool[std::size_t(k)]);
-        pool.erase(pool.begin() + k);
-    }
-    return drawn;
-}
-} // namespace
-
 void PZGameBoard::ShuffleRowsCoroutine(int rowCount, const Done& done, bool dontCreateMatches,
                                        bool ensurePotentialMatch, bool showStamp, bool boost) {
-    ShuffleRows(Draw(RuleStream(), gridHeight, rowCount), done, dontCreateMatches, ensurePotentialMatch, showStamp,
-                boost);
+    StartRoutine(ShuffleLinesRoutine({}, true, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost,
+                                     std::max(rowCount, 0)),
+                 "Shuffle");
 }
 
 void PZGameBoard::ShuffleColumnsCoroutine(int columnCount, const Done& done, bool dontCreateMatches,
                                           bool ensurePotentialMatch, bool showStamp, bool boost) {
-    ShuffleColumns(Draw(RuleStream(), gridWidth, columnCount), done, dontCreateMatches, ensurePotentialMatch,
-                   showStamp, boost);
+    StartRoutine(ShuffleLinesRoutine({}, false, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost,
+                                     std::max(columnCount, 0)),
+                 "Shuffle");
 }
 
 void PZGameBoard::SwapRows(const std::vector<int>& rows, const Done& done, int, int, int, int,
@@ -475,6 +476,7 @@ Engine::Routine PZGameBoard::ShufflePowerGemsRoutine(int powerGemCount, Done don
     RefreshIcons();
     std::vector<PZGameBlock*> powers;
     for (const auto& ref : blocks) {
+        // A piece still falling into the board has no cell to trade.
         if (ref && GemTypeExtension::IsPowerGem(ref->gemType) && ref->gridCell) {
             powers.push_back(ref.Get());
         }
