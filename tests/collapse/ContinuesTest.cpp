@@ -19,12 +19,14 @@
 #include "collapse/powers/LevelPowerScripts.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 
 namespace {
 
@@ -66,6 +68,28 @@ TEST(Continues, EveryContinueAddsFiveMovesAndNoneIsRefused) {
     game->ContinueGame(5, &none);
     EXPECT_EQ(game->ExtraMoves, 15);
     EXPECT_EQ(game->gameState, GXGame::GameState::TurnBanner);
+}
+
+// Leaving fades to black first: a second request while the fade plays is dropped, and the front
+// end is loaded once the fade is done; after it, a request leaves again.
+TEST(Continues, LeavingWaitsForTheBlackFadeAndIgnoresARequestDuringIt) {
+    Engine::Testing::World world;
+    int loads = 0;
+    world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { ++loads; });
+    ScreenFadeController* fade = ScreenFadeController::Build();
+    Engine::DontDestroyOnLoad(fade->gameObject());
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->OnExitCallback();
+    ASSERT_TRUE(fade->IsAnimationActive());
+    game->OnExitDelegate1();
+    game->OnExitCallback();
+    ASSERT_TRUE(world.StepUntil([&] { return loads > 0; }, 600));
+    world.Step(5);
+    EXPECT_EQ(loads, 1) << "the requests during the fade were dropped";
+    ASSERT_FALSE(fade->IsAnimationActive());
+    GXGame* next = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    next->OnExitDelegate1();
+    ASSERT_TRUE(world.StepUntil([&] { return loads == 2; }, 600)) << "a request after the fade leaves";
 }
 
 using S = GXGame::GameState;

@@ -258,9 +258,7 @@ Engine::Routine GXGame::AnimationDone_PlayingMoveCoroutine() {
 bool GXGame::CheckForEndGame() {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!won && board && board->AreAllGoalsCompleted()) {
-        won = true;
-        gameEndType = GameEndType::Win;
-        SetGameState(GameState::Won);
+        WinGame();
         return true;
     }
     const PZGame* driver = Driver();
@@ -269,8 +267,7 @@ bool GXGame::CheckForEndGame() {
     if (m < 0 || t < 0 || t < m + ExtraMoves) {
         return false;
     }
-    gameEndType = GameEndType::Lose;
-    SetGameState(GameState::Lost);
+    LoseGame();
     return true;
 }
 

@@ -12,7 +12,13 @@ namespace Engine {
 class TextLabel;
 }
 
+namespace Engine {
+class GameObject;
+}
+
 namespace GXProto {
+
+class PZGameGridCell;
 
 class GemBombDistortVFX : public Engine::Behaviour {
 public:
@@ -46,5 +52,11 @@ public:
     Engine::Ref<Engine::TextLabel> label;
     Engine::Ref<Engine::Component> outline;
 };
+
+// The board's damage number: a number with dark edges over a cell that goes after a moment.
+Engine::GameObject* GemDamageTemplate();
+// A host game's damage number over the cell, on the particle canvas when there is one (else under
+// the cell itself), kept by the cell under the template's name + "_damage"; none below 1.
+GemDamageIndicator* ShowGemDamage(PZGameGridCell* cell, int amount);
 
 } // namespace GXProto
