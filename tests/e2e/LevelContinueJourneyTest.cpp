@@ -27,6 +27,7 @@ TEST(LevelContinueJourney, ALostLevelContinuesWithFiveMoreMovesAndIsWon) {
         "power convert Power_ClearVertical:2,Power_Clear",
         "power done",
         "level state Turn",
+        "level win fx WinFX",
         "board level end win score=60 stars=2"};
     std::size_t at = 0;
     for (const std::string& line : expected) {
