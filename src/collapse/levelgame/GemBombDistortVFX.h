@@ -5,16 +5,14 @@
 #pragma once
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Outline.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
-class TextLabel;
-}
-
-namespace Engine {
 class GameObject;
-}
+class TextLabel;
+} // namespace Engine
 
 namespace GXProto {
 
@@ -50,7 +48,7 @@ public:
     void Start() override;
 
     Engine::Ref<Engine::TextLabel> label;
-    Engine::Ref<Engine::Component> outline;
+    Engine::Ref<Engine::Outline> outline;
 };
 
 // The board's damage number: a number with dark edges over a cell that goes after a moment.
