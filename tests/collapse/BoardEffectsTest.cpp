@@ -36,6 +36,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -367,6 +368,69 @@ TEST(EffectsController, AGemBombRipplesForItsDurationFromWhereItIsAndASecondStan
     EXPECT_NE(Bomb::Intensity(), (Engine::Vector4{0, 0, 0, 0}));
     Engine::Object::DestroyImmediate(late->gameObject());
     EXPECT_EQ(Bomb::Intensity(), (Engine::Vector4{0, 0, 0, 0})) << "destroyed halfway: reset";
+}
+
+// Without a label of its own the number takes the first active text on its object or below it.
+TEST(GemDamageNumber, AnUnsetLabelIsTheFirstActiveTextOnTheObjectOrBelow) {
+    struct Case {
+        const char* what;
+        bool onRoot, inactiveChild, activeGrandchild, preset;
+        const char* expected; // the name of the label's object, "" for none
+    };
+    const Case cases[] = {
+        {"its own text first", true, false, true, false, "Root"},
+        {"an inactive child is passed over", false, true, true, false, "Grandchild"},
+        {"none active: no label", false, true, false, false, ""},
+        {"a label set on the template stays", false, false, true, true, "Preset"},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        Engine::GameObject* root = Engine::GameObject::Create("Root");
+        root->SetActive(false);
+        if (c.onRoot) {
+            root->AddComponent<Engine::Text>();
+        }
+        Engine::GameObject* child = Engine::GameObject::Create("Child", root->transform());
+        if (c.inactiveChild) {
+            child->AddComponent<Engine::Text>();
+            child->SetActive(false);
+        }
+        Engine::GameObject* holder = Engine::GameObject::Create("Holder", root->transform());
+        if (c.activeGrandchild) {
+            Engine::GameObject::Create("Grandchild", holder->transform())->AddComponent<Engine::Text>();
+        }
+        auto* indicator = root->AddComponent<GXProto::GemDamageIndicator>();
+        if (c.preset) {
+            indicator->label =
+                Engine::GameObject::Create("Preset", root->transform())->AddComponent<Engine::Text>();
+        }
+        root->SetActive(true);
+        world.Step();
+        EXPECT_EQ(indicator->label ? indicator->label->gameObject()->name : std::string(), c.expected)
+            << c.what;
+    }
+}
+
+// A host game's number over a cell: shown on the canvas, kept by the cell under its name, one per
+// name, and gone once its moment is over.
+TEST(GemDamageNumber, ACellKeepsItsNumberByNameUntilTheNumberHasGone) {
+    Canvas scene;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::PZGameBoard>("RG/BY");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(1, 0);
+    EXPECT_EQ(GXProto::ShowGemDamage(cell, 0), nullptr) << "nothing below 1";
+    GXProto::GemDamageIndicator* first = GXProto::ShowGemDamage(cell, 12);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->name, "GemDamage_damage");
+    EXPECT_EQ(first->transform()->parent(), scene.canvas->transform());
+    EXPECT_EQ(cell->FindGemDamageIndicator("GemDamage_damage"), first);
+    ASSERT_TRUE(first->label);
+    EXPECT_EQ(first->label->text(), "12");
+    EXPECT_TRUE(first->outline);
+    GXProto::GemDamageIndicator* second = GXProto::ShowGemDamage(cell, 3);
+    EXPECT_EQ(cell->FindGemDamageIndicator("GemDamage_damage"), second) << "the newer number of that name";
+    EXPECT_EQ(board->GetGridCell(0, 0)->FindGemDamageIndicator("GemDamage_damage"), nullptr);
+    scene.world.StepSeconds(1.2f);
+    EXPECT_EQ(cell->FindGemDamageIndicator("GemDamage_damage"), nullptr) << "the numbers have gone";
 }
 
 struct Level {

@@ -14,12 +14,13 @@
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGameState.h"
 #include "core/Singleton.h"
-#include "engine/util/JsonFwd.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
 
 class AbilityState;
 class PlayerState;
@@ -218,8 +219,17 @@ public:
     // The developer's shortcuts: the same as a real win or loss.
     void CheatWinGame() { WinGame(); }
     void CheatLoseGame() { LoseGame(); }
-    // The same level again, from the text it was loaded from.
+    // The same level again, from the text it was loaded from; a running win effect is let to die out.
     void RestartGame();
+    // The lost prompt's "Continue": five moves with the bonus pieces of the bought-move tier this
+    // continue reaches (none without a parameter table).
+    void ContinueWithBoughtMoves();
+    // The win celebration made under the board when the level is won (none: no celebration).
+    Engine::Ref<Engine::GameObject> winFXPrefab;
+    // The finisher of the running win celebration; enabled and stopped when it is to end.
+    Engine::Ref<ParticleFinisher> winFXFinisher;
+    // The level scene's win celebration: a looping burst whose finisher waits to be enabled.
+    static Engine::GameObject* WinFXTemplate();
     // The scene flow when the start-up scenes ran, else the front end scene directly.
     void LoadFrontEndScene();
     void ExitToFrontEndScene() { LoadFrontEndScene(); }
@@ -235,7 +245,22 @@ public:
         }
     }
     void PlayPostWinCutsceneOnExit() { OnExitCallback(); }
-    void PlayPostWinCutsceneOnContinue() {}
+    void PlayPostWinCutsceneOnContinue() { ContinueToNextLevel(); }
+    // The end-of-level hooks: the level game reports nothing to the server and has no next level
+    // of its own, so each is empty; the flow still calls them where a level's end passes them.
+    void LaunchEndLevelAfterLoss() {}
+    void LaunchEndLevelAfterWinPresentation() {}
+    void LaunchEndLevelAfterWin(const std::vector<std::shared_ptr<RewardEntry>>& gachaRewards,
+                                const std::vector<std::shared_ptr<RewardEntry>>& chestRewards) {
+        (void)gachaRewards;
+        (void)chestRewards;
+    }
+    void PurgeLossCallbacks() {}
+    void ContinueToNextLevel() {}
+    void OnContinueCallback() {}
+    void ProceedToNextLevelPreMatch() {}
+    void OnContinueDelegate() {}
+    void OnTryAgainDelegate() {}
     // The screen that says there are no more levels (the callback is not used).
     static void GameOver_NoMoreLevels(const std::function<void(int)>& callback);
     void GameOver_NoMoreLevels() {}
@@ -325,6 +350,8 @@ private:
     Engine::Routine UsePowerupDoneCoroutine();
     bool powerupDoneStarted_ = false;
     void RunPopupAction(int action);
+    void SpawnWinFX();
+    void StopWinFX();
     std::shared_ptr<PowerData> bonusPowerData_;
     std::shared_ptr<PowerState> bonusPowerState_;
     bool powerDoneStarted_ = false;

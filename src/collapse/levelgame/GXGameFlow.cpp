@@ -132,6 +132,7 @@ void GXGame::Awake() {
 
 void GXGame::BuildLevelSceneHost(GXGame* game, int level) {
     game->bonusStageTrailPrefab = BonusStageTrailTemplate();
+    game->winFXPrefab = WinFXTemplate();
     // Without the loader routine the scene's builder hands the level over itself.
     if (!LoaderRunning()) {
         game->levelToLoad = level;

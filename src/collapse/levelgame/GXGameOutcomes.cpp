@@ -6,6 +6,8 @@
 
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/MiscParams.h"
 #include "collapse/levelgame/TempPopup.h"
@@ -16,17 +18,21 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/screens/ScreenLayout.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
 namespace GXProto {
@@ -117,21 +123,45 @@ void GXGame::ShowEndOfLevelPopup(bool win) {
     if (win) {
         ShowEndPopup("win", "!!LEVEL_WON", "!!LEVEL_POPUP_OK", "!!LEVEL_POPUP_RETRY", "!!LEVEL_POPUP_LEAVE",
                      [self](int result) {
-                         if (self) {
-                             self->WinPopupCallback(result);
+                         if (!self) {
+                             return;
                          }
+                         if (result == 0) {
+                             self->OnContinueCallback();
+                             self->ProceedToNextLevelPreMatch();
+                         }
+                         self->WinPopupCallback(result);
                      });
     } else {
-        ShowEndPopup("lose", "!!LEVEL_LOST", "!!LEVEL_POPUP_RETRY", "!!LEVEL_POPUP_LEAVE", "!!LEVEL_POPUP_CONTINUE",
-                     [self](int result) {
-                         if (self) {
-                             self->LosePopupCallback(result);
+        ShowEndPopup("lose", "!!LEVEL_LOST", "!!LEVEL_POPUP_RETRY", "!!LEVEL_POPUP_LEAVE",
+                     "!!LEVEL_POPUP_CONTINUE", [self](int result) {
+                         if (!self) {
+                             return;
                          }
+                         // This prompt's "Continue" is a bought one: it carries its tier's bonus pieces.
+                         if (result == 2) {
+                             self->OnContinueDelegate();
+                             self->ContinueWithBoughtMoves();
+                             return;
+                         }
+                         if (result == 0) {
+                             self->OnTryAgainDelegate();
+                         }
+                         self->LosePopupCallback(result);
                      });
     }
 }
 
+void GXGame::ContinueWithBoughtMoves() {
+    BuyMoveBonusEntry bonus;
+    if (MiscParams::HasInstance() && MiscParams::Instance().IsLoaded()) {
+        MiscParams::Instance().GetBuyMoveCost(Continues, bonus);
+    }
+    ContinueGame(EXTRA_MOVE_COUNT, &bonus);
+}
+
 void GXGame::ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMoveBonusEntry) {
+    PurgeLossCallbacks();
     ExtraMoves += extraMovesToGive;
     ++Continues;
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
@@ -141,8 +171,11 @@ void GXGame::ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMove
     endLogged_ = false;
     isMatchOver = false;
     gameEndType = GameEndType::None;
-    Engine::Journey::Log("level continue " + std::to_string(Continues) + " moves_left=" + std::to_string(GetMovesLeft()));
-    if (buyMoveBonusEntry && !buyMoveBonusEntry->CumulativeDropItems.empty()) {
+    const bool drops = buyMoveBonusEntry && !buyMoveBonusEntry->CumulativeDropItems.empty();
+    Engine::Journey::Log("level continue " + std::to_string(Continues) +
+                         " moves_left=" + std::to_string(GetMovesLeft()) +
+                         (drops ? " bonus=" + buyMoveBonusEntry->ToString() : std::string()));
+    if (drops) {
         DropBonuses(*buyMoveBonusEntry);
         return;
     }
@@ -190,12 +223,54 @@ void GXGame::LoseGame() {
 }
 
 void GXGame::RestartGame() {
+    StopWinFX();
+    PurgeLossCallbacks();
     Setup(false);
     endLogged_ = false;
     won = false;
     ExtraMoves = 0;
     Continues = 0;
     SetGameState(GameState::StartGame);
+}
+
+Engine::GameObject* GXGame::WinFXTemplate() {
+    static constexpr const char* kPath = "Prefabs_GX/Battle/VFX/WinFX";
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, [] {
+            Engine::GameObject* root = Engine::GameObject::Create("WinFX");
+            Engine::GameObject* burst = Engine::GameObject::Create("Confetti", root->transform());
+            auto* particles = burst->AddComponent<Engine::ParticleEffect>();
+            particles->loop = true;
+            particles->Play();
+            // The celebration plays until the level is left or restarted.
+            root->AddComponent<ParticleFinisher>()->SetEnabled(false);
+            return root;
+        });
+    }
+    return Engine::Resources::Load(kPath);
+}
+
+void GXGame::SpawnWinFX() {
+    if (!winFXPrefab) {
+        return;
+    }
+    PZGameBoard* board = PZGameBoard::Instance();
+    Engine::GameObject* fx = Engine::Instantiate(winFXPrefab.Get(), board ? board->transform() : nullptr);
+    if (!fx) {
+        return;
+    }
+    StopWinFX();
+    winFXFinisher.Reset(fx->GetComponentInChildren<ParticleFinisher>(true));
+    Engine::Journey::Log("level win fx " + fx->name);
+}
+
+void GXGame::StopWinFX() {
+    if (!winFXFinisher) {
+        return;
+    }
+    winFXFinisher->SetEnabled(true);
+    winFXFinisher->StopParticles();
+    winFXFinisher.Reset(nullptr);
 }
 
 void GXGame::LoadFrontEndScene() {

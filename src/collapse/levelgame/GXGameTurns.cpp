@@ -81,10 +81,13 @@ void GXGame::SetGameState(GameState state) {
         if (driver) {
             driver->ForceSilent = false;
         }
+        SpawnWinFX();
         LogEnd(true);
         Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+        LaunchEndLevelAfterWinPresentation();
         // With moves left the bonus stage plays first; its end offers the level's end.
         if (GetMovesLeft() <= 0) {
+            LaunchEndLevelAfterWin({}, {});
             ShowEndOfLevelPopup(true);
         }
         break;
@@ -103,9 +106,11 @@ void GXGame::SetGameState(GameState state) {
             Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
             // Out of moves: the player may continue; a board without a move ends the level.
             if (previous == GameState::Lost) {
+                LaunchEndLevelAfterLoss();
                 ShowEndOfLevelPopup(false);
             }
         } else if (bonusStageStarted) {
+            LaunchEndLevelAfterWin({}, {});
             // The bonus stage is over: the level's end is offered now.
             ShowEndOfLevelPopup(true);
         }
@@ -253,9 +258,7 @@ Engine::Routine GXGame::AnimationDone_PlayingMoveCoroutine() {
 bool GXGame::CheckForEndGame() {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!won && board && board->AreAllGoalsCompleted()) {
-        won = true;
-        gameEndType = GameEndType::Win;
-        SetGameState(GameState::Won);
+        WinGame();
         return true;
     }
     const PZGame* driver = Driver();
@@ -264,8 +267,7 @@ bool GXGame::CheckForEndGame() {
     if (m < 0 || t < 0 || t < m + ExtraMoves) {
         return false;
     }
-    gameEndType = GameEndType::Lose;
-    SetGameState(GameState::Lost);
+    LoseGame();
     return true;
 }
 

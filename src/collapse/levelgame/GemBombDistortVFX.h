@@ -5,14 +5,18 @@
 #pragma once
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Outline.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
+class GameObject;
 class TextLabel;
-}
+} // namespace Engine
 
 namespace GXProto {
+
+class PZGameGridCell;
 
 class GemBombDistortVFX : public Engine::Behaviour {
 public:
@@ -44,7 +48,13 @@ public:
     void Start() override;
 
     Engine::Ref<Engine::TextLabel> label;
-    Engine::Ref<Engine::Component> outline;
+    Engine::Ref<Engine::Outline> outline;
 };
+
+// The board's damage number: a number with dark edges over a cell that goes after a moment.
+Engine::GameObject* GemDamageTemplate();
+// A host game's damage number over the cell, on the particle canvas when there is one (else under
+// the cell itself), kept by the cell under the template's name + "_damage"; none below 1.
+GemDamageIndicator* ShowGemDamage(PZGameGridCell* cell, int amount);
 
 } // namespace GXProto

@@ -31,11 +31,13 @@
 #include "collapse/BoardKit.h"
 #include "collapse/ObstacleKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/tables/GemType.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
@@ -1681,6 +1683,32 @@ TEST_F(PlayedTurn, ThePraiseTakesTheColourTheMoveWasWorthMostIn) {
         EXPECT_EQ(praise.colour, c.colour) << c.key;
         EXPECT_EQ(praise.key, c.key);
     }
+}
+
+// A cleared gem's worth floats over its cell as a number the cell keeps; a gem worth nothing and
+// a silent clear show none.
+TEST_F(PlayedTurn, AClearedGemShowsItsWorthOverItsCell) {
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "cat": ["Color_Red"]}])");
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(),
+                                                               std::vector<std::shared_ptr<CharacterItem>>{baller},
+                                                               nullptr, nullptr);
+    game->Teams[0]->Players[0]->InitSportsStats();
+    game->currentTeam = &PlayerType::User();
+    const auto clear = [this](GXProto::GemType gem, bool silent) {
+        auto* cell = Engine::GameObject::Create("Cell")->AddComponent<GXProto::PZGameGridCell>();
+        auto* block = Engine::GameObject::Create("Block", cell->transform())->AddComponent<GXProto::PZGameBlock>();
+        block->gemType = gem;
+        block->gridCell = cell;
+        game->OnCollapseBlockDestroyed(block, GXProto::PZGameBlock::DestroyType::ColorMatch, silent);
+        GXProto::GemDamageIndicator* shown = cell->FindGemDamageIndicator("GemDamage_damage");
+        return shown && shown->label ? shown->label->text() : std::string();
+    };
+    EXPECT_EQ(clear(GXProto::GemType::Red, false), "2") << "the class colour is worth 2 a gem";
+    EXPECT_EQ(clear(GXProto::GemType::Blue, false), "1");
+    EXPECT_EQ(clear(GXProto::GemType::Obstacle, false), "");
+    EXPECT_EQ(clear(GXProto::GemType::Red, true), "") << "a silent clear counts nothing";
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/util/Enum.h"
@@ -472,6 +474,8 @@ void BattleGameVRN::OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProt
     }
     const float value = GetGemValue(block);
     const ::GemType gem = CoreGem(block->gemType);
+    // The gem's worth floats over its cell as it goes.
+    GXProto::ShowGemDamage(block->gridCell.Get(), int(value));
     if (!destroyedBlockCountsPerMatch.contains(gem)) {
         moveColourOrder_.push_back(gem);
     }
