@@ -305,6 +305,37 @@ TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
     ObstacleDataManager::Instance().Unload();
 }
 
+// The name a player reads for an obstacle: its kind's row, else the gem row's (a row without a
+// name, or no row for its kind).
+TEST(Obstacles, AnObstacleIsNamedByItsKindsRowElseByTheGemRow) {
+    Engine::Testing::World world;
+    TableRows::Reload(CharacterGemDataManager::Instance(),
+                      R"([{"ObstacleID": "A", "ObstacleType": "CharacterGem_Basic", "nm": "Crate"},
+                          {"ObstacleID": "B", "ObstacleType": "CharacterGem_Stuck"}])");
+    TableRows::Reload(GXProto::GemDataManager::Instance(),
+                      R"([{"GemID": "GX_Obstacle", "BlockColor": "Obstacle", "DisplayName": "Obstacle"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    const struct {
+        const char* name;
+        GXProto::ObstacleType type;
+        const char* shown;
+    } cases[] = {
+        {"a named row", GXProto::ObstacleType::CharacterGem_Basic, "Crate"},
+        {"a row without a name", GXProto::ObstacleType::CharacterGem_Stuck, "Obstacle"},
+        {"no row for the kind", GXProto::ObstacleType::CharacterGem_Spreader, "Obstacle"},
+    };
+    int col = 0;
+    for (const auto& c : cases) {
+        PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, col++, 0, 1);
+        ASSERT_NE(o, nullptr) << c.name;
+        o->gemType = GXProto::GemType::Obstacle;
+        o->obstacleType = c.type;
+        EXPECT_EQ(o->GetDisplayName(), c.shown) << c.name;
+    }
+    GXProto::GemDataManager::Instance().Unload();
+    ObstacleDataManager::Instance().Unload();
+}
+
 // A cell whose end-of-turn hook places an obstacle in the cell beside it.
 class PlacingCell : public GXProto::PZGameGridCell {
 public:

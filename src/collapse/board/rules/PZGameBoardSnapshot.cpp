@@ -56,6 +56,7 @@ void PZGameBoard::RestoreBlocks(const BlockSnapshot& snapshot) {
             b->_SetGemModifier(info.gemModifier, false);
             b->gemModifierParam1 = info.param1;
             b->gemModifierParam2 = info.param2;
+            // Through the setter, so that the side's picture and labels follow the owner put back.
             b->SetOwnerPlayerIndex(info.ownerPlayerIndex);
             b->_SetCounter(info.counter, false);
         }
