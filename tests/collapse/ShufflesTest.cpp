@@ -145,7 +145,8 @@ TEST(Shuffles, TheSecuredPairStaysOutOfTheRearrangement) {
 }
 
 // The queries a scripted step may ask of the board: the next coloured gem along a direction
-// (through pass-through cells, stopping at anything else), and the names of cells and swaps.
+// (through pass-through cells, stopping at any other cell without one), and the names of cells
+// and swaps.
 TEST(Shuffles, TheNextGemAlongADirectionAndTheCellAndSwapNames) {
     Engine::Testing::World world;
     PZGameBoard* board = CollapseTest::BoardFromPicture("R.BG/Y#RB/BPYG");
@@ -161,7 +162,7 @@ TEST(Shuffles, TheNextGemAlongADirectionAndTheCellAndSwapNames) {
         {"right, through a pass-through cell", 0, 0, 1, 0, 2, 0},
         {"left from the end", 3, 0, -1, 0, 2, 0},
         {"down a column", 0, 0, 0, 1, 0, 1},
-        {"an obstacle ends the walk", 0, 1, 1, 0, -1, -1},
+        {"a cell that holds no block ends the walk", 0, 1, 1, 0, -1, -1},
         {"off the board", 3, 2, 1, 0, -1, -1},
         {"no direction", 0, 0, 0, 0, -1, -1},
     };
@@ -174,7 +175,7 @@ TEST(Shuffles, TheNextGemAlongADirectionAndTheCellAndSwapNames) {
         }
     }
     gap->passThrough = false;
-    EXPECT_EQ(board->GetNextGridCell(0, 0, 1, 0), nullptr) << "a plain empty cell ends the walk";
+    EXPECT_EQ(board->GetNextGridCell(0, 0, 1, 0), nullptr) << "the same cell, no longer passed through, ends it";
 
     GXProto::PZGameGridCell* a = board->GetGridCell(0, 0);
     GXProto::PZGameGridCell* b = board->GetGridCell(2, 0);

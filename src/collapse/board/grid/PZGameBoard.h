@@ -515,8 +515,8 @@ public:
             std::swap(list[std::size_t(stream.Next(0, int(n)))], list[n - 1]);
         }
     }
-    bool IsShuffling() const { return isShuffling > 0; }
     // Offered for scripted steps and tools; no road of this board asks them.
+    bool IsShuffling() const { return isShuffling > 0; }
     PZGameGridCell* GetNextGridCell(int colStart, int rowStart, int colDir, int rowDir) const;
     static std::string GetGridCellID(const PZGameGridCell* gc);
     static std::string GetBlockID(const PZGameGridCell* gc);
