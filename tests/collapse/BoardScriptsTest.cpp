@@ -311,6 +311,28 @@ TEST_F(BoardScripts, ChooseAndDestroyReshufflesABoardLeftWithoutBlocksWhileThePl
     ExpectOnlyAnEmptySettledBoardReshuffles(driver->selectGridCellUpdateCallback);
 }
 
+class BoardScriptChoiceRefill : public BoardScripts, public ::testing::WithParamInterface<const char*> {};
+
+// While the side has not picked yet, a board left empty and settled is reshuffled so the choice can
+// go on; the first pick disarms that.
+TEST_P(BoardScriptChoiceRefill, AnEmptyBoardIsReshuffledOnlyUntilTheFirstPick) {
+    Board("R.../....");
+    Values values = Vals(1, 1, std::string("Red"));
+    values.minVals[2] = std::string("Green");
+    Make(GetParam())->TriggerWithCallback(values);
+    ASSERT_TRUE(driver->selectGridCellUpdateCallback);
+    const std::function<void()> update = driver->selectGridCellUpdateCallback;
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_FALSE(driver->selectGridCellUpdateCallback) << "re-armed without the update";
+    ExpectOnlyAnEmptySettledBoardReshuffles(update);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, BoardScriptChoiceRefill,
+                         ::testing::Values("ChooseAndDestroyGems", "ConvertGemsChoose",
+                                           "ConvertGemsToPowerGemsChoose",
+                                           "ConvertGemsToPowerGemsByColorChoose", "ChooseAndConvertGems",
+                                           "ConvertAreaChoose"));
+
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
     Board("RGBY/GBYR/BYRG");
     CollapseTest::Recorder plain;
