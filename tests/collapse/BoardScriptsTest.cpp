@@ -34,8 +34,8 @@
 #include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/AbilityHelp.h"
-#include "collapse/powers/GatherGems.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/GatherGems.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/ObstacleAndTeamScripts.h"
 #include "collapse/powers/PowerData.h"
@@ -44,6 +44,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -310,6 +311,28 @@ TEST_F(BoardScripts, ChooseAndDestroyReshufflesABoardLeftWithoutBlocksWhileThePl
     ExpectOnlyAnEmptySettledBoardReshuffles(driver->selectGridCellUpdateCallback);
 }
 
+class BoardScriptChoiceRefill : public BoardScripts, public ::testing::WithParamInterface<const char*> {};
+
+// While the side has not picked yet, a board left empty and settled is reshuffled so the choice can
+// go on; the first pick disarms that.
+TEST_P(BoardScriptChoiceRefill, AnEmptyBoardIsReshuffledOnlyUntilTheFirstPick) {
+    Board("R.../....");
+    Values values = Vals(1, 1, std::string("Red"));
+    values.minVals[2] = std::string("Green");
+    Make(GetParam())->TriggerWithCallback(values);
+    ASSERT_TRUE(driver->selectGridCellUpdateCallback);
+    const std::function<void()> update = driver->selectGridCellUpdateCallback;
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_FALSE(driver->selectGridCellUpdateCallback) << "re-armed without the update";
+    ExpectOnlyAnEmptySettledBoardReshuffles(update);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, BoardScriptChoiceRefill,
+                         ::testing::Values("ChooseAndDestroyGems", "ConvertGemsChoose",
+                                           "ConvertGemsToPowerGemsChoose",
+                                           "ConvertGemsToPowerGemsByColorChoose", "ChooseAndConvertGems",
+                                           "ConvertAreaChoose"));
+
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
     Board("RGBY/GBYR/BYRG");
     CollapseTest::Recorder plain;
@@ -391,6 +414,34 @@ TEST_F(BoardScripts, TriggerPowerGemsLeavesAPieceItsCellProtects) {
     EXPECT_EQ(Sorted(Targets("TriggerPowerGems", Vals(-1))), (Places{{1, 1}, {2, 0}}));
     EXPECT_EQ(Targets("TriggerPowerGems", Vals(1)).size(), 1u);
     EXPECT_TRUE(Targets("TriggerPowerGems", Vals(0)).empty());
+}
+
+// Setting off the power pieces: count of them drawn at random, all for a negative count, none for
+// 0; the sequence destroys them, drops the board and ends the use, with no piece left too.
+TEST_F(BoardScripts, TriggerPowerGemsHitsItsCountOfPiecesAndEndsTheUse) {
+    Board("vhvhv/RGBYP");
+    std::set<std::pair<int, int>> seen;
+    for (int draw = 0; draw < 30; ++draw) {
+        const Places two = Targets("TriggerPowerGems", Vals(2));
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_NE(two[0], two[1]);
+        for (const auto& place : two) {
+            EXPECT_EQ(place.second, 0) << "only the pieces";
+            seen.insert(place);
+        }
+    }
+    EXPECT_GT(seen.size(), 2u) << "the two are drawn at random";
+    EXPECT_EQ(Targets("TriggerPowerGems", Vals(-1)).size(), 5u);
+    EXPECT_TRUE(Targets("TriggerPowerGems", Vals(0)).empty());
+    for (int use = 0; use < 2; ++use) {
+        int done = 0;
+        Values all = Vals(-1);
+        all.callback = [&done] { ++done; };
+        Make("TriggerPowerGems")->TriggerWithCallback(all);
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << "use " << use;
+        EXPECT_FALSE(board->ContainsPowerGem());
+        EXPECT_EQ(done, 1);
+    }
 }
 
 // Setting off the power pieces is worth it only while the board holds one; the other powers
@@ -519,6 +570,313 @@ TEST_F(BoardScripts, ChooseAndConvertDropsAtOnceAndNamesTheObstacle) {
         EXPECT_EQ(obstacle->GetObstacleType(), ObstacleType::CharacterGem_Stuck);
     }
     ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+}
+
+// What the picked blocks are (kind and multiplier counter) when the conversion reports, followed
+// wherever the board's drop has moved them, and how many stuck obstacles the board holds then.
+struct AtTheReport {
+    using Held = std::vector<std::pair<GemType, int>>;
+    Held held;
+    int stuck = 0;
+    Engine::SubscriptionToken token = 0;
+    AtTheReport(const std::vector<PZGameGridCell*>& cells, const GXProto::PZGameBoard* board) {
+        std::vector<Engine::Ref<GXProto::PZGameBlock>> blocks;
+        for (const PZGameGridCell* cell : cells) {
+            blocks.emplace_back(cell->block.Get());
+        }
+        token = Engine::Journey::lineLogged().Subscribe([this, blocks, board](const std::string& line) {
+            if (line.rfind("power convert ", 0) != 0) {
+                return;
+            }
+            for (const auto& ref : blocks) {
+                const GXProto::PZGameBlock* block = ref.Get();
+                held.emplace_back(block ? block->gemType : GemType::None, block ? block->Counter() : 0);
+            }
+            for (const auto& cell : board->gridCells) {
+                const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(cell->block.Get());
+                stuck += obstacle && obstacle->GetObstacleType() == ObstacleType::CharacterGem_Stuck ? 1 : 0;
+            }
+        });
+    }
+    ~AtTheReport() { Engine::Journey::lineLogged().Unsubscribe(token); }
+};
+
+struct ConversionCase {
+    const char* name;
+    const char* script;
+    const char* picture;
+    std::vector<int> vals;
+    std::map<int, std::any> mins;
+    std::map<int, std::any> maxs;
+    const char* line;             // the conversion's journey line
+    bool drops;                   // the board's drop starts with the conversion
+    std::vector<GemType> becomes; // what each picked block, in order, is when the conversion reports
+    int counter;                  // each converted block's multiplier counter then
+    int stuck = 0;                // stuck obstacles on the board then
+};
+
+class BoardScriptConversion : public BoardScripts, public ::testing::WithParamInterface<ConversionCase> {};
+
+// The conversions that pick their own cells write their text, convert the picks one by one and end
+// the use when the conversion calls back; the random and area ones start the board's drop at once.
+TEST_P(BoardScriptConversion, ConvertsItsPicksAndEndsTheUseWhenTheRoutineCallsBack) {
+    const ConversionCase& c = GetParam();
+    GXProto::RegisterObstacleTemplates(68, 68);
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillObstacleTables(*sprites);
+    LevelBoard(c.picture);
+    Values values;
+    for (std::size_t i = 0; i < c.vals.size(); ++i) {
+        values.vals[i] = c.vals[i];
+    }
+    for (const auto& [at, value] : c.mins) {
+        values.minVals[std::size_t(at)] = value;
+    }
+    for (const auto& [at, value] : c.maxs) {
+        values.maxVals[std::size_t(at)] = value;
+    }
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    GXPowerScript* power = Make(c.script);
+    std::vector<PZGameGridCell*> picks;
+    for (const std::any& target : power->GetTargets(values)) {
+        picks.push_back(std::any_cast<PZGameGridCell*>(target));
+    }
+    AtTheReport report(picks, board);
+    power->TriggerWithCallback(values);
+    EXPECT_EQ(driver->GetPuzzleState() == PZGame::PuzzleState::DestroyBlocks, c.drops);
+    EXPECT_EQ(done, 0) << "the use lasts while the conversion runs";
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(host.Count(c.line), 1) << ::testing::PrintToString(host.lines);
+    AtTheReport::Held expected;
+    for (GemType kind : c.becomes) {
+        expected.emplace_back(kind, c.counter);
+    }
+    // ConvertGems: the entries take the picks in order, the first two red and the third blue. A
+    // block replaced by an obstacle is counted among the obstacles instead.
+    if (c.stuck == 0) {
+        EXPECT_EQ(report.held, expected);
+    }
+    EXPECT_EQ(report.stuck, c.stuck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, BoardScriptConversion,
+    ::testing::Values(
+        // Three asked, two colour gems on the board: both and no more.
+        ConversionCase{"RandomTakesOnlyWhatIsThere",
+                       "ConvertGemsRandom",
+                       "RvoG",
+                       {3},
+                       {{1, std::string("Blue")}},
+                       {},
+                       "power convert Blue:2 converted=2",
+                       true,
+                       {GemType::Blue, GemType::Blue},
+                       1},
+        ConversionCase{"ByColourFromTheMinimumToTheMaximum",
+                       "ConvertGemsByColor",
+                       "RRGR/BGGY",
+                       {2},
+                       {{1, std::string("Red")}},
+                       {{1, std::string("Blue")}},
+                       "power convert Blue:2 converted=2",
+                       false,
+                       {GemType::Blue, GemType::Blue},
+                       1},
+        ConversionCase{"ColourGemsIntoAnObstacleKind",
+                       "ConvertColorGems",
+                       "RGBY/GBYR",
+                       {4},
+                       {},
+                       {{1, std::string("Obstacle")}, {2, std::string("CharacterGem_Stuck")}},
+                       "power convert Obstacle.CharacterGem_Stuck:4 converted=4",
+                       false,
+                       {},
+                       1,
+                       4},
+        // The multiplier is trigger value 5 only when its raw minimum and maximum are both numbers.
+        ConversionCase{"ColourGemsWithTheirMultiplier",
+                       "ConvertColorGems",
+                       "RRRR",
+                       {4, 0, 0, 0, 3},
+                       {{1, std::string("Red")}, {4, 1}},
+                       {{1, std::string("Blue")}, {4, 5}},
+                       "power convert Blue:4 converted=4",
+                       false,
+                       {GemType::Blue, GemType::Blue, GemType::Blue, GemType::Blue},
+                       3},
+        ConversionCase{"ColourGemsWithATextGuardMultiplyByOne",
+                       "ConvertColorGems",
+                       "RRRR",
+                       {4, 0, 0, 0, 3},
+                       {{1, std::string("Red")}, {4, std::string("1")}},
+                       {{1, std::string("Blue")}, {4, 5}},
+                       "power convert Blue:4 converted=4",
+                       false,
+                       {GemType::Blue, GemType::Blue, GemType::Blue, GemType::Blue},
+                       1},
+        ConversionCase{"EntriesOfTheTextInOrder",
+                       "ConvertGems",
+                       "GGGY/YGGG",
+                       {0},
+                       {{0, std::string("Red:2,Blue:1")}},
+                       {},
+                       "power convert Red:2,Blue:1 converted=3",
+                       false,
+                       {GemType::Red, GemType::Red, GemType::Blue},
+                       1},
+        // The three colour gems next to the red one become blue.
+        ConversionCase{"NextToTheSeeds",
+                       "ConvertGemsNextTo",
+                       "GRG./KGGB",
+                       {0},
+                       {{0, std::string("Blue:3")}, {1, std::string("Red")}},
+                       {},
+                       "power convert Blue:3 converted=3",
+                       false,
+                       {GemType::Blue, GemType::Blue, GemType::Blue},
+                       1},
+        ConversionCase{
+            "ARandomArea",
+            "ConvertAreaRandom",
+            "RGBYPKWRG/GBYPKWRGR/BYPKWRGRG/YPKWRGRGB/PKWRGRGBY/KWRGRGBYP/WRGRGBYPK/RGRGBYPKW/GRGBYPKWR",
+            {2, 1},
+            {{2, std::string("Green")}},
+            {},
+            "power convert Green:2 converted=2",
+            true,
+            {GemType::Green, GemType::Green},
+            1}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+struct ChosenConversionCase {
+    const char* script;
+    const char* from; // minVals[1]
+    const char* to;   // maxVals[1]
+    Places selected;
+    const char* line;
+    GemType first; // what A1's red gem becomes
+};
+
+class BoardScriptChosenConversion : public BoardScripts,
+                                    public ::testing::WithParamInterface<ChosenConversionCase> {};
+
+// Which blocks each chosen conversion lets the side pick, and what the picks become: colour gems
+// only (never obstacles or power pieces), any block, or the blocks of the row's colour.
+TEST_P(BoardScriptChosenConversion, AdmitsItsOwnBlocksAndConvertsThePicks) {
+    const ChosenConversionCase& c = GetParam();
+    LevelBoard("RvoB/GYGY");
+    Values values = Vals(4, 0, std::string(c.from));
+    values.maxVals[1] = std::string(c.to);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    AtTheReport report({board->GetGridCell(0, 0)}, board);
+    Make(c.script)->TriggerWithCallback(values);
+    for (int col = 0; col < 4; ++col) {
+        driver->OnGridCellClick(board->GetGridCell(col, 0), 0);
+    }
+    Places selected;
+    for (const PZGameGridCell* cell : GXProto::AbilityHelp::Instance()->SelectedGridCells()) {
+        selected.emplace_back(cell->gridColumn, cell->gridRow);
+    }
+    EXPECT_EQ(selected, c.selected);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(host.Count(c.line), 1) << ::testing::PrintToString(host.lines);
+    ASSERT_EQ(report.held.size(), 1u);
+    EXPECT_EQ(report.held[0].first, c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, BoardScriptChosenConversion,
+                         ::testing::Values(ChosenConversionCase{"ConvertGemsChoose",
+                                                                "Yellow",
+                                                                "",
+                                                                {{0, 0}, {3, 0}},
+                                                                "power convert Yellow:4 converted=2",
+                                                                GemType::Yellow},
+                                           ChosenConversionCase{"ConvertGemsToPowerGemsChoose",
+                                                                "Yellow",
+                                                                "",
+                                                                {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+                                                                "power convert Yellow:4 ",
+                                                                GemType::Yellow},
+                                           ChosenConversionCase{"ConvertGemsToPowerGemsByColorChoose",
+                                                                "Red",
+                                                                "Power_ClearArea",
+                                                                {{0, 0}},
+                                                                "power convert Power_ClearArea:4 converted=1",
+                                                                GemType::Power_ClearArea}),
+                         [](const ::testing::TestParamInfo<ChosenConversionCase>& info) {
+                             return std::string(info.param.script);
+                         });
+
+struct GuardCase {
+    const char* name;
+    std::any min;
+    std::any max;
+    int counter;
+};
+
+class BoardScriptChosenMultiplier : public BoardScripts, public ::testing::WithParamInterface<GuardCase> {};
+
+// The multiplier of a chosen conversion is trigger value 4 only when its raw minimum and maximum
+// are both numbers; a text, even a number's, gives 1.
+TEST_P(BoardScriptChosenMultiplier, IsTriggerValue4OnlyWhenBothGuardsAreNumbers) {
+    const GuardCase& c = GetParam();
+    LevelBoard("RRGY/GYGY");
+    Values values = Vals(2, 0, std::string("Blue"));
+    values.vals[3] = 3;
+    values.minVals[3] = c.min;
+    values.maxVals[3] = c.max;
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    AtTheReport report({board->GetGridCell(0, 0), board->GetGridCell(1, 0)}, board);
+    Make("ChooseAndConvertGems")->TriggerWithCallback(values);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(report.held, (AtTheReport::Held{{GemType::Blue, c.counter}, {GemType::Blue, c.counter}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, BoardScriptChosenMultiplier,
+                         ::testing::Values(GuardCase{"BothNumbers", 1, 5, 3},
+                                           GuardCase{"NumbersAsTexts", std::string("1"), std::string("5"), 1},
+                                           GuardCase{"OneText", 1, std::string("5"), 1}),
+                         [](const ::testing::TestParamInfo<GuardCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A second use of the same row that opens its choice while the first is still converting keeps
+// its own done callback: the first use's end runs the first callback only.
+TEST_F(BoardScripts, OverlappingChosenConversionsEachEndWithTheirOwnCallback) {
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->BetweenConvertGemsDelay = {0.3f, 0.3f};
+    LevelBoard("RGBY/GBYR/BYRG");
+    GXPowerScript* power = Make("ChooseAndConvertGems");
+    int first = 0, second = 0;
+    Values one = Vals(2, 0, std::string("Purple"));
+    one.callback = [&first] { ++first; };
+    power->TriggerWithCallback(one);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    // The first conversion is still under way when the second choice opens.
+    Values two = Vals(1, 0, std::string("Purple"));
+    two.callback = [&second] { ++second; };
+    power->TriggerWithCallback(two);
+    ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown());
+    ASSERT_TRUE(world.StepUntil([&] { return first > 0; }));
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "the second choice is still open";
+    driver->OnGridCellClick(board->GetGridCell(2, 2), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    ASSERT_TRUE(world.StepUntil([&] { return second > 0; }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
 }
 
 TEST_F(BoardScripts, GatheringPullsTheDrawnGemsIntoOnePatch) {
@@ -690,7 +1048,7 @@ TEST_F(BoardScripts, TheScenesObstacleTableHasATemplateForEachCharacterGem) {
 
 struct MultiplierCase {
     const char* name;
-    const char* guard;  // the raw minimum of trigger value 5
+    std::any guard;     // the raw minimum of trigger value 5
     int amount;         // trigger value 3
     int counter;        // the counter of the three raised reds (each piece starts at 1)
 };
@@ -702,8 +1060,8 @@ TEST_P(BoardScriptMultiplier, IsAddedToRandomBlocksOfAType) {
     Board("RRRR/GBYG/YGBY");
     Values values = Vals(3, 0, std::string("Red"));
     values.vals[2] = c.amount;
-    values.minVals[4] = std::string(c.guard);
-    values.maxVals[4] = std::string("5");
+    values.minVals[4] = c.guard;
+    values.maxVals[4] = 5;
     int done = 0;
     values.callback = [&done] { ++done; };
     Make("AddMultiplierToGems")->TriggerWithCallback(values);
@@ -716,11 +1074,13 @@ TEST_P(BoardScriptMultiplier, IsAddedToRandomBlocksOfAType) {
     EXPECT_EQ(board->GetGridCell(1, 1)->block->Counter(), 1) << "other colours keep their starting counter";
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, BoardScriptMultiplier,
-                         ::testing::Values(MultiplierCase{"ByTriggerValue3", "1", 2, 3},
-                                           MultiplierCase{"TextGuardGivesOne", "x", 2, 2},
-                                           MultiplierCase{"ZeroChangesNothing", "1", 0, 1}),
-                         [](const ::testing::TestParamInfo<MultiplierCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, BoardScriptMultiplier,
+    ::testing::Values(MultiplierCase{"ByTriggerValue3", 1, 2, 3},
+                      MultiplierCase{"TextGuardGivesOne", std::string("x"), 2, 2},
+                      MultiplierCase{"ANumbersTextIsATextAndGivesOne", std::string("1"), 2, 2},
+                      MultiplierCase{"ZeroChangesNothing", 1, 0, 1}),
+    [](const ::testing::TestParamInfo<MultiplierCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardScripts, EveryScriptIsRegisteredUnderItsOwnName) {
     std::vector<std::string> names;

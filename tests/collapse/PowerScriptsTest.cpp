@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "BoardKit.h"
+#include "PlayKit.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/GXBattleEffect.h"
@@ -252,25 +256,101 @@ TEST(PowerScripts, ScriptDataThatDoesNotReadEndsTheUseWithAnError) {
     }
 }
 
+AbilityTriggerScript::ParameterValues Texts(const std::vector<const char*>& texts) {
+    AbilityTriggerScript::ParameterValues values;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        values.minVals[i] = std::string(texts[i]);
+    }
+    return values;
+}
+
+// The board-effect powers: each reads its row's texts into one effect of its kind, aims at the
+// cells holding exactly its gem type, and the effect lasts its turns of the board (-1: for good).
 TEST(PowerScripts, BoardEffectPowersAddTheirEffectForTheirTurns) {
     Engine::Testing::World world;
     GXPowerScripts::RegisterAll();
-    GXProto::GXBattleEffectManager::Instance().Reset();
-    auto made = AbilityTriggerScriptRegistry::Create("IncreaseSpawnRate");
-    ASSERT_NE(made, nullptr);
-    AbilityTriggerScript::ParameterValues values;
-    values.minVals[0] = std::string("Red");
-    values.minVals[1] = std::string("25.5");
-    values.minVals[2] = std::string("3");
-    made->Trigger(values);
-    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
-    ASSERT_EQ(effects.size(), 1u);
-    const auto* spawn = dynamic_cast<const GXProto::GXBattleEffectIncreaseSpawnRate*>(effects.front().get());
-    ASSERT_NE(spawn, nullptr);
-    EXPECT_EQ(spawn->targetGemType, GemType::Red);
-    EXPECT_FLOAT_EQ(spawn->spawnRate, 25.5f);
-    EXPECT_EQ(spawn->turnCount, 3);
-    GXProto::GXBattleEffectManager::Instance().Reset();
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RRB/vRo");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    auto& manager = GXProto::GXBattleEffectManager::Instance();
+    struct Case {
+        const char* script;
+        std::vector<const char*> texts;
+        std::size_t targets;
+        int turns;
+        float value; // the spawn rate or the score multiplier
+    };
+    const Case cases[] = {
+        {"IncreaseSpawnRate", {"Red", "25.5", "3"}, 3, 3, 25.5f},
+        // The turns are the second text; a third one is not read.
+        {"PreventSpawn", {"Red", "2", "9"}, 3, 2, 0.0f},
+        {"MultiplyScore", {"1.5", "-1"}, 0, -1, 1.5f},
+    };
+    for (const Case& c : cases) {
+        manager.Reset();
+        auto made = AbilityTriggerScriptRegistry::Create(c.script);
+        auto* script = dynamic_cast<GXPowerScript*>(made.get());
+        ASSERT_NE(script, nullptr) << c.script;
+        AbilityTriggerScript::ParameterValues values = Texts(c.texts);
+        // The line piece and the obstacle at the bottom are no red gem.
+        EXPECT_EQ(script->GetTargets(values).size(), c.targets) << c.script;
+        script->Trigger(values);
+        ASSERT_EQ(manager.GetBattleEffects().size(), 1u) << c.script;
+        const GXProto::GXBattleEffect* effect = manager.GetBattleEffects().front().get();
+        EXPECT_EQ(effect->Kind(), c.script);
+        EXPECT_EQ(effect->turnCount, c.turns) << c.script;
+        if (const auto* spawn = dynamic_cast<const GXProto::GXBattleEffectIncreaseSpawnRate*>(effect)) {
+            EXPECT_EQ(spawn->targetGemType, GemType::Red);
+            EXPECT_FLOAT_EQ(spawn->spawnRate, c.value);
+        } else if (const auto* prevent = dynamic_cast<const GXProto::GXBattleEffectPreventSpawn*>(effect)) {
+            EXPECT_EQ(prevent->targetGemType, GemType::Red);
+        } else {
+            EXPECT_FLOAT_EQ(effect->GetScoreMultiplier(), c.value) << c.script;
+        }
+        if (c.turns > 0) {
+            driver->AddTurnCount(c.turns - 1);
+            EXPECT_FALSE(effect->IsExpired()) << c.script << ": one turn is left";
+            driver->AddTurnCount(1);
+            EXPECT_TRUE(effect->IsExpired()) << c.script;
+        } else {
+            driver->AddTurnCount(100);
+            EXPECT_FALSE(effect->IsExpired()) << c.script << ": a negative count never expires";
+        }
+    }
+    manager.Reset();
+}
+
+// A row with an empty or unreadable value ends the use with an error and adds no effect.
+TEST(PowerScripts, ABoardEffectRowWithAnEmptyOrUnreadableValueAddsNoEffect) {
+    Engine::Testing::World world;
+    GXPowerScripts::RegisterAll();
+    auto& manager = GXProto::GXBattleEffectManager::Instance();
+    struct Case {
+        const char* script;
+        std::vector<const char*> texts;
+    };
+    const Case cases[] = {
+        {"IncreaseSpawnRate", {"", "25.5", "3"}},
+        {"IncreaseSpawnRate", {"Red", "", "3"}},
+        {"IncreaseSpawnRate", {"Red", "25.5", ""}},
+        {"IncreaseSpawnRate", {"Red", "lots", "3"}},
+        {"PreventSpawn", {"", "2"}},
+        {"PreventSpawn", {"Red", " "}},
+        {"PreventSpawn", {"red", "2"}},
+        {"MultiplyScore", {"", "2"}},
+        {"MultiplyScore", {"2", ""}},
+        {"MultiplyScore", {"double", "2"}},
+    };
+    for (const Case& c : cases) {
+        manager.Reset();
+        auto made = AbilityTriggerScriptRegistry::Create(c.script);
+        ASSERT_NE(made, nullptr) << c.script;
+        AbilityTriggerScript::ParameterValues values = Texts(c.texts);
+        EXPECT_THROW(made->Trigger(values), std::invalid_argument)
+            << c.script << " " << ::testing::PrintToString(c.texts);
+        EXPECT_TRUE(manager.GetBattleEffects().empty()) << c.script;
+    }
 }
 
 TEST(PowerScripts, TheLevelModeNamesAPowerOfTheTable) {

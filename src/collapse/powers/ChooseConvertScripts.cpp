@@ -1,7 +1,6 @@
 // Conversions of cells the side picks, multipliers added to random blocks, and the board refill.
 #include <algorithm>
 #include <any>
-#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -37,21 +36,11 @@ namespace {
 
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
 
-bool IsInteger(const std::any& param) {
-    if (std::any_cast<int>(&param)) {
-        return true;
-    }
-    const std::string text = GXPowerScript::ParamText(param);
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    std::strtol(text.c_str(), &end, 10);
-    return *end == '\0';
-}
-
-// The side picks cells; the confirm converts them. The use's done callback is kept until the
-// confirm's conversion and drop have settled.
+// The side picks cells; the confirm converts them. The use's done callback is taken when the
+// choice opens and run once the confirm's conversion and drop have settled: left with the caller,
+// it would run as soon as the choice opened and the level would resume its turn mid-choice. Each
+// use carries its own callback into its confirm routine, so a use that starts while an earlier
+// one is still converting neither steals nor loses a callback.
 class ConvertChoose : public ConvertGemsGXPowerScript {
 protected:
     struct Setup {
@@ -85,7 +74,7 @@ protected:
         if (!ChooseTargets(setup_.count, values_, [this](PZGameGridCell* gc) { SelectGridCellCallback(gc); },
                            [this] { UpdateCallback(); }, [this] { ConfirmedCallback(); }, setup_.exclusiveColor, false,
                            false, setup_.area, nullptr)) {
-            Finish();
+            Finish(std::exchange(done_, nullptr));
         }
     }
 
@@ -121,17 +110,21 @@ private:
             if (PZGame* driver = Driver()) {
                 driver->WaitAndDropBlocks();
             }
-            Finish();
+            Finish(std::exchange(done_, nullptr));
             return;
         }
+        // The scene's runner rather than the lasting core manager: the routine works on this
+        // scene's board and must stop with it.
         Engine::Behaviour* runner = CoroutineRunner();
         if (!runner) {
-            Finish();
+            Finish(std::exchange(done_, nullptr));
             return;
         }
-        runner->StartRoutine(ConfirmedCoroutine(GXBoardScripts::AsTargets(cells), std::move(conversion)));
+        runner->StartRoutine(ConfirmedCoroutine(GXBoardScripts::AsTargets(cells), std::move(conversion),
+                                                std::exchange(done_, nullptr)));
     }
-    Engine::Routine ConfirmedCoroutine(Targets targets, Conversion conversion) {
+    static Engine::Routine ConfirmedCoroutine(Targets targets, Conversion conversion,
+                                              std::function<void()> done) {
         Engine::Behaviour* runner = CoroutineRunner();
         if (conversion.waitForRoutine) {
             co_await ConvertGemsCoroutine(std::move(targets), conversion.text, false, nullptr, 0.0f,
@@ -150,11 +143,9 @@ private:
             }
             co_await Engine::NextFrame{};
         }
-        Finish();
+        Finish(std::move(done));
     }
-    void Finish() {
-        std::function<void()> done = std::move(done_);
-        done_ = nullptr;
+    static void Finish(std::function<void()> done) {
         if (done) {
             RunWhenBoardSettles(std::move(done));
         }
@@ -212,7 +203,7 @@ protected:
             text += "." + Engine::EnumToString(ParamObjectToEnum<GXProto::ObstacleType>(use.maxVals[1]));
         }
         text += ":" + std::to_string(use.vals[0]);
-        const int multiplier = IsInteger(use.minVals[3]) && IsInteger(use.maxVals[3]) ? use.vals[3] : 1;
+        const int multiplier = BothIntegers(use.minVals[3], use.maxVals[3]) ? use.vals[3] : 1;
         return {text, ParamText(use.minVals[2]), multiplier, false};
     }
 };
@@ -267,7 +258,7 @@ protected:
     void TriggerWithTargets(const Targets& targets, ParameterValues& use) override {
         // The guard reads trigger value 5 while the amount is trigger value 3: kept as the rows
         // rely on it.
-        const int amount = IsInteger(use.minVals[4]) && IsInteger(use.maxVals[4]) ? use.vals[2] : 1;
+        const int amount = BothIntegers(use.minVals[4], use.maxVals[4]) ? use.vals[2] : 1;
         StartConversion(targets, "None:" + std::to_string(use.vals[0]), use, false, std::nullopt, amount, nullptr);
     }
 };

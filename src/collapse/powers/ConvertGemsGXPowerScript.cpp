@@ -105,6 +105,10 @@ ConvertGemsGXPowerScript::ResolveAlternatives(std::string_view options, const st
     return alternatives;
 }
 
+bool ConvertGemsGXPowerScript::BothIntegers(const std::any& min, const std::any& max) {
+    return std::any_cast<int>(&min) && std::any_cast<int>(&max);
+}
+
 void ConvertGemsGXPowerScript::StartConversion(const Targets& targets, std::string text, ParameterValues& values,
                                                bool trigger, std::optional<std::string> spawnParams, int multiplier,
                                                CandidateTest isCandidate) {

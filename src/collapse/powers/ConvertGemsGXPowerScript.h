@@ -2,6 +2,7 @@
 // gem with a higher multiplier. A member picks the cells; the shared routine reads the conversion
 // text ("<alternatives>:<count>,...", alternatives split by "|") and converts the cells one by one.
 #pragma once
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +52,11 @@ public:
                                                 std::function<void()> doneCallback, float initialDelayInSecs,
                                                 std::optional<std::string> spawnParams, int multiplier,
                                                 CandidateTest isCandidateCallback);
+
+    // Whether a raw minimum and maximum are both whole numbers as the row's cells were read: a
+    // number cell arrives as an int; a text, even "5", does not count. A multiplier is taken from
+    // the trigger values only then.
+    static bool BothIntegers(const std::any& min, const std::any& max);
 
 protected:
     // Starts the routine on the scripts' runner with the use's callback; without a runner the

@@ -137,8 +137,6 @@ protected:
 class ConvertGemsToPowerGemsByColor : public ConvertGemsByColor {};
 class ConvertPowerGemsByPowerGems : public ConvertGemsByColor {};
 
-bool IsWholeNumber(const std::any& value) { return std::any_cast<int>(&value) != nullptr; }
-
 class ConvertColorGems : public ConvertGemsGXPowerScript {
 protected:
     Targets _GetTargets(ParameterValues& values) override {
@@ -172,7 +170,7 @@ protected:
         }
         text += ":" + std::to_string(values.vals[0]);
         const std::string spawnParams = ParamText(values.minVals[3]);
-        const int multiplier = IsWholeNumber(values.minVals[4]) && IsWholeNumber(values.maxVals[4]) ? values.vals[4] : 1;
+        const int multiplier = BothIntegers(values.minVals[4], values.maxVals[4]) ? values.vals[4] : 1;
         StartConversion(targets, text, values, false, spawnParams, multiplier, nullptr);
     }
 };

@@ -177,13 +177,32 @@ protected:
     }
 };
 
+// The board-effect powers name every value they use: an empty one is a faulty row, so the use
+// ends with an error before any effect is added rather than running on a made-up default.
+std::string RequiredText(const std::any& param, const char* what) {
+    std::string text(Engine::Trim(GXPowerScript::ParamText(param)));
+    if (text.empty()) {
+        throw std::invalid_argument(std::string("the power's ") + what + " is empty");
+    }
+    return text;
+}
+GemType RequiredGemType(const std::any& param) {
+    return GXPowerScript::ParamToEnum<GemType>(RequiredText(param, "gem type"));
+}
+float RequiredDecimal(const std::any& param, const char* what) {
+    return GXPowerScript::ParamToFloat(std::any(RequiredText(param, what)), 0.0f);
+}
+int RequiredWhole(const std::any& param, const char* what) {
+    return GXPowerScript::ParamToInt(std::any(RequiredText(param, what)), 0);
+}
+
 // Scripts that act at once and leave the board as it is.
 class MultiplyScore : public GXPowerScript {
 protected:
     Targets _GetTargets(ParameterValues&) override { return {}; }
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
-        const float multiplier = ParamToFloat(values.minVals[0], 1.0f);
-        const int turns = ParamToInt(values.minVals[1], 0);
+        const float multiplier = RequiredDecimal(values.minVals[0], "multiplier");
+        const int turns = RequiredWhole(values.minVals[1], "turn count");
         GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
             std::make_shared<GXProto::GXBattleEffectMultiplyScore>(multiplier), turns);
     }
@@ -337,7 +356,7 @@ protected:
 class GemTypeEffectScript : public GXPowerScript {
 protected:
     Targets _GetTargets(ParameterValues& values) override {
-        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
+        const GemType type = RequiredGemType(values.minVals[0]);
         return AsTargets(BoardCells([&](const PZGameGridCell* c) { return c->block && c->block->gemType == type; }));
     }
 };
@@ -345,9 +364,9 @@ protected:
 class IncreaseSpawnRate : public GemTypeEffectScript {
 protected:
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
-        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
-        const float percent = ParamToFloat(values.minVals[1], 0.0f);
-        const int turns = ParamToInt(values.minVals[2], 0);
+        const GemType type = RequiredGemType(values.minVals[0]);
+        const float percent = RequiredDecimal(values.minVals[1], "percent");
+        const int turns = RequiredWhole(values.minVals[2], "turn count");
         GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
             std::make_shared<GXProto::GXBattleEffectIncreaseSpawnRate>(type, percent), turns);
     }
@@ -356,8 +375,8 @@ protected:
 class PreventSpawn : public GemTypeEffectScript {
 protected:
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
-        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
-        const int turns = ParamToInt(values.minVals[1], 0);
+        const GemType type = RequiredGemType(values.minVals[0]);
+        const int turns = RequiredWhole(values.minVals[1], "turn count");
         GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
             std::make_shared<GXProto::GXBattleEffectPreventSpawn>(type), turns);
     }
@@ -531,6 +550,8 @@ protected:
             seen.push_back(block);
             return true;
         });
+        // A uniform random order drawn through OrvRandom like every other draw, so a seeded match
+        // replays the same pieces (a clock-seeded shuffle would not).
         const int count = values.vals[0] < 0 ? int(pieces.size()) : values.vals[0];
         return AsTargets(GetTargetFromCandidates(count, pieces));
     }
@@ -552,6 +573,8 @@ protected:
             }
             return;
         }
+        // The shuffle runs as the board's own routine rather than on the scripts' runner: it walks
+        // the board's blocks and must end with the board instead of outliving it.
         board->ShuffleCoroutine(done ? done : [] {}, -1, -1, -1, -1, true, true, false, true, false);
     }
 };

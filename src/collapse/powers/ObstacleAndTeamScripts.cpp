@@ -145,14 +145,13 @@ Engine::Routine ConvertGemsToObstacles::ConvertCoroutine(Targets targets, Settin
 
 namespace {
 
-// The players of the side that uses the power (the user's when the side is not known).
-std::vector<PlayerState*> UsersTeam(const AbilityTriggerScript::ParameterValues& use) {
+// The players of the match's first team: the team powers help it whichever side uses them.
+std::vector<PlayerState*> FirstTeam() {
     CollapseFeatureHooks::EnsureInstalled();
     if (!CollapseFeatureHooks::teamPlayers) {
         return {};
     }
-    const OrvCore::PlayerType& side = use.abilityState ? use.abilityState->Owner() : OrvCore::PlayerType::User();
-    return CollapseFeatureHooks::teamPlayers(side);
+    return CollapseFeatureHooks::teamPlayers(OrvCore::PlayerType::FromIndex(0));
 }
 
 // The collapse colours of an ability's cost, colour by colour (a cost may name several).
@@ -228,12 +227,12 @@ class FillAbilityByColor : public GXPowerScript {
 protected:
     Targets _GetTargets(ParameterValues& use) override {
         const GXProto::GemType colour = ParamObjectToEnum<GXProto::GemType>(use.minVals[1]);
-        return Sources(UsersTeam(use), [colour](AbilityState* a) { return Matches(CostColour(a), colour); });
+        return Sources(FirstTeam(), [colour](AbilityState* a) { return Matches(CostColour(a), colour); });
     }
     void TriggerWithTargets(const Targets&, ParameterValues& use) override {
         const GXProto::GemType colour = ParamObjectToEnum<GXProto::GemType>(use.minVals[1]);
         const int amount = use.vals[0];
-        ForEachAbility(UsersTeam(use), [&](PlayerState*, AbilityState* ability) {
+        ForEachAbility(FirstTeam(), [&](PlayerState*, AbilityState* ability) {
             if (Matches(CostColour(ability), colour)) {
                 ability->FillAbilityMeter(float(amount), true);
             }
@@ -243,9 +242,9 @@ protected:
 
 class GemDamageByColor : public GXPowerScript {
 protected:
-    Targets _GetTargets(ParameterValues& use) override {
+    Targets _GetTargets(ParameterValues&) override {
         Engine::Debug::LogError("GemDamageByColor  _GetTargets");
-        return Sources(UsersTeam(use), [](AbilityState*) { return true; });
+        return Sources(FirstTeam(), [](AbilityState*) { return true; });
     }
     void TriggerWithTargets(const Targets&, ParameterValues& use) override {
         Engine::Debug::LogError("GemDamageByColor  TriggerWithTargets");
@@ -255,7 +254,7 @@ protected:
         const DamageBoostInfo::Phase phase = ParsePhase(ParamText(use.maxVals[2]));
         Engine::Debug::LogError("GemDamageByColor  color=" + Engine::EnumToString(colour) +
                                 " phase=" + PhaseName(phase));
-        for (PlayerState* player : UsersTeam(use)) {
+        for (PlayerState* player : FirstTeam()) {
             if (player) {
                 // The board's own colour bits: White and the power kinds have no classic colour.
                 player->AddDamageBoost(colour, percent, turns, DamageBoostInfo::DamageType::Gem, phase);

@@ -1,7 +1,9 @@
-// The team powers act on the players of the side that uses them: the meters of its abilities of a
-// colour, or a gem damage boost for its players.
+// The team powers act on the players of the match's first team, whichever side uses them: the
+// meters of its abilities of a colour, or a gem damage boost for its players.
 #include <gtest/gtest.h>
 
+#include <any>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +16,17 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "core/data/TableInstance.h"
-#include "collapse/powers/GXPowerScript.h"
+#include "collapse/CollapseFeatureHooks.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
+#include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "teams/court/SportsCharacterItem.h"
-#include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "teams/court/SportsCharacterData.h"
+#include "teams/court/SportsCharacterItem.h"
 
 namespace {
 
@@ -75,8 +78,16 @@ protected:
     BattleGameVRN* game = nullptr;
 };
 
-TEST_F(TeamPowers, FillByColourFillsTheUsingSidesAbilitiesThatShareTheColour) {
+// Whichever side uses it, the fill goes to the first team's abilities of the colour.
+TEST_F(TeamPowers, FillByColourFillsTheFirstTeamsAbilitiesThatShareTheColour) {
     for (int side = 0; side < 2; ++side) {
+        for (const auto& team : game->Teams) {
+            for (const auto& player : team->Players) {
+                for (const auto& ability : player->AbilitySet) {
+                    ability->CostFilled = 0;
+                }
+            }
+        }
         auto script = AbilityTriggerScriptRegistry::Create("FillAbilityByColor");
         auto* power = dynamic_cast<GXPowerScript*>(script.get());
         ASSERT_NE(power, nullptr);
@@ -84,18 +95,20 @@ TEST_F(TeamPowers, FillByColourFillsTheUsingSidesAbilitiesThatShareTheColour) {
         values.vals[0] = 7;
         values.minVals[1] = std::string("Red");
         values.abilityState = Ability(side, 0, 1);
-        EXPECT_EQ(power->GetTargets(values).size(), 2u) << "one source per red ability of the side";
+        EXPECT_EQ(power->GetTargets(values).size(), 2u) << "one source per red ability of the first team";
         power->TriggerWithCallback(values);
         for (int player = 0; player < 2; ++player) {
-            EXPECT_FLOAT_EQ(Ability(side, player, 0)->CostFilled, 7.0f) << "red among other colours still matches";
-            EXPECT_FLOAT_EQ(Ability(side, player, 1)->CostFilled, 0.0f) << "green is left";
-            EXPECT_FLOAT_EQ(Ability(1 - side, player, 0)->CostFilled, side == 0 ? 0.0f : 7.0f)
-                << "the other side's team is not helped";
+            EXPECT_FLOAT_EQ(Ability(0, player, 0)->CostFilled, 7.0f)
+                << "used by side " << side << ": red among other colours matches";
+            EXPECT_FLOAT_EQ(Ability(0, player, 1)->CostFilled, 0.0f) << "green is left";
+            EXPECT_FLOAT_EQ(Ability(1, player, 0)->CostFilled, 0.0f)
+                << "used by side " << side << ": the second team is not helped";
         }
     }
 }
 
-TEST_F(TeamPowers, GemDamageBoostsTheUsingSidesPlayersAndLogsAtErrorLevel) {
+// The opponent's use still boosts the first team and aims at the first team's abilities.
+TEST_F(TeamPowers, GemDamageBoostsTheFirstTeamsPlayersAndLogsAtErrorLevel) {
     auto script = AbilityTriggerScriptRegistry::Create("GemDamageByColor");
     auto* power = dynamic_cast<GXPowerScript*>(script.get());
     ASSERT_NE(power, nullptr);
@@ -106,17 +119,41 @@ TEST_F(TeamPowers, GemDamageBoostsTheUsingSidesPlayersAndLogsAtErrorLevel) {
     values.maxVals[2] = std::string("All");
     values.abilityState = Ability(1, 0, 0);
     Engine::LogCapture log;
-    EXPECT_EQ(power->GetTargets(values).size(), 4u) << "every ability of the side";
+    // Each ability gets a source object of its own, so the targets show whose abilities they are.
+    CollapseFeatureHooks::EnsureInstalled();
+    const auto realSource = CollapseFeatureHooks::abilitySource;
+    std::map<const AbilityState*, Engine::GameObject*> objects;
+    std::vector<Engine::GameObject*> firstTeams;
+    for (int side = 0; side < 2; ++side) {
+        for (int player = 0; player < 2; ++player) {
+            for (int slot = 0; slot < 2; ++slot) {
+                Engine::GameObject* object = Engine::GameObject::Create("Source");
+                objects[Ability(side, player, slot)] = object;
+                if (side == 0) {
+                    firstTeams.push_back(object);
+                }
+            }
+        }
+    }
+    CollapseFeatureHooks::abilitySource = [&objects](const AbilityState* ability) {
+        return objects.at(ability);
+    };
+    std::vector<Engine::GameObject*> sources;
+    for (const std::any& target : power->GetTargets(values)) {
+        sources.push_back(std::any_cast<Engine::GameObject*>(target));
+    }
+    CollapseFeatureHooks::abilitySource = realSource;
+    EXPECT_EQ(sources, firstTeams) << "every ability of the first team, in order, whatever its colour";
     power->TriggerWithCallback(values);
     EXPECT_TRUE(log.Contains("GemDamageByColor  _GetTargets"));
     EXPECT_TRUE(log.Contains("GemDamageByColor  TriggerWithTargets"));
     EXPECT_TRUE(log.Contains("GemDamageByColor  color=Blue phase=All"));
     for (int player = 0; player < 2; ++player) {
-        EXPECT_EQ(game->Teams[1]->Players[std::size_t(player)]->CalculateDamageBoostPercent(::GemType::Blue,
-                                                                                           DamageBoostInfo::DamageType::Gem),
+        EXPECT_EQ(game->Teams[0]->Players[std::size_t(player)]->CalculateDamageBoostPercent(
+                      ::GemType::Blue, DamageBoostInfo::DamageType::Gem),
                   25);
-        EXPECT_EQ(game->Teams[0]->Players[std::size_t(player)]->CalculateDamageBoostPercent(::GemType::Blue,
-                                                                                           DamageBoostInfo::DamageType::Gem),
+        EXPECT_EQ(game->Teams[1]->Players[std::size_t(player)]->CalculateDamageBoostPercent(
+                      ::GemType::Blue, DamageBoostInfo::DamageType::Gem),
                   0);
     }
     // A phase that names nothing is an error out of the script.
