@@ -8,18 +8,19 @@
 #include "battle/BattleSceneRegistry.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
-#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "core/OrvRandom.h"
 #include "core/RJUtilsRecords.h"
+#include "core/TextSplit.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
-#include "core/TextSplit.h"
 #include "engine/util/Text.h"
 
 using GXProto::PZGameGridCell;
@@ -264,7 +265,8 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                 // stands where it is, and every sweep has crossed the board once its 0.5 s move
                 // is over, so the wait ends then at the latest.
                 const PZGameBoard* board = PZGameBoard::Instance();
-                while (effects && board && effects->LineClearVFX && gc->block && !effects->LineClearInPlace &&
+                const bool swept = effects && effects->LineClearVFX && gc->block;
+                while (swept && board && effects->LineClearVFX && gc->block && !effects->LineClearInPlace &&
                        Engine::Time::time() - sweepStart < kSweepSeconds) {
                     const float sweepX = effects->LineClearVFX->transform()->position().x;
                     const Engine::Vector2 column = board->GetWorldBlockPosition(gc->gridColumn, 0);
@@ -279,6 +281,11 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                 HitCell(driver, gc, match, 0);
                 if (!gc->block) {
                     co_await Engine::NextFrame{};
+                }
+                // Behind a sweep, what the first hit left standing (a gem under a tile that took
+                // it) is hit once more; an obstacle keeps to its counted hits.
+                if (swept && gc->block && gc->block->gemType != GXProto::GemType::Obstacle) {
+                    HitCell(driver, gc, match, 0);
                 }
             }
         }
