@@ -176,4 +176,32 @@ TEST(PowerScripts, ARowSweepHitsEveryTargetAndItsWaitsEndWithTheSweep) {
     EXPECT_FALSE(effects->LineClearVFX->activeSelf()) << "the sweep is hidden after the last hit";
 }
 
+// A level left while a column sweep waits between its hits: the routine, on a runner that
+// outlives the board, skips the cells that went and still ends.
+TEST(PowerScripts, ASweepOutlivingItsBoardEndsWithoutTouchingIt) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RGB/BGR", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->AbilityLineClearDir = GXProto::BattleVFXController::LineClearDir::ToDown;
+    int hits = 0;
+    driver->onBlockDestroyed.Subscribe(
+        [&hits](GXProto::PZGameBlock*, GXProto::PZGame::DestroyType, bool) { ++hits; });
+    GXPowerScript::Targets targets;
+    for (int col = 0; col < 3; ++col) {
+        targets.emplace_back(board->GetGridCell(col, 0));
+    }
+    bool done = false;
+    effects->StartRoutine(GXPowerScript::DamageTargetsCoroutine(
+        targets, [&done] { done = true; }, std::nullopt, false, true, false, 3));
+    world.StepSeconds(0.06f);
+    EXPECT_GE(hits, 1);
+    EXPECT_LT(hits, 3) << "still between its hits";
+    Engine::Object::Destroy(board->gameObject());
+    Engine::Object::Destroy(driver->gameObject());
+    EXPECT_TRUE(world.StepUntil([&done] { return done; }, 600)) << "the use still ends";
+}
+
 } // namespace

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../ui/UiPartsTesting.h"
@@ -33,6 +34,7 @@
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Files.h"
@@ -41,6 +43,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Random.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -226,6 +229,44 @@ TEST_F(PowerUps, APiecePowerupReplacesAFreeCellsContent) {
     EXPECT_EQ(pieces(), 3);
     EXPECT_EQ(colourClears, 1) << "the clear of a colour the board's spawners use";
     EXPECT_EQ(done, 3);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+// The line piece follows its own draw after the cell's: 0..49 across, 50..99 down; both kinds
+// come up over a few seeds.
+TEST_F(PowerUps, ALineClearPowerupsDrawPicksTheLineKind) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_ClearH", "BlockColor": "Power_ClearHorizontal"},
+      {"GemID": "GX_ClearV", "BlockColor": "Power_ClearVertical"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RRR/RRR");
+    // The cells a piece may land on, in index order.
+    auto freeCells = [board] {
+        std::vector<GXProto::PZGameGridCell*> cells;
+        for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+            GXProto::PZGameGridCell* at = board->GetGridCell(i);
+            if (at->canContainBlock &&
+                (!at->block || GXProto::GemTypeExtension::IsColoredGem(at->block->gemType))) {
+                cells.push_back(at);
+            }
+        }
+        return cells;
+    };
+    std::set<GemType> seen;
+    for (int seed = 0; seed < 12; ++seed) {
+        const std::vector<GXProto::PZGameGridCell*> cells = freeCells();
+        ASSERT_FALSE(cells.empty());
+        Engine::Random::InitState(seed);
+        GXProto::PZGameGridCell* cell =
+            cells[std::size_t(OrvCore::OrvRandom::GetRandomIndex(int(cells.size())))];
+        const int draw = OrvCore::OrvRandom::GetRandomIndex(100);
+        const GemType expected = draw <= 49 ? GemType::Power_ClearHorizontal : GemType::Power_ClearVertical;
+        Engine::Random::InitState(seed);
+        Use("AddLineClear", {}, &state);
+        ASSERT_NE(cell->block, nullptr);
+        EXPECT_EQ(cell->block->gemType, expected) << "draw " << draw;
+        seen.insert(cell->block->gemType);
+    }
+    EXPECT_EQ(seen.size(), 2u);
     GXProto::GemDataManager::Instance().Unload();
 }
 
