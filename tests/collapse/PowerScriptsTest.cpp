@@ -20,6 +20,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
@@ -29,6 +30,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -101,6 +103,14 @@ TEST(PowerScripts, PowerRowsReadEveryValueAsText) {
     // A bad row stops the table's read.
     EXPECT_THROW(Row(R"({"ChargeGemType": "Crimson"})"), std::exception);
     EXPECT_THROW(Row(R"({"Cost": "x"})"), std::exception);
+
+    // A picking power's help text is a key of the row's own, read without a complaint.
+    Engine::LogCapture log;
+    const auto picking =
+        Row(R"({"PowerID": "Pick", "PowerScript": "DestroyGemsChoose", "Instructions": "!!HELP"})");
+    EXPECT_EQ(picking->GetTriggerScriptData()->Instructions(), "!!HELP");
+    EXPECT_EQ(picking->GetTriggerScriptData()->ID(), "Pick");
+    EXPECT_FALSE(log.Contains("unexpected ability field")) << "every key of a power row is its own";
 }
 
 TEST(PowerScripts, ChargeFillsToTheCostFromBlocksOfItsColour) {
@@ -136,6 +146,33 @@ TEST(PowerScripts, ChargeFillsToTheCostFromBlocksOfItsColour) {
     EXPECT_FALSE(other.IsCharged());
     EXPECT_FALSE(other.IsInPreChargeState());
     EXPECT_EQ(other.GetPowerCost(), 0);
+}
+
+// A power-boost effect in the level raises what a power costs to charge, by the side of its
+// threshold the row's cost falls on; without the level game the row's cost stands.
+TEST(PowerScripts, ThePowerCostCarriesTheLevelsPowerBoost) {
+    Engine::Testing::World world;
+    const auto cheap = Row(R"({"PowerID": "C", "ChargeGemType": "Red", "Cost": 4, "PreChargeThreshold": 2})");
+    const auto dear = Row(R"({"PowerID": "D", "ChargeGemType": "Red", "Cost": 10})");
+    PowerState cheapState(cheap.get());
+    PowerState dearState(dear.get());
+    GXProto::GXBattleEffectManager& manager = GXProto::GXBattleEffectManager::Instance();
+    manager.Reset();
+    manager.AddBattleEffect(std::make_shared<GXProto::GXBattleEffectPowerBoost>(5, 1, 2), -1);
+    EXPECT_EQ(cheapState.GetPowerCost(), 4) << "no level game: the row's cost";
+
+    Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    EXPECT_EQ(cheapState.GetPowerCost(), 5) << "below the threshold";
+    EXPECT_EQ(dearState.GetPowerCost(), 12) << "at or above it";
+    dearState.AddPowerCharge(10);
+    EXPECT_FALSE(dearState.IsCharged()) << "the row's cost no longer fills it";
+    dearState.AddPowerCharge(5);
+    EXPECT_EQ(dearState.powerCharge(), 12.0f) << "the charge stops at the boosted cost";
+    EXPECT_TRUE(dearState.IsCharged());
+    cheapState.AddPowerCharge(4);
+    EXPECT_TRUE(cheapState.IsInPreChargeState());
+    EXPECT_FALSE(cheapState.IsCharged());
+    manager.Reset();
 }
 
 class CountingScript : public GXPowerScript {

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <utility>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../ui/UiPartsTesting.h"
@@ -39,6 +40,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Bundle.h"
@@ -49,6 +51,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Text.h"
+#include "engine/util/Random.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
@@ -236,6 +239,44 @@ TEST_F(PowerUps, APiecePowerupReplacesAFreeCellsContent) {
     EXPECT_EQ(pieces(), 3);
     EXPECT_EQ(colourClears, 1) << "the clear of a colour the board's spawners use";
     EXPECT_EQ(done, 3);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+// The line piece follows its own draw after the cell's: 0..49 across, 50..99 down; both kinds
+// come up over a few seeds.
+TEST_F(PowerUps, ALineClearPowerupsDrawPicksTheLineKind) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_ClearH", "BlockColor": "Power_ClearHorizontal"},
+      {"GemID": "GX_ClearV", "BlockColor": "Power_ClearVertical"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RRR/RRR");
+    // The cells a piece may land on, in index order.
+    auto freeCells = [board] {
+        std::vector<GXProto::PZGameGridCell*> cells;
+        for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+            GXProto::PZGameGridCell* at = board->GetGridCell(i);
+            if (at->canContainBlock &&
+                (!at->block || GXProto::GemTypeExtension::IsColoredGem(at->block->gemType))) {
+                cells.push_back(at);
+            }
+        }
+        return cells;
+    };
+    std::set<GemType> seen;
+    for (int seed = 0; seed < 12; ++seed) {
+        const std::vector<GXProto::PZGameGridCell*> cells = freeCells();
+        ASSERT_FALSE(cells.empty());
+        Engine::Random::InitState(seed);
+        GXProto::PZGameGridCell* cell =
+            cells[std::size_t(OrvCore::OrvRandom::GetRandomIndex(int(cells.size())))];
+        const int draw = OrvCore::OrvRandom::GetRandomIndex(100);
+        const GemType expected = draw <= 49 ? GemType::Power_ClearHorizontal : GemType::Power_ClearVertical;
+        Engine::Random::InitState(seed);
+        Use("AddLineClear", {}, &state);
+        ASSERT_NE(cell->block, nullptr);
+        EXPECT_EQ(cell->block->gemType, expected) << "draw " << draw;
+        seen.insert(cell->block->gemType);
+    }
+    EXPECT_EQ(seen.size(), 2u);
     GXProto::GemDataManager::Instance().Unload();
 }
 
@@ -431,21 +472,90 @@ TEST_F(PowerUps, ATilePowerupStrikesWhenItsEffectHasFlownFromTheButton) {
     UnloadTapPowerups();
 }
 
+// With no item left to drop, or with items left that the drop test refuses, no cell is touched;
+// the capture effect, the turn given back and the drop still happen, and the use ends after it.
 TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurnBack) {
     auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB", ", \"maxMoves\": -1");
     CollapseTest::Recorder host;
     GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
-    Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
-    driver->turnCount = 3;
-    Use("AddShard", {"2"}, &state);
-    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
-    EXPECT_EQ(spent.size(), 1u);
-    EXPECT_LE(driver->turnCount, 3) << "a turn is taken back for the drop: the use costs none";
-    EXPECT_GE(driver->turnCount, 2);
-    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
-    ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
-    EXPECT_EQ(effects[0]->turnCount, -1);
+    auto* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    for (auto& spawner : board->spawners) {
+        spawner->spawningEnabled = false;
+    }
+    // The gems on the board: a cell cleared for a shard that never came would show as one less.
+    auto gems = [board] {
+        int n = 0;
+        for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+            n += board->GetGridCell(i)->block ? 1 : 0;
+        }
+        return n;
+    };
+    for (const bool itemsLeft : {false, true}) {
+        GXProto::GXBattleEffectManager::Instance().Reset();
+        spent.clear();
+        done = 0;
+        if (itemsLeft) {
+            game->availableSpawnItemIndices = {0, 1, 2};
+        }
+        driver->turnCount = 3;
+        const int gemsBefore = gems();
+        Use("AddShard", {"2"}, &state);
+        ASSERT_TRUE(world.StepUntil([this] { return done > 0; })) << itemsLeft;
+        EXPECT_TRUE(board->IsDoneDroppingBlocks(true, false)) << "done only once the drop is over";
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(spent.size(), 1u);
+        EXPECT_EQ(gems(), gemsBefore) << "a refused drop clears no cell (" << itemsLeft << ")";
+        EXPECT_LE(driver->turnCount, 3) << "a turn is taken back for the drop: the use costs none";
+        EXPECT_GE(driver->turnCount, 2);
+        const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
+        EXPECT_EQ(effects[0]->turnCount, -1);
+    }
+}
+
+// A gem a piece power-up replaces shows its destroy effect on the particle canvas, where the gem
+// stood as the effect camera sees it.
+TEST_F(PowerUps, AReplacedGemLeavesItsDestroyEffectWhereItStood) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_ClearArea", "BlockColor": "Power_ClearArea"}])");
+    auto* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    Engine::GameObject* pop = Engine::GameObject::Create("Pop");
+    pop->SetActive(false);
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RR/RR");
+    // Every gem carries the effect and stands apart, so the effect tells which one went.
+    std::vector<Engine::Vector3> seenAt;
+    for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+        GXProto::PZGameGridCell* cell = board->GetGridCell(i);
+        if (!cell->block && cell->canContainBlock) {
+            board->SpawnBlock(cell->gridColumn, cell->gridRow, 0, 0, "", GemType::Red, false, nullptr, "",
+                              true, true);
+        }
+        GXProto::PZGameBlock* gem = cell->block.Get();
+        seenAt.push_back({});
+        if (gem) {
+            gem->transform()->SetPosition({40.0f * float(i), -25, 0});
+            gem->destroyFxPrefab = pop;
+            seenAt.back() = effects->GetUIParticleCamPos(gem->transform()->position());
+        }
+    }
+    const int before = canvas->transform()->childCount();
+    Use("AddAreaClear", {}, &state);
+    int placedAt = -1;
+    for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+        const GXProto::PZGameBlock* block = board->GetGridCell(i)->block.Get();
+        if (block && block->gemType == GemType::Power_ClearArea) {
+            placedAt = i;
+        }
+    }
+    ASSERT_GE(placedAt, 0);
+    ASSERT_EQ(canvas->transform()->childCount(), before + 1) << "the old gem's effect shows";
+    const Engine::GameObject* shown = canvas->transform()->GetChild(before)->gameObject();
+    EXPECT_NE(shown, pop) << "a copy of the effect";
+    EXPECT_NEAR(shown->transform()->position().x, seenAt[std::size_t(placedAt)].x, 1e-3);
+    EXPECT_NEAR(shown->transform()->position().y, seenAt[std::size_t(placedAt)].y, 1e-3);
+    GXProto::GemDataManager::Instance().Unload();
 }
 
 // The banner over a tap power-up reads the power-up's instructions with its values in place of

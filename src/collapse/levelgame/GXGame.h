@@ -105,7 +105,9 @@ public:
     void RemoveExpiredBattleEffects() { BattleEffects::RemoveExpired(battleEffects); }
     bool ContainsBattleEffect(const std::type_info& type) const { return BattleEffects::Contains(battleEffects, type); }
     const BattleEffectList& GetBattleEffects() const { return battleEffects; }
-    // The power boost of the timed effects for a power of that cost.
+    // The power boost of the timed effects for a power of that cost. It reads the effects rather
+    // than answering 0: the add-power-boost power-up spends a consumable on an effect that
+    // nothing else reads.
     float GetPowerBoostAmount(int powerCost = 0) const;
 
     // Whether the player may act: no board, or the player's turn (or choosing cells for a power

@@ -8,18 +8,19 @@
 #include "battle/BattleSceneRegistry.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
-#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "core/OrvRandom.h"
 #include "core/RJUtilsRecords.h"
+#include "core/TextSplit.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
-#include "core/TextSplit.h"
 #include "engine/util/Text.h"
 
 using GXProto::PZGameGridCell;
@@ -213,8 +214,16 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                     ? SortTargetsforZigZagLineClear(cells, linecount, dirX, true, effects ? effects->LineIndexes : scratch)
                     : SortTargetsBasedOnRowOrColumns(cells, !forColumn, dirX < 0 || dirY < 0);
     }
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        PZGameGridCell* gc = cells[k];
+    // The board, its effects and the cells may go while the routine waits (a level left
+    // mid-sweep): each wait is followed by a fresh look, and a cell that went is skipped.
+    const std::vector<Engine::Ref<PZGameGridCell>> held(cells.begin(), cells.end());
+    const auto refresh = [&driver, &effects] {
+        driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+        effects =
+            GXProto::BattleVFXController::HasInstance() ? GXProto::BattleVFXController::Instance() : nullptr;
+    };
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        PZGameGridCell* gc = held[k].Get();
         if (!gc) {
             continue;
         }
@@ -246,6 +255,10 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                 HitCell(driver, gc, match, destroyDelay);
             } else if (forColumn) {
                 co_await Engine::WaitForSeconds{0.05f};
+                refresh();
+                if (!held[k]) {
+                    break;
+                }
                 HitCell(driver, gc, match, destroyDelay);
             } else {
                 std::vector<int>* lines = effects ? &effects->LineIndexes : nullptr;
@@ -253,32 +266,55 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                     const auto at = std::find(lines->begin(), lines->end(), gc->gridRow);
                     if (at != lines->end()) {
                         co_await Engine::WaitForSeconds{effects->BetweenLineClearDelay};
+                        refresh();
+                        if (!held[k] || !effects) {
+                            break;
+                        }
+                        lines = &effects->LineIndexes;
                         const Engine::Vector3 pos = gc->transform()->position();
                         movingToNegative = false;
                         effects->PlayLineClearVFX({-260, pos.y, pos.z}, {1, 1, 1}, true);
                         sweepStart = Engine::Time::time();
-                        lines->erase(std::find(lines->begin(), lines->end(), gc->gridRow));
+                        if (const auto row = std::find(lines->begin(), lines->end(), gc->gridRow);
+                            row != lines->end()) {
+                            lines->erase(row);
+                        }
                     }
                 }
                 // The hit waits until the sweep has passed the cell's column. An in-place sweep
                 // stands where it is, and every sweep has crossed the board once its 0.5 s move
                 // is over, so the wait ends then at the latest.
-                const PZGameBoard* board = PZGameBoard::Instance();
-                while (effects && board && effects->LineClearVFX && gc->block && !effects->LineClearInPlace &&
+                const bool swept = effects && effects->LineClearVFX && gc->block;
+                while (swept && held[k] && effects && PZGameBoard::Instance() && effects->LineClearVFX &&
+                       gc->block && !effects->LineClearInPlace &&
                        Engine::Time::time() - sweepStart < kSweepSeconds) {
                     const float sweepX = effects->LineClearVFX->transform()->position().x;
-                    const Engine::Vector2 column = board->GetWorldBlockPosition(gc->gridColumn, 0);
+                    const Engine::Vector2 column =
+                        PZGameBoard::Instance()->GetWorldBlockPosition(gc->gridColumn, 0);
                     const float cellX = effects->GetUIParticleCamPos({column.x, column.y, 0}).x;
                     if (movingToNegative ? sweepX <= cellX : sweepX >= cellX) {
                         break;
                     }
                     co_await Engine::NextFrame{};
+                    refresh();
+                }
+                if (!held[k]) {
+                    break;
                 }
                 // Every target is hit whether or not a sweep is shown, so a sweep never skips an
                 // obstacle.
                 HitCell(driver, gc, match, 0);
                 if (!gc->block) {
                     co_await Engine::NextFrame{};
+                    refresh();
+                    if (!held[k]) {
+                        break;
+                    }
+                }
+                // Behind a sweep, what the first hit left standing (a gem under a tile that took
+                // it) is hit once more; an obstacle keeps to its counted hits.
+                if (swept && gc->block && gc->block->gemType != GXProto::GemType::Obstacle) {
+                    HitCell(driver, gc, match, 0);
                 }
             }
         }
@@ -293,11 +329,14 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
             runner->StartRoutine(GXProto::BattleVFXController::DelayActivate(1.5f, effects->LineClearVFX, true));
         }
     }
+    refresh();
     while (driver && !driver->IsDoneDestroyingBlocks(0, 0)) {
         co_await Engine::NextFrame{};
+        refresh();
     }
     if (lineclear) {
         co_await Engine::WaitForSeconds{0.25f};
+        refresh();
     }
     if (driver) {
         driver->DropBlocks(false, false, false, false, false);

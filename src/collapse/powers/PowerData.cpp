@@ -59,10 +59,13 @@ void PowerTriggerScriptData::Populate(const Engine::Json::Object* row) {
         if (member.key() == "Description") {
             _Description = text;
         } else if (member.key() == "Instructions") {
+            // The picking powers' rows name their help text here; without it the selection help
+            // would show the power's name over an empty message.
             _Instructions = text;
         } else if (member.key() == "PowerScript") {
             _TriggerScript = text;
         } else if (member.key() == "PowerID") {
+            // The trigger data's errors and the ability state's script cache name it by its row.
             SetID(text);
         } else {
             for (std::string_view key : kParamKeys) {
@@ -133,8 +136,9 @@ void PowerData::Populate(const Engine::Json::Object* row) {
 }
 
 bool PowerData::IsOwnField(std::string_view key) const {
-    static constexpr std::array<std::string_view, 9> kOwn = {
-        "PowerID", "Name", "Icon", "ChargeGemType", "Cost", "PreChargeThreshold", "Description", "PowerScript", "Param1"};
+    static constexpr std::array<std::string_view, 10> kOwn = {
+        "PowerID",     "Name",         "Icon",        "ChargeGemType", "Cost", "PreChargeThreshold",
+        "Description", "Instructions", "PowerScript", "Param1"};
     for (std::string_view own : kOwn) {
         if (key == own) {
             return true;

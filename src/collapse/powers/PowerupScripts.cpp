@@ -306,8 +306,9 @@ protected:
 // ---- instant power-ups ---------------------------------------------------------------------------
 
 // Spends the consumable, then acts when the server agreed; the level's done callback runs after
-// the reply either way. Parameters are read before the spend, so data that does not read spends
-// nothing.
+// the reply either way. None of these makes a request of its own and nothing else in the level
+// spends the item, so without this spend a used power-up would never be paid for. Parameters are
+// read before the spend, so data that does not read spends nothing.
 class InstantPowerup : public GXPowerupScript {
 public:
     void Trigger(ParameterValues& values) override {
@@ -348,12 +349,25 @@ std::vector<PZGameGridCell*> FreeCells() {
     return cells;
 }
 
-// Empties the cell: the old block leaves the board first, then its object goes.
+// Empties the cell: the old block shows its destroy effect where it stood, leaves the board,
+// then its object goes.
 void ClearCell(PZGameGridCell* cell) {
     PZGameBoard* board = PZGameBoard::Instance();
     PZGameBlock* block = cell->block.Get();
     if (!block || !board) {
         return;
+    }
+    if (block->destroyFxPrefab && ParticleCanvasController::HasInstance()) {
+        Engine::GameObject* fx = GXProto::ParticleCanvasControllerExtensions::SpawnVFX(
+            ParticleCanvasController::Instance(), block->destroyFxPrefab.Get(),
+            static_cast<Engine::Transform*>(nullptr));
+        if (fx) {
+            const Engine::Vector3 at = block->transform()->position();
+            fx->transform()->SetPosition(
+                GXProto::BattleVFXController::HasInstance()
+                    ? GXProto::BattleVFXController::Instance()->GetUIParticleCamPos(at)
+                    : at);
+        }
     }
     board->RemoveBlock(block);
     Engine::Object::Destroy(block->gameObject());
@@ -465,9 +479,14 @@ public:
         abilityState = values.abilityState;
         const int shards = GXPowerScript::ParamToInt(values.minVals[0], 0);
         doneCallback = values.TakeCallback();
+        // With a shard standing the use does nothing, so it is not paid for either.
+        if (ShardsStanding() > 0) {
+            Finish();
+            return;
+        }
         if (!UseConsumable([shards](int) {
                 UpdateBoosts();
-                if (ReplyCode() < 0 || ShardsStanding() > 0) {
+                if (ReplyCode() < 0) {
                     Finish();
                 } else {
                     Start(ShardRoutine(shards));
@@ -501,7 +520,7 @@ public:
             ++placed;
         }
         if (PZGame* driver = Driver()) {
-            driver->turnCount -= 1;
+            driver->AddTurnCount(-1);
             driver->DropBlocks(false, false, false, false, false);
         }
         while (PZGameBoard::Instance() && !PZGameBoard::Instance()->IsDoneDroppingBlocks(true, false)) {
