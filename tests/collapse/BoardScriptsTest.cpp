@@ -29,6 +29,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
@@ -521,6 +522,234 @@ TEST_F(BoardScripts, AnAreaShuffleHandsTheBoardItsBlocksAndOneBlockStaysPut) {
     EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=4"), 1);
 }
 
+namespace {
+std::vector<const GXProto::PZGameBlock*> SortedBlocks(const GXProto::PZGameBoard* board) {
+    std::vector<const GXProto::PZGameBlock*> blocks;
+    for (const auto& ref : board->gridCells) {
+        if (ref && ref->block) {
+            blocks.push_back(ref->block.Get());
+        }
+    }
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+std::vector<const GXProto::PZGameBlock*> Layout(const GXProto::PZGameBoard* board) {
+    std::vector<const GXProto::PZGameBlock*> blocks;
+    for (const auto& ref : board->gridCells) {
+        blocks.push_back(ref && ref->block ? ref->block.Get() : nullptr);
+    }
+    return blocks;
+}
+} // namespace
+
+struct ShuffleChoiceCase {
+    const char* script;
+    int v0;
+    int v1;
+    Places taps;
+    std::size_t selected;
+    const char* line; // the journey line of the board's shuffle or swap
+};
+
+class BoardShuffleChoice : public BoardScripts, public ::testing::WithParamInterface<ShuffleChoiceCase> {};
+
+// The side picks, confirms, the board gets the picked blocks or lines, and the caller goes on only
+// once the board has settled.
+TEST_P(BoardShuffleChoice, PickedCellsAreShuffledOrSwappedOnConfirm) {
+    const ShuffleChoiceCase& c = GetParam();
+    Board("RGBY/GBYR/BYRG");
+    const auto blocks = SortedBlocks(board);
+    const auto column = [&](int col) { return std::vector<GemType>{At(col, 0), At(col, 1), At(col, 2)}; };
+    const auto row = [&](int r) { return Row(r); };
+    const std::vector<std::vector<GemType>> columnsBefore = {column(0), column(1), column(2), column(3)};
+    const std::vector<std::string> rowsBefore = {row(0), row(1), row(2)};
+    GXPowerScript* power = Make(c.script);
+    Values values = Vals(c.v0, c.v1);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    power->TriggerWithCallback(values);
+    ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown());
+    for (const auto& [col, r] : c.taps) {
+        driver->OnGridCellClick(board->GetGridCell(col, r), 0);
+    }
+    ASSERT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), c.selected);
+    EXPECT_EQ(host.Count("power shuffle"), 0) << "nothing before the confirm";
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown());
+    EXPECT_EQ(host.Count(c.line), 1) << c.line;
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(SortedBlocks(board), blocks) << "a shuffle only moves blocks";
+    EXPECT_EQ(done, 0);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(host.destroyedBlocks, 0) << "nothing is destroyed";
+
+    const std::string script = c.script;
+    if (script == "SwapColumnChoose") {
+        const std::vector<std::vector<GemType>> now = {column(0), column(1), column(2), column(3)};
+        EXPECT_EQ(now[0], columnsBefore[3]) << "the picked columns change places, row by row";
+        EXPECT_EQ(now[3], columnsBefore[0]);
+        EXPECT_EQ(now[1], columnsBefore[1]);
+    } else if (script == "SwapRowChoose") {
+        EXPECT_EQ(row(0), rowsBefore[2]);
+        EXPECT_EQ(row(2), rowsBefore[0]);
+        EXPECT_EQ(row(1), rowsBefore[1]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, BoardShuffleChoice,
+    ::testing::Values(
+        // The 3 x 3 area at the bottom-right tap is moved onto the board: columns 1-3, rows 0-2.
+        ShuffleChoiceCase{"ShuffleAreaChoose", 3, 3, {{3, 2}}, 9, "power shuffle ShuffleAreaChoose blocks=9"},
+        // A picked column names its line once, whatever number of its cells was selected.
+        ShuffleChoiceCase{
+            "ShuffleColumnChoose", 1, 0, {{2, 0}}, 3, "power shuffle ShuffleColumnChoose lines=1"},
+        ShuffleChoiceCase{"ShuffleRowChoose", 1, 0, {{1, 1}}, 4, "power shuffle ShuffleRowChoose lines=1"},
+        ShuffleChoiceCase{
+            "SwapColumnChoose", 2, 0, {{0, 0}, {3, 1}}, 6, "power shuffle SwapColumnChoose lines=2"},
+        ShuffleChoiceCase{"SwapRowChoose", 2, 0, {{0, 0}, {2, 2}}, 8, "power shuffle SwapRowChoose lines=2"}),
+    [](const ::testing::TestParamInfo<ShuffleChoiceCase>& info) { return std::string(info.param.script); });
+
+TEST_F(BoardScripts, AChosenAreaIsClearedByASecondTapAndOneSwappedColumnMovesNothing) {
+    Board("RGBY/GBYR/BYRG");
+    Values area = Vals(3, 3);
+    Make("ShuffleAreaChoose")->TriggerWithCallback(area);
+    driver->OnGridCellClick(board->GetGridCell(3, 2), 0);
+    ASSERT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), 9u);
+    driver->OnGridCellClick(board->GetGridCell(3, 2), 0);
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty())
+        << "a second tap clears the area";
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(host.Count("power shuffle"), 0) << "an empty pick shuffles nothing";
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "and hands the board nothing";
+
+    const auto layout = Layout(board);
+    Values one = Vals(1);
+    Make("SwapColumnChoose")->TriggerWithCallback(one);
+    driver->OnGridCellClick(board->GetGridCell(1, 2), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(host.Count("power shuffle SwapColumnChoose lines=1"), 1);
+    EXPECT_EQ(Layout(board), layout) << "one column has nowhere to go";
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks)
+        << "the state is set all the same";
+}
+
+TEST_F(BoardScripts, ShuffleBoardMixesEveryBlockAndAlwaysHandsTheBoardOn) {
+    Board("RGBYP/GBYPR/BYPRG/YPRGB");
+    const auto blocks = SortedBlocks(board);
+    const auto layout = Layout(board);
+    for (Values values : {Vals(0, 0), Vals(2, 2)}) { // the area values play no part
+        driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+        Make("ShuffleBoard")->TriggerWithCallback(values);
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+        EXPECT_EQ(SortedBlocks(board), blocks);
+        EXPECT_NE(Layout(board), layout) << "the whole board is mixed";
+    }
+    std::size_t moved = 0;
+    const auto now = Layout(board);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        moved += now[i] != layout[i] ? 1 : 0;
+    }
+    EXPECT_GT(moved, now.size() / 2) << "not one area but the board";
+}
+
+TEST_F(BoardScripts, ShuffleBoardHandsOnABoardWithNothingToMove) {
+    Board("...../.....");
+    Values values = Vals(0, 0);
+    Make("ShuffleBoard")->TriggerWithCallback(values);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "even with nothing to move";
+}
+
+TEST_F(BoardScripts, ARandomAreaLiesOnTheBoardAndTakesWhateverBlocksItCovers) {
+    Board("RGBYPWK/GBYPWKR/BYPWKRG/YPWKRGB/PWKRGBY/WKRGBYP/KRGBYPW");
+    std::set<int> lefts, tops;
+    for (int seed = 0; seed < 60; ++seed) {
+        Engine::Random::InitState(seed);
+        const Places got = Targets("ShuffleAreaRandom", Vals(3, 2));
+        ASSERT_EQ(got.size(), 6u);
+        const auto [left, top] = got.front();
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i], std::make_pair(left + int(i % 3), top + int(i / 3))) << "reading order";
+        }
+        lefts.insert(left);
+        tops.insert(top);
+    }
+    EXPECT_EQ(lefts, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(tops, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    const Places whole = Targets("ShuffleAreaRandom", Vals(7, 7));
+    ASSERT_EQ(whole.size(), 49u);
+    EXPECT_EQ(whole.front(), std::make_pair(0, 0));
+    EXPECT_TRUE(Targets("ShuffleAreaRandom", Vals(0, 2)).empty());
+    EXPECT_TRUE(Targets("ShuffleAreaRandom", Vals(3, -1)).empty());
+}
+
+TEST_F(BoardScripts, ObstaclesAndPowerPiecesAreShuffledLikeGems) {
+    // An empty cell is no target.
+    Board("RGB./GBYR/BY.G");
+    ASSERT_NE(CollapseTest::PlaceObstacle(board, 3, 0, 1), nullptr);
+    board->GetGridCell(1, 1)->block->gemType = GemType::Power_ClearVertical;
+    Values all = Vals(4, 3);
+    Make("ShuffleAreaRandom")->TriggerWithCallback(all);
+    EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=11"), 1);
+}
+
+TEST_F(BoardScripts, ARandomLineShuffleKeepsEachBlockInItsLineAndDestroysNothing) {
+    Board("RGBY/G.YR/BYRG");
+    for (int seed = 0; seed < 8; ++seed) {
+        Engine::Random::InitState(seed);
+        const Places got = Targets("ShuffleColumnRandom", Vals(1));
+        ASSERT_FALSE(got.empty());
+        const int col = got.front().first;
+        Places expected;
+        for (int r = 0; r < 3; ++r) {
+            if (At(col, r) != GemType::None) {
+                expected.emplace_back(col, r);
+            }
+        }
+        EXPECT_EQ(got, expected) << "the blocks of one column, top to bottom";
+        const Places rows = Targets("ShuffleRowRandom", Vals(2));
+        std::set<int> drawn;
+        for (const auto& place : rows) {
+            drawn.insert(place.second);
+        }
+        EXPECT_EQ(drawn.size(), 2u) << "two rows, no repeat";
+    }
+    const auto blocks = SortedBlocks(board);
+    std::map<const GXProto::PZGameBlock*, int> columnOf;
+    for (const auto& ref : board->gridCells) {
+        if (ref->block) {
+            columnOf[ref->block.Get()] = ref->gridColumn;
+        }
+    }
+    Values one = Vals(1);
+    Make("ShuffleColumnRandom")->TriggerWithCallback(one);
+    EXPECT_EQ(host.Count("power shuffle ShuffleColumnRandom lines=1"), 1);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(SortedBlocks(board), blocks);
+    EXPECT_EQ(host.destroyedBlocks, 0) << "its damage base never runs";
+    EXPECT_TRUE(host.createdMatches.empty());
+    int stayed = 0;
+    for (const auto& ref : board->gridCells) {
+        if (ref->block) {
+            stayed += columnOf[ref->block.Get()] == ref->gridColumn ? 1 : 0;
+        }
+    }
+    EXPECT_GE(stayed, int(blocks.size()) - 2) << "blocks stay in their column (a potential match aside)";
+
+    // Every row: one cycle, so each row's blocks land in another row.
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    const std::vector<std::string> before = {Row(0), Row(1), Row(2)};
+    Values rows = Vals(3);
+    Make("SwapRowRandom")->TriggerWithCallback(rows);
+    EXPECT_EQ(host.Count("power shuffle SwapRowRandom lines=3"), 1);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    const std::vector<std::string> after = {Row(0), Row(1), Row(2)};
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_NE(after[r], before[r]) << "row " << r << " moved";
+        EXPECT_NE(std::find(before.begin(), before.end(), after[r]), before.end()) << "whole rows";
+    }
+}
+
 TEST_F(BoardScripts, ABlockListShuffleOfNothingChangesNothing) {
     Board("..../....");
     Values values = Vals(2, 2);
@@ -944,7 +1173,8 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
     EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(ObstacleType::CharacterGem_Basic), text),
               ObstacleType::CharacterGem_Basic);
     EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("Stuck")), text), std::nullopt);
-    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("99")), text), std::nullopt);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("99")), text), ObstacleType(99))
+        << "any number is a type; the template look-up rejects it";
 
     Board("RGBY/GBYR/BYRG");
     auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
@@ -965,7 +1195,10 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
         const char* logged;
     };
     const Case bad[] = {{std::any(std::string("Stuck")), "Stuck is not a valid obstacle"},
-                        {std::any(std::string("None")), "missing obstacle prefab: None"}};
+                        {std::any(std::string("None")), "missing obstacle prefab: None"},
+                        {std::any(std::string("99")), "missing obstacle prefab: 99"},
+                        {std::any(std::string("-1")), "missing obstacle prefab: Invalid"},
+                        {std::any(std::string("3x")), "3x is not a valid obstacle"}};
     for (const Case& c : bad) {
         Engine::LogCapture log;
         Values values = Vals(2, 0, c.kind);
@@ -1044,6 +1277,235 @@ TEST_F(BoardScripts, TheScenesObstacleTableHasATemplateForEachCharacterGem) {
         stuck += obstacle && obstacle->GetObstacleType() == ObstacleType::CharacterGem_Stuck ? 1 : 0;
     }
     EXPECT_EQ(stuck, 2);
+}
+
+// Goal-seeking damage on the level board (the picture's corner of it):
+//   R R G B     pairs: the reds and the yellows of row 0/1, the blues of column 3;
+//   G Y Y B     every other gem has no same-coloured neighbour (the edge counts as none).
+//   B G R P
+class GoalSeeking : public BoardScripts {
+protected:
+    using Goal = GXProto::GXGameGoal::GoalInfo;
+    using GoalType = GXProto::GXGameGoal::GoalType;
+    static Goal Clear(GemType type, int count = -1) {
+        Goal goal;
+        goal.goalType = GoalType::ClearPieces;
+        goal.gemType = type;
+        goal.gemCount = count;
+        return goal;
+    }
+    // Open goals of the other kinds: a score and a count of power pieces not reached yet.
+    static Goal Of(GoalType type, int amount = 1000) {
+        Goal goal;
+        goal.goalType = type;
+        goal.scoreType = GXProto::GXGameGoal::ScoreType::Score;
+        goal.score = amount;
+        goal.powerPieceType = GXProto::GXGameGoal::PowerPieceType::LineClear;
+        goal.powerPieceCount = amount;
+        return goal;
+    }
+    GXProto::GXGameBoard* Level(const std::string& picture = "RRGB/GYYB/BGRP") {
+        LevelBoard(picture);
+        auto* level = dynamic_cast<GXProto::GXGameBoard*>(board);
+        level->useGoals = true;
+        return level;
+    }
+    // Gives the cell a tile template of the given name.
+    void Tile(int col, int row, const char* name) {
+        board->GetGridCell(col, row)->gridCellPrefab = Engine::GameObject::Create(name);
+    }
+};
+
+// The result is tier 1 drawn first, then tier 2, then tier 3, each without repeats and each
+// emptied before the next is touched.
+TEST_F(GoalSeeking, DamagePrioritizedTakesGoalPiecesThenLoneGemsThenTheRest) {
+    const Places lone = {{2, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}};
+    const Places paired = {{0, 0}, {1, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}};
+    struct Case {
+        const char* name;
+        std::vector<Goal> goals;
+        const char* tile;            // the tile name at (1, 1), if any
+        std::pair<int, int> flagged; // incrementDestroyedTallyForInvincibleBlock, (-1,-1) none
+        int count;
+        std::vector<Places> tiers;
+        const char* error; // logged, or nullptr for none
+    };
+    Goal jelly = Of(GoalType::ClearTiles);
+    jelly.tileName = std::string("Jelly");
+    jelly.tileCount = 5;
+    const Places reds = {{0, 0}, {1, 0}, {2, 2}};
+    const Case cases[] = {
+        {"red goal and tile goal, count within tier 1",
+         {Clear(GemType::Red), jelly},
+         "Jelly",
+         {-1, -1},
+         3,
+         {{{0, 0}, {1, 0}, {2, 2}, {1, 1}}, {}, {}},
+         nullptr},
+        // (2, 2) is a lone red: in tiers 1 and 2 both, so it may be hit twice.
+        {"every tier",
+         {Clear(GemType::Red), jelly},
+         "Jelly",
+         {-1, -1},
+         99,
+         {{{0, 0}, {1, 0}, {2, 2}, {1, 1}}, lone, {{3, 0}, {2, 1}, {3, 1}}},
+         nullptr},
+        {"tile goal on a tile the board lacks", {jelly}, nullptr, {-1, -1}, 7, {{}, lone, paired}, nullptr},
+        {"score goal only",
+         {Of(GoalType::ScorePoints)},
+         nullptr,
+         {-1, -1},
+         7,
+         {{}, lone, paired},
+         "Need to add logic for [ScorePoints]"},
+        {"power-piece goal",
+         {Of(GoalType::UsePowerPieces)},
+         nullptr,
+         {-1, -1},
+         0,
+         {{}, {}, {}},
+         "Need to add logic for [UsePowerPieces]"},
+        {"a flagged block is never in tier 3",
+         {Of(GoalType::ScorePoints)},
+         nullptr,
+         {3, 0},
+         99,
+         {{}, lone, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
+         "Need to add logic for [ScorePoints]"},
+        {"but still in tier 1", {Clear(GemType::Red)}, nullptr, {1, 0}, 3, {reds, {}, {}}, nullptr},
+        // Green and the score are reached: both goals are skipped, without an error.
+        {"completed goals are skipped",
+         {Clear(GemType::Green, 0), Of(GoalType::ScorePoints, 0)},
+         nullptr,
+         {-1, -1},
+         6,
+         {{}, lone, {}},
+         nullptr},
+        // A tile goal with no tile name asks for nothing and is no missing logic.
+        {"tile goal without a name",
+         {Of(GoalType::ClearTiles)},
+         nullptr,
+         {-1, -1},
+         6,
+         {{}, lone, {}},
+         nullptr},
+        {"count 0", {Clear(GemType::Red)}, nullptr, {-1, -1}, 0, {{}, {}, {}}, nullptr},
+    };
+    GXProto::GXGameBoard* level = Level();
+    for (const Case& c : cases) {
+        level->goals = c.goals;
+        for (const auto& ref : board->gridCells) {
+            ref->gridCellPrefab = Engine::Ref<Engine::GameObject>();
+            if (ref->block) {
+                ref->block->incrementDestroyedTallyForInvincibleBlock = false;
+            }
+        }
+        if (c.tile) {
+            Tile(1, 1, c.tile);
+        }
+        if (c.flagged.first >= 0) {
+            board->GetGridCell(c.flagged.first, c.flagged.second)
+                ->block->incrementDestroyedTallyForInvincibleBlock = true;
+        }
+        for (int seed = 0; seed < 4; ++seed) {
+            Engine::Random::InitState(seed);
+            Engine::LogCapture log;
+            const Places got = Targets("DamagePrioritized", Vals(c.count));
+            std::size_t at = 0;
+            int left = c.count;
+            for (const Places& tier : c.tiers) {
+                const std::size_t n = std::size_t(std::clamp(left, 0, int(tier.size())));
+                ASSERT_LE(at + n, got.size()) << c.name << ::testing::PrintToString(got);
+                const Places part(got.begin() + long(at), got.begin() + long(at + n));
+                const std::set<std::pair<int, int>> distinct(part.begin(), part.end());
+                EXPECT_EQ(distinct.size(), n) << c.name << ": a repeat within a tier";
+                for (const auto& place : part) {
+                    EXPECT_NE(std::find(tier.begin(), tier.end(), place), tier.end())
+                        << c.name << ": " << ::testing::PrintToString(place) << " out of its tier";
+                }
+                at += n;
+                left -= int(n);
+            }
+            EXPECT_EQ(got.size(), at) << c.name << ::testing::PrintToString(got);
+            if (c.error) {
+                EXPECT_TRUE(log.Contains(c.error)) << c.name;
+            } else {
+                EXPECT_FALSE(log.Contains("Need to add logic")) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(GoalSeeking, AnObstacleAGoalAsksForIsAGoalPiece) {
+    Level("RRGB/GYY./BGRP");
+    auto* obstacle = CollapseTest::PlaceObstacle(board, 3, 1, 1);
+    ASSERT_NE(obstacle, nullptr);
+    obstacle->obstacleType = ObstacleType::CharacterGem_Basic;
+    Goal goal = Clear(GemType::Obstacle);
+    goal.obstacleType = ObstacleType::CharacterGem_Basic;
+    dynamic_cast<GXProto::GXGameBoard*>(board)->goals = {goal};
+    EXPECT_EQ(Targets("DamagePrioritized", Vals(1)), (Places{{3, 1}}));
+    // Of another type it is only one of the rest.
+    obstacle->obstacleType = ObstacleType::CharacterGem_Stuck;
+    const Places all = Targets("DamagePrioritized", Vals(99));
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(3, 1)), 1);
+    EXPECT_EQ(all.size(), 12u) << "every block once: no goal piece";
+}
+
+TEST_F(GoalSeeking, DamageObjectivesFallsBackToObstaclesThenColourGems) {
+    // One red the goal asks for, two obstacles in the gaps, nine other colour gems.
+    const Places obstacles = {{0, 1}, {3, 1}};
+    struct Case {
+        int count;
+        std::size_t size;
+        Places head;           // the result starts with these, in this order
+        Places headSet;        // ... then these, in any order
+        bool restAreObstacles; // ... then drawn obstacles, else drawn colour gems
+    };
+    const Case cases[] = {
+        {1, 1, {{0, 0}}, {}, false}, // enough objectives: only they are drawn
+        {0, 0, {}, {}, false},       // nothing
+        {-1, 0, {}, {}, false},
+        {2, 2, {{0, 0}}, {}, true},                  // the objective, then one obstacle drawn
+        {3, 3, {{0, 0}}, obstacles, false},          // the objective and both obstacles
+        {5, 5, {{0, 0}, {0, 1}, {3, 1}}, {}, false}, // ... in board order, then two colour gems
+        {99, 12, {{0, 0}, {0, 1}, {3, 1}}, {}, false},
+    };
+    Level("RGBY/.GB./BYGP")->goals = {Clear(GemType::Red)};
+    ASSERT_NE(CollapseTest::PlaceObstacle(board, 0, 1, 1), nullptr);
+    ASSERT_NE(CollapseTest::PlaceObstacle(board, 3, 1, 1), nullptr);
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 4; ++seed) {
+            Engine::Random::InitState(seed);
+            const Places got = Targets("DamageObjectives", Vals(c.count));
+            ASSERT_EQ(got.size(), c.size) << c.count << ::testing::PrintToString(got);
+            EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), got.begin()))
+                << c.count << ::testing::PrintToString(got);
+            const std::size_t fixed = std::min(got.size(), c.head.size() + c.headSet.size());
+            EXPECT_EQ(Sorted(Places(got.begin() + long(c.head.size()), got.begin() + long(fixed))),
+                      Sorted(c.headSet))
+                << c.count;
+            const std::set<std::pair<int, int>> distinct(got.begin(), got.end());
+            EXPECT_EQ(distinct.size(), got.size()) << c.count << ": a cell twice";
+            for (std::size_t i = fixed; i < got.size(); ++i) {
+                const bool isObstacle =
+                    std::find(obstacles.begin(), obstacles.end(), got[i]) != obstacles.end();
+                EXPECT_EQ(isObstacle, c.restAreObstacles) << c.count << ::testing::PrintToString(got);
+                EXPECT_EQ(GXProto::GemTypeExtension::IsColoredGem(At(got[i].first, got[i].second)),
+                          !c.restAreObstacles);
+            }
+        }
+    }
+
+    // Nothing to hit: the board still drops and the caller is released after it.
+    Values none = Vals(0);
+    int done = 0;
+    none.callback = [&done] { ++done; };
+    Make("DamageObjectives")->TriggerWithCallback(none);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(host.destroyedBlocks, 0);
 }
 
 struct MultiplierCase {

@@ -14,7 +14,7 @@ namespace {
 using E2e::CountOf;
 using E2e::IndexOf;
 
-void ExpectInOrder(const std::vector<std::string>& lines, std::initializer_list<std::string> expected,
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
                    const std::string& out) {
     std::size_t at = 0;
     for (const std::string& prefix : expected) {
@@ -116,6 +116,75 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
                   {"power use Power_Swap script=SwapColumnRandom targets=10", "power shuffle SwapColumnRandom lines=2",
                    "power done Power_Swap hit=0 converted=0 score=40 moves_left=5"},
                   swap.out);
+}
+
+} // namespace
+
+namespace {
+
+// The shuffle and swap scripts as level powers: a chosen area and two chosen columns through the
+// selection help (scripts/journeys/level-power-shuffle.txt, level-power-swap.txt), then each drawn
+// member once; none destroys a block, and the level goes on to its next turn.
+TEST(LevelBoardScriptsJourney, ShufflesAndSwapsRunAsLevelPowers) {
+    E2e::JourneyRun run("quillfen-level-shuffles", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+
+    struct Chosen {
+        const char* journey;
+        std::vector<std::string> expected;
+    };
+    const Chosen chosen[] = {
+        {"level-power-shuffle.txt",
+         {"power use Power_ShuffleArea script=ShuffleAreaChoose targets=0", "ability-help shown ",
+          "power shuffle ShuffleAreaChoose blocks=9",
+          "power done Power_ShuffleArea hit=0 converted=0 score=40 moves_left=5", "level state Turn",
+          "board level end win"}},
+        {"level-power-swap.txt",
+         {"power use Power_TradeColumns script=SwapColumnChoose targets=0", "ability-help shown ",
+          "power shuffle SwapColumnChoose lines=2",
+          "power done Power_TradeColumns hit=0 converted=0 score=40 moves_left=5", "level state Turn",
+          "board level end win"}},
+    };
+    for (const Chosen& c : chosen) {
+        const E2e::RunResult result =
+            run.Play(server.Url(), E2e::JourneyRun::Script(c.journey), "--developer");
+        ASSERT_EQ(result.status, 0) << c.journey << "\n" << result.out;
+        const auto lines = Testing::SplitLines(result.out);
+        ExpectInOrder(lines, c.expected, result.out);
+        for (const std::string& line : Between(lines, "level state UsingPower", "power done ")) {
+            EXPECT_NE(line, "level state Turn") << c.journey << ": no turn while the player chooses";
+        }
+        EXPECT_EQ(CountOf(lines, "power error"), 0u) << result.out;
+    }
+
+    struct Drawn {
+        const char* power;
+        const char* script;
+        const char* line;
+    };
+    const Drawn drawn[] = {
+        {"Power_ShuffleSpot", "ShuffleAreaRandom", "power shuffle ShuffleAreaRandom blocks=4"},
+        {"Power_ShuffleBoard", "ShuffleBoard", nullptr},
+        {"Power_MixColumns", "ShuffleColumnRandom", "power shuffle ShuffleColumnRandom lines=2"},
+        {"Power_MixRows", "ShuffleRowRandom", "power shuffle ShuffleRowRandom lines=2"},
+        {"Power_SwapRows", "SwapRowRandom", "power shuffle SwapRowRandom lines=2"},
+    };
+    for (const Drawn& d : drawn) {
+        const auto script = run.scratch.path() / (std::string(d.power) + ".txt");
+        std::ofstream(script) << PowerScript(d.power, "", "until \"level state Turn\" 30\n");
+        const E2e::RunResult result = run.Play(server.Url(), script, "--developer");
+        ASSERT_EQ(result.status, 0) << d.power << "\n" << result.out;
+        const auto lines = Testing::SplitLines(result.out);
+        ExpectInOrder(lines, {"power use " + std::string(d.power) + " script=" + d.script}, result.out);
+        if (d.line) {
+            ExpectInOrder(lines, {d.line}, result.out);
+        }
+        ExpectInOrder(lines,
+                      {"power done " + std::string(d.power) + " hit=0 converted=0 score=40 moves_left="},
+                      result.out);
+        EXPECT_EQ(CountOf(lines, "power error"), 0u) << result.out;
+    }
 }
 
 } // namespace

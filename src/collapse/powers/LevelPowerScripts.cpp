@@ -466,8 +466,11 @@ protected:
                 } else {
                     addOnce(goalGems, goal.gemType);
                 }
-            } else if (goal.goalType == GoalType::ClearTiles && goal.tileName) {
-                addOnce(goalTiles, *goal.tileName);
+            } else if (goal.goalType == GoalType::ClearTiles) {
+                // A tile goal without a tile name asks for no tile; it is no missing logic.
+                if (goal.tileName) {
+                    addOnce(goalTiles, *goal.tileName);
+                }
             } else {
                 Engine::Debug::LogError("Need to add logic for [" + Engine::EnumToString(goal.goalType) + "]");
             }

@@ -2,6 +2,7 @@
 // powers that act on the players of a side rather than on the board.
 #include <algorithm>
 #include <any>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -52,9 +53,10 @@ std::optional<ObstacleType> ConvertGemsToObstacles::ParseObstacle(const std::any
     }
     char* end = nullptr;
     const long number = std::strtol(text.c_str(), &end, 10);
-    // Only the kinds the board has: a number past them names none.
-    if (!text.empty() && *end == '\0' && number >= 0 && number < long(ObstacleType::Count)) {
-        return ObstacleType(number);
+    // Any whole number is a type; one the board has no template for fails at the template look-up,
+    // which names it.
+    if (!text.empty() && *end == '\0' && number >= long(INT_MIN) && number <= long(INT_MAX)) {
+        return ObstacleType(int(number));
     }
     return std::nullopt;
 }
