@@ -20,6 +20,7 @@
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/PowerData.h"
 #include "collapse/powers/PowerState.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/InputField.h"
@@ -184,6 +185,27 @@ TEST_F(SelectionHelp, ARowIsOnePickWithOneHighlight) {
     help->AddSelectedColumn(At(0, 1));
     EXPECT_EQ(help->SelectedColumns(), (std::vector<PZGameGridCell*>{At(2, 0), At(0, 0)}));
     EXPECT_EQ(help->SelectedCount(), 2);
+}
+
+// Each pick sounds once: a cell, a row (also one the count refuses) and an area; a pick the colour
+// refuses is silent.
+TEST_F(SelectionHelp, EveryPickSoundsAlsoOneTheCountRefuses) {
+    Board(Rows(6, 6));
+    ASSERT_TRUE(help->GemHighlightSound);
+    Show(1, false, true);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    help->AddSelectedRow(At(2, 3));
+    help->AddSelectedRow(At(0, 5));
+    help->ClearSelectedGridCells();
+    Show(1);
+    help->AddSelectedGridCell(At(1, 1), true, -1, false);
+    help->ClearSelectedGridCells();
+    Show(1, false, false, true);
+    help->AddSelectedArea(At(4, 4), 2, 2);
+    help->ClearSelectedGridCells();
+    Show(1, false, false, false, GemType::Blue);
+    help->AddSelectedGridCell(At(0, 0), true, -1, false);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>(4, help->GemHighlightSound->name));
 }
 
 TEST_F(SelectionHelp, AnAreaIsPulledInsideTheBoard) {

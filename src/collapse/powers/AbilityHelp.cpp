@@ -14,6 +14,7 @@
 #include "collapse/board/presentation/GemHighlight.h"
 #include "collapse/powers/HelpTweens.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "core/OrvUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
@@ -161,6 +162,7 @@ AbilityHelp* AbilityHelp::Get() {
     help->rowHighlightPrefab = [](Engine::Transform* parent) { return MakeAreaMarker("RowHighlight", parent); };
     help->columnHighlightPrefab = [](Engine::Transform* parent) { return MakeAreaMarker("ColumnHighlight", parent); };
     help->areaHighlightPrefab = [](Engine::Transform* parent) { return MakeAreaMarker("AreaHighlight", parent); };
+    help->GemHighlightSound = Engine::AudioClip::Named("SFX_Ability_GemHighlight");
     // Tally marks are there before the first choice.
     help->AddTallyGroup();
     help->tallyShown.assign(help->tallyObjects.size(), false);
