@@ -463,9 +463,10 @@ TEST(LevelFlow, AThinScreenPreRendersTheBoardUnshrunkAndShrinksItAfter) {
 } // namespace
 
 #include "ObstacleKit.h"
-#include "engine/platform/WebRequest.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/util/Enum.h"
 #include "session/Session.h"
 #include "session/economy/CurrencyManager.h"
 
