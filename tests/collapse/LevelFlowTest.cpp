@@ -489,7 +489,8 @@ TEST(LevelFlow, ACountdownOverWithinItsCallLetsTheLevelGoOn) {
     Engine::Testing::World world;
     CollapseTest::Recorder recorder;
     GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RRG/GYP/BP.", ", \"maxMoves\": 3");
-    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
     GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
     driver->SetHostHandler(game);
     ASSERT_NE(CollapseTest::PlaceObstacle<InstantCountdown>(board, 2, 2, 1), nullptr);
@@ -498,7 +499,8 @@ TEST(LevelFlow, ACountdownOverWithinItsCallLetsTheLevelGoOn) {
     board->StopAllRoutines();
     EXPECT_EQ(game->gameState, S::TurnBanner);
     EXPECT_EQ(recorder.Count("level state CountdownGems_Wait"), 0);
-    EXPECT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 600)) << Engine::EnumToString(game->gameState);
+    EXPECT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 600))
+        << Engine::EnumToString(game->gameState);
 }
 
 // A level the health-pack check refuses goes back to the front end even with no scene flow: the
@@ -507,7 +509,8 @@ TEST(LevelFlow, ARefusedLevelLeavesForTheFrontEndWithoutASceneFlow) {
     Engine::Testing::World world;
     int loads = 0;
     world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { ++loads; });
-    Engine::DontDestroyOnLoad(Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->gameObject());
+    Engine::DontDestroyOnLoad(
+        Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->gameObject());
     PlayerInfoScript* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
     Engine::DontDestroyOnLoad(player->gameObject());
     struct Case {
@@ -543,7 +546,8 @@ TEST(LevelFlow, ALevelWhoseHealthPackReplyIsLostLeavesInsteadOfWaiting) {
     PlayerInfoScript* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
     Engine::DontDestroyOnLoad(player->gameObject());
     player->IsInitialized = true;
-    Engine::DontDestroyOnLoad(Engine::GameObject::Create("Currency")->AddComponent<CurrencyManager>()->gameObject());
+    Engine::DontDestroyOnLoad(
+        Engine::GameObject::Create("Currency")->AddComponent<CurrencyManager>()->gameObject());
     Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
     GXGame::BuildBoardScene(11, false);
     GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();

@@ -54,9 +54,10 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
     ASSERT_EQ(column.status, 0) << column.out;
     const auto lines = Testing::SplitLines(column.out);
     ExpectInOrder(lines,
-                  {"board level move 1 cleared=4 score=40", "power use Power_Column script=DamageColumnChoose targets=0",
-                   "ability-help shown ", "power done Power_Column hit=5 converted=0 score=90 moves_left=7",
-                   "level state Turn", "board level move 2 cleared=2 score=110 moves_left=6",
+                  {"board level move 1 cleared=4 score=40",
+                   "power use Power_Column script=DamageColumnChoose targets=0", "ability-help shown ",
+                   "power done Power_Column hit=5 converted=0 score=90 moves_left=7", "level state Turn",
+                   "board level move 2 cleared=2 score=110 moves_left=6",
                    "board level end win score=110 stars=3"},
                   column.out);
     for (const std::string& line : Between(lines, "level state UsingPower", "power done ")) {
@@ -105,7 +106,8 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
         notices += line.find("RefillGemBoard not yet implemented. Using shuffle for now.") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(notices, 1u) << refill.out;
-    ExpectInOrder(refillLines, {"power done Power_Refill hit=0 converted=0 score=40 moves_left=7"}, refill.out);
+    ExpectInOrder(refillLines, {"power done Power_Refill hit=0 converted=0 score=40 moves_left=7"},
+                  refill.out);
 
     // Two random columns change places.
     const auto swapScript = run.scratch.path() / "swap.txt";
@@ -113,7 +115,8 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
     const E2e::RunResult swap = run.Play(server.Url(), swapScript, "--developer");
     ASSERT_EQ(swap.status, 0) << swap.out;
     ExpectInOrder(Testing::SplitLines(swap.out),
-                  {"power use Power_Swap script=SwapColumnRandom targets=10", "power shuffle SwapColumnRandom lines=2",
+                  {"power use Power_Swap script=SwapColumnRandom targets=10",
+                   "power shuffle SwapColumnRandom lines=2",
                    "power done Power_Swap hit=0 converted=0 score=40 moves_left=7"},
                   swap.out);
 }

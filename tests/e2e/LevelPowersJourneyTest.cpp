@@ -83,7 +83,8 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostThePlayerNoMove) {
     ExpectInOrder(pickLines,
                   {"power use Power_Pick script=ChooseAndDestroyGems targets=0", "ability-help shown ",
                    "power done Power_Pick hit=2 converted=0 score=60 moves_left=7", "level state Turn",
-                   "board level move 2 cleared=2 score=80 moves_left=6", "board level end win score=80 stars=2"},
+                   "board level move 2 cleared=2 score=80 moves_left=6",
+                   "board level end win score=80 stars=2"},
                   pick.out);
     for (const std::string& line : Between(pickLines, "level state UsingPower", "power done ")) {
         EXPECT_NE(line, "level state Turn") << "no turn while the player chooses";
@@ -133,7 +134,8 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostThePlayerNoMove) {
     const E2e::RunResult score = run.Play(server.Url(), scoreScript, "--developer");
     ASSERT_EQ(score.status, 0) << score.out;
     ExpectInOrder(Testing::SplitLines(score.out),
-                  {"power use Power_Score script=MultiplyScore targets=0", "level effect add MultiplyScore turns=2 at=1",
+                  {"power use Power_Score script=MultiplyScore targets=0",
+                   "level effect add MultiplyScore turns=2 at=1",
                    "power done Power_Score hit=0 converted=0 score=40 moves_left=7",
                    "board level move 2 cleared=2 score=80 moves_left=6", "level state Won"},
                   score.out);

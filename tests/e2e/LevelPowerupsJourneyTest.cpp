@@ -47,7 +47,8 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
                    "powerup done Consumables_AddMoves score=10 moves_left=6", "level state Turn",
                    "powerup refused Consumables_DestroyRow count=0",
                    "board level move 1 cleared=4 score=50 moves_left=5",
-                   "board level move 2 cleared=2 score=70 moves_left=4", "board level end win score=70 stars=2"},
+                   "board level move 2 cleared=2 score=70 moves_left=4",
+                   "board level end win score=70 stars=2"},
                   played.out);
     EXPECT_EQ(CountOf(lines, "powerup use Consumables_DestroyRow"), 0u) << "a button holding none starts nothing";
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << played.out;

@@ -360,7 +360,8 @@ private:
     void LogState();
     void LogStart();
     bool endLogged_ = false;
-    Engine::Routine LoadLevelCoroutine(int levelindex, std::function<void()> callback, std::string levelpath = {});
+    Engine::Routine LoadLevelCoroutine(int levelindex, std::function<void()> callback,
+                                       std::string levelpath = {});
     // The session the health-pack balance was asked on: a reply on a session that has gone never
     // comes.
     const void* healthPackSession_ = nullptr;

@@ -23,10 +23,10 @@
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/objects/SceneActivation.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
@@ -73,14 +73,16 @@ Engine::RoutineHandle GXGame::LoadBattleScene(int levelIndex, bool swapMode, flo
     RequestedPath().clear();
     if (OrvCore::LoadingManager::HasInstance()) {
         LoaderRunning() = true;
-        return OrvCore::LoadingManager::Instance()->StartRoutine(LoadBattleSceneRoutine(levelIndex, {}, minLoadSecs));
+        return OrvCore::LoadingManager::Instance()->StartRoutine(
+            LoadBattleSceneRoutine(levelIndex, {}, minLoadSecs));
     }
     LoaderRunning() = false;
     Engine::SceneManager::LoadScene("BattleScene");
     return {};
 }
 
-Engine::RoutineHandle GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs) {
+Engine::RoutineHandle GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode,
+                                              float minLoadSecs) {
     StartRefusedFlag() = false;
     Requested() = -1;
     RequestedSwap() = swapMode;
@@ -96,8 +98,9 @@ Engine::RoutineHandle GXGame::LoadBattleScene(const std::string& levelResourcePa
 }
 
 PZGame* GXGame::PuzzleGame() const {
-    return BattleSceneRegistry::HasInstance() ? dynamic_cast<PZGame*>(BattleSceneRegistry::Instance()->PuzzleGame())
-                                              : nullptr;
+    return BattleSceneRegistry::HasInstance()
+               ? dynamic_cast<PZGame*>(BattleSceneRegistry::Instance()->PuzzleGame())
+               : nullptr;
 }
 
 void GXGame::LoadLevel(int levelindex, bool, std::function<void()> callback) {
@@ -245,7 +248,8 @@ bool GXGame::HealthPackReplyLost() const {
            SessionManager::Instance()->session.get() != healthPackSession_;
 }
 
-Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::function<void()> callback, std::string levelpath) {
+Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::function<void()> callback,
+                                           std::string levelpath) {
     const std::int64_t loadStart = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
     levelIndex = levelindex;
     levelPath = levelpath;
@@ -298,7 +302,8 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::function<void()>
         co_return;
     }
     // The curtain over the scene change comes down; one that is not up is not flashed.
-    if (ScreenFadeController* fade = ScreenFadeController::HasInstance() ? ScreenFadeController::Instance() : nullptr;
+    if (ScreenFadeController* fade =
+            ScreenFadeController::HasInstance() ? ScreenFadeController::Instance() : nullptr;
         fade && fade->canvasGroup && fade->canvasGroup->gameObject()->activeSelf()) {
         fade->HideBlackFade(nullptr, false);
     }

@@ -33,7 +33,9 @@ void GXGame::SetGameState(GameState state) {
     LogState();
     PZGame* driver = Driver();
     switch (state) {
-    case GameState::StartGame: inBattle = true; break;
+    case GameState::StartGame:
+        inBattle = true;
+        break;
     case GameState::Cooldown: SetGameState(GameState::CountdownGems); return;
     case GameState::TurnStart: OnStartTurn(CurrentPlayer.get()); break;
     case GameState::Turn: {
@@ -243,7 +245,9 @@ void GXGame::AnimationDone_CountdownGems() {
     }
 }
 
-void GXGame::AnimationDone_PlayingMove() { StartRoutine(AnimationDone_PlayingMoveCoroutine()); }
+void GXGame::AnimationDone_PlayingMove() {
+    StartRoutine(AnimationDone_PlayingMoveCoroutine());
+}
 
 void GXGame::SetTurn() {
     if (PZGame* driver = Driver()) {
