@@ -151,8 +151,9 @@ TEST_F(LostLevel, TheFirstBoughtContinueDropsItsTiersPiecesThenTheTurnGoesOn) {
     EXPECT_EQ(journey.Count("power convert Power_ClearVertical:2 converted=2"), 1);
     EXPECT_LT(FirstAt("level continue "), FirstAt("power convert "));
     EXPECT_EQ(journey.Count("power error"), 0);
-    // The board ends a turn at each drop it settles, the bonus power's own included.
-    EXPECT_GT(game->GetMovesLeft(), 0);
+    // The bonus pieces' drops end turns of the board's, but the five bought moves are all left.
+    EXPECT_EQ(game->GetMovesLeft(), 5);
+    EXPECT_EQ(GXProto::PZGame::Instance()->GetTurnCount(), 1) << "only the player's one move counts";
     EXPECT_EQ(game->gameEndType, GXGame::GameEndType::None);
 }
 

@@ -461,3 +461,151 @@ TEST(LevelFlow, AThinScreenPreRendersTheBoardUnshrunkAndShrinksItAfter) {
 }
 
 } // namespace
+
+#include "ObstacleKit.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/util/Enum.h"
+#include "session/Session.h"
+#include "session/economy/CurrencyManager.h"
+
+namespace {
+
+// A block whose countdown is over the moment it is asked: the countdown ends within the call
+// that starts it.
+class InstantCountdown : public GXProto::PZGameBlock {
+public:
+    bool HasEndOfTurnEffect() const override { return true; }
+    bool ProcessEndOfTurnEffect() override {
+        if (GXGame::HasInstance()) {
+            GXGame::Instance()->CountdownGemDone();
+        }
+        return true;
+    }
+};
+
+TEST(LevelFlow, ACountdownOverWithinItsCallLetsTheLevelGoOn) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RRG/GYP/BP.", ", \"maxMoves\": 3");
+    GXProto::PZGame* driver =
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    driver->SetHostHandler(game);
+    ASSERT_NE(CollapseTest::PlaceObstacle<InstantCountdown>(board, 2, 2, 1), nullptr);
+    game->SetGameState(S::Cooldown);
+    // Only the countdown that ended counts: the routine it started is not left to report again.
+    board->StopAllRoutines();
+    EXPECT_EQ(game->gameState, S::TurnBanner);
+    EXPECT_EQ(recorder.Count("level state CountdownGems_Wait"), 0);
+    EXPECT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 600))
+        << Engine::EnumToString(game->gameState);
+}
+
+// A level the health-pack check refuses goes back to the front end even with no scene flow: the
+// front end scene is loaded directly.
+TEST(LevelFlow, ARefusedLevelLeavesForTheFrontEndWithoutASceneFlow) {
+    Engine::Testing::World world;
+    int loads = 0;
+    world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { ++loads; });
+    Engine::DontDestroyOnLoad(
+        Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->gameObject());
+    PlayerInfoScript* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    Engine::DontDestroyOnLoad(player->gameObject());
+    struct Case {
+        bool success;
+        int balance, loads;
+    };
+    for (const Case& c : {Case{true, 0, 1}, Case{false, 5, 2}, Case{true, 3, 2}}) {
+        auto inventory = player->SaveData.ResourceData.CurrencyInventory();
+        inventory["HealthPack"] = c.balance;
+        player->SaveData.ResourceData.SetCurrencyInventory(inventory);
+        GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        Engine::DontDestroyOnLoad(game->gameObject());
+        game->healthPackCheck = GXGame::HealthPackCheck::Pending;
+        game->OnHealthPackReply(c.success, nullptr);
+        world.Step(2);
+        EXPECT_EQ(loads, c.loads) << c.success << " " << c.balance;
+        Engine::Object::DestroyImmediate(game->gameObject());
+    }
+}
+
+// The balance is asked on the session of the level's start; when that session goes before its
+// reply comes, the reply never will, and the level leaves instead of waiting on its load.
+TEST(LevelFlow, ALevelWhoseHealthPackReplyIsLostLeavesInsteadOfWaiting) {
+    Engine::Testing::World world;
+    int loads = 0;
+    world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { ++loads; });
+    CollapseTest::Recorder journey;
+    SessionManager* sessions = Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+    Engine::DontDestroyOnLoad(sessions->gameObject());
+    sessions->session = std::make_unique<Session>();
+    sessions->loginFinished = true;
+    sessions->state = SessionManager::States::READY;
+    PlayerInfoScript* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    Engine::DontDestroyOnLoad(player->gameObject());
+    player->IsInitialized = true;
+    Engine::DontDestroyOnLoad(
+        Engine::GameObject::Create("Currency")->AddComponent<CurrencyManager>()->gameObject());
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::LoadingLevel; }, 600));
+    ASSERT_EQ(game->healthPackCheck, GXGame::HealthPackCheck::Pending) << "asked, not yet answered";
+    sessions->session.reset();
+    EXPECT_TRUE(world.StepUntil([&] { return loads == 1; }, 600)) << Engine::EnumToString(game->gameState);
+    Engine::TextAssets::SetFolder("");
+    EXPECT_TRUE(GXGame::StartRefused());
+    EXPECT_EQ(journey.Count("level healthpacks ? leave"), 1);
+    EXPECT_EQ(journey.Count("level start "), 0) << "the level never started";
+    ASSERT_TRUE(world.StepUntil([] { return Engine::Http::PendingCount() == 0; }, 600));
+}
+
+} // namespace
+
+namespace {
+
+// A level loaded by index or by resource path: the board is idle until the level is handed over,
+// the callback comes as it is, and the board takes it up in the next frame.
+TEST(LevelFlow, ALevelLoadedByIndexOrPathIsHandedToTheBoardThenCallsBack) {
+    for (const bool byPath : {false, true}) {
+        Engine::Testing::World world;
+        CollapseTest::Recorder journey;
+        Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+        GXGame::BuildBoardScene(11, false);
+        GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::WaitForLevelLoad; }, 600)) << byPath;
+        GXProto::PZGame* driver = GXProto::PZGame::Instance();
+        ASSERT_EQ(game->PuzzleGame(), driver) << "the registry's puzzle game is the board's driver";
+        int calls = 0;
+        S stateAtCall = S::None;
+        GXProto::PZGame::PuzzleState boardAtCall = GXProto::PZGame::PuzzleState::Play;
+        const auto callback = [&] {
+            ++calls;
+            stateAtCall = game->gameState;
+            boardAtCall = driver->GetPuzzleState();
+        };
+        if (byPath) {
+            game->LoadLevel("Levels/Level11", true, callback);
+        } else {
+            game->LoadLevel(11, true, callback);
+        }
+        EXPECT_EQ(driver->GetPuzzleState(), GXProto::PZGame::PuzzleState::None) << byPath;
+        EXPECT_EQ(game->levelIndex, byPath ? -1 : 11);
+        ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 600)) << byPath;
+        EXPECT_EQ(stateAtCall, S::StartGame);
+        EXPECT_EQ(boardAtCall, GXProto::PZGame::PuzzleState::None) << "the board starts a frame later";
+        EXPECT_TRUE(game->IsInBattle());
+        world.Step(1);
+        EXPECT_EQ(game->gameState, S::Waiting);
+        EXPECT_FALSE(game->levelJson) << "handed over and forgotten";
+        ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 2000)) << byPath;
+        Engine::TextAssets::SetFolder("");
+        EXPECT_EQ(GXProto::PZGameBoard::Instance()->Picture(), "YGBYG/GBYGB/BYGBY/RRYRG/RRBRY") << byPath;
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+} // namespace

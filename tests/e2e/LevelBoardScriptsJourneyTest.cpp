@@ -54,9 +54,10 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
     ASSERT_EQ(column.status, 0) << column.out;
     const auto lines = Testing::SplitLines(column.out);
     ExpectInOrder(lines,
-                  {"board level move 1 cleared=4 score=40", "power use Power_Column script=DamageColumnChoose targets=0",
-                   "ability-help shown ", "power done Power_Column hit=5 converted=0 score=90 moves_left=5",
-                   "level state Turn", "board level move 4 cleared=2 score=110 moves_left=4",
+                  {"board level move 1 cleared=4 score=40",
+                   "power use Power_Column script=DamageColumnChoose targets=0", "ability-help shown ",
+                   "power done Power_Column hit=5 converted=0 score=90 moves_left=7", "level state Turn",
+                   "board level move 2 cleared=2 score=110 moves_left=6",
                    "board level end win score=110 stars=3"},
                   column.out);
     for (const std::string& line : Between(lines, "level state UsingPower", "power done ")) {
@@ -71,7 +72,7 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
     ASSERT_EQ(wipe.status, 0) << wipe.out;
     ExpectInOrder(Testing::SplitLines(wipe.out),
                   {"power use Power_Wipe script=DamageRowRandom targets=25",
-                   "power done Power_Wipe hit=25 converted=0 score=290 moves_left=5", "level state Won",
+                   "power done Power_Wipe hit=25 converted=0 score=290 moves_left=7", "level state Won",
                    "board level end win score=290 stars=3"},
                   wipe.out);
 
@@ -89,12 +90,12 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
                    "power done Power_Yellow hit=0 converted=2 score=40 moves_left=", "level state Turn"},
                   yellow.out);
     const int m = MovesLeft(yellowLines[IndexOf(yellowLines, "power done Power_Yellow")]);
-    EXPECT_LE(m, 5);
+    EXPECT_EQ(m, 7) << "the power cost the player no move";
     const std::string move = yellowLines[IndexOf(yellowLines, "board level move", IndexOf(yellowLines, "power done"))];
     EXPECT_NE(move.find("cleared=4 score=80 moves_left=" + std::to_string(m - 1)), std::string::npos) << move;
     ExpectInOrder(yellowLines, {"board level end win score=100 stars=3"}, yellow.out);
 
-    // The refill stands in as a shuffle that asks the driver for no drop: one turn.
+    // The refill stands in as a shuffle that asks the driver for no drop.
     const auto refillScript = run.scratch.path() / "refill.txt";
     std::ofstream(refillScript) << PowerScript("Power_Refill", "", "until \"level state Turn\" 30\n");
     const E2e::RunResult refill = run.Play(server.Url(), refillScript, "--developer");
@@ -105,7 +106,8 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
         notices += line.find("RefillGemBoard not yet implemented. Using shuffle for now.") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(notices, 1u) << refill.out;
-    ExpectInOrder(refillLines, {"power done Power_Refill hit=0 converted=0 score=40 moves_left=6"}, refill.out);
+    ExpectInOrder(refillLines, {"power done Power_Refill hit=0 converted=0 score=40 moves_left=7"},
+                  refill.out);
 
     // Two random columns change places.
     const auto swapScript = run.scratch.path() / "swap.txt";
@@ -113,8 +115,9 @@ TEST(LevelBoardScriptsJourney, BoardScriptsRunAsLevelPowers) {
     const E2e::RunResult swap = run.Play(server.Url(), swapScript, "--developer");
     ASSERT_EQ(swap.status, 0) << swap.out;
     ExpectInOrder(Testing::SplitLines(swap.out),
-                  {"power use Power_Swap script=SwapColumnRandom targets=10", "power shuffle SwapColumnRandom lines=2",
-                   "power done Power_Swap hit=0 converted=0 score=40 moves_left=5"},
+                  {"power use Power_Swap script=SwapColumnRandom targets=10",
+                   "power shuffle SwapColumnRandom lines=2",
+                   "power done Power_Swap hit=0 converted=0 score=40 moves_left=7"},
                   swap.out);
 }
 

@@ -1,7 +1,7 @@
 // The level's power through the level game (scripts/journeys/level-powers.txt and runs like it):
 // a tap on four reds charges the power, the power step presses its trigger button, the script
 // acts, the level holds its turn until the board has refilled and then resumes it, or ends the
-// level when the power met the last goal. A power costs the turns of the drops it causes.
+// level when the power met the last goal. A power costs the player no move, whatever its drops.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +47,7 @@ std::string PowerScript(const std::string& power, const std::string& rest) {
            "\"\nuntil \"power done " + power + "\" 30\n" + rest;
 }
 
-TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
+TEST(LevelPowersJourney, ThePowersChargeActAndCostThePlayerNoMove) {
     E2e::JourneyRun run("quillfen-level-powers", 300);
     Testing::TestDevserver server(run.options);
     ASSERT_FALSE(run.FirstRun(server.Url()).empty());
@@ -59,8 +59,8 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
                   {"level start 13 moves=8", "power charge Power_Sweep 1/4", "power charge Power_Sweep 4/4",
                    "board level move 1 cleared=4 score=40 moves_left=7", "level state UsingPower",
                    "power charge Power_Sweep 0/4", "power use Power_Sweep script=DamageColorGems targets=6",
-                   "power done Power_Sweep hit=6 converted=0 score=100 moves_left=5", "level state Turn",
-                   "board level move 4 cleared=2 score=120 moves_left=4", "level state Won",
+                   "power done Power_Sweep hit=6 converted=0 score=100 moves_left=7", "level state Turn",
+                   "board level move 2 cleared=2 score=120 moves_left=6", "level state Won",
                    "board level end win score=120 stars=3", "level detail "},
                   sweep.out);
     for (const std::string& line : Between(lines, "level state UsingPower", "power done ")) {
@@ -82,8 +82,9 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     const auto pickLines = Testing::SplitLines(pick.out);
     ExpectInOrder(pickLines,
                   {"power use Power_Pick script=ChooseAndDestroyGems targets=0", "ability-help shown ",
-                   "power done Power_Pick hit=2 converted=0 score=60 moves_left=5", "level state Turn",
-                   "board level move 4 cleared=2 score=80 moves_left=4", "board level end win score=80 stars=2"},
+                   "power done Power_Pick hit=2 converted=0 score=60 moves_left=7", "level state Turn",
+                   "board level move 2 cleared=2 score=80 moves_left=6",
+                   "board level end win score=80 stars=2"},
                   pick.out);
     for (const std::string& line : Between(pickLines, "level state UsingPower", "power done ")) {
         EXPECT_NE(line, "level state Turn") << "no turn while the player chooses";
@@ -110,7 +111,7 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     const E2e::RunResult fewer = run.Play(server.Url(), fewerScript, "--developer");
     ASSERT_EQ(fewer.status, 0) << fewer.out;
     ExpectInOrder(Testing::SplitLines(fewer.out),
-                  {"ability-help shown ", "power done Power_Pick hit=1 converted=0 score=50 moves_left=5"},
+                  {"ability-help shown ", "power done Power_Pick hit=1 converted=0 score=50 moves_left=7"},
                   fewer.out);
 
     // The power that meets the last goal ends the level at once.
@@ -121,21 +122,22 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     const auto goalLines = Testing::SplitLines(goal.out);
     ExpectInOrder(goalLines,
                   {"power use Power_Goal script=DamageObjectives targets=2",
-                   "power done Power_Goal hit=2 converted=0 score=60 moves_left=5", "level state Won",
+                   "power done Power_Goal hit=2 converted=0 score=60 moves_left=7", "level state Won",
                    "board level end win score=60 stars=2"},
                   goal.out);
     EXPECT_TRUE(Between(goalLines, "power done Power_Goal", "level state Won").empty()) << goal.out;
 
-    // A script that drops nothing costs one turn, and its effect holds for the turns it names.
+    // A script that drops nothing costs no move, and its effect holds for the turns it names.
     const auto scoreScript = run.scratch.path() / "score.txt";
     std::ofstream(scoreScript) << PowerScript("Power_Score", "until \"level state Turn\" 30\ncell 3 4\n"
                                                              "until \"level detail\" 30\nunlocked\n");
     const E2e::RunResult score = run.Play(server.Url(), scoreScript, "--developer");
     ASSERT_EQ(score.status, 0) << score.out;
     ExpectInOrder(Testing::SplitLines(score.out),
-                  {"power use Power_Score script=MultiplyScore targets=0", "level effect add MultiplyScore turns=2 at=1",
-                   "power done Power_Score hit=0 converted=0 score=40 moves_left=6",
-                   "board level move 3 cleared=2 score=80 moves_left=5", "level state Won"},
+                  {"power use Power_Score script=MultiplyScore targets=0",
+                   "level effect add MultiplyScore turns=2 at=1",
+                   "power done Power_Score hit=0 converted=0 score=40 moves_left=7",
+                   "board level move 2 cleared=2 score=80 moves_left=6", "level state Won"},
                   score.out);
 
     // The power step names only the level's own power.
@@ -178,8 +180,7 @@ TEST(LevelPowersJourney, APaintPowerConvertsAnAreaAndTheTurnGoesOn) {
                   paint.out);
     const std::string done = lines[IndexOf(lines, "power done Power_Paint")];
     const int movesLeft = std::stoi(done.substr(done.find("moves_left=") + 11));
-    EXPECT_LE(movesLeft, 5) << done;
-    EXPECT_GE(movesLeft, 4) << done;
+    EXPECT_EQ(movesLeft, 7) << "the power cost the player no move: " << done;
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << paint.out;
     EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << paint.out;
 }

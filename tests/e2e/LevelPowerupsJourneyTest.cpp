@@ -42,12 +42,13 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
                    "powerup Consumables_LineClear count=1", "powerup Consumables_DestroyRow count=0",
                    "powerup use Consumables_DestroyTile", "powerup banner shown Tap a gem to destroy it",
                    "powerup spent Consumables_DestroyTile count=1",
-                   "powerup done Consumables_DestroyTile score=10 moves_left=2", "level state Turn",
+                   "powerup done Consumables_DestroyTile score=10 moves_left=3", "level state Turn",
                    "powerup use Consumables_AddMoves", "powerup spent Consumables_AddMoves count=0",
-                   "powerup done Consumables_AddMoves score=10 moves_left=5", "level state Turn",
+                   "powerup done Consumables_AddMoves score=10 moves_left=6", "level state Turn",
                    "powerup refused Consumables_DestroyRow count=0",
-                   "board level move 2 cleared=4 score=50 moves_left=4",
-                   "board level move 3 cleared=2 score=70 moves_left=3", "board level end win score=70 stars=2"},
+                   "board level move 1 cleared=4 score=50 moves_left=5",
+                   "board level move 2 cleared=2 score=70 moves_left=4",
+                   "board level end win score=70 stars=2"},
                   played.out);
     EXPECT_EQ(CountOf(lines, "powerup use Consumables_DestroyRow"), 0u) << "a button holding none starts nothing";
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << played.out;

@@ -56,8 +56,17 @@ public:
     // mode of the board, a developer extension), through a routine on the loading manager that
     // outlives the scene change: a real-time wait of minLoadSecs first, then the scene, then the
     // level handed to the scene's level game. The path form loads the level text at that path.
-    static void LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs = 0);
-    static void LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs = 0);
+    // The handle is the loader routine's (empty without a loading manager: the scene is loaded
+    // directly).
+    static Engine::RoutineHandle LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs = 0);
+    static Engine::RoutineHandle LoadBattleScene(const std::string& levelResourcePath, bool swapMode,
+                                                 float minLoadSecs = 0);
+    // Loads a level onto this scene's board by index or by resource path; the callback runs once
+    // the level has been handed to the board. reloadRuntime is not used.
+    void LoadLevel(int levelindex, bool reloadRuntime, std::function<void()> callback);
+    void LoadLevel(const std::string& levelPath, bool reloadRuntime, std::function<void()> callback);
+    // The scene registry's puzzle game when it is the collapse board's driver.
+    PZGame* PuzzleGame() const;
     // Whether the last level asked for was refused at its health-pack check.
     static bool StartRefused() { return StartRefusedFlag(); }
     // The level the next battle scene is built for, if one was asked for.
@@ -129,6 +138,11 @@ public:
     void OnDestroy() override;
 
     GameState gameState = GameState::None;
+    // Scene values the level game does not read.
+    int debugDefaultLevelIndex = -1;
+    std::string levelFilename;
+    // Handed to the board as its skip-set-up flag when the level starts; nothing sets it.
+    bool levelFileLoaded = false;
     int levelToLoad = -1;
     std::string levelResourcePathToLoad;
     int levelIndex = -1;
@@ -177,6 +191,21 @@ public:
     void SetRandomColorGems() { SetGameState(GameState::RandomColorGems); }
     void SetCooldown() { SetGameState(GameState::Cooldown); }
     void WaitForPuzzleReady() { SetGameState(GameState::Waiting); }
+    // A hint's end opens the turn; no hint plays in a level, so nothing calls it.
+    void HintDoneCallback() { SetGameState(GameState::TurnStart); }
+    // The board's countdown has played: the board takes moves again, then the banner.
+    void CountdownGemDone();
+    // The end of a countdown gem's own animation: the next countdown gem, else the turn. The
+    // board's countdown reports through CountdownGemDone instead, so nothing calls it.
+    void AnimationDone_CountdownGems();
+    void AnimationDone_RandomColorGems() { SetTurn(); }
+    // The move has played: the cooldown comes a frame later.
+    void AnimationDone_PlayingMove();
+    // The level game has no next level of its own; nothing calls it.
+    void AdvanceLevel() {}
+    // A level never skips a turn; nothing asks.
+    bool ShouldSkipTurn() const { return false; }
+    bool Won() const { return won; }
 
     bool won = false;
     bool inBattle = false;
@@ -333,7 +362,17 @@ private:
     void LogState();
     void LogStart();
     bool endLogged_ = false;
-    Engine::Routine LoadLevelCoroutine(int levelindex, std::string levelpath = {});
+    Engine::Routine LoadLevelCoroutine(int levelindex, std::function<void()> callback,
+                                       std::string levelpath = {});
+    // The session the health-pack balance was asked on: a reply on a session that has gone never
+    // comes.
+    const void* healthPackSession_ = nullptr;
+    bool HealthPackReplyLost() const;
+    // The board's turn counter when a power, power-up or continue's bonus began: its drops end the
+    // board's turns but cost the player no move.
+    std::optional<int> powerTurnCount_;
+    void HoldTurnCount();
+    void GiveBackPowerTurns();
     Engine::Routine StartUp();
     static Engine::Routine LoadBattleSceneRoutine(int levelIndex, std::string levelPath, float minLoadSecs);
     void RequestHealthPacks(bool check);

@@ -1,32 +1,38 @@
 // The level game's start-up and loading: the scene loader on the loading manager, the wait for
 // the session, the player's side, the health-pack check, the level-load routine, Reset and Setup.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/ui/BattleIconPreloader.h"
 #include "characters/CharacterItem.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/MiscParams.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
-#include "core/SceneFlowManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/TileDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/SceneActivation.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 
 namespace GXProto {
 
@@ -60,32 +66,49 @@ bool& GXGame::StartRefusedFlag() {
     return refused;
 }
 
-void GXGame::LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs) {
+Engine::RoutineHandle GXGame::LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs) {
     StartRefusedFlag() = false;
     Requested() = levelIndex;
     RequestedSwap() = swapMode;
     RequestedPath().clear();
     if (OrvCore::LoadingManager::HasInstance()) {
         LoaderRunning() = true;
-        OrvCore::LoadingManager::Instance()->StartRoutine(LoadBattleSceneRoutine(levelIndex, {}, minLoadSecs));
-        return;
+        return OrvCore::LoadingManager::Instance()->StartRoutine(
+            LoadBattleSceneRoutine(levelIndex, {}, minLoadSecs));
     }
     LoaderRunning() = false;
     Engine::SceneManager::LoadScene("BattleScene");
+    return {};
 }
 
-void GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs) {
+Engine::RoutineHandle GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode,
+                                              float minLoadSecs) {
     StartRefusedFlag() = false;
     Requested() = -1;
     RequestedSwap() = swapMode;
     RequestedPath() = levelResourcePath;
     if (OrvCore::LoadingManager::HasInstance()) {
         LoaderRunning() = true;
-        OrvCore::LoadingManager::Instance()->StartRoutine(LoadBattleSceneRoutine(-1, levelResourcePath, minLoadSecs));
-        return;
+        return OrvCore::LoadingManager::Instance()->StartRoutine(
+            LoadBattleSceneRoutine(-1, levelResourcePath, minLoadSecs));
     }
     LoaderRunning() = false;
     Engine::SceneManager::LoadScene("BattleScene");
+    return {};
+}
+
+PZGame* GXGame::PuzzleGame() const {
+    return BattleSceneRegistry::HasInstance()
+               ? dynamic_cast<PZGame*>(BattleSceneRegistry::Instance()->PuzzleGame())
+               : nullptr;
+}
+
+void GXGame::LoadLevel(int levelindex, bool, std::function<void()> callback) {
+    StartRoutine(LoadLevelCoroutine(levelindex, std::move(callback)));
+}
+
+void GXGame::LoadLevel(const std::string& levelPath, bool, std::function<void()> callback) {
+    StartRoutine(LoadLevelCoroutine(-1, std::move(callback), levelPath));
 }
 
 Engine::Routine GXGame::LoadBattleSceneRoutine(int levelIndex, std::string levelPath, float minLoadSecs) {
@@ -105,7 +128,7 @@ Engine::Routine GXGame::LoadBattleSceneRoutine(int levelIndex, std::string level
     Engine::SceneManager::HoldActivation(load.get(), false);
     Engine::WaitUntil loaded{[load] { return !load || load->isDone; }};
     co_await std::move(loaded);
-    Engine::WaitUntil present{[] { return HasInstance() && Driver() != nullptr; }};
+    Engine::WaitUntil present{[] { return HasInstance() && Instance()->PuzzleGame() != nullptr; }};
     co_await std::move(present);
     GXGame* game = Instance();
     game->levelToLoad = levelIndex;
@@ -176,7 +199,9 @@ void GXGame::RequestHealthPacks(bool check) {
         healthPackCheck = HealthPackCheck::Start;
         return;
     }
-    if (!CurrencyManager::HasInstance()) {
+    healthPackSession_ = SessionManager::Instance()->session.get();
+    // With no session nothing is sent and no reply will come: taken as a failed request.
+    if (!CurrencyManager::HasInstance() || !healthPackSession_) {
         if (check) {
             OnHealthPackReply(false, nullptr);
         }
@@ -201,9 +226,7 @@ void GXGame::OnHealthPackReply(bool success, const Engine::Json::Object*) {
         StartRefusedFlag() = true;
         Engine::Journey::Log("level healthpacks ? leave");
         Engine::Debug::LogWarning("The health-pack balance could not be read; the level does not start");
-        if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
-            flow->LoadFrontEndScene();
-        }
+        LoadFrontEndScene();
         return;
     }
     const int balance = PlayerInfoScript::Instance()->SaveData.ResourceData.HealthPack();
@@ -211,9 +234,7 @@ void GXGame::OnHealthPackReply(bool success, const Engine::Json::Object*) {
         healthPackCheck = HealthPackCheck::Leave;
         StartRefusedFlag() = true;
         Engine::Journey::Log("level healthpacks " + std::to_string(balance) + " leave");
-        if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
-            flow->LoadFrontEndScene();
-        }
+        LoadFrontEndScene();
         return;
     }
     healthPackCheck = HealthPackCheck::Start;
@@ -221,7 +242,14 @@ void GXGame::OnHealthPackReply(bool success, const Engine::Json::Object*) {
     Engine::Debug::Log("Starting level, num health packs should be " + std::to_string(balance - 1));
 }
 
-Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath) {
+bool GXGame::HealthPackReplyLost() const {
+    // The reply of a session that has gone (or been replaced) is dropped with it.
+    return healthPackCheck == HealthPackCheck::Pending && SessionManager::HasInstance() &&
+           SessionManager::Instance()->session.get() != healthPackSession_;
+}
+
+Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::function<void()> callback,
+                                           std::string levelpath) {
     const std::int64_t loadStart = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
     levelIndex = levelindex;
     levelPath = levelpath;
@@ -231,6 +259,9 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
         driver->hostCurrentPlayer = [this] { return CurrentPlayer.get(); };
         driver->onBoardSetUp.Subscribe(this, &GXGame::OnBoardSetUp);
         driver->onShuffleDone.Subscribe(this, &GXGame::OnShuffleDone);
+        // The board forgets any level it held and waits, idle, until this one is handed over.
+        driver->StartGame(levelIndex, false, std::nullopt, false);
+        driver->SetPuzzleState(PZGame::PuzzleState::None, true);
     }
     // The level is the text resource Levels/Level<n> (or the path); without one the default level
     // is played.
@@ -258,14 +289,28 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
     if (GXGameBoard* board = GXGameBoard::Instance()) {
         co_await board->CreateShadowTexture();
     }
-    // The level starts once the health-pack balance allows it.
+    // The level starts once the health-pack balance allows it (a refusal would otherwise play a
+    // level the player may not).
     while (healthPackCheck == HealthPackCheck::Pending) {
+        if (HealthPackReplyLost()) {
+            OnHealthPackReply(false, nullptr);
+            break;
+        }
         co_await Engine::NextFrame{};
     }
     if (healthPackCheck == HealthPackCheck::Leave) {
         co_return;
     }
+    // The curtain over the scene change comes down; one that is not up is not flashed.
+    if (ScreenFadeController* fade =
+            ScreenFadeController::HasInstance() ? ScreenFadeController::Instance() : nullptr;
+        fade && fade->canvasGroup && fade->canvasGroup->gameObject()->activeSelf()) {
+        fade->HideBlackFade(nullptr, false);
+    }
     SetGameState(GameState::StartGame);
+    if (callback) {
+        callback();
+    }
     Engine::Debug::Log("LoadLevelCoroutine took " +
                        std::to_string(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()) - loadStart) +
                        " seconds");
@@ -309,6 +354,10 @@ void GXGame::Reset() {
 
 void GXGame::Setup(bool) {
     Reset();
+    // The board's empty default layout stands until the level is handed over.
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->Deserialize(std::nullopt, true);
+    }
     // The powers' effects of an earlier level or match do not carry into this one.
     GXBattleEffectManager::Instance().Reset();
     SetupLevelPower();

@@ -186,6 +186,8 @@ void GXGame::ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMove
 }
 
 void GXGame::DropBonuses(const BuyMoveBonusEntry& bonusItems) {
+    // The bought moves are the player's: the bonus pieces' drops spend none of them.
+    HoldTurnCount();
     Engine::Json::Object row;
     row["PowerScript"] = "ConvertGemsOrColorClear";
     row["Param1"] = bonusItems.ToString();
@@ -230,6 +232,8 @@ void GXGame::RestartGame() {
     won = false;
     ExtraMoves = 0;
     Continues = 0;
+    // The same level again, from the text it was first loaded from.
+    levelJson = loadedLevelJson;
     SetGameState(GameState::StartGame);
 }
 

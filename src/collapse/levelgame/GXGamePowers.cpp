@@ -1,6 +1,7 @@
 // The level's power: its charge, the trigger button's press and the power's use on the board.
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "collapse/board/driver/PZGame.h"
@@ -103,7 +104,21 @@ void GXGame::HoldBoard() {
     });
 }
 
+void GXGame::HoldTurnCount() {
+    const PZGame* driver = PowerDriver();
+    powerTurnCount_ = driver ? std::optional<int>(driver->GetTurnCount()) : std::nullopt;
+}
+
+void GXGame::GiveBackPowerTurns() {
+    // Each drop the board settles ends one of its turns; a power's are not the player's moves.
+    if (PZGame* driver = PowerDriver(); driver && powerTurnCount_) {
+        driver->AddTurnCount(*powerTurnCount_ - driver->GetTurnCount());
+    }
+    powerTurnCount_.reset();
+}
+
 Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript) {
+    HoldTurnCount();
     currentPowerState = ps;
     powerHitCount = 0;
     powerConvertCount = 0;
@@ -197,6 +212,7 @@ Engine::Routine GXGame::UsePowerDoneCoroutine() {
     if (PZGame* d = PowerDriver()) {
         d->UpdateMatchedGemIcons(false);
     }
+    GiveBackPowerTurns();
     const GXGameBoard* levelBoard = GXGameBoard::Instance();
     Engine::Journey::Log("power done " + PowerId(currentPowerState) + " hit=" + std::to_string(powerHitCount) +
                          " converted=" + std::to_string(powerConvertCount) + " score=" + std::to_string(levelBoard ? levelBoard->score : 0) +

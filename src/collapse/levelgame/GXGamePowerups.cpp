@@ -29,6 +29,7 @@ void GXGame::UsePowerup(AbilityState* abilityState) {
     const auto* consumable = dynamic_cast<const ConsumableAbilityState*>(abilityState);
     currentPowerupId = consumable ? consumable->consumableId().value_or(std::string()) : std::string();
     powerupDoneStarted_ = false;
+    HoldTurnCount();
     HoldBoard();
     SetGameState(GameState::UsingPowerup);
     Engine::Journey::Log("powerup use " + currentPowerupId);
@@ -70,6 +71,7 @@ Engine::Routine GXGame::UsePowerupDoneCoroutine() {
     if (PZGame* d = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
         d->UpdateMatchedGemIcons(false);
     }
+    GiveBackPowerTurns();
     const GXGameBoard* levelBoard = GXGameBoard::Instance();
     Engine::Journey::Log("powerup done " + currentPowerupId + " score=" + std::to_string(levelBoard ? levelBoard->score : 0) +
                          " moves_left=" + std::to_string(GetMovesLeft()));

@@ -35,12 +35,7 @@ void GXGame::SetGameState(GameState state) {
     switch (state) {
     case GameState::StartGame:
         inBattle = true;
-        if (driver) {
-            driver->StartGame(levelIndex, false, levelJson ? levelJson : loadedLevelJson, false);
-        }
-        levelJson.reset();
-        SetGameState(GameState::Waiting);
-        return;
+        break;
     case GameState::Cooldown: SetGameState(GameState::CountdownGems); return;
     case GameState::TurnStart: OnStartTurn(CurrentPlayer.get()); break;
     case GameState::Turn: {
@@ -61,13 +56,14 @@ void GXGame::SetGameState(GameState state) {
         break;
     case GameState::CountdownGems: {
         PZGameBoard* board = PZGameBoard::Instance();
-        const bool started = board && board->ProcessNextCountdownGem([this] {
-            if (PZGame* d = Driver()) {
-                d->SetPuzzleState(PZGame::PuzzleState::Ready, true);
-            }
+        const bool started = board && board->ProcessNextCountdownGem([this] { CountdownGemDone(); });
+        // A countdown that has already ended within the call has moved the level on: waiting for
+        // it now would wait for ever.
+        if (!started) {
             SetGameState(GameState::TurnBanner);
-        });
-        SetGameState(started ? GameState::CountdownGems_Wait : GameState::TurnBanner);
+        } else if (gameState == GameState::CountdownGems) {
+            SetGameState(GameState::CountdownGems_Wait);
+        }
         return;
     }
     case GameState::TurnContinue:
@@ -233,6 +229,26 @@ void GXGame::OnBeginTurn() {
 
 void GXGame::OnStartTurn(PlayerState*) { matchList.clear(); }
 
+void GXGame::CountdownGemDone() {
+    if (PZGame* driver = Driver()) {
+        driver->SetPuzzleState(PZGame::PuzzleState::Ready, true);
+    }
+    SetGameState(GameState::TurnBanner);
+}
+
+void GXGame::AnimationDone_CountdownGems() {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!board || !board->GetNextCountdownGem()) {
+        SetTurn();
+    } else {
+        SetGameState(GameState::CountdownGems);
+    }
+}
+
+void GXGame::AnimationDone_PlayingMove() {
+    StartRoutine(AnimationDone_PlayingMoveCoroutine());
+}
+
 void GXGame::SetTurn() {
     if (PZGame* driver = Driver()) {
         driver->BeginPuzzleGameplay(true);
@@ -352,12 +368,19 @@ void GXGame::UpdateGameState() {
         break;
     case GameState::LoadingLevel:
         if (levelToLoad >= 0) {
-            StartRoutine(LoadLevelCoroutine(levelToLoad));
+            LoadLevel(levelToLoad, false, nullptr);
         } else if (!levelResourcePathToLoad.empty()) {
-            StartRoutine(LoadLevelCoroutine(-1, levelResourcePathToLoad));
+            LoadLevel(levelResourcePathToLoad, false, nullptr);
             levelResourcePathToLoad.clear();
         }
         SetGameState(GameState::WaitForLevelLoad);
+        break;
+    case GameState::StartGame:
+        if (driver) {
+            driver->StartGame(levelIndex, driver->InLevelEditor(), levelJson, levelFileLoaded);
+        }
+        levelJson.reset();
+        SetGameState(GameState::Waiting);
         break;
     case GameState::Waiting:
         if (driver && driver->IsReady()) {
@@ -398,7 +421,7 @@ void GXGame::UpdateGameState() {
     case GameState::RandomColorGems:
         if (driver && driver->IsReady()) {
             SetGameState(GameState::Idle);
-            SetTurn();
+            AnimationDone_RandomColorGems();
         }
         break;
     case GameState::Turn:
@@ -417,7 +440,7 @@ void GXGame::UpdateGameState() {
                                      " moves_left=" + std::to_string(GetMovesLeft()));
                 Engine::Journey::Log("board level grid turn=" + turn + " " + levelBoard->Picture());
             }
-            StartRoutine(AnimationDone_PlayingMoveCoroutine());
+            AnimationDone_PlayingMove();
         } else if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::InvalidMove_Swapped) {
             UndoSwap();
             SetGameState(GameState::InvalidMove);
