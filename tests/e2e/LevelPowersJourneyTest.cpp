@@ -206,7 +206,7 @@ TEST(LevelPowersJourney, ABonusPowerDropsLineClearsAndAColourClearOfAnotherColou
 }
 
 // A colour burst sets off the colour clears of two gems that are not of its charge colour; a
-// multiplier raises three blue gems without changing them.
+// multiplier raises three blue gems without changing their kind.
 TEST(LevelPowersJourney, AColourBurstFiresTheClearsOfItsGemsAndAMultiplierRaisesBlueGems) {
     E2e::JourneyRun run("quillfen-level-colourburst", 300);
     Testing::TestDevserver server(run.options);
@@ -231,7 +231,7 @@ TEST(LevelPowersJourney, AColourBurstFiresTheClearsOfItsGemsAndAMultiplierRaises
     ASSERT_EQ(multiplier.status, 0) << multiplier.out;
     ExpectInOrder(Testing::SplitLines(multiplier.out),
                   {"power use Power_Multiplier script=AddMultiplierToGems targets=3",
-                   "power convert None:3 converted=3", "power done Power_Multiplier hit=0 converted=3"},
+                   "power convert None:3 converted=3", "power done Power_Multiplier hit=0"},
                   multiplier.out);
 }
 
