@@ -206,6 +206,36 @@ TEST(LevelPowersJourney, ABonusPowerDropsLineClearsAndAColourClearOfAnotherColou
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << bonus.out;
 }
 
+// A colour burst sets off the colour clears of two gems that are not of its charge colour; a
+// multiplier raises three blue gems without changing their kind.
+TEST(LevelPowersJourney, AColourBurstFiresTheClearsOfItsGemsAndAMultiplierRaisesBlueGems) {
+    E2e::JourneyRun run("quillfen-level-colourburst", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult burst =
+        run.Play(server.Url(), E2e::JourneyRun::Script("level-power-colourburst.txt"), "--developer");
+    ASSERT_EQ(burst.status, 0) << burst.out;
+    const auto lines = Testing::SplitLines(burst.out);
+    ExpectInOrder(lines,
+                  {"level state UsingPower",
+                   "power use Power_ColourBurst script=ConvertToColorClear targets=2",
+                   "power convert Power_Clear", "power done Power_ColourBurst", "level state Turn"},
+                  burst.out);
+    const std::string convert = lines[IndexOf(lines, "power convert ")];
+    EXPECT_EQ(convert.find("Power_ClearRed"), std::string::npos) << convert << ": red is the charge colour";
+    EXPECT_NE(convert.find(" converted=2"), std::string::npos) << convert;
+    EXPECT_EQ(CountOf(lines, "power error"), 0u) << burst.out;
+
+    const auto script = run.scratch.path() / "multiplier.txt";
+    std::ofstream(script) << PowerScript("Power_Multiplier", "until \"level state Turn\" 30\nunlocked\n");
+    const E2e::RunResult multiplier = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(multiplier.status, 0) << multiplier.out;
+    ExpectInOrder(Testing::SplitLines(multiplier.out),
+                  {"power use Power_Multiplier script=AddMultiplierToGems targets=3",
+                   "power convert None:3 converted=3", "power done Power_Multiplier hit=0"},
+                  multiplier.out);
+}
+
 TEST(LevelPowersJourney, ScriptDataThatDoesNotReadEndsThePowerAndTheTurnGoesOn) {
     E2e::JourneyRun run("quillfen-level-powers-bad", 300);
     ASSERT_FALSE(run.scratch.path().empty());

@@ -22,6 +22,7 @@
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvCoroutineManager.h"
+#include "engine/objects/Component.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
@@ -281,13 +282,15 @@ protected:
         Engine::Debug::LogError("RefillGemBoard not yet implemented. Using shuffle for now.");
         std::function<void()> done = use.TakeCallback();
         PZGameBoard* board = PZGameBoard::Instance();
-        if (!board) {
+        Engine::Behaviour* runner = CoroutineRunner();
+        if (!board || !runner) {
             if (done) {
                 done();
             }
             return;
         }
-        board->ShuffleCoroutine(done, -1, -1, -1, -1, true, true, false, true, false);
+        // On the scripts' runner, like the other conversions: the use lives as long as it does.
+        runner->StartRoutine(board->AreaShuffleRoutine(done, -1, -1, -1, -1, true, true, false, true, false));
     }
 };
 

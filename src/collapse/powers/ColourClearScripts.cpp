@@ -3,6 +3,7 @@
 // after a pause. Both leave gems of the power's charge colour alone.
 #include <algorithm>
 #include <any>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "core/OrvRandom.h"
 #include "core/TextSplit.h"
+#include "engine/objects/Component.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Text.h"
 
@@ -103,6 +105,9 @@ protected:
     }
 };
 
+// No board holds more cells than this, so no drop text can ask for more targets.
+constexpr int kMostDrops = PZGameBoard::MAX_GRID_WIDTH * PZGameBoard::MAX_GRID_HEIGHT;
+
 struct Drop {
     std::string piece;
     int count = 1;
@@ -123,8 +128,10 @@ std::vector<Drop> ParseDrops(std::string_view dropStr) {
         if (colon != std::string::npos) {
             const std::string count(Engine::Trim(std::string_view(entry).substr(colon + 1)));
             char* end = nullptr;
-            const long n = std::strtol(count.c_str(), &end, 10);
-            drop.count = !count.empty() && end && *end == '\0' ? int(n) : 0;
+            const long long n = std::strtoll(count.c_str(), &end, 10);
+            // Any count beyond the board's cells asks for the same: all of them.
+            drop.count =
+                !count.empty() && end && *end == '\0' ? int(std::clamp<long long>(n, 0, kMostDrops)) : 0;
         }
         drops.push_back(std::move(drop));
     }
@@ -141,7 +148,7 @@ public:
         colorDropPositions.clear();
         int total = 0;
         for (const Drop& drop : ParseDrops(dropStr)) {
-            const int count = std::max(0, drop.count);
+            const int count = std::min(drop.count, kMostDrops - total);
             if (drop.piece == "Power_ClearColor") {
                 for (int k = 0; k < count; ++k) {
                     colorDropPositions.push_back(total + k);

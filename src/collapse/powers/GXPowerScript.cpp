@@ -18,6 +18,8 @@
 #include "core/OrvRandom.h"
 #include "core/RJUtilsRecords.h"
 #include "core/TextSplit.h"
+#include "core/data/AbilityValue.h"
+#include "core/data/GemType.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
@@ -31,6 +33,10 @@ std::string GXPowerScript::ParamText(const std::any& param) {
     }
     if (const auto* number = std::any_cast<int>(&param)) {
         return std::to_string(*number);
+    }
+    // A trigger-script row's cell arrives typed ("Green" as a colour): read by its member's name.
+    if (const auto* colour = std::any_cast<::GemType>(&param)) {
+        return AbilityValueParser::ValueText(*colour);
     }
     return {};
 }

@@ -56,7 +56,8 @@ public:
     }
     // The same for a parameter object: its text (an int as its digits); none or empty is 0.
     template <class E> static E ParamObjectToEnum(const std::any& param) { return ParamToEnum<E>(std::string_view(ParamText(param))); }
-    // The text form of a parameter object: a text as it is, an int as its digits, else empty.
+    // The text form of a parameter object: a text as it is, an int as its digits, a colour by its
+    // name, else empty.
     static std::string ParamText(const std::any& param);
     // The whole number of a text parameter; a text that is no number is a parameter error.
     static int ParamToInt(const std::any& param, int fallback);

@@ -130,10 +130,11 @@ protected:
 class DamageCellsRandom : public DamageRandom {
 protected:
     virtual bool Test(const PZGameGridCell* cell, const ParameterValues& use) const = 0;
-    virtual void Prepare(const ParameterValues&) {}
     Targets _GetTargets(ParameterValues& use) override {
-        Prepare(use);
-        Cells candidates = BoardCells([&](const PZGameGridCell* cell) { return Test(cell, use); });
+        return Draw(use, [&](const PZGameGridCell* cell) { return Test(cell, use); });
+    }
+    static Targets Draw(const ParameterValues& use, const std::function<bool(const PZGameGridCell*)>& test) {
+        Cells candidates = BoardCells(test);
         return GXBoardScripts::AsTargets(GetTargetFromCandidates(use.vals[0], candidates));
     }
 };
@@ -159,17 +160,19 @@ protected:
 
 class DamageGemsByColor : public DamageCellsRandom {
 protected:
-    void Prepare(const ParameterValues& use) override { filter_ = ParamObjectToEnum<GXProto::GemType>(use.minVals[1]); }
-    bool Test(const PZGameGridCell* cell, const ParameterValues&) const override {
-        const PZGameBlock* block = cell->block.Get();
-        return block &&
-               (filter_ == GXProto::GemType::None ||
-                PZGameBlock::DoGemTypesMatch(block->gemType, filter_, PZGameBlock::BlockColorMatchType::MatchAny)) &&
-               Qualifies(cell);
+    bool Test(const PZGameGridCell* cell, const ParameterValues&) const override { return Qualifies(cell); }
+    // The filter is read once per use, before the candidates.
+    Targets _GetTargets(ParameterValues& use) override {
+        const GXProto::GemType filter = ParamObjectToEnum<GXProto::GemType>(use.minVals[1]);
+        return Draw(use, [filter](const PZGameGridCell* cell) {
+            const PZGameBlock* block = cell->block.Get();
+            return block &&
+                   (filter == GXProto::GemType::None ||
+                    PZGameBlock::DoGemTypesMatch(block->gemType, filter,
+                                                 PZGameBlock::BlockColorMatchType::MatchAny)) &&
+                   Qualifies(cell);
+        });
     }
-
-private:
-    GXProto::GemType filter_ = GXProto::GemType::None;
 };
 
 // Whole lines drawn from every line of the board; a drawn line without a qualifying cell still

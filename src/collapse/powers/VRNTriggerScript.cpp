@@ -56,6 +56,8 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 } // namespace
 
 void VRNTriggerScript::StartChoice(ParameterValues& useValues, Pick pick) {
+    // Held until the confirmed pick has settled: released at once, the level would restart its
+    // turn with the selection still open (the conversion and shuffle picks hold theirs alike).
     done_ = useValues.TakeCallback();
     values = useValues;
     pick_ = std::move(pick);
