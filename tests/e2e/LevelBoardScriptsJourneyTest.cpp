@@ -141,12 +141,12 @@ TEST(LevelBoardScriptsJourney, ShufflesAndSwapsRunAsLevelPowers) {
         {"level-power-shuffle.txt",
          {"power use Power_ShuffleArea script=ShuffleAreaChoose targets=0", "ability-help shown ",
           "power shuffle ShuffleAreaChoose blocks=9",
-          "power done Power_ShuffleArea hit=0 converted=0 score=40 moves_left=5", "level state Turn",
+          "power done Power_ShuffleArea hit=0 converted=0 score=40 moves_left=7", "level state Turn",
           "board level end win"}},
         {"level-power-swap.txt",
          {"power use Power_TradeColumns script=SwapColumnChoose targets=0", "ability-help shown ",
           "power shuffle SwapColumnChoose lines=2",
-          "power done Power_TradeColumns hit=0 converted=0 score=40 moves_left=5", "level state Turn",
+          "power done Power_TradeColumns hit=0 converted=0 score=40 moves_left=7", "level state Turn",
           "board level end win"}},
     };
     for (const Chosen& c : chosen) {
