@@ -10,6 +10,7 @@
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/PowerData.h"
 #include "collapse/powers/PowerState.h"
+#include "core/OrvCoroutineManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -122,10 +123,11 @@ Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* trigger
     const TriggerScriptData* tsd = pd ? pd->GetTriggerScriptData() : nullptr;
     auto values = std::make_shared<AbilityTriggerScript::ParameterValues>();
     if (ps) {
-        *values = ps->BuildParameterValues(ScriptTriggerType::ActiveAbility, tsd, nullptr,
-                                           pd ? std::optional<std::string>(pd->NameKey()) : std::nullopt,
-                                           tsd ? std::optional<std::string>(tsd->Instructions()) : std::nullopt,
-                                           [this] { UsePowerDoneCallback(); });
+        *values =
+            ps->BuildParameterValues(ScriptTriggerType::ActiveAbility, tsd, nullptr,
+                                     pd ? std::optional<std::string>(pd->Name()) : std::nullopt,
+                                     tsd ? std::optional<std::string>(tsd->Instructions()) : std::nullopt,
+                                     [this] { UsePowerDoneCallback(); });
     }
     std::size_t targetCount = 0;
     bool failed = !triggerScript;
@@ -138,6 +140,12 @@ Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* trigger
             Engine::Journey::Log("power error " + id + " " + error.what());
             failed = true;
         }
+    }
+    // A script's choice of targets may use up the frame's time; the board's next checks get a
+    // frame of their own then.
+    if (OrvCore::OrvCoroutineManager* slicer = OrvCore::OrvCoroutineManager::Instance();
+        slicer && slicer->ShouldYield()) {
+        co_await Engine::NextFrame{};
     }
     while (!dropped(false)) {
         co_await Engine::NextFrame{};
