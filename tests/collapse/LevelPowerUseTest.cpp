@@ -3,16 +3,21 @@
 // when choosing its targets used up the frame's time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../ui/UiPartsTesting.h"
+#include "ObstacleKit.h"
+#include "PlayKit.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/GXPowerupScript.h"
@@ -21,6 +26,7 @@
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -173,6 +179,51 @@ TEST_F(LevelPowerUse, APowerIsCountedAndActsOnceTheFramesTimeAllowsWithTheRowsNa
         EXPECT_EQ(power.powerCharge(), 0.0f);
         EXPECT_EQ(Used().name, "Sweep") << "the power row's name, as the player reads it";
         world.Step(2);
+    }
+}
+
+// After a power or a power-up the board refills and, in tap mode only, collects the obstacles
+// that reached its bottom row; then the level goes on (before, a tap board that had collected
+// them never counted as resting again, and the level waited for ever).
+TEST(LevelPowerEnd, CollectsBottomObstaclesOnlyInTapModeAndGoesOn) {
+    using Mode = GXProto::PZGame::GameMode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool powerup;
+        bool collected;
+        const char* done;
+    };
+    for (const Case& c : {Case{"power, tap", Mode::Tap1ToMatch2, false, true, "power done "},
+                          Case{"power-up, tap", Mode::Tap1ToMatch2, true, true, "powerup done "},
+                          Case{"power, swap", Mode::Swap2ToMatch3, false, false, "power done "},
+                          Case{"power-up, swap", Mode::Swap2ToMatch3, true, false, "powerup done "}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::World world;
+        JourneyLines lines;
+        auto* board =
+            CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/Y.G", ", \"maxMoves\": 5");
+        CollapseTest::Recorder unused;
+        GXProto::PZGame* driver = CollapseTest::PlayingDriver(c.mode, board, &unused);
+        auto* level = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        driver->SetHostHandler(level);
+        auto* obstacle = CollapseTest::PlaceObstacle(board, 1, 2, 1);
+        ASSERT_NE(obstacle, nullptr);
+        obstacle->destroyWhenAtBottom = true;
+        const Engine::Ref<GXProto::PZGameBlock> kept(obstacle);
+        ASSERT_TRUE(board->CheckForBottomDestroyedBlocks());
+        if (c.powerup) {
+            level->UsePowerupDoneCallback();
+        } else {
+            level->UsePowerDoneCallback();
+        }
+        const std::string done = c.done;
+        EXPECT_TRUE(world.StepUntil([&] {
+            return std::any_of(lines.all.begin(), lines.all.end(),
+                               [&](const std::string& l) { return l.starts_with(done); });
+        })) << "the level goes on";
+        EXPECT_EQ(!kept, c.collected);
+        EXPECT_EQ(lines.Count("board level obstacle cleared 1 2 None"), c.collected ? 1 : 0);
     }
 }
 

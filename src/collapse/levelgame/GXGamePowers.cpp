@@ -26,14 +26,16 @@ std::string PowerId(const PowerState* ps) {
     return pd ? pd->ID() : std::string("?");
 }
 
-// Nothing is being destroyed or waits to drop, and the driver takes or awaits a move.
+// Nothing is being destroyed or waits to drop, and the driver takes or awaits a move. The end of
+// the bottom-block pass also rests: only the next turn moves the driver on from it.
 bool DriverRests() {
     const PZGame* d = PowerDriver();
     if (!d) {
         return true;
     }
     const auto state = d->GetPuzzleState();
-    return (state == PZGame::PuzzleState::Ready || state == PZGame::PuzzleState::Play) &&
+    return (state == PZGame::PuzzleState::Ready || state == PZGame::PuzzleState::Play ||
+            state == PZGame::PuzzleState::DropBlocksDone) &&
            d->IsDoneDestroyingBlocks(0, 0) && !d->needToDropBlocks;
 }
 
