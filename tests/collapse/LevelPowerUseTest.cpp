@@ -1,9 +1,11 @@
 // The level's power and power-ups in use: what each use counts, the name its script is handed,
-// that only a power-up's script runs from a power-up's button, and the frame a power gives back
-// when choosing its targets used up the frame's time.
+// that only a power-up's script runs from a power-up's button, the frame a power gives back when
+// choosing its targets used up the frame's time, bought boosts, and the board's settling after a
+// use (bottom obstacles collected in tap mode only).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "collapse/powers/PowerState.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/testing/World.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -145,6 +148,22 @@ TEST_F(LevelPowerUse, APowerupIsCountedUnderItsScriptRowAndOnlyAPowerupsScriptRu
         }
     }
     EXPECT_TRUE(game->powerupBuyTally.empty()) << "a use is not a purchase";
+}
+
+// Bought boosts add to the level's count; a purchase's notice and the pre-level power-ups change
+// nothing else.
+TEST_F(LevelPowerUse, BoughtBoostsAddUpAndAPurchaseNoticeChangesNoTally) {
+    game->AddBoostBuyCount(2);
+    game->AddBoostBuyCount(3);
+    EXPECT_EQ(game->boostBuyCount, 5);
+    game->powerupBuyTally["T_Bolt"] = 1;
+    game->BoughtPowerup(nullptr, 4);
+    EXPECT_EQ(game->boostBuyCount, 5);
+    EXPECT_EQ(game->powerupBuyTally, (std::map<std::string, int>{{"T_Bolt", 1}}));
+    game->SetGameState(S::Turn);
+    Engine::RoutineHandle preLevel = game->StartRoutine(game->UsePreGamePowerupsCoroutine());
+    EXPECT_FALSE(preLevel.IsRunning()) << "it ends at once";
+    EXPECT_EQ(game->gameState, S::Turn);
 }
 
 TEST_F(LevelPowerUse, APowerIsCountedAndActsOnceTheFramesTimeAllowsWithTheRowsName) {
