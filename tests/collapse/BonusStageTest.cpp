@@ -1,19 +1,25 @@
 // The bonus stage of a won level on a small board: each move left turns a distinct colour gem into
 // a line clear that then goes off, and the level is over; a tap skips it behind a still copy of the
-// board; a level won on its last move has no stage.
+// board; a level won on its last move has no stage. Neither a trail nor the skip touches a driver
+// that has gone.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BoardKit.h"
 #include "PlayKit.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/GXGame.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 
@@ -95,6 +101,44 @@ TEST(BonusStage, ATapSkipsTheRestBehindAStillCopyAndDrawsTheSameCells) {
     EXPECT_EQ(l.Starting("level bonus gem "), watched) << "a skip changes no draw";
     EXPECT_NE(Engine::GameObject::Find(GXGame::kBoardCloneName), nullptr);
     EXPECT_FLOAT_EQ(l.board->transform()->localPosition().x, 9999);
+}
+
+// The driver goes (the player leaves) while a trail is in flight: the cell is left as it is and
+// the stage still hears that the trail is over (before, the landing used the destroyed driver).
+TEST(BonusStage, ATrailWhoseDriverGoesInFlightLeavesItsCellAndStillCallsBack) {
+    WonLevel l(5);
+    GXProto::PZGameGridCell* cell = l.board->GetGridCell(1, 0);
+    const Engine::Ref<GXProto::PZGameBlock> block = cell->block;
+    ASSERT_TRUE(block);
+    const GXProto::GemType colour = block->gemType;
+    auto pieces = std::make_shared<std::vector<Engine::Ref<GXProto::PZGameBlock>>>();
+    auto match = std::make_shared<GXProto::GemMatch>(false);
+    int calledBack = 0;
+    l.game->StartRoutine(GXGame::PlayTrailVFX({}, cell, GXProto::GemType::Power_ClearVertical, pieces, match,
+                                              [&calledBack] { ++calledBack; }));
+    Engine::Object::DestroyImmediate(l.driver->gameObject());
+    l.world.Step(3);
+    EXPECT_EQ(calledBack, 1);
+    EXPECT_TRUE(pieces->empty());
+    EXPECT_FALSE(match->Contains(cell));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->gemType, colour) << "not converted";
+}
+
+// The same while a skipped board is still settling: the skip ends without moving the board or
+// leaving a copy (before, it read the destroyed driver every frame).
+TEST(BonusStage, ASkipWhoseDriverGoesWhileTheBoardSettlesEndsCleanly) {
+    WonLevel l(5);
+    l.driver->IncrementDestroyBlockCount();
+    Engine::RoutineHandle skip = l.game->StartRoutine(l.game->DoSkip(0));
+    l.world.Step(2);
+    ASSERT_TRUE(skip.IsRunning()) << "the board is still destroying";
+    EXPECT_TRUE(l.driver->ForceSilent);
+    Engine::Object::DestroyImmediate(l.driver->gameObject());
+    l.world.Step(3);
+    EXPECT_FALSE(skip.IsRunning());
+    EXPECT_EQ(Engine::GameObject::Find(GXGame::kBoardCloneName), nullptr);
+    EXPECT_FLOAT_EQ(l.board->transform()->localPosition().x, 0);
 }
 
 TEST(BonusStage, ALevelWonOnItsLastMoveHasNoStage) {

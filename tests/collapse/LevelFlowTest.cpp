@@ -11,11 +11,16 @@
 #include "PlayKit.h"
 #include "battle/ui/BattleIconPreloader.h"
 #include "collapse/CollapseGameFeature.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/board/tables/SpawnItemsDataManager.h"
+#include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/GrabBagOpenData.h"
 #include "collapse/levelgame/TempPopup.h"
+#include "content/audio/OrvMusicController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/World.h"
@@ -23,10 +28,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -167,6 +173,101 @@ TEST(LevelFlow, NothingDropsAndRewardsLoseOneHealthPack) {
     ASSERT_EQ(shards.size(), 1u);
     EXPECT_EQ(shards[0]->GetItemID(), "Shard_1");
     CurrencyDataManager::Instance().Unload();
+}
+
+TEST(LevelFlow, TheDropTestTellsTheCountOnlyForAForcedItemOrChestAndNeverDrops) {
+    Level level;
+    level.game->availableSpawnItemIndices = {0, 1, 2};
+    struct Case {
+        bool forceDrop, forceItem, forceChest, forceShard;
+        bool logged;
+    };
+    for (const Case& c : {Case{true, true, true, true, true}, Case{true, true, false, false, true},
+                          Case{true, false, true, false, true}, Case{true, false, false, true, false},
+                          Case{false, true, true, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.forceDrop) + std::to_string(c.forceItem) +
+                     std::to_string(c.forceChest) + std::to_string(c.forceShard));
+        Engine::LogCapture log;
+        // Outputs left from an earlier call are cleared, not kept.
+        GXProto::SpawnItemsData row;
+        GXProto::SpawnItemsData* items = &row;
+        GXProto::PZGameBlock* block = level.board->GetGridCell(0, 0)->block.Get();
+        EXPECT_EQ(
+            level.game->CheckForItemDrop(items, block, c.forceDrop, c.forceItem, c.forceChest, c.forceShard),
+            -1);
+        EXPECT_EQ(items, nullptr);
+        EXPECT_EQ(block, nullptr);
+        EXPECT_EQ(log.Contains("availableSpawnIndices.Count=3"), c.logged);
+        EXPECT_EQ(log.Contains("availableSpawnIndices.Count="), c.logged);
+    }
+    EXPECT_EQ(level.game->GetRemainingItemDropCount(), 3);
+
+    // A lost level keeps collected shards only under a shard-capture effect, and no collected
+    // item is a shard; marking them leaves the collected items as they were.
+    level.game->collectedSpawnItemIndices = {0, 2};
+    level.game->AddBattleEffect(std::make_shared<GXProto::GXBattleEffectShardCapture>(), -1);
+    EXPECT_TRUE(level.game->GetCollectedSpawnsEarned(false).empty());
+    EXPECT_TRUE(level.game->GetUncollectedCharacterShards().empty());
+    level.game->MarkCharacterShardsAsCollected();
+    EXPECT_EQ(level.game->collectedSpawnItemIndices, (std::vector<int>{0, 2}));
+    EXPECT_EQ(level.game->GetCollectedSpawnsEarned(true).size(), 2u);
+}
+
+// What the board reports as it plays: blocks counted by kind (an obstacle under its kind too),
+// matches by the size they were made with, items collected, and the level's music at setup.
+TEST(LevelFlow, BoardEventsCountBlocksByKindMatchesBySizeAndCollectItems) {
+    Level level;
+    const auto block = [](auto* made, GXProto::GemType type) {
+        made->gemType = type;
+        return made;
+    };
+    auto* red =
+        block(Engine::GameObject::Create("Red")->AddComponent<GXProto::PZGameBlock>(), GXProto::GemType::Red);
+    auto* crate = block(Engine::GameObject::Create("Crate")->AddComponent<GXProto::PZGameBlockObstacle>(),
+                        GXProto::GemType::Obstacle);
+    crate->obstacleType = GXProto::ObstacleType::CharacterGem_Basic;
+    auto* item = block(Engine::GameObject::Create("Item")->AddComponent<GXProto::GXGameBlockItem>(),
+                       GXProto::GemType::Item);
+    item->_spawnItemIndex = 4;
+    for (GXProto::PZGameBlock* destroyed :
+         std::initializer_list<GXProto::PZGameBlock*>{red, red, red, crate, item}) {
+        level.game->OnDestroyBlock(destroyed, nullptr, 0);
+    }
+    auto& blocks = level.game->blastedBlockDict;
+    EXPECT_EQ(blocks["Red"], 3);
+    EXPECT_EQ(blocks["Obstacle"], 1) << "an obstacle counts as Obstacle";
+    EXPECT_EQ(blocks["CharacterGem_Basic"], 1) << "and under its own kind";
+    EXPECT_EQ(blocks["Item"], 1);
+    EXPECT_EQ(level.game->collectedSpawnItemIndices, std::vector<int>{4})
+        << "only the item block is collected";
+
+    GXProto::GemMatch three(false), four(false);
+    three.origMatchCount = 3;
+    four.origMatchCount = 4;
+    level.game->OnCreateGemMatch(&four, true);
+    level.game->OnCreateGemMatch(&three, false);
+    EXPECT_EQ(level.game->matchList.size(), 2u) << "a match made without clearing keeps the earlier ones";
+    level.game->OnDestroyMatch(&three);
+    level.game->OnDestroyMatch(&three);
+    level.game->OnDestroyMatch(&four);
+    EXPECT_EQ(level.game->blastedComboDict["3"], 2);
+    EXPECT_EQ(level.game->blastedComboDict["4"], 1);
+    EXPECT_EQ(level.game->matchList.size(), 5u);
+
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::ZUMusicController>();
+    music->PlayPlaceHolderMusic = false;
+    music->loadPlaylistFromBlueprint = music->loadStemsFromBlueprint = false;
+    music->PlayLists = {{"Menu", false, true, false, true, {"Music_12"}, {}},
+                        {"Level", false, true, false, false, {"Music_01"}, {}}};
+    music->defaultMusicFadeTime = 2.5f;
+    level.world.Step(1);
+    level.game->OnSetupBoard();
+    ASSERT_FALSE(music->played().empty());
+    using Played = OrvCore::OrvMusicController::Played;
+    EXPECT_EQ(music->played().back(), (Played{"playlist", "Level", OrvCore::FadeMode::None, 2.5f}))
+        << "play list 1, no fade, the controller's own fade time";
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), 1);
+    EXPECT_FALSE(music->RotatePlaylist);
 }
 
 TEST(LevelFlow, GrabBagItemsAreGatheredByBagIndexAndHowObtained) {

@@ -23,6 +23,7 @@
 #include "engine/util/JsonFwd.h"
 
 class AbilityState;
+class CurrencyData;
 class PlayerState;
 class RewardEntry;
 class GXPowerScript;
@@ -90,10 +91,21 @@ public:
                          bool forceItem, bool forceChest, bool forceCharacterShard);
     int GetRemainingItemDropCount() const { return int(availableSpawnItemIndices.size()); }
     // Won: the collected items themselves (the live list); lost: the collected character shards
-    // kept by a shard-capture effect (none: no item counts as a shard).
+    // kept by a shard-capture effect (none: no item counts as a shard). It and the two reward
+    // filters below are for the level's end when it hands out rewards; the level reports none.
     const std::vector<int>& GetCollectedSpawnsEarned(bool won);
-    std::vector<int> GetUncollectedCharacterShards() const { return {}; }
+    // The collected character shards a shard-capture effect keeps from a lost level (none: no
+    // item counts as a shard).
+    std::vector<int> GetUncollectedCharacterShards() const;
     static bool IsCharacterShard(int) { return false; }
+    // Walks the kept shards; a shard is recorded by the server's grant, not here. The level's end
+    // would call it once the lost level's rewards were handed out; the level reports none.
+    void MarkCharacterShardsAsCollected();
+    // A spawner's item row before it drops: no shard row is thinned out, as no drop happens.
+    void IgnoreNeedlessShardBlocks(SpawnItemsData* spawnItems);
+    // The shard balances before the level's end, for a rewards screen to compare; the level has
+    // no such screen, so it records nothing and nothing calls it.
+    static void TrackCurrentShardAmountsBeforeEndLevel() {}
     // The rewards with one health pack less (an entry of one pack goes).
     static std::vector<std::shared_ptr<RewardEntry>> FilterOutOneHealthPack(
         const std::vector<std::shared_ptr<RewardEntry>>& rewards);
@@ -232,7 +244,8 @@ public:
     void UsePower(PowerState* ps, GXPowerScript* triggerScript);
     void UsePowerDoneCallback();
     // The trigger button's press: uses the level's power when it is charged and the player may
-    // act; true then.
+    // act; true then. (Answering no every time would leave a charged power with no way to be used:
+    // the button is the only thing that offers it.)
     bool CheckForPowerUsage();
     void AddExtraMoves(int count) { ExtraMoves += count; }
     // ---- power-ups (GXGamePowerups.cpp) ----
@@ -240,6 +253,14 @@ public:
     // until the power-up-done routine ends it. A script that is no power-up's is counted only.
     void UsePowerup(AbilityState* abilityState);
     void UsePowerupDoneCallback();
+    // A power-up bought during the level would be counted here; the level offers no purchase, so
+    // nothing calls it.
+    void AddBoostBuyCount(int count) { boostBuyCount += count; }
+    // A purchase's notice (the store's reply would call it); the level keeps no record of it.
+    void BoughtPowerup(CurrencyData* currency, int amount);
+    // The power-ups chosen before the level; none are offered, so it ends at once (a
+    // PreGamePowerups state would run it, and no state enters one).
+    Engine::Routine UsePreGamePowerupsCoroutine();
     // ---- outcomes and leaving (GXGameOutcomes.cpp) ----
     // More moves (free, with no limit per level); with bonus items they drop through the bonus
     // power before the next turn, else the turn loop goes on.
@@ -395,6 +416,8 @@ private:
     void StopWinFX();
     std::shared_ptr<PowerData> bonusPowerData_;
     std::shared_ptr<PowerState> bonusPowerState_;
+    // A lost level's kept shards, as GetCollectedSpawnsEarned last answered them.
+    std::vector<int> earnedShards_;
     bool powerDoneStarted_ = false;
     // The trail of one bonus piece, from the moves counter to the cell; none without a canvas.
     ObjectiveTrailScript* SpawnBonusStageTrail(PZGameGridCell* cell);

@@ -265,7 +265,8 @@ Engine::Routine GXGame::BonusStageCoroutine() {
         top->ShowTapToSkipPrompt(false);
     }
     // A skip's copy is in place once the board has settled.
-    while (self && skipped && Engine::GameObject::Find(kBoardCloneName) == nullptr && PZGameBoard::Instance()) {
+    while (self && skipped && Engine::GameObject::Find(kBoardCloneName) == nullptr &&
+           PZGameBoard::Instance() && Driver()) {
         co_await Engine::NextFrame{};
     }
     if (skipped) {
@@ -310,19 +311,21 @@ bool GXGame::CheckForSkip(bool& wasCancelled, bool& skipped) const {
 }
 
 Engine::Routine GXGame::DoSkip(int saveDirectionalGemCount) {
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (driver) {
-        driver->ForceSilent = true;
-        while (driver && !driver->IsDoneDestroyingBlocks(0, saveDirectionalGemCount)) {
-            co_await Engine::NextFrame{};
-        }
+    // The driver can go while the board settles (the player leaves the level): the skip ends then.
+    const Engine::Ref<PZGame> driver = Driver();
+    if (!driver) {
+        co_return;
+    }
+    driver->ForceSilent = true;
+    while (driver && !driver->IsDoneDestroyingBlocks(0, saveDirectionalGemCount)) {
+        co_await Engine::NextFrame{};
     }
     PZGameBoard* board = PZGameBoard::Instance();
-    while (board && !board->IsDoneDroppingBlocks(false, false)) {
+    while (driver && board && !board->IsDoneDroppingBlocks(false, false)) {
         co_await Engine::NextFrame{};
         board = PZGameBoard::Instance();
     }
-    if (!board) {
+    if (!driver || !board) {
         co_return;
     }
     // The copy is built beside the board from its look alone (places, sizes and pictures): a
@@ -348,7 +351,9 @@ Engine::Routine GXGame::DoSkip(int saveDirectionalGemCount) {
 Engine::Routine GXGame::PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objectiveTrail, Engine::Ref<PZGameGridCell> gc,
                                      GemType gt, std::shared_ptr<std::vector<Engine::Ref<PZGameBlock>>> newPowerGems,
                                      std::shared_ptr<GemMatch> match, std::function<void()> callback) {
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    // The flight runs on the driver, which may go before it lands: the cell is then left as it
+    // is, and the caller still hears that the trail is over, so it waits for no trail in flight.
+    const Engine::Ref<PZGame> driver = Driver();
     BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
     if (driver && effects) {
         Engine::RoutineHandle flight =
@@ -358,7 +363,7 @@ Engine::Routine GXGame::PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objective
         }
     }
     co_await Engine::NextFrame{};
-    if (gc && gc->block) {
+    if (driver && gc && gc->block) {
         PZGameBlock* block = gc->block.Get();
         if (GXGameBoard* board = GXGameBoard::Instance()) {
             board->ConvertGem(block, gt, PZGameBlock::DestroyType::BonusStage);
@@ -366,9 +371,7 @@ Engine::Routine GXGame::PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objective
         if (newPowerGems) {
             newPowerGems->emplace_back(block);
         }
-        if (driver) {
-            driver->AddToGemMatch(gc->gridColumn, gc->gridRow, match.get());
-        }
+        driver->AddToGemMatch(gc->gridColumn, gc->gridRow, match.get());
     }
     if (callback) {
         callback();

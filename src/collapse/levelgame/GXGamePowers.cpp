@@ -11,6 +11,7 @@
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/PowerData.h"
 #include "collapse/powers/PowerState.h"
+#include "core/OrvCoroutineManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -26,14 +27,16 @@ std::string PowerId(const PowerState* ps) {
     return pd ? pd->ID() : std::string("?");
 }
 
-// Nothing is being destroyed or waits to drop, and the driver takes or awaits a move.
+// Nothing is being destroyed or waits to drop, and the driver takes or awaits a move. The end of
+// the bottom-block pass also rests: only the next turn moves the driver on from it.
 bool DriverRests() {
     const PZGame* d = PowerDriver();
     if (!d) {
         return true;
     }
     const auto state = d->GetPuzzleState();
-    return (state == PZGame::PuzzleState::Ready || state == PZGame::PuzzleState::Play) &&
+    return (state == PZGame::PuzzleState::Ready || state == PZGame::PuzzleState::Play ||
+            state == PZGame::PuzzleState::DropBlocksDone) &&
            d->IsDoneDestroyingBlocks(0, 0) && !d->needToDropBlocks;
 }
 
@@ -137,10 +140,11 @@ Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* trigger
     const TriggerScriptData* tsd = pd ? pd->GetTriggerScriptData() : nullptr;
     auto values = std::make_shared<AbilityTriggerScript::ParameterValues>();
     if (ps) {
-        *values = ps->BuildParameterValues(ScriptTriggerType::ActiveAbility, tsd, nullptr,
-                                           pd ? std::optional<std::string>(pd->NameKey()) : std::nullopt,
-                                           tsd ? std::optional<std::string>(tsd->Instructions()) : std::nullopt,
-                                           [this] { UsePowerDoneCallback(); });
+        *values =
+            ps->BuildParameterValues(ScriptTriggerType::ActiveAbility, tsd, nullptr,
+                                     pd ? std::optional<std::string>(pd->Name()) : std::nullopt,
+                                     tsd ? std::optional<std::string>(tsd->Instructions()) : std::nullopt,
+                                     [this] { UsePowerDoneCallback(); });
     }
     std::size_t targetCount = 0;
     bool failed = !triggerScript;
@@ -153,6 +157,12 @@ Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* trigger
             Engine::Journey::Log("power error " + id + " " + error.what());
             failed = true;
         }
+    }
+    // A script's choice of targets may use up the frame's time; the board's next checks get a
+    // frame of their own then.
+    if (OrvCore::OrvCoroutineManager* slicer = OrvCore::OrvCoroutineManager::Instance();
+        slicer && slicer->ShouldYield()) {
+        co_await Engine::NextFrame{};
     }
     while (!dropped(false)) {
         co_await Engine::NextFrame{};

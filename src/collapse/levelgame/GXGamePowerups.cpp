@@ -81,4 +81,10 @@ Engine::Routine GXGame::UsePowerupDoneCoroutine() {
     }
 }
 
+void GXGame::BoughtPowerup(CurrencyData*, int) {}
+
+Engine::Routine GXGame::UsePreGamePowerupsCoroutine() {
+    co_return;
+}
+
 } // namespace GXProto

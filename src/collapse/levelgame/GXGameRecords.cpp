@@ -2,6 +2,7 @@
 // reward filters, its own effect list and the level's music.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "collapse/board/blocks/PZGameBlock.h"
@@ -9,6 +10,7 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "content/audio/OrvMusicController.h"
 #include "engine/util/Enum.h"
@@ -76,10 +78,31 @@ const std::vector<int>& GXGame::GetCollectedSpawnsEarned(bool won) {
     if (won) {
         return collectedSpawnItemIndices;
     }
-    // Only character shards are kept from a lost level, and no collected item is one.
-    static const std::vector<int> none;
-    return none;
+    earnedShards_ = GetUncollectedCharacterShards();
+    return earnedShards_;
 }
+
+std::vector<int> GXGame::GetUncollectedCharacterShards() const {
+    std::vector<int> shards;
+    // Only a shard-capture effect keeps shards from a lost level.
+    if (!ContainsBattleEffect(typeid(GXBattleEffectShardCapture))) {
+        return shards;
+    }
+    for (int spawnItemIndex : collectedSpawnItemIndices) {
+        if (IsCharacterShard(spawnItemIndex)) {
+            shards.push_back(spawnItemIndex);
+        }
+    }
+    return shards;
+}
+
+void GXGame::MarkCharacterShardsAsCollected() {
+    // The server's grant records a kept shard: the walk leaves the level's lists as they are.
+    for ([[maybe_unused]] int spawnItemIndex : GetUncollectedCharacterShards()) {
+    }
+}
+
+void GXGame::IgnoreNeedlessShardBlocks(SpawnItemsData*) {}
 
 namespace {
 bool IsCategory(const std::shared_ptr<RewardEntry>& entry, CurrencyCategoryEnum category) {
