@@ -10,6 +10,8 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -216,6 +218,41 @@ TEST(ObjectiveFlights, AFlightRegisteredAfterTheWinIsDroppedByAGoalIconOnly) {
         EXPECT_EQ(kit.icon->delayedDestroyingObjs.size(), c.goalKeeps) << c.what;
         EXPECT_EQ(counter->delayedDestroyingObjs.size(), 1u) << c.what;
     }
+}
+
+// A match hosting the board (no level game) stops a goal icon's flights once it is over.
+class HostingMatch : public IBattleGame {
+public:
+    bool over = false;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return over; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 0; }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+TEST(ObjectiveFlights, WithoutALevelGameTheHostingMatchsEndStopsAGoalIconsFlights) {
+    Engine::Testing::World world;
+    HostingMatch match;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&match);
+    for (const bool over : {false, true}) {
+        match.over = over;
+        GoalIconKit kit;
+        kit.Flying();
+        EXPECT_EQ(kit.icon->delayedDestroyingObjs.size(), over ? 0u : 1u) << over;
+    }
+    BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(nullptr));
 }
 
 // A level board in play whose goals are in use, with what a flight needs (the particle canvas,
