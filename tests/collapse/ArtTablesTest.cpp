@@ -378,7 +378,8 @@ TEST(GoalIcons, OutsideTheFrontEndAnIconTakesTheTopPanelsCanvas) {
         Engine::GameObject* panelRoot = Engine::GameObject::Create("PanelCanvas");
         panelRoot->AddComponent<Engine::RectTransform>();
         auto* panelCanvas = panelRoot->AddComponent<Engine::Canvas>();
-        Engine::GameObject::Create("BattleTopPanel", panelRoot->transform())->AddComponent<GXProto::BattleTopPanel>();
+        Engine::GameObject::Create("BattleTopPanel", panelRoot->transform())
+            ->AddComponent<GXProto::BattleTopPanel>();
         Engine::GameObject* root = Engine::GameObject::Create("OwnCanvas");
         root->AddComponent<Engine::RectTransform>();
         auto* own = root->AddComponent<Engine::Canvas>();

@@ -76,7 +76,8 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
             goalTexts.push_back(line.substr(11));
         }
     }
-    EXPECT_EQ(goalTexts, (std::vector<std::string>{"6", "5", "4", "3", "2", "complete", "1", "0"})) << won.out;
+    EXPECT_EQ(goalTexts, (std::vector<std::string>{"6", "5", "4", "3", "2", "complete", "1", "0"}))
+        << won.out;
     EXPECT_EQ(CountOf(lines, "hud lowmoves "), 1u);
     ExpectInOrder(lines, {"board level move 1 ", "hud lowmoves 2"}, won.out);
     EXPECT_EQ(CountOf(lines, "hud stars 2"), 1u) << won.out;
