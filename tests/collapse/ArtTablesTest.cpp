@@ -12,12 +12,14 @@
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvSpring.h"
+#include "core/SceneFlowManager.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
@@ -362,6 +364,32 @@ TEST(GoalIcons, WithoutATopPanelAnIconTakesTheCanvasAboveIt) {
     EXPECT_EQ(icon->canvas(), canvas);
     icon->Init();
     EXPECT_EQ(icon->canvas(), canvas) << "set up again, still its own canvas";
+}
+
+// Over a level the icons draw on the top panel's canvas, where flights end; in the front end
+// each keeps the canvas it sits on.
+TEST(GoalIcons, OutsideTheFrontEndAnIconTakesTheTopPanelsCanvas) {
+    for (const bool frontEnd : {false, true}) {
+        Engine::Testing::World world;
+        world.AddScene("FrontEndScene", nullptr);
+        world.AddScene("BattleScene", nullptr);
+        world.LoadSceneNow(frontEnd ? "FrontEndScene" : "BattleScene");
+        ASSERT_EQ(OrvCore::SceneFlowManager::Instance()->InFrontEnd(), frontEnd);
+        Engine::GameObject* panelRoot = Engine::GameObject::Create("PanelCanvas");
+        panelRoot->AddComponent<Engine::RectTransform>();
+        auto* panelCanvas = panelRoot->AddComponent<Engine::Canvas>();
+        Engine::GameObject::Create("BattleTopPanel", panelRoot->transform())
+            ->AddComponent<GXProto::BattleTopPanel>();
+        Engine::GameObject* root = Engine::GameObject::Create("OwnCanvas");
+        root->AddComponent<Engine::RectTransform>();
+        auto* own = root->AddComponent<Engine::Canvas>();
+        Engine::GameObject* object = Engine::GameObject::Create("GoalIcon", root->transform());
+        object->AddComponent<Engine::RectTransform>();
+        auto* icon = object->AddComponent<BattleGoalIcon>();
+        EXPECT_EQ(icon->canvas(), frontEnd ? own : panelCanvas) << frontEnd;
+        auto* counter = object->AddComponent<GXProto::BattleItemCounter>();
+        EXPECT_EQ(counter->canvas(), frontEnd ? own : panelCanvas) << frontEnd;
+    }
 }
 
 } // namespace

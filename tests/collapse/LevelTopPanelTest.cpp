@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,21 @@
 #include "collapse/levelgame/MiscParams.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/PowerData.h"
+#include "collapse/powers/PowerState.h"
+#include "collapse/powers/TempAbilityHelp.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -62,8 +69,9 @@ TEST(LevelTopPanel, TheLevelNumberHasTwoDigitsAndThePanelIsDrawnOnItsCanvas) {
     }
     ASSERT_NE(p.top->GetComponentInParent<Engine::Canvas>(), nullptr);
     EXPECT_EQ(p.top->level->GetComponentInParent<Engine::Canvas>(), p.top->GetComponentInParent<Engine::Canvas>());
-    // The goal icons draw on the panel's canvas, where the collected pieces fly to.
+    // The goal icons draw on the panel's canvas, where the collected pieces fly to, once they wake.
     for (const auto& icon : GXProto::BattleGoalPanel::Instance()->goalIcons) {
+        icon->gameObject()->SetActive(true);
         EXPECT_EQ(icon->canvas(), p.top->GetComponentInParent<Engine::Canvas>());
     }
     // Outside a level the counters are off and keep their text.
@@ -106,6 +114,20 @@ TEST(LevelTopPanel, MovesLeftWarnOnceEachTimeTheyStepOntoTheLowValue) {
     }
     EXPECT_TRUE(p.top->lowMovesText->gameObject()->activeSelf());
     EXPECT_NE(p.top->lowMovesText->text(), "");
+    ASSERT_NE(p.top->lowMovesShowTween.Get(), nullptr);
+    EXPECT_EQ(p.top->lowMovesShowTween->timesPlayed, 2) << "the warning's fade plays with each warning";
+    p.world.StepSeconds(2.5f);
+    EXPECT_FALSE(p.top->lowMovesText->gameObject()->activeSelf()) << "the warning fades away";
+    // Stepping onto the value in the bonus stage warns nothing.
+    p.game->gameState = GXGame::GameState::BonusStage;
+    p.driver->turnCount = max - low - 1;
+    p.top->UpdatePanel();
+    p.driver->turnCount = max - low;
+    p.top->UpdatePanel();
+    EXPECT_EQ(p.recorder.Count("hud lowmoves " + std::to_string(low)), 2);
+    EXPECT_EQ(p.top->lowMovesShowTween->timesPlayed, 2);
+    EXPECT_FALSE(p.top->lowMovesText->gameObject()->activeSelf());
+    p.game->gameState = GXGame::GameState::Turn;
     // A negative turn count leaves the label empty and warns nothing.
     p.driver->turnCount = -1;
     p.top->UpdatePanel();
@@ -174,6 +196,19 @@ TEST(LevelTopPanel, CollectedItemsLeaveOutThoseStillFlying) {
     p.top->UpdatePanel();
     EXPECT_EQ(p.top->collected->text(), "3");
     EXPECT_EQ(p.recorder.Count("hud items "), 2);
+    // After a restart, before the level is back in play, the count and the stars follow at once.
+    p.board->useOverrideStarScores = true;
+    p.board->overrideStarScores = {100, 200, 300};
+    p.top->SetupPanel();
+    p.board->score = 250;
+    p.top->UpdatePanel();
+    p.game->inBattle = false;
+    p.game->collectedSpawnItemIndices.clear();
+    p.board->score = 0;
+    p.top->UpdatePanel();
+    EXPECT_EQ(p.top->collected->text(), "0");
+    EXPECT_FLOAT_EQ(p.top->starSlider->value(), 0);
+    EXPECT_FALSE(p.top->starFilledImages[0]->gameObject()->activeSelf());
 }
 
 TEST(LevelTopPanel, TheItemDialogShowsTheItemsOrANoteAndClosesByItselfAfterFiveSeconds) {
@@ -204,6 +239,35 @@ TEST(LevelTopPanel, TheItemDialogShowsTheItemsOrANoteAndClosesByItselfAfterFiveS
     p.top->OnClickCollectedItemButton();
     p.world.Step();
     EXPECT_TRUE(p.top->IsItemDialogOpen()) << "a stopped close lets it open again";
+}
+
+// A tap on the counter while the dialog fades out opens nothing, and a later open is not cut
+// short by the earlier fade's end.
+TEST(LevelTopPanel, TheItemDialogStaysClosingWhileItFadesOut) {
+    Panel p;
+    p.world.Step(2);
+    for (const bool byItself : {false, true}) {
+        p.top->OnClickCollectedItemButton();
+        p.world.Step();
+        ASSERT_TRUE(p.top->IsItemDialogOpen()) << byItself;
+        if (byItself) {
+            p.world.StepSeconds(5.05f);
+        } else {
+            p.top->OnClickCloseItemDialoge();
+        }
+        p.world.StepSeconds(0.05f);
+        const int shows = p.top->showCollectedItem->timesPlayed;
+        ASSERT_TRUE(Engine::Testing::Tap(p.top->collectedItemRoot.Get())) << byItself;
+        EXPECT_EQ(p.top->showCollectedItem->timesPlayed, shows)
+            << byItself << ": no new show during the fade";
+        p.world.StepSeconds(0.3f);
+        EXPECT_FALSE(p.top->IsItemDialogOpen()) << byItself;
+        p.top->OnClickCollectedItemButton();
+        p.world.StepSeconds(1);
+        EXPECT_TRUE(p.top->IsItemDialogOpen()) << byItself << ": open again after the fade";
+        p.top->OnClickCloseItemDialoge();
+        p.world.StepSeconds(0.3f);
+    }
 }
 
 TEST(LevelTopPanel, ClickCatchersRunTheSharedCallbackAtTheirAlpha) {
@@ -251,10 +315,102 @@ TEST(LevelTopPanel, TheTriggerButtonActsOnlyInPlayAndAnUnusablePowerTellsWhatItD
     p.top->OnTriggerAbility();
     EXPECT_TRUE(p.top->IsAbilityDialogOpen()) << "no charged power: its dialog instead";
     ASSERT_TRUE(Engine::Testing::Tap(Engine::GameObject::Find("AbilityDialogClose")));
-    EXPECT_FALSE(p.top->IsAbilityDialogOpen());
+    p.world.StepSeconds(0.3f);
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen()) << "faded out";
+    EXPECT_EQ(p.top->showAbilityDialogTrigger->timesPlayed, 1);
+    EXPECT_EQ(p.top->hideAbilityDialogTrigger->timesPlayed, 1);
     // Out of range or empty boost tweens are skipped.
     p.top->StartBoostTween(-1);
     p.top->StartBoostTween(3);
+}
+
+// The charge reaching the cost brings the button in (the gauge gives way, the ready glow shows);
+// a press in play with the power charged uses it and takes the button away.
+TEST(LevelTopPanel, AChargedPowerShowsTheTriggerButtonAndAPressUsesIt) {
+    Panel p;
+    p.world.Step(2);
+    p.top->SetupPanel();
+    ASSERT_TRUE(p.top->powerChargeRoot->activeSelf()) << "the gauge is up for the level";
+    const Engine::Json::Value value = Engine::Json::Parse(
+        R"({"PowerID": "P", "ChargeGemType": "Red", "Cost": 3, "PowerScript": "AddMoves"})");
+    auto row = std::make_unique<GXProto::PowerData>();
+    row->Populate(&value.as_object());
+    p.game->levelPowerState = std::make_shared<GXProto::PowerState>(row.get());
+    p.game->levelPowerState->AddPowerCharge(2);
+    EXPECT_FALSE(p.top->IsAbilityTriggerButtonShown()) << "below the cost";
+    p.game->levelPowerState->AddPowerCharge(1);
+    ASSERT_TRUE(p.top->IsAbilityTriggerButtonShown());
+    Engine::GameObject* button = Engine::GameObject::Find(BattleTopPanel::kTriggerButtonName);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(p.top->showAbilityTrigger->timesPlayed, 1);
+    EXPECT_EQ(p.top->hideAbilityGauge->timesPlayed, 1);
+    EXPECT_TRUE(p.top->readyVFX->activeSelf());
+    p.top->ShowAbilityTriggerButton();
+    EXPECT_EQ(p.top->showAbilityTrigger->timesPlayed, 1) << "already up: nothing replays";
+    p.world.StepSeconds(0.3f);
+    EXPECT_FALSE(p.top->powerChargeRoot->activeSelf()) << "the gauge faded out";
+
+    p.driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play);
+    p.game->gameState = GXGame::GameState::Turn;
+    p.top->OnTriggerAbility();
+    EXPECT_EQ(p.game->powerUseCount, 1);
+    EXPECT_FALSE(p.top->IsAbilityTriggerButtonShown());
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen());
+    EXPECT_EQ(p.top->hideAbilityTrigger->timesPlayed, 1);
+    p.top->HideAbilityTriggerButton();
+    EXPECT_EQ(p.top->hideAbilityTrigger->timesPlayed, 1) << "fading out already";
+    p.world.StepSeconds(0.3f);
+    EXPECT_FALSE(button->activeSelf()) << "switched off once faded";
+    p.game->levelPowerState.reset();
+}
+
+TEST(LevelTopPanel, TheSettingsButtonOnlyClicks) {
+    Panel p;
+    p.world.Step(2);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    const std::size_t heard = OrvCore::OrvSoundPlayer::heardClips().size();
+    ASSERT_NE(p.top->settingsButton.Get(), nullptr);
+    ASSERT_TRUE(Engine::Testing::Tap(p.top->settingsButton->gameObject()));
+    ASSERT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), heard + 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().back(), OrvCore::OrvSoundPlayer::kClickClip1);
+    EXPECT_FALSE(p.top->IsItemDialogOpen());
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen());
+}
+
+TEST(LevelTopPanel, ThePowerUpBannerGoesUpThroughThePanelUntilTheMatchIsOver) {
+    Panel p;
+    GXProto::TempAbilityHelp::Get();
+    p.world.Step(2);
+    EXPECT_FALSE(p.top->abilityHelpShown());
+    p.game->isMatchOver = true;
+    p.top->ShowAbilityHelp("Tap a gem", "", 1, {}, false, false, false);
+    EXPECT_FALSE(p.top->abilityHelpShown()) << "the match is over";
+    p.game->isMatchOver = false;
+    p.top->ShowAbilityHelp("Tap a gem", "", 1, {}, false, false, false);
+    EXPECT_TRUE(p.top->abilityHelpShown());
+    EXPECT_EQ(GXProto::TempAbilityHelp::Instance()->abilityHelpMessage->text(), "Tap a gem");
+    p.top->HideAbilityHelp();
+    EXPECT_FALSE(p.top->abilityHelpShown());
+}
+
+// The HUD wires each goal icon before it wakes, so the icon knows its picture's frame.
+TEST(LevelTopPanel, TheHudsGoalIconsWakeWithTheirParts) {
+    Panel p;
+    GXProto::BattleGoalPanel* goals = GXProto::BattleGoalPanel::Instance();
+    ASSERT_FALSE(goals->goalIcons.empty());
+    GXProto::GXGameGoal::GoalInfo reds;
+    reds.goalType = GXProto::GXGameGoal::GoalType::ClearPieces;
+    reds.gemType = GXProto::GemType::Red;
+    reds.gemCount = 3;
+    p.board->goals = {reds};
+    p.board->useGoals = true;
+    goals->UpdateGoalIcons();
+    GXProto::BattleGoalIcon* icon = goals->goalIcons[0].Get();
+    EXPECT_FLOAT_EQ(icon->origImageRect.width, 70);
+    EXPECT_FLOAT_EQ(icon->origImageRect.height, 70);
+    EXPECT_EQ(icon->quantity->text(), "3");
+    EXPECT_NE(icon->goalCompleteSound, nullptr);
+    EXPECT_FALSE(goals->goalIcons[1]->gameObject()->activeSelf());
 }
 
 } // namespace

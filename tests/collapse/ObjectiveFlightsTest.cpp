@@ -2,6 +2,7 @@
 // flying pieces out of its count until they land, and the copy's path across the frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,21 +10,28 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
-#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
 #include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/TrailVFXSet.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteMask.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -161,21 +169,90 @@ TEST(ObjectiveFlights, AnExcessCoversTheFlyingPiecesAndAMetGoalShowsItsCheckOnce
     EXPECT_EQ(kit.label->text(), "ALL") << "a clear-all goal out of a level";
 }
 
-TEST(ObjectiveFlights, AMetGoalsCheckWaitsForItsLabelToStepDown) {
+TEST(ObjectiveFlights, AMetGoalsCheckPopsAtOnceWithItsSoundAndTweensWhileTheLabelStepsDown) {
     Engine::Testing::World world;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
     GoalIconKit kit;
     CollapseTest::Recorder journey;
     kit.icon->goalIndex = 0;
+    kit.icon->goalCompleteSound = Engine::AudioClip::Named("SFX_Goal_Complete");
+    kit.check->transform()->SetLocalScale({0, 0, 0});
     kit.icon->SetQuantityText(true, 4, 6, "{0}", false);
     EXPECT_EQ(kit.label->text(), "2");
     kit.icon->SetQuantityText(true, 6, 6, "{0}", false);
+    EXPECT_TRUE(kit.check->activeSelf()) << "met: the check pops while the 0 still waits for its bounce";
     EXPECT_EQ(kit.label->text(), "1");
-    EXPECT_FALSE(kit.check->activeSelf()) << "the 0 is still waiting for its bounce";
-    world.StepSeconds(0.08f);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SFX_Goal_Complete"), 1);
+    world.StepSeconds(0.25f);
     EXPECT_EQ(kit.label->text(), "0");
-    EXPECT_TRUE(kit.check->activeSelf());
+    ExpectNear(kit.label->transform()->localScale(), {0, 0, 0}, "the label shrinks away in 0.2 s");
+    EXPECT_GT(kit.check->transform()->localScale().x, 0.0f);
+    world.StepSeconds(0.3f);
+    ExpectNear(kit.check->transform()->localScale(), {1, 1, 1}, "the check grows to full size in 0.5 s");
     EXPECT_EQ(kit.icon->completeTweenCount, 1);
-    EXPECT_EQ(journey.lines, (std::vector<std::string>{"hud goal 0 2", "hud goal 0 1", "hud goal 0 0", "hud goal 0 complete"}));
+    EXPECT_EQ(journey.lines, (std::vector<std::string>{"hud goal 0 2", "hud goal 0 complete", "hud goal 0 1",
+                                                       "hud goal 0 0"}));
+}
+
+// After a win a goal icon takes no more flights while the item counter still counts its items;
+// after a loss (a continue may follow) both keep counting.
+TEST(ObjectiveFlights, AFlightRegisteredAfterTheWinIsDroppedByAGoalIconOnly) {
+    Engine::Testing::World world;
+    GXProto::GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    struct Case {
+        const char* what;
+        bool won, matchOver;
+        std::size_t goalKeeps;
+    };
+    for (const Case& c :
+         {Case{"playing", false, false, 1}, Case{"won", true, true, 0}, Case{"lost", false, true, 1}}) {
+        GoalIconKit kit;
+        auto* counter = Engine::GameObject::Create("ItemCounter")->AddComponent<GXProto::BattleItemCounter>();
+        game->won = c.won;
+        game->isMatchOver = c.matchOver;
+        Engine::GameObject* flying = Engine::GameObject::Create("Copy");
+        kit.icon->AddDelayedDestroyingObj(flying, false);
+        counter->AddDelayedDestroyingObj(flying, false);
+        EXPECT_EQ(kit.icon->delayedDestroyingObjs.size(), c.goalKeeps) << c.what;
+        EXPECT_EQ(counter->delayedDestroyingObjs.size(), 1u) << c.what;
+    }
+}
+
+// A match hosting the board (no level game) stops a goal icon's flights once it is over.
+class HostingMatch : public IBattleGame {
+public:
+    bool over = false;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return over; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 0; }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+TEST(ObjectiveFlights, WithoutALevelGameTheHostingMatchsEndStopsAGoalIconsFlights) {
+    Engine::Testing::World world;
+    HostingMatch match;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&match);
+    for (const bool over : {false, true}) {
+        match.over = over;
+        GoalIconKit kit;
+        kit.Flying();
+        EXPECT_EQ(kit.icon->delayedDestroyingObjs.size(), over ? 0u : 1u) << over;
+    }
+    BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(nullptr));
 }
 
 // A level board in play whose goals are in use, with what a flight needs (the particle canvas,
@@ -493,6 +570,108 @@ TEST(ObjectiveFlights, AClearsSpinIsTheRainbowForTheBoardClearElseTheDominantCol
     EXPECT_FLOAT_EQ(rainbow->transform()->localPosition().y, 40);
     EXPECT_EQ(effects->SpawnBlenderSpinPrefab(block, GemType::Blue, 6, true), nullptr) << "no blue spin";
     EXPECT_EQ(effects->SpawnBlenderSpinPrefab(nullptr, GemType::Red, 6, true), nullptr);
+}
+
+// A clear-all goal counts what is left on the board plus what was destroyed; once the level is
+// won it keeps the total it saw last.
+TEST(ObjectiveFlights, AClearAllGoalCountsTheBoardLiveUntilTheWin) {
+    Engine::Testing::World world;
+    GXGameGoal::GoalInfo allReds = GoalsInPlay::ThreeReds();
+    allReds.gemCount = -1;
+    GoalsInPlay level({allReds});
+    GXProto::GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    GoalIconKit& kit = level.icons[0];
+    kit.icon->UpdateIcon(allReds, false);
+    EXPECT_EQ(kit.label->text(), "ALL") << "out of a level";
+    kit.icon->UpdateIcon(allReds, true);
+    EXPECT_EQ(kit.label->text(), "1") << "one red on the board";
+    EXPECT_EQ(kit.icon->savedBlockCount, 1);
+    game->won = true;
+    Engine::Object::DestroyImmediate(level.board->GetGridCell(0, 0)->block->gameObject());
+    kit.icon->UpdateIcon(allReds, true);
+    EXPECT_EQ(kit.label->text(), "1") << "won: the saved total stands";
+    game->won = false;
+    kit.icon->UpdateIcon(allReds, true);
+    EXPECT_EQ(kit.label->text(), "0") << "in play: the board's live count";
+}
+
+// A piece sequence's row: pieces raised while an earlier sequence is under way, the arrow at the
+// piece the board waits for, checks on those done, everything hidden without pieces.
+TEST(ObjectiveFlights, APieceSequenceShowsItsPiecesArrowAndChecksByTheActiveSequence) {
+    auto registerPiece = [] {
+        Engine::Resources::RegisterTemplate("Tests/SequencePiece", [] {
+            Engine::GameObject* piece = Engine::GameObject::Create("SequencePiece");
+            piece->AddComponent<Engine::Image>();
+            return piece;
+        });
+    };
+    auto sequence = [](int index, int current, int pieces) {
+        GXGameGoal::GoalInfo goal;
+        goal.goalType = GXGameGoal::GoalType::AssemblePieces;
+        goal.goalIndex = index;
+        goal.assembledPieces.emplace(std::size_t(pieces));
+        for (auto& piece : *goal.assembledPieces)
+            piece.blockPrefab = "Tests/SequencePiece";
+        auto state = std::make_shared<GXGameGoal::GoalStateAssemblePieces>();
+        state->currentPieceIndex = current;
+        goal.goalState = state;
+        return goal;
+    };
+    struct Case {
+        const char* what;
+        int firstCurrent, shown;
+        std::vector<float> raised; // per piece slot; -1: hidden
+        int arrow;                 // -1: none
+        std::vector<bool> checks;
+    };
+    const Case cases[] = {
+        {"this one under way", 1, 0, {0, 0, 50, -1}, 1, {true, false, false, false}},
+        {"an earlier one under way", 1, 1, {50, 55, 60, -1}, -1, {false, false, false, false}},
+        {"this one done before the active", 3, 0, {0, 0, 0, -1}, -1, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        registerPiece();
+        GoalsInPlay level({sequence(0, c.firstCurrent, 3), sequence(1, 0, 3)});
+        GoalIconKit& kit = level.icons[std::size_t(c.shown)];
+        Engine::Transform* parent = kit.icon->transform();
+        Engine::GameObject* plate = Engine::GameObject::Create("Plate", parent);
+        kit.icon->assembledPiecesPlate = plate->AddComponent<Engine::Image>();
+        for (int i = 0; i < 4; ++i) {
+            for (auto* row : {&kit.icon->assembledPiecesIcons, &kit.icon->assembledPiecesArrows,
+                              &kit.icon->assembledPiecesChecks}) {
+                Engine::GameObject* part = Engine::GameObject::Create("Part", parent);
+                part->transform()->SetLocalPosition({float(i) * 20, 10, 0});
+                row->emplace_back(part->AddComponent<Engine::Image>());
+            }
+        }
+        kit.icon->Init();
+        kit.icon->UpdateIcon(level.board->goals[std::size_t(c.shown)], true);
+        for (int i = 0; i < 4; ++i) {
+            Engine::Image* piece = kit.icon->assembledPiecesIcons[std::size_t(i)].Get();
+            EXPECT_EQ(piece->gameObject()->activeSelf(), c.raised[std::size_t(i)] >= 0)
+                << c.what << " piece " << i;
+            if (c.raised[std::size_t(i)] >= 0) {
+                EXPECT_FLOAT_EQ(piece->transform()->localPosition().y, 10 + c.raised[std::size_t(i)])
+                    << c.what << " " << i;
+                EXPECT_FLOAT_EQ(piece->color().a, 1) << c.what;
+            }
+            EXPECT_EQ(kit.icon->assembledPiecesArrows[std::size_t(i)]->gameObject()->activeSelf(),
+                      i == c.arrow)
+                << c.what << " arrow " << i;
+            EXPECT_EQ(kit.icon->assembledPiecesChecks[std::size_t(i)]->gameObject()->activeSelf(),
+                      c.checks[std::size_t(i)])
+                << c.what << " check " << i;
+        }
+        EXPECT_TRUE(plate->activeSelf()) << c.what;
+        EXPECT_FALSE(kit.label->gameObject()->activeSelf()) << c.what;
+        // Without pieces the row goes.
+        GXGameGoal::GoalInfo empty = sequence(c.shown, 0, 0);
+        kit.icon->UpdateIcon(empty, true);
+        EXPECT_FALSE(plate->activeSelf()) << c.what;
+        EXPECT_FALSE(kit.icon->assembledPiecesIcons[0]->gameObject()->activeSelf()) << c.what;
+        EXPECT_FALSE(kit.icon->assembledPiecesChecks[0]->gameObject()->activeSelf()) << c.what;
+    }
 }
 
 } // namespace

@@ -67,15 +67,17 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
         EXPECT_NE(detail.find(part), std::string::npos) << part << " in " << detail;
     }
 
-    // The goal icon steps down one number at a time and pops its check mark; the warning plays
-    // once as the moves left step onto two.
+    // The goal icon steps down one number at a time and pops its check mark as soon as the goal
+    // is met, while its last numbers still wait for their bounce; the warning plays once as the
+    // moves left step onto two.
     std::vector<std::string> goalTexts;
     for (const std::string& line : lines) {
         if (line.rfind("hud goal 0 ", 0) == 0) {
             goalTexts.push_back(line.substr(11));
         }
     }
-    EXPECT_EQ(goalTexts, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0", "complete"})) << won.out;
+    EXPECT_EQ(goalTexts, (std::vector<std::string>{"6", "5", "4", "3", "2", "complete", "1", "0"}))
+        << won.out;
     EXPECT_EQ(CountOf(lines, "hud lowmoves "), 1u);
     ExpectInOrder(lines, {"board level move 1 ", "hud lowmoves 2"}, won.out);
     EXPECT_EQ(CountOf(lines, "hud stars 2"), 1u) << won.out;

@@ -6,21 +6,24 @@
 #include <optional>
 #include <string>
 
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
-#include "collapse/board/cells/PZGameGridCell.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvUtils.h"
-#include "engine/objects/Resources.h"
-#include "engine/ui/RectTransform.h"
 #include "core/RJUtils.h"
+#include "core/SceneFlowManager.h"
 #include "engine/components/Tween.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 
@@ -38,9 +41,20 @@ std::string Format(const std::string& format, int value) {
     return text;
 }
 
-bool LevelOver() {
+bool LevelWon() {
     const GXGame* game = GXGame::HasInstance() ? GXGame::Instance() : nullptr;
-    return game && (game->won || game->isMatchOver);
+    return game && game->won;
+}
+
+// Flights still arrive after a loss (a continue may follow); only a won level, or a hosting
+// match that has ended, stops counting them.
+bool LevelOver() {
+    if (GXGame::HasInstance()) {
+        return LevelWon();
+    }
+    const IBattleGame* match =
+        BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    return match && match->isMatchOver();
 }
 
 GXGameBoard* LevelBoard() { return GXGameBoard::Instance(); }
@@ -52,7 +66,9 @@ GXGameBoard* LevelBoard() { return GXGameBoard::Instance(); }
 void BattleCounterIcon::Awake() { TakeCanvas(); }
 
 void BattleCounterIcon::TakeCanvas() {
-    if (BattleTopPanel::HasInstance() && BattleTopPanel::Instance()) {
+    const bool frontEnd =
+        OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InFrontEnd();
+    if (!frontEnd && BattleTopPanel::HasInstance() && BattleTopPanel::Instance()) {
         canvas_ = BattleTopPanel::Instance()->GetComponentInParent<Engine::Canvas>();
     }
     if (!canvas_) {
@@ -195,7 +211,7 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
         if (target < 0) {
             if (!inBattle) {
                 target = -1;
-            } else if (LevelOver()) {
+            } else if (LevelWon()) {
                 target = savedBlockCount;
             } else {
                 target = board ? board->GetBlockCount(goal.gemType, PZGameBlock::BlockColorMatchType::MatchAll, false, -1,
@@ -275,7 +291,7 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
             if (target < 0) {
                 if (!inBattle) {
                     target = -1;
-                } else if (LevelOver()) {
+                } else if (LevelWon()) {
                     target = savedTileCount;
                 } else {
                     target = board ? board->GetTileCount(*goal.tileName) : 0;
@@ -366,8 +382,9 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     if (inBattle && shown == prevCount && maxCount == prevMaxCount) {
         return;
     }
-    // The check mark pops once the label has stepped down to the end.
-    completePending = maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf();
+    if (maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf()) {
+        StartCompleteTween();
+    }
     const int start = prevCount >= 0 && shown > prevCount && !immediate ? prevCount + 1 : shown;
     if (shown < prevCount) {
         prevCount = -1;
@@ -391,10 +408,6 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     }
     prevCount = shown;
     prevMaxCount = maxCount;
-    if (completePending && bounceQueue.empty()) {
-        completePending = false;
-        StartCompleteTween();
-    }
 }
 
 bool BattleGoalIcon::Bounce() {
@@ -416,10 +429,6 @@ void BattleGoalIcon::Update() {
             SetLabel(text);
         }
         bounceQueue.erase(bounceQueue.begin());
-        if (bounceQueue.empty() && completePending) {
-            completePending = false;
-            StartCompleteTween();
-        }
     }
     if (!scaleRoot) {
         return;
@@ -462,7 +471,6 @@ void BattleGoalIcon::StartCompleteTween() {
 }
 
 void BattleGoalIcon::Reset() {
-    completePending = false;
     if (completeCheckmark) {
         completeCheckmark->SetActive(false);
         completeCheckmark->transform()->SetLocalScale(origcompleteCheckmarkScale);

@@ -123,8 +123,6 @@ public:
     Engine::Vector3 origQuantityScale{1, 1, 1};
     // The goal's place on the goal panel; the journey names the icon by it (none: -1).
     int goalIndex = -1;
-    // The goal is met but the label is still stepping down to it.
-    bool completePending = false;
     // How often the complete tween ran (its sound is played once per run).
     int completeTweenCount = 0;
 

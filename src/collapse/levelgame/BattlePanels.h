@@ -8,6 +8,7 @@
 
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattlePowerupButton.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -20,6 +21,10 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
+
+class GXGame;
+class GXGameBoard;
+class PZGame;
 
 // The level's top panel: every frame it shows the level number, the score, the moves left and the
 // collected items, fills the star bar from the score, and warns once each time the moves left
@@ -58,6 +63,8 @@ public:
     Engine::Ref<OrvCore::OrvSpring> ySpring;
     Engine::Ref<BattleItemCounter> itemCounter;
     Engine::Ref<Engine::TextLabel> lowMovesText;
+    // Fades the warning in, holds it and fades it away.
+    Engine::Ref<UITweenController> lowMovesShowTween;
     std::vector<int> starScores;
     int bonusStageTurnCount = 0;
     int collectedItemCount = -1;
@@ -123,8 +130,14 @@ public:
     // the player's move.
     void OnPowerupButtonClick(BattlePowerupButton* button);
     void EnablePowerupButtonRaycast(bool enable);
+    // The power-up banner: up through the panel unless the match is over.
+    bool abilityHelpShown() const;
+    void ShowAbilityHelp(const std::string& instructions, const std::string& iconTexture, int selectCount,
+                         std::function<void()> confirmedCallback, bool selectColumns, bool selectRows,
+                         bool selectArea);
     // Takes the power-up banner down.
     void HideAbilityHelp();
+    Engine::Ref<TempAbilityHelp> abilityHelp;
     BattlePowerupButton* FindPowerupButton(const std::string& consumableId) const;
     static std::string PowerupButtonName(const std::string& consumableId) { return "PowerupButton_" + consumableId; }
     std::vector<Engine::Ref<BattlePowerupButton>> powerupButtons;
@@ -132,14 +145,18 @@ public:
 
 private:
     void Init();
+    // The level number, the score and the moves left, written only while the level runs.
+    void UpdateBattleCounters(const GXGame& game, const GXGameBoard& board, const PZGame* driver);
     void TryLowMovesShow(int left);
     void LowMovesShow();
     void StartCollectedBounce();
+    // Waits, then fades the dialog out; the dialog counts as open until the fade ends.
     Engine::Routine ItemDialogClose(float seconds);
-    void HideItemDialog();
     Engine::RoutineHandle coItemDialoge;
     Engine::GameObject* TriggerButton();
     Engine::Ref<Engine::GameObject> triggerButton_;
+    // The trigger button is fading out: it counts as hidden already.
+    bool triggerHiding_ = false;
     float bounceStart_ = -1;
 };
 

@@ -10,8 +10,8 @@
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/MiscParams.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Journey.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
 
@@ -47,6 +49,10 @@ void BattleTopPanel::Init() {
         return;
     }
     isInitDone = true;
+    if (TempAbilityHelp::HasInstance()) {
+        abilityHelp = TempAbilityHelp::Instance();
+        abilityHelp->Hide();
+    }
     if (Engine::GameObject* root = powerChargeRoot.Get()) {
         root->SetActive(false);
     }
@@ -93,35 +99,16 @@ void BattleTopPanel::UpdatePanel() {
             text->SetEnabled(inBattle);
         }
     }
-    if (!inBattle || !board) {
+    if (!board) {
         return;
     }
-    if (Engine::TextLabel* text = level.Get()) {
-        // Two digits at least ("Level 01"), as "%02d" writes them, without formatting each frame.
-        const int number = (driver ? driver->GetLevelIndex() : 0) + 1;
-        std::string shown = "Level ";
-        if (number >= 0 && number < 10) {
-            shown += '0';
-            shown += char('0' + number);
-        } else {
-            shown += std::to_string(number);
-        }
-        text->SetText(shown);
+    if (inBattle) {
+        UpdateBattleCounters(*game, *board, driver);
     }
-    if (Engine::TextLabel* text = score.Get()) {
-        text->SetText(std::to_string(board->score));
+    // The items and the stars follow a restart at once, before the first turn.
+    if (!game) {
+        return;
     }
-    const int used = (driver ? driver->GetTurnCount() : -1) + bonusStageTurnCount;
-    const int max = board->maxMoves + game->ExtraMoves;
-    int left = -1;
-    if (used >= 0 && board->maxMoves >= 0 && max >= 0) {
-        left = std::max(max - used, 0);
-    }
-    if (Engine::TextLabel* text = movesLeft.Get()) {
-        text->SetText(left < 0 ? std::string() : std::to_string(left));
-    }
-    TryLowMovesShow(left);
-
     if (Engine::TextLabel* text = collected.Get()) {
         const int flying = itemCounter ? itemCounter->GetDelayCount(0, 0, inBattle) : 0;
         const int count = int(game->collectedSpawnItemIndices.size()) - flying;
@@ -166,6 +153,36 @@ void BattleTopPanel::UpdatePanel() {
     }
 }
 
+void BattleTopPanel::UpdateBattleCounters(const GXGame& game, const GXGameBoard& board,
+                                          const PZGame* driver) {
+    if (Engine::TextLabel* text = level.Get()) {
+        // Two digits at least ("Level 01"), as "%02d" writes them, without formatting each frame.
+        const int number = (driver ? driver->GetLevelIndex() : 0) + 1;
+        std::string shown = "Level ";
+        if (number >= 0 && number < 10) {
+            shown += '0';
+            shown += char('0' + number);
+        } else {
+            shown += std::to_string(number);
+        }
+        text->SetText(shown);
+    }
+    if (Engine::TextLabel* text = score.Get()) {
+        text->SetText(std::to_string(board.score));
+    }
+    const int used = (driver ? driver->GetTurnCount() : -1) + bonusStageTurnCount;
+    const int max = board.maxMoves + game.ExtraMoves;
+    int left = -1;
+    // A level without a move limit stays without one when a power adds moves.
+    if (used >= 0 && board.maxMoves >= 0 && max >= 0) {
+        left = std::max(max - used, 0);
+    }
+    if (Engine::TextLabel* text = movesLeft.Get()) {
+        text->SetText(left < 0 ? std::string() : std::to_string(left));
+    }
+    TryLowMovesShow(left);
+}
+
 void BattleTopPanel::TryLowMovesShow(int left) {
     if (left == lastMovesLeft) {
         return;
@@ -186,7 +203,11 @@ void BattleTopPanel::LowMovesShow() {
             shown.replace(at, 3, std::to_string(value));
         }
         text->SetText(shown);
-        text->gameObject()->SetActive(true);
+        if (lowMovesShowTween) {
+            lowMovesShowTween->Play();
+        } else {
+            text->gameObject()->SetActive(true);
+        }
     }
     Engine::Journey::Log("hud lowmoves " + std::to_string(value));
 }

@@ -1,7 +1,7 @@
 // The top panel's dialogs (the power's information and the collected items), its two click
-// catchers and the small hooks the power-ups call. Without tweens in the scene a dialog's root
-// is shown and hidden directly, as the tweens would on playing.
+// catchers and the small hooks the power-ups call.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -59,13 +59,20 @@ void BattleTopPanel::OnClickOpenAbilityDialoge() {
     if (Engine::TextLabel* description = AbilityDescriptionText.Get()) {
         description->SetText(power ? OrvCore::OrvLocalization::Get(power->Description()) : std::string());
     }
-    Play(showAbilityDialogTrigger);
-    SetShown(abilityDialogRoot, true);
+    // A panel built without its fades shows and hides the dialog at once.
+    if (showAbilityDialogTrigger) {
+        Play(showAbilityDialogTrigger);
+    } else {
+        SetShown(abilityDialogRoot, true);
+    }
 }
 
 void BattleTopPanel::OnClickCloseAbilityDialoge() {
-    Play(hideAbilityDialogTrigger);
-    SetShown(abilityDialogRoot, false);
+    if (hideAbilityDialogTrigger) {
+        Play(hideAbilityDialogTrigger);
+    } else {
+        SetShown(abilityDialogRoot, false);
+    }
 }
 
 bool BattleTopPanel::IsAbilityDialogOpen() const { return Shown(abilityDialogRoot); }
@@ -91,26 +98,22 @@ void BattleTopPanel::OnClickCollectedItemButton() {
 }
 
 Engine::Routine BattleTopPanel::ItemDialogClose(float seconds) {
-    co_await Engine::WaitForSeconds{seconds};
-    coItemDialoge = {};
-    HideItemDialog();
-}
-
-void BattleTopPanel::HideItemDialog() {
-    Engine::Ref<BattleTopPanel> self = this;
-    UITweenController::PlayThen(hideCollectedItem.Get(), this, [self] {
-        if (self) {
-            self->coItemDialoge = {};
-            SetShown(self->itemDialogeRoot, false);
-        }
-    });
+    if (seconds > 0) {
+        co_await Engine::WaitForSeconds{seconds};
+    }
+    // The routine runs on through the fade, so a tap on the counter meanwhile opens nothing.
+    auto faded = std::make_shared<bool>(false);
+    UITweenController::PlayThen(hideCollectedItem.Get(), this, [faded] { *faded = true; });
+    Engine::WaitUntil wait{[faded] { return *faded; }};
+    co_await std::move(wait);
+    SetShown(itemDialogeRoot, false);
 }
 
 void BattleTopPanel::OnClickCloseItemDialoge() {
     if (coItemDialoge.IsRunning()) {
         StopRoutine(coItemDialoge);
     }
-    HideItemDialog();
+    coItemDialoge = StartRoutine(ItemDialogClose(0));
 }
 
 bool BattleTopPanel::IsItemDialogOpen() const { return Shown(itemDialogeRoot); }

@@ -1,6 +1,8 @@
 // The top panel's power-up buttons: one per power-up consumable, with the player's count.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
@@ -159,9 +161,36 @@ void BattleTopPanel::EnablePowerupButtonRaycast(bool enable) {
     }
 }
 
+namespace {
+// The banner may be made after the panel wakes (a power-up makes it on first use).
+TempAbilityHelp* Banner(const Engine::Ref<TempAbilityHelp>& field) {
+    if (TempAbilityHelp* help = field.Get()) {
+        return help;
+    }
+    return TempAbilityHelp::HasInstance() ? TempAbilityHelp::Instance() : nullptr;
+}
+} // namespace
+
+bool BattleTopPanel::abilityHelpShown() const {
+    const TempAbilityHelp* help = Banner(abilityHelp);
+    return help && help->IsShown();
+}
+
+void BattleTopPanel::ShowAbilityHelp(const std::string& instructions, const std::string& iconTexture,
+                                     int selectCount, std::function<void()> confirmedCallback,
+                                     bool selectColumns, bool selectRows, bool selectArea) {
+    if (GXGame::HasInstance() && GXGame::Instance()->isMatchOver) {
+        return;
+    }
+    if (TempAbilityHelp* help = Banner(abilityHelp)) {
+        help->Show(instructions, iconTexture, selectCount, std::move(confirmedCallback), selectColumns,
+                   selectRows, selectArea);
+    }
+}
+
 void BattleTopPanel::HideAbilityHelp() {
-    if (TempAbilityHelp::HasInstance()) {
-        TempAbilityHelp::Instance()->Hide();
+    if (TempAbilityHelp* help = Banner(abilityHelp)) {
+        help->Hide();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "collapse/powers/PowerState.h"
 #include "engine/ui/Selectable.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
 
@@ -31,30 +32,61 @@ Engine::GameObject* BattleTopPanel::TriggerButton() {
         }
     });
     triggerButton_ = button->gameObject();
+    // The glow that tells the power is ready, behind the button's caption.
+    Engine::GameObject* glow = ScreenLayout::Fill("ReadyVFX", button->transform());
+    ScreenLayout::Paint(glow, {1, 0.9f, 0.4f, 0.35f})->raycastTarget = false;
+    glow->transform()->SetSiblingIndex(0);
+    glow->SetActive(false);
+    readyVFX = glow;
     button->gameObject()->SetActive(false);
+    showAbilityTrigger =
+        ScreenLayout::Fade(button->gameObject(), root->transform(), "ShowAbilityTrigger", true, 0.2f, false);
+    hideAbilityTrigger =
+        ScreenLayout::Fade(button->gameObject(), root->transform(), "HideAbilityTrigger", false, 0.2f, true);
+    for (UITweenController* tween : {showAbilityTrigger.Get(), hideAbilityTrigger.Get()}) {
+        tween->ResetOnPlay = true;
+    }
     return button->gameObject();
 }
 
 void BattleTopPanel::ShowAbilityTriggerButton() {
     Engine::GameObject* button = TriggerButton();
-    if (!button->activeInHierarchy()) {
-        if (showAbilityTrigger) showAbilityTrigger->Play();
-        if (readyVFX) readyVFX->SetActive(true);
-        if (hideAbilityGauge) hideAbilityGauge->Play();
+    if (button->activeInHierarchy() && !triggerHiding_) {
+        return;
     }
+    // A show ends a hide still fading, which would switch the button off at its end.
+    if (triggerHiding_ && hideAbilityTrigger)
+        hideAbilityTrigger->StopAndReset();
+    triggerHiding_ = false;
+    if (showAbilityTrigger)
+        showAbilityTrigger->Play();
+    if (readyVFX)
+        readyVFX->SetActive(true);
+    if (hideAbilityGauge)
+        hideAbilityGauge->Play();
     button->SetActive(true);
 }
 
 void BattleTopPanel::HideAbilityTriggerButton() {
-    if (Engine::GameObject* made = triggerButton_.Get()) {
-        if (made->activeInHierarchy() && hideAbilityTrigger) hideAbilityTrigger->Play();
+    Engine::GameObject* made = triggerButton_.Get();
+    if (!made || !made->activeInHierarchy() || triggerHiding_) {
+        return;
+    }
+    if (hideAbilityTrigger) {
+        triggerHiding_ = true;
+        Engine::Ref<BattleTopPanel> self = this;
+        UITweenController::PlayThen(hideAbilityTrigger.Get(), this, [self] {
+            if (self)
+                self->triggerHiding_ = false;
+        });
+    } else {
         made->SetActive(false);
     }
 }
 
 bool BattleTopPanel::IsAbilityTriggerButtonShown() const {
     const Engine::GameObject* made = triggerButton_.Get();
-    return made && made->activeSelf();
+    return made && made->activeSelf() && !triggerHiding_;
 }
 
 void BattleTopPanel::OnTriggerAbility() {

@@ -7,6 +7,7 @@
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
@@ -25,6 +27,11 @@ namespace {
 constexpr int kGoalIcons = 4;
 constexpr int kStars = 3;
 constexpr float kStarBarWidth = 300;
+// The longest piece sequence a level asks for.
+constexpr int kAssembledPieces = 4;
+// The low-moves warning stays up this long before it fades away.
+constexpr float kLowMovesHold = 1.75f;
+constexpr float kFadeTime = 0.2f;
 
 Engine::TextLabel* PanelText(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                              Engine::Vector2 size, int fontSize) {
@@ -37,6 +44,37 @@ Engine::Image* PanelPaint(Engine::GameObject* go, Engine::Color color) {
     Engine::Image* image = ScreenLayout::Paint(go, color);
     image->raycastTarget = false;
     return image;
+}
+
+// A fade the panel plays again and again: each play starts from its first value.
+UITweenController* Replayable(UITweenController* tween) {
+    tween->ResetOnPlay = true;
+    return tween;
+}
+
+// A fade in, a hold and a fade out that switches the part off, played by one group.
+UITweenController* ShowThenHide(Engine::GameObject* part, Engine::Transform* holderParent,
+                                const std::string& name) {
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    controller->ResetOnPlay = true;
+    auto* in = holder->AddComponent<TweenAlpha>();
+    in->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    in->duration = kFadeTime;
+    in->from = 0;
+    in->to = 1;
+    auto* out = holder->AddComponent<TweenAlpha>();
+    out->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    out->delay = kFadeTime + kLowMovesHold;
+    out->duration = kFadeTime;
+    out->from = 1;
+    out->to = 0;
+    out->disableWhenFinished = true;
+    holder->SetActive(true);
+    return controller;
 }
 
 // A dialog box over the board with a title and a close button calling method on the panel.
@@ -60,6 +98,10 @@ void BuildPanelDialogs(BattleTopPanel& top, Engine::Transform* root) {
     top.abilityDialogRoot = power;
     top.AbilityNameText = PanelText("AbilityName", power->transform(), {0, 150}, {700, 70}, 48);
     top.AbilityDescriptionText = PanelText("AbilityDescription", power->transform(), {0, 20}, {700, 160}, 36);
+    top.showAbilityDialogTrigger =
+        Replayable(ScreenLayout::Fade(power, root, "ShowAbilityDialog", true, kFadeTime, false));
+    top.hideAbilityDialogTrigger =
+        Replayable(ScreenLayout::Fade(power, root, "HideAbilityDialog", false, kFadeTime, true));
 
     Engine::GameObject* items = DialogBox("CollectedItemDialog", root, &BattleTopPanel::OnClickCloseItemDialoge);
     top.itemDialogeRoot = items;
@@ -74,8 +116,10 @@ void BuildPanelDialogs(BattleTopPanel& top, Engine::Transform* root) {
     top.itemScrollerRoot = scroller;
     top.itemBoosterRoot = ScreenLayout::Box("Booster", items->transform(), {0, 30}, {700, 160});
     top.itemBoosterRoot->SetActive(false);
-    top.showCollectedItem = ScreenLayout::Fade(items, root, "ShowCollectedItems", true, 0.2f, false);
-    top.hideCollectedItem = ScreenLayout::Fade(items, root, "HideCollectedItems", false, 0.2f, true);
+    top.showCollectedItem =
+        Replayable(ScreenLayout::Fade(items, root, "ShowCollectedItems", true, kFadeTime, false));
+    top.hideCollectedItem =
+        Replayable(ScreenLayout::Fade(items, root, "HideCollectedItems", false, kFadeTime, true));
 
     // The item counter opens the dialog.
     if (Engine::GameObject* counter = top.collectedItemRoot.Get()) {
@@ -86,6 +130,27 @@ void BuildPanelDialogs(BattleTopPanel& top, Engine::Transform* root) {
                 BattleTopPanel::Instance()->OnClickCollectedItemButton();
             }
         });
+    }
+}
+
+// A piece sequence's row inside its goal icon: the plate behind, each piece's picture with the
+// arrow under the one the board waits for and a check on those done.
+void BuildAssembledPieces(BattleGoalIcon& icon, Engine::Transform* parent) {
+    Engine::GameObject* plate = ScreenLayout::Box("PiecesPlate", parent, {0, -5}, {96, 34});
+    icon.assembledPiecesPlate = PanelPaint(plate, {0.2f, 0.22f, 0.32f, 1});
+    plate->SetActive(false);
+    for (int i = 0; i < kAssembledPieces; ++i) {
+        const float x = -36 + 24 * float(i);
+        const std::string n = std::to_string(i);
+        Engine::GameObject* piece = ScreenLayout::Box("Piece" + n, parent, {x, -5}, {22, 22});
+        icon.assembledPiecesIcons.emplace_back(PanelPaint(piece, Engine::Color::white()));
+        Engine::GameObject* arrow = ScreenLayout::Box("PieceArrow" + n, parent, {x, -30}, {14, 12});
+        icon.assembledPiecesArrows.emplace_back(PanelPaint(arrow, {1, 0.85f, 0.1f, 1}));
+        Engine::GameObject* done = ScreenLayout::Box("PieceCheck" + n, parent, {x + 8, 3}, {10, 10});
+        icon.assembledPiecesChecks.emplace_back(PanelPaint(done, {0.2f, 0.85f, 0.3f, 1}));
+        piece->SetActive(false);
+        arrow->SetActive(false);
+        done->SetActive(false);
     }
 }
 
@@ -139,6 +204,30 @@ void BuildTopPanel(BattleTopPanel& top, Engine::Transform* canvas) {
 
     top.lowMovesText = PanelText("LowMovesWarning", root, {0, 560}, {800, 70}, 44);
     top.lowMovesText->gameObject()->SetActive(false);
+    top.lowMovesShowTween = ShowThenHide(top.lowMovesText->gameObject(), root, "LowMovesShow");
+
+    Engine::Button* settings = ScreenLayout::MakeButton("SettingsButton", root, {-400, 780}, {180, 56},
+                                                        OrvCore::OrvLocalization::Get("!!BUTTON_SETTINGS"));
+    settings->onClick.AddListener([] {
+        if (BattleTopPanel::HasInstance()) {
+            BattleTopPanel::Instance()->OnClickSettingsButton();
+        }
+    });
+    top.settingsButton = settings;
+
+    // The power's gauge, which gives way to the trigger button once the power is charged.
+    Engine::GameObject* gauge = ScreenLayout::Box("PowerGauge", root, {400, 780}, {100, 56});
+    PanelPaint(gauge, {0.15f, 0.17f, 0.27f, 1});
+    Engine::GameObject* meterIcon = ScreenLayout::Box("PowerMeterIcon", gauge->transform(), {0, 0}, {40, 40});
+    auto* meter = gauge->AddComponent<BattlePowerChargeMeter>();
+    meter->icon = PanelPaint(meterIcon, {0.55f, 0.35f, 0.95f, 1});
+    top.powerChargeMeter = meter;
+    top.powerChargeRoot = gauge;
+    gauge->SetActive(false);
+    top.showAbilityGauge =
+        Replayable(ScreenLayout::Fade(gauge, root, "ShowAbilityGauge", true, kFadeTime, false));
+    top.hideAbilityGauge =
+        Replayable(ScreenLayout::Fade(gauge, root, "HideAbilityGauge", false, kFadeTime, true));
     top.tapToSkipPrompt = PanelText("TapToSkip", root, {0, -860}, {800, 70}, 40);
     top.tapToSkipPrompt->SetText(OrvCore::OrvLocalization::Get("!!TAP_TO_SKIP"));
     top.tapToSkipPrompt->gameObject()->SetActive(false);
@@ -169,14 +258,17 @@ void BuildLevelHud(Engine::Camera*, BattleTopPanel* top, BattleGoalPanel* panel)
             check->SetActive(false);
             auto* xSpring = object->AddComponent<OrvCore::OrvSpring>();
             auto* ySpring = object->AddComponent<OrvCore::OrvSpring>();
+            // Wired while asleep: the icon records its picture's frame and its scales when it wakes.
+            object->SetActive(false);
             auto* icon = object->AddComponent<BattleGoalIcon>();
             icon->quantity = label;
             icon->xSpring = xSpring;
             icon->ySpring = ySpring;
             icon->completeCheckmark = check;
             icon->clearPiecesImage = picture;
+            icon->goalCompleteSound = Engine::AudioClip::Named("SFX_Goal_Complete");
             icon->goalIndex = i;
-            object->SetActive(false);
+            BuildAssembledPieces(*icon, object->transform());
             panel->goalIcons.emplace_back(icon);
         }
     }
