@@ -482,6 +482,7 @@ void MiscParams::ParseCompound(const Record& r) {
         }
     }
     OrvCore::MiscParamsHost& host = OrvCore::GetMiscParamsHost();
+    // One lasting parent row: a fresh row per parse would leave earlier costs with a dead parent.
     static DummyData costOwner;
     s_pvpReplayCost = host.ReadItemList(&costOwner, RJUtils::LoadString(r, "PVP_ReplayCost", "HardCurrency:100"));
     s_lootOpenCost.assign(5, nullptr);
