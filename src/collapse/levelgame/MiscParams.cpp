@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "collapse/board/tables/SpawnItemsDataManager.h"
@@ -93,6 +94,7 @@ MiscParams::Value Read(const Record& r, const MiscParams::Setting& s) {
     case K::OptionalInt: return r.contains(s.key) ? RJUtils::LoadInt(r, s.key, 0) : 0;
     case K::Percent: return float(RJUtils::LoadInt(r, s.key, 0)) / 100.0f;
     case K::Float: return RJUtils::LoadFloat(r, s.key, std::get<float>(s.defaultValue));
+    case K::RequiredFloat: return RJUtils::LoadFloat(r, s.key);
     case K::Bool: return RJUtils::LoadBool(r, s.key, std::get<bool>(s.defaultValue));
     case K::Text: return RJUtils::LoadString(r, s.key, std::get<std::string>(s.defaultValue));
     }
@@ -197,6 +199,8 @@ const std::vector<MiscParams::Setting>& MiscParams::Settings() {
         S{"HealthPackBankRatio", "HealthPackBankRatio", K::Float, 0.5f, false},
         S{"DesperateBuyGemConversionInitialDelay", "DesperateBuyGemConversionInitialDelay", K::Float, 1.5f, false},
         S{"DuplicateWeaponXPMultiplier", "DuplicateWeaponXPMultiplier", K::Float, 1.5f, true},
+        S{"BattlePrepHealthWarning", "BattlePrepHealthWarning", K::RequiredFloat, 0.0f, true},
+        S{"BattlePrepTalentWarning", "BattlePrepTalentWarning", K::RequiredFloat, 0.0f, true},
         S{"ForceDisableDebug", "ForceDisableDebug", K::Bool, false, false},
         S{"AutoAbilityChargeUpFinisherOnly", "AutoAbilityChargeUpFinisherOnly", K::Bool, false, true},
         S{"HPRecoveryScalingWithHP", "HPRecoveryScalingWithHP", K::Bool, false, true},
@@ -293,6 +297,15 @@ float MiscParams::GetFloat(std::string_view name) { return ValueOf<float>(name);
 bool MiscParams::GetBool(std::string_view name) { return ValueOf<bool>(name); }
 const std::string& MiscParams::GetText(std::string_view name) { return ValueOf<std::string>(name); }
 
+bool MiscParams::SetClassValue(std::string_view name, Value value) {
+    const Setting* s = SettingNamed(name);
+    if (!s || !s->classWide || value.index() != s->defaultValue.index()) {
+        return false;
+    }
+    s_values[s->name] = std::move(value);
+    return true;
+}
+
 void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     if (rows.empty()) {
         return;
@@ -305,10 +318,6 @@ void MiscParams::ParseRows(const Engine::Json::Array& rows) {
         if (!r.emplace(name, value ? *value : Engine::Json::Value("")).second) {
             throw OrvCore::ArgumentException("An item with the same key has already been added. Key: " + name);
         }
-    }
-    // Required: the battle-prep warnings have no default.
-    for (const char* key : {"BattlePrepHealthWarning", "BattlePrepTalentWarning"}) {
-        s_values[key] = RJUtils::LoadFloat(r, key);
     }
     for (const Setting& s : Settings()) {
         Value v;
@@ -422,6 +431,12 @@ void MiscParams::ParseCompound(const Record& r) {
                                          modifier);
     }
     s_replacementModifier = *parsed;
+    for (auto [key, param] :
+         {std::pair{"GenericSubmissionDefaultReplacementGemModifierParam1", &s_replacementModifierParam1},
+          std::pair{"GenericSubmissionDefaultReplacementGemModifierParam2", &s_replacementModifierParam2}}) {
+        bool damage = false; // a modifier parameter is never damage
+        *param = AbilityValueParser::ParseValData(RJUtils::LoadString(r, key, ""), damage);
+    }
     s_trainerSlotRequirement.assign(std::size_t(GetInt("TrainerSlotsMax")), 0);
     boostIds_ = TrimmedPieces(RJUtils::LoadString(r, "TBoost_ID_List", "Boost_Champion_Major,Boost_Challenger_Minor"));
     s_firstPlayable.clear();
@@ -457,8 +472,7 @@ void MiscParams::ParseCompound(const Record& r) {
         s_powerRangeMove.emplace_back(std::any(lists[3][j]), std::any(lists[2][j]));
     }
 
-    // Upsells by store row id; the map starts again at each parse.
-    s_hcUpsells.clear();
+    // Upsells by store row id. The map outlives a parse: a currency mapped once keeps its row.
     for (const CurrencyData* currency : CurrencyDataManager::Instance().GetDatabase()) {
         if (!currency || currency->ID() == "HardCurrency" || s_hcUpsells.contains(currency->ID())) {
             continue;
@@ -468,6 +482,7 @@ void MiscParams::ParseCompound(const Record& r) {
         }
     }
     OrvCore::MiscParamsHost& host = OrvCore::GetMiscParamsHost();
+    // One lasting parent row: a fresh row per parse would leave earlier costs with a dead parent.
     static DummyData costOwner;
     s_pvpReplayCost = host.ReadItemList(&costOwner, RJUtils::LoadString(r, "PVP_ReplayCost", "HardCurrency:100"));
     s_lootOpenCost.assign(5, nullptr);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/MinMax.h"
+#include "core/data/AbilityValue.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemModifier.h"
 #include "core/data/LoadableData.h"
@@ -61,7 +62,8 @@ public:
 class MiscParams : public OrvCore::DataManager<MiscParams, DummyData> {
 public:
     static constexpr int kNoEntry = 2147483647;
-    enum class Kind { Int, Float, Bool, Text, OptionalInt, Percent, IntOrAmount };
+    // RequiredFloat: a float with no default; a missing key ends the parse.
+    enum class Kind { Int, Float, Bool, Text, OptionalInt, Percent, IntOrAmount, RequiredFloat };
     using Value = std::variant<int, float, bool, std::string>;
     // One plain setting: its name, the key it is read from, its kind, its default and whether it
     // is kept for the process (class-wide) rather than by the table object.
@@ -94,6 +96,9 @@ public:
     static float GetFloat(std::string_view name);
     static bool GetBool(std::string_view name);
     static const std::string& GetText(std::string_view name);
+    // Writes a class-wide plain setting; false (and nothing written) for a per-table or unknown
+    // name, or a value of another kind than the setting's.
+    static bool SetClassValue(std::string_view name, Value value);
 
     // The settings the level game reads.
     static int LowMoveValue() { return GetInt("LowMoveValue"); }
@@ -101,6 +106,9 @@ public:
     static int MinLoadScreenSecs() { return 0; }
     static float DesperateBuyGemConversionInitialDelay() { return GetFloat("DesperateBuyGemConversionInitialDelay"); }
     static int BuyMoveValue() { return GetInt("BuyMoveValue"); }
+    void SetBuyMoveValue(int value) { values_["BuyMoveValue"] = value; }
+    static float BattlePrepHealthWarning() { return GetFloat("BattlePrepHealthWarning"); }
+    static float BattlePrepTalentWarning() { return GetFloat("BattlePrepTalentWarning"); }
     static int WrestlerRarityMax() { return GetInt("WrestlerRarityMax"); }
     static int DifficultyTypeCount() { return GetInt("DifficultyTypeCount"); }
     static int SpecialQuestPreviewDays() { return GetInt("SpecialQuestPreviewHours") * 24; }
@@ -136,7 +144,16 @@ public:
     static const std::vector<MinMaxVal>& Power_RangeForCharacterLevel() { return s_powerRangeLevel; }
     static const std::vector<MinMaxVal>& Power_RangeForMove() { return s_powerRangeMove; }
     static GemModifier GenericSubmissionDefaultReplacementGemModifier() { return s_replacementModifier; }
-    // Upsell store rows by currency id, kept as row ids so a table reload leaves none dangling.
+    // The modifier's parameters as the trigger-script cells read them (a number, an enumeration
+    // member or the text); absent before a parse.
+    static const std::optional<AbilityValue>& GenericSubmissionDefaultReplacementGemModifierParam1() {
+        return s_replacementModifierParam1;
+    }
+    static const std::optional<AbilityValue>& GenericSubmissionDefaultReplacementGemModifierParam2() {
+        return s_replacementModifierParam2;
+    }
+    // Upsell store rows by currency id, kept as row ids so a store reload leaves none dangling.
+    // The first parse that maps a currency wins; later parses only add currencies.
     static const std::map<std::string, std::string>& HCUpsells() { return s_hcUpsells; }
     static const std::shared_ptr<ItemDataStrings>& PVP_ReplayCost() { return s_pvpReplayCost; }
     static const std::vector<std::shared_ptr<ItemDataStrings>>& LootOpenCost() { return s_lootOpenCost; }
@@ -145,6 +162,49 @@ public:
     static std::int64_t StoredTicketRestoreDate() { return s_ticketRestoreDate; }
     static std::int64_t FightCardTicketRestoreDate();
     static constexpr int RARITY_STAR_UI_COUNT = 6;
+
+    // ---- setters of the compound settings ---------------------------------------------------------
+    void SetCoinBuckets(std::optional<std::vector<CoinBucket>> v) { coinBuckets_ = std::move(v); }
+    void SetBuyMoveCosts(std::optional<std::vector<std::shared_ptr<RewardEntry>>> v) {
+        buyMoveCosts_ = std::move(v);
+    }
+    void SetBuyMoveCounts(std::optional<std::vector<int>> v) { buyMoveCounts_ = std::move(v); }
+    void SetBuyMoveDropItemsCumulative(std::optional<std::vector<BuyMoveBonusEntry>> v) {
+        buyMoveDrops_ = std::move(v);
+    }
+    static void SetComboMultipliers(std::vector<float> v) { s_comboMultipliers = std::move(v); }
+    static void SetDifficultyAvailabilityPVEMain(std::vector<bool> v) { s_difficultyMain = std::move(v); }
+    static void SetDifficultyAvailabilityPVEMission(std::vector<bool> v) {
+        s_difficultyMission = std::move(v);
+    }
+    static void SetDifficultyAvailabilityPVEDaily(std::vector<bool> v) { s_difficultyDaily = std::move(v); }
+    static void SetTrainerSlotPlayerLevelRequirement(std::vector<int> v) {
+        s_trainerSlotRequirement = std::move(v);
+    }
+    static void SetFirstPlayableCharacters(std::vector<std::string> v) { s_firstPlayable = std::move(v); }
+    static void SetDefaultWeaponsR2(std::vector<std::string> v) { s_defaultWeaponsR2 = std::move(v); }
+    static void SetFtueLastBlocks(std::vector<std::string> v) { s_ftueLastBlocks = std::move(v); }
+    static void SetDefaultProfilePictures(std::vector<std::string> v) { s_profilePictures = std::move(v); }
+    static void SetPower_RangeForCharacterLevel(std::vector<MinMaxVal> v) {
+        s_powerRangeLevel = std::move(v);
+    }
+    static void SetPower_RangeForMove(std::vector<MinMaxVal> v) { s_powerRangeMove = std::move(v); }
+    static void SetGenericSubmissionDefaultReplacementGemModifier(GemModifier v) {
+        s_replacementModifier = v;
+    }
+    static void SetGenericSubmissionDefaultReplacementGemModifierParam1(std::optional<AbilityValue> v) {
+        s_replacementModifierParam1 = std::move(v);
+    }
+    static void SetGenericSubmissionDefaultReplacementGemModifierParam2(std::optional<AbilityValue> v) {
+        s_replacementModifierParam2 = std::move(v);
+    }
+    static void SetHCUpsells(std::map<std::string, std::string> v) { s_hcUpsells = std::move(v); }
+    static void SetPVP_ReplayCost(std::shared_ptr<ItemDataStrings> v) { s_pvpReplayCost = std::move(v); }
+    static void SetLootOpenCost(std::vector<std::shared_ptr<ItemDataStrings>> v) {
+        s_lootOpenCost = std::move(v);
+    }
+    static void SetFightCardTicketRestoreDate(std::int64_t stored) { s_ticketRestoreDate = stored; }
+    static void SetDefaultSpawnItems(SpawnItemsData* row) { s_defaultSpawnItems = row; }
 
     // ---- queries --------------------------------------------------------------------------------
     int GetTravelCoinCount(int realCount) const;
@@ -194,6 +254,7 @@ private:
     static inline std::vector<std::string> s_firstPlayable, s_defaultWeaponsR2, s_ftueLastBlocks, s_profilePictures;
     static inline std::vector<MinMaxVal> s_powerRangeLevel, s_powerRangeMove;
     static inline GemModifier s_replacementModifier{};
+    static inline std::optional<AbilityValue> s_replacementModifierParam1, s_replacementModifierParam2;
     static inline std::map<std::string, std::string> s_hcUpsells;
     static inline std::shared_ptr<ItemDataStrings> s_pvpReplayCost;
     static inline std::vector<std::shared_ptr<ItemDataStrings>> s_lootOpenCost;

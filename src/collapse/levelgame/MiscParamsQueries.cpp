@@ -38,8 +38,9 @@ std::vector<MiscParams::TravelCoin> MiscParams::GetTravelCoinCount2(int realCoun
         const float t = k > 1 ? std::clamp(float(i) / float(k - 1), 0.0f, 1.0f) : 0.0f;
         const float scale = 0.5f + (2.0f - 0.5f) * t;
         const CoinBucket& bucket = buckets[std::size_t(i)];
-        if (bucket.CoinThreshold > 0 && remaining >= bucket.CoinThreshold) {
-            const int n = remaining / bucket.CoinThreshold;
+        // A size of 0 (or -1, an empty size) pays no coin but still gives its entry of none.
+        if (remaining >= bucket.CoinThreshold) {
+            const int n = Divide(remaining, bucket.CoinThreshold);
             coins.emplace_back(Clamp(n, 0, bucket.CoinValue), scale, bucket.CoinThreshold);
             remaining -= n * bucket.CoinThreshold;
         }
