@@ -28,7 +28,8 @@
 #include "social/mail/MailManager.h"
 #include "ui/script/ScriptRunner.h"
 
-// The race's renderer switches.
+// The level's end and the race's renderer switches.
+#include "collapse/levelgame/GXGame.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/track/ZUBatchController.h"
 
@@ -96,6 +97,8 @@ const std::vector<CommandForm>& CommandForms() {
         {"race", "trackshaders", {Arg::Id}},
         {"race", "kartshaders", {Arg::Id}},
         {"race", "batch", {}},
+        {"level", "win", {}},
+        {"level", "lose", {}},
     };
     return forms;
 }
@@ -358,6 +361,20 @@ void RunRaceSwitch(const Command& c) {
     }
 }
 
+// The level being played ends at once as won or lost, through the level's own end; nothing is sent.
+void RunLevelEnd(const Command& c) {
+    GXProto::GXGame* level = GXProto::GXGame::HasInstance() ? GXProto::GXGame::Instance() : nullptr;
+    if (!level || !level->IsInBattle()) {
+        Engine::Journey::Log("dev refused no level");
+        return;
+    }
+    if (c.operation == "win") {
+        level->CheatWinGame();
+    } else {
+        level->CheatLoseGame();
+    }
+}
+
 void Run(const Command& c, std::shared_ptr<Pending> pending) {
     const auto& a = c.args;
     const std::string what = c.family + " " + c.operation;
@@ -492,6 +509,9 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
         pending->done = true;
     } else if (c.family == "race") {
         RunRaceSwitch(c);
+        pending->done = true;
+    } else if (c.family == "level") {
+        RunLevelEnd(c);
         pending->done = true;
     } else if (c.family == "help" || c.family == "feud") {
         RunHelpOrFeud(c, pending);

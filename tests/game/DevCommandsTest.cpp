@@ -2,14 +2,18 @@
 // step is refused outside a developer run and a refused command is logged and sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/LevelPowerScripts.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/components/Render.h"
 #include "engine/components/RendererShadows.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
@@ -233,6 +237,50 @@ TEST(DevStep, TheRaceSwitchesTurnTheTracksShadowsAndRefuseWithoutATrack) {
                          "dev command race shadows off", "dev refused no race",
                          "dev command race shadows maybe", "dev refused race shadows takes off or on",
                          "dev command race shadows off", "dev command race shadows on"}));
+}
+
+// The level's end commands end the level being played at once, through its own end (won or
+// lost); outside a level they are refused.
+TEST(DevStep, TheLevelEndsWonOrLostAtOnceAndIsRefusedOutsideALevel) {
+    DevTools::SetDeveloperRun(true);
+    DevCommands::Install();
+    struct Restore {
+        ~Restore() {
+            DevTools::SetDeveloperRun(false);
+            Engine::TextAssets::SetFolder("");
+        }
+    } restore;
+    auto run = [](const std::string& text) {
+        UIScript::ScriptRunner runner(*UIScript::Parse("dev \"" + text + "\"\n", nullptr));
+        while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << text;
+    };
+    struct Case {
+        const char* command;
+        GXProto::GXGame::GameEndType end;
+        bool won;
+    };
+    for (const Case& c : {Case{"level win", GXProto::GXGame::GameEndType::Win, true},
+                          Case{"level lose", GXProto::GXGame::GameEndType::Lose, false}}) {
+        Engine::Testing::World world;
+        std::vector<std::string> lines;
+        const auto token =
+            Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+        run(c.command);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "dev refused no level"), 1) << c.command;
+        GXPowerScripts::RegisterAll();
+        Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+        GXProto::GXGame::BuildBoardScene(12, false);
+        auto* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+        game->levelToLoad = 12;
+        ASSERT_TRUE(world.StepUntil([&] { return game->GetCurrentGameState() == GXProto::GXGameState::Turn; }, 2000));
+        run(c.command);
+        EXPECT_EQ(game->gameEndType, c.end) << c.command;
+        EXPECT_EQ(game->won, c.won) << c.command;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "dev refused no level"), 1) << c.command;
+        Engine::Journey::lineLogged().Unsubscribe(token);
+    }
 }
 
 } // namespace

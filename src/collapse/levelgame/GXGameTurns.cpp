@@ -344,7 +344,7 @@ void GXGame::Update() {
     if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver &&
         !won) {
         driver->StopGame();
-        gameEndType = GameEndType::Lose;
+        UpdateServerWithEndLevelLoss(GameEndType::Lose);
         LogEnd(false);
         RequestHealthPacks(false);
         SetGameState(GameState::GameOver);
