@@ -158,6 +158,15 @@ TEST_F(LostLevel, TheFirstBoughtContinueDropsItsTiersPiecesThenTheTurnGoesOn) {
 }
 
 // Without a parameter table the prompt's "Continue" has no tier: five moves, straight to the turn.
+// A board that cannot go on in a turn ends the level as a loss, recorded through the level's end.
+TEST_F(LostLevel, ABoardThatCannotGoOnEndsTheLevelAsALoss) {
+    GXProto::PZGame::Instance()->SetPuzzleState(GXProto::PZGame::PuzzleState::GameOver, false);
+    world.Step(3);
+    EXPECT_EQ(game->gameEndType, GXGame::GameEndType::Lose);
+    EXPECT_EQ(game->gameState, S::GameOver);
+    EXPECT_EQ(journey.Count("board level end lose"), 1);
+}
+
 TEST_F(LostLevel, AContinueWithoutBonusPiecesGoesStraightToTheTurn) {
     Lose();
     GXProto::TempPopup::Instance()->OnButtonPressed(GXProto::TempPopup::Instance()->usedButtons[2]);
