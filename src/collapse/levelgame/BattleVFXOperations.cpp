@@ -242,11 +242,13 @@ Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<Objective
                                                            std::function<void(Engine::GameObject*)> doneCallback,
                                                            Engine::Ref<Engine::GameObject> doneCallbackParam,
                                                            Engine::Vector3 offset) {
+    // Nothing to fly: the caller still hears back, so its goal icon does not wait for ever.
     if (!trailScript) {
         if (doneCallback) doneCallback(doneCallbackParam.Get());
         co_return;
     }
     std::shared_ptr<TrailVFXSet> set = trailScript->ObjectiveTrailSet;
+    // A script without a set flies on a default one rather than leaving its object behind.
     if (!set) {
         set = std::make_shared<TrailVFXSet>();
     }
