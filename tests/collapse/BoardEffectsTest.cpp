@@ -291,7 +291,8 @@ TEST(TrailCurves, ALandingCalledByNameShowsItsEffectAndRemovesTheTrailASecondLat
         c.world.StepSeconds(0.15f);
         EXPECT_FALSE(trail) << method << ": gone 1 s after landing";
         // Elements of another kind are none: nothing to place or remove, but it still counts.
-        c.effects->gameObject()->SendMessage(method, std::any(BattleVFXController::TrailLanding{42, std::string("set")}));
+        c.effects->gameObject()->SendMessage(
+            method, std::any(BattleVFXController::TrailLanding{42, std::string("set")}));
         EXPECT_EQ(c.effects->doneTrailCount, -1) << method;
     }
 }
@@ -506,9 +507,11 @@ TEST(TrailCurves, AnAbilityTrailAimsAtTheBlockElseTheCellsMainPicture) {
         cell->centerSprite = k.centre ? picture("Centre", centreAt) : nullptr;
         auto set = std::make_shared<GXProto::TrailVFXSet>();
         set->TrailVFX = Engine::GameObject::Create("AbilityTrail");
-        l.effects->StartRoutine(l.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(cell), set, 0, 0));
+        l.effects->StartRoutine(
+            l.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(cell), set, 0, 0));
         const Vector3 want = GXProto::ParticleCanvasControllerExtensions::GetProjectedUIPos(
-            canvas, k.want, OrvCore::OrvUtils::FindCameraForLayer(cell->gameObject()->layer), l.effects->uiParticleCam.Get());
+            canvas, k.want, OrvCore::OrvUtils::FindCameraForLayer(cell->gameObject()->layer),
+            l.effects->uiParticleCam.Get());
         ExpectNear(set->DestPos, want, k.tile ? "the tile image" : "the centre piece");
     }
 }

@@ -203,8 +203,9 @@ TEST(LevelFlow, GrabBagItemsAreGatheredByBagIndexAndHowObtained) {
         EXPECT_EQ(reply(text).isToken, token) << text;
     }
     // A value that cannot be read refuses the reply, whichever key holds it.
-    for (const char* broken : {R"({"bag_id": "Bag", "amount": "lots"})", R"({"bag_id": "Bag", "is_token": "lots"})",
-                               R"({"is_token": [true]})", R"({"is_token": {"on": true}})"}) {
+    for (const char* broken :
+         {R"({"bag_id": "Bag", "amount": "lots"})", R"({"bag_id": "Bag", "is_token": "lots"})",
+          R"({"is_token": [true]})", R"({"is_token": {"on": true}})"}) {
         EXPECT_ANY_THROW(reply(broken)) << broken;
     }
 }

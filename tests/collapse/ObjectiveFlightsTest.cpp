@@ -9,8 +9,8 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
-#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"

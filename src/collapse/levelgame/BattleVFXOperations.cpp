@@ -9,6 +9,7 @@
 
 #include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
@@ -16,18 +17,17 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
 #include "engine/components/Tween.h"
-#include "engine/util/Gradient.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "core/OrvUtils.h"
-#include "engine/components/Render.h"
-#include "collapse/board/cells/PZGameGridCell.h"
+#include "engine/util/Gradient.h"
 
 namespace GXProto {
 
@@ -48,8 +48,10 @@ ParticleCanvasController* Canvas() {
 }();
 
 Engine::Ref<Engine::GameObject> LandedTrail(const std::any& element) {
-    if (const auto* ref = std::any_cast<Engine::Ref<Engine::GameObject>>(&element)) return *ref;
-    if (const auto* raw = std::any_cast<Engine::GameObject*>(&element)) return *raw;
+    if (const auto* ref = std::any_cast<Engine::Ref<Engine::GameObject>>(&element))
+        return *ref;
+    if (const auto* raw = std::any_cast<Engine::GameObject*>(&element))
+        return *raw;
     return {};
 }
 
