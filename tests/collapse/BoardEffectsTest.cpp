@@ -3,6 +3,7 @@
 // shader values, and the pieces of the bonus stage (the skip and the trail that converts a cell).
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
@@ -35,6 +37,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -263,6 +266,37 @@ TEST(TrailCurves, ATrailFliesItsTimeSpinsStepsItsScaleAndKeepsItsOffset) {
     EXPECT_FALSE(trail) << "removed 1 s after landing";
 }
 
+// The two landings a move tween calls by name: one hides the trail at once, the other leaves it
+// showing; both show the landing effect, count the trail down and remove it a second later.
+TEST(TrailCurves, ALandingCalledByNameShowsItsEffectAndRemovesTheTrailASecondLater) {
+    for (const bool hide : {false, true}) {
+        Canvas c;
+        const char* method = hide ? "PlayDestVFX_HideImmediately" : "PlayDestVFX";
+        Engine::Ref<Engine::GameObject> trail = Engine::GameObject::Create("Landed");
+        trail->transform()->SetPosition({70, 20, 0});
+        auto set = std::make_shared<GXProto::TrailVFXSet>();
+        set->DestVFX = Engine::GameObject::Create("Splash");
+        c.effects->doneTrailCount = 1;
+        // The trail as a plain pointer: any handle to the object will do.
+        ASSERT_TRUE(c.effects->gameObject()->SendMessage(
+            method, std::any(BattleVFXController::TrailLanding{trail.Get(), set})))
+            << method;
+        EXPECT_EQ(c.effects->doneTrailCount, 0) << method;
+        EXPECT_EQ(trail->activeSelf(), !hide) << method;
+        Engine::GameObject* splash = Engine::GameObject::Find("Splash(Clone)");
+        ASSERT_NE(splash, nullptr) << method;
+        ExpectNear(splash->transform()->position(), {70, 20, 0}, "where the trail landed");
+        c.world.StepSeconds(0.9f);
+        EXPECT_TRUE(trail) << method;
+        c.world.StepSeconds(0.15f);
+        EXPECT_FALSE(trail) << method << ": gone 1 s after landing";
+        // Elements of another kind are none: nothing to place or remove, but it still counts.
+        c.effects->gameObject()->SendMessage(
+            method, std::any(BattleVFXController::TrailLanding{42, std::string("set")}));
+        EXPECT_EQ(c.effects->doneTrailCount, -1) << method;
+    }
+}
+
 TEST(TrailCurves, TheBeamStretchesItsEdgesOverTheDistanceAndHidesThemWhenShort) {
     struct Case {
         Vector3 dest;
@@ -448,6 +482,39 @@ struct Level {
     GXProto::GXGame* game = nullptr;
     BattleVFXController* effects = nullptr;
 };
+
+// An ability trail aims at a cell's block; a cell without one, at its main picture: the tile
+// image when it has one, only else the centre piece.
+TEST(TrailCurves, AnAbilityTrailAimsAtTheBlockElseTheCellsMainPicture) {
+    struct Case {
+        bool tile, centre;
+        Vector3 want;
+    };
+    const Vector3 tileAt{30, 40, 0}, centreAt{-50, 60, 0};
+    for (const Case& k : {Case{true, true, tileAt}, Case{false, true, centreAt}}) {
+        Level l;
+        Engine::GameObject* canvasObject = Engine::GameObject::Create("ParticleCanvas");
+        auto* canvas = canvasObject->AddComponent<ParticleCanvasController>();
+        GXProto::PZGameGridCell* cell = l.board->GetGridCell(1, 1);
+        Engine::Object::DestroyImmediate(cell->block->gameObject());
+        cell->block = nullptr;
+        const auto picture = [](const char* name, Vector3 at) {
+            Engine::GameObject* go = Engine::GameObject::Create(name);
+            go->transform()->SetPosition(at);
+            return go->AddComponent<Engine::Image>();
+        };
+        cell->tileImage = k.tile ? picture("Tile", tileAt) : nullptr;
+        cell->centerSprite = k.centre ? picture("Centre", centreAt) : nullptr;
+        auto set = std::make_shared<GXProto::TrailVFXSet>();
+        set->TrailVFX = Engine::GameObject::Create("AbilityTrail");
+        l.effects->StartRoutine(
+            l.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(cell), set, 0, 0));
+        const Vector3 want = GXProto::ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, k.want, OrvCore::OrvUtils::FindCameraForLayer(cell->gameObject()->layer),
+            l.effects->uiParticleCam.Get());
+        ExpectNear(set->DestPos, want, k.tile ? "the tile image" : "the centre piece");
+    }
+}
 
 TEST(TrailCurves, TheBlenderTrailStopsFollowingWhenItsBlockGoesAndCallsBackLater) {
     Level l;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayKit.h"
@@ -291,8 +292,23 @@ TEST(LevelFlow, GrabBagItemsAreGatheredByBagIndexAndHowObtained) {
     EXPECT_EQ(bags[2].obtainMethod, ObtainMethodType::SpawnedItem);
     EXPECT_EQ(bags[0].Hash(), GXProto::GrabBagReassembled("Bag", 0, ObtainMethodType::LevelReward).Hash());
     EXPECT_TRUE(GXProto::GrabBagReassembled::ReassembleBags({}).empty());
-    // A word where a number goes refuses the reply.
-    EXPECT_ANY_THROW(reply(R"({"bag_id": "Bag", "amount": "lots"})"));
+    // The token flag reads the forms a reply may send it in.
+    const std::pair<const char*, bool> tokens[] = {{R"({})", false},
+                                                   {R"({"is_token": true})", true},
+                                                   {R"({"is_token": 0})", false},
+                                                   {R"({"is_token": 3})", true},
+                                                   {R"({"is_token": "TRUE"})", true},
+                                                   {R"({"is_token": "false"})", false},
+                                                   {R"({"is_token": "1"})", true}};
+    for (const auto& [text, token] : tokens) {
+        EXPECT_EQ(reply(text).isToken, token) << text;
+    }
+    // A value that cannot be read refuses the reply, whichever key holds it.
+    for (const char* broken :
+         {R"({"bag_id": "Bag", "amount": "lots"})", R"({"bag_id": "Bag", "is_token": "lots"})",
+          R"({"is_token": [true]})", R"({"is_token": {"on": true}})"}) {
+        EXPECT_ANY_THROW(reply(broken)) << broken;
+    }
 }
 
 TEST(LevelFlow, ThePopupMapsItsButtonsAndReturnPressesTheDefault) {

@@ -14,6 +14,7 @@
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattlePanels.h"
@@ -28,9 +29,11 @@
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteMask.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -329,6 +332,66 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
     EXPECT_FALSE(kit.icon->IsBusy()) << "removed at the end of its 0.5 s";
     kit.icon->SetQuantityText(true, 1, 3, "{0}", false);
     EXPECT_EQ(kit.label->text(), "2");
+}
+
+// A flight in the trail colour lands at 0.95 of its time: the copy vanishes, the landing effect
+// shows where it was in the same colour, and the board hears back at the end of the time (at
+// once when the board is silenced).
+TEST(ObjectiveFlights, AColouredFlightLandsWithItsEffectAndCallsBackAtItsTimeUnlessSilenced) {
+    for (const bool silenced : {false, true}) {
+        Engine::Testing::World world;
+        const GXGameGoal::GoalInfo reds = GoalsInPlay::ThreeReds();
+        GoalsInPlay level({reds});
+        auto set = std::make_shared<TrailVFXSet>();
+        set->TrailVFX = Engine::GameObject::Create("GoalTrail");
+        set->TrailVFX->AddComponent<Engine::ParticleEffect>();
+        set->DestVFX = Engine::GameObject::Create("GoalLanding");
+        set->DestVFX->AddComponent<Engine::ParticleEffect>();
+        set->useTrailColor = true;
+        GXProto::SharedSpritesHolderGX::Instance()->defaultTrailVFXSet = set;
+        int called = 0;
+        Engine::GameObject* sprite = Engine::GameObject::Create("RedSprite");
+        level.board->StartRoutine(level.board->SpawnObjectiveSprite(
+            sprite, level.icons[0].icon, level.board->GetGridCell(0, 0)->transform(), {0.1f, 0.6f, 0.9f, 1},
+            {0, 0, 0}, [&](Engine::GameObject*) { ++called; }, {}, false));
+        const Engine::Color colour{0.1f, 0.6f, 0.9f, 1};
+        EXPECT_EQ(set->TrailColor, colour) << "the goal's colour";
+        Engine::Ref<Engine::GameObject> copy = level.icons[0].icon->delayedDestroyingObjs.at(0);
+        ASSERT_TRUE(copy);
+        Engine::Ref<Engine::GameObject> trail = copy->transform()->parent()->gameObject();
+        EXPECT_EQ(trail->name, "GoalTrail(Clone)");
+        const Engine::Color trailStart = trail->GetComponent<Engine::ParticleEffect>()->startColor;
+        EXPECT_FLOAT_EQ(trailStart.g, colour.g) << "the trail starts in the colour";
+        EXPECT_FLOAT_EQ(trailStart.b, colour.b);
+        if (silenced) {
+            world.StepSeconds(0.2f);
+            PZGame::Instance()->ForceSilent = true;
+            world.Step(1);
+            EXPECT_EQ(called, 1) << "a silenced board does not wait for the flight";
+            EXPECT_FALSE(trail);
+            continue;
+        }
+        world.StepSeconds(0.45f);
+        EXPECT_TRUE(copy->activeInHierarchy());
+        EXPECT_EQ(Engine::GameObject::Find("GoalLanding(Clone)"), nullptr) << "not landed yet";
+        const Vector3 before = copy->transform()->position();
+        world.Step(2);
+        EXPECT_FALSE(copy->activeInHierarchy()) << "hidden as it lands at 0.475 s";
+        Engine::GameObject* landing = Engine::GameObject::Find("GoalLanding(Clone)");
+        ASSERT_NE(landing, nullptr);
+        EXPECT_EQ(landing->transform()->parent(), ParticleCanvasController::Instance()->transform())
+            << "on the particle canvas";
+        const Vector3 at = copy->transform()->position();
+        ExpectNear(landing->transform()->position(), at, "where the copy landed");
+        EXPECT_GT(std::hypot(at.x - before.x, at.y - before.y), 0.0f) << "it kept flying until it landed";
+        const Engine::Color landingStart = landing->GetComponent<Engine::ParticleEffect>()->startColor;
+        EXPECT_FLOAT_EQ(landingStart.r, colour.r) << "the landing in the trail colour";
+        EXPECT_FLOAT_EQ(landingStart.g, colour.g);
+        EXPECT_EQ(called, 0);
+        world.StepSeconds(0.03f);
+        EXPECT_EQ(called, 1) << "called back at 0.5 s";
+        EXPECT_FALSE(trail) << "the trail goes with the call";
+    }
 }
 
 // Flights share the sprite holder's trail set; without one each flight takes its own and the

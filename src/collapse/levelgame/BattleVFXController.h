@@ -2,14 +2,15 @@
 // and the carrying of a board position between them, the colouring of effects in a gem's colour,
 // small timed operations on effect objects, and the flights of trails across the particle canvas.
 #pragma once
+#include <any>
 #include <cstddef>
-#include <map>
-
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "collapse/board/tables/GemType.h"
-#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/components/Camera.h"
@@ -55,6 +56,11 @@ public:
     // destination, carrying attachObj; the trail object, or none when the set has no trail.
     Engine::GameObject* PlaySingleTrail(const std::shared_ptr<TrailVFXSet>& set, Engine::GameObject* attachObj,
                                         bool isAbility, bool hideObjectImmediately, Engine::Vector3 offset);
+    // The landings a trail's move tween calls by name on the controller's object. The pair is
+    // (trail object, set); an element of another kind is taken as none.
+    using TrailLanding = std::pair<std::any, std::any>;
+    void PlayDestVFX(TrailLanding param);
+    void PlayDestVFX_HideImmediately(TrailLanding param);
     // A landing: the trail hides (when asked), its landing effect shows, and it goes after delay.
     Engine::Routine DelayVFXDestroy(Engine::Ref<Engine::GameObject> obj, float delay, std::shared_ptr<TrailVFXSet> set,
                                     bool isCharacterTrail, bool hideObjectImmediately);

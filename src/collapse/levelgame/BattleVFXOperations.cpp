@@ -1,5 +1,6 @@
 // The effect controller's colouring and timed operations, and the flights of trails.
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
@@ -15,17 +17,17 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
 #include "engine/components/Tween.h"
-#include "engine/util/Gradient.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "core/OrvUtils.h"
-#include "engine/components/Render.h"
-#include "collapse/board/cells/PZGameGridCell.h"
+#include "engine/util/Gradient.h"
 
 namespace GXProto {
 
@@ -35,6 +37,27 @@ bool BoardSilenced() { return PZGame::HasInstance() && PZGame::Instance() && PZG
 
 ParticleCanvasController* Canvas() {
     return ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<BattleVFXController, BattleVFXController::TrailLanding>(
+        "PlayDestVFX", &BattleVFXController::PlayDestVFX);
+    Engine::Methods::Register<BattleVFXController, BattleVFXController::TrailLanding>(
+        "PlayDestVFX_HideImmediately", &BattleVFXController::PlayDestVFX_HideImmediately);
+    return true;
+}();
+
+Engine::Ref<Engine::GameObject> LandedTrail(const std::any& element) {
+    if (const auto* ref = std::any_cast<Engine::Ref<Engine::GameObject>>(&element))
+        return *ref;
+    if (const auto* raw = std::any_cast<Engine::GameObject*>(&element))
+        return *raw;
+    return {};
+}
+
+std::shared_ptr<TrailVFXSet> LandedSet(const std::any& element) {
+    const auto* set = std::any_cast<std::shared_ptr<TrailVFXSet>>(&element);
+    return set ? *set : nullptr;
 }
 
 } // namespace
@@ -149,15 +172,9 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
     move.movetopath = set->curveType == TrailVFXSet::CurveType::New;
     move.time = 0.95f * flyTime;
     move.easeType = Engine::EaseType::linear;
-    Engine::Ref<BattleVFXController> self = this;
-    Engine::Ref<Engine::GameObject> trailRef = trail;
-    std::shared_ptr<TrailVFXSet> landedSet = set;
-    move.oncomplete = [self, trailRef, landedSet, hideObjectImmediately] {
-        if (self) {
-            self->StartRoutine(self->DelayVFXDestroy(trailRef, 1, landedSet, !hideObjectImmediately,
-                                                     hideObjectImmediately));
-        }
-    };
+    move.oncomplete = hideObjectImmediately ? "PlayDestVFX_HideImmediately" : "PlayDestVFX";
+    move.oncompletetarget = gameObject();
+    move.oncompleteparams = TrailLanding{Engine::Ref<Engine::GameObject>(trail), set};
     Engine::Tween::MoveTo(trail, move);
     if (set->SpinSpeed != 0) {
         Engine::TweenArgs spin;
@@ -181,6 +198,14 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
         }
     }
     return trail;
+}
+
+void BattleVFXController::PlayDestVFX(TrailLanding param) {
+    StartRoutine(DelayVFXDestroy(LandedTrail(param.first), 1, LandedSet(param.second), true, false));
+}
+
+void BattleVFXController::PlayDestVFX_HideImmediately(TrailLanding param) {
+    StartRoutine(DelayVFXDestroy(LandedTrail(param.first), 1, LandedSet(param.second), false, true));
 }
 
 Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObject> obj, float delay,
@@ -219,11 +244,13 @@ Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<Objective
                                                            std::function<void(Engine::GameObject*)> doneCallback,
                                                            Engine::Ref<Engine::GameObject> doneCallbackParam,
                                                            Engine::Vector3 offset) {
+    // Nothing to fly: the caller still hears back, so its goal icon does not wait for ever.
     if (!trailScript) {
         if (doneCallback) doneCallback(doneCallbackParam.Get());
         co_return;
     }
     std::shared_ptr<TrailVFXSet> set = trailScript->ObjectiveTrailSet;
+    // A script without a set flies on a default one rather than leaving its object behind.
     if (!set) {
         set = std::make_shared<TrailVFXSet>();
     }
@@ -344,7 +371,7 @@ Engine::Routine BattleVFXController::TrailAbilityTargetSetup(Engine::Ref<Engine:
     if (const auto* cell = dynamic_cast<const PZGameGridCell*>(component)) {
         if (cell->block) {
             point = cell->block->transform()->position();
-        } else if (const Engine::Image* image = cell->centerSprite ? cell->centerSprite.Get() : cell->tileImage.Get()) {
+        } else if (const Engine::Image* image = cell->mainImage()) {
             const Engine::RectTransform* rect = image->rectTransform();
             point = rect ? rect->TransformPoint(Engine::Vector3{rect->rect().center().x, rect->rect().center().y, 0})
                          : image->transform()->position();

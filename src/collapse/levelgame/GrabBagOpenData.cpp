@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "core/RJUtils.h"
+#include "core/RJUtilsRecords.h"
 #include "engine/util/Json.h"
 
 namespace GXProto {
@@ -16,13 +19,47 @@ std::string TextOf(const Engine::Json::Object& data, const char* key) {
     const Engine::Json::Value* v = data.if_contains(key);
     return v ? Engine::Json::ToText(*v) : std::string();
 }
+
+// The token flag refuses a value it cannot read rather than taking it as false: a reply that
+// says "lots" is broken, not a bag without a token.
+bool StrictFlag(const Engine::Json::Object& data, const char* key) {
+    const Engine::Json::Value* v = data.if_contains(key);
+    if (!v) {
+        return false;
+    }
+    switch (v->kind()) {
+    case Engine::Json::Kind::null:
+        return false;
+    case Engine::Json::Kind::bool_:
+        return v->get_bool();
+    case Engine::Json::Kind::int64:
+        return v->get_int64() != 0;
+    case Engine::Json::Kind::uint64:
+        return v->get_uint64() != 0;
+    case Engine::Json::Kind::double_:
+        return v->get_double() != 0;
+    case Engine::Json::Kind::string: {
+        const std::string_view text = v->get_string();
+        if (const std::optional<bool> flag = OrvCore::RJDetail::ParseBool(text)) {
+            return *flag;
+        }
+        if (text == "0" || text == "1") {
+            return text == "1";
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    OrvCore::RJDetail::ThrowCast(*v, key, "bool");
+}
 } // namespace
 
 GrabBagOpenData::GrabBagOpenData(const Engine::Json::Object& data) {
     using OrvCore::RJUtils;
     bagID = TextOf(data, "bag_id");
     remainingStock = RJUtils::LoadInt(data, "remaining_stock", 0);
-    isToken = RJUtils::LoadBool(data, "is_token", false);
+    isToken = StrictFlag(data, "is_token");
     itemID = TextOf(data, "item_id");
     amount = RJUtils::LoadInt(data, "amount", 0);
     convertedToItemID = TextOf(data, "converted_to");
