@@ -16,11 +16,16 @@
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/EffectTemplates.h"
+#include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/TrailVFXSet.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Transform.h"
@@ -165,6 +170,107 @@ TEST(SharedSprites, TheSampleEffectRowsGiveTheClearsTheirPropsSpinsRainbowAndSwe
     const std::string scripts =
         Engine::Files::ReadAllText(QUILLFEN_SOURCE_DIR "/data/blueprints/db_ConsumableTriggerScript.json");
     EXPECT_NE(scripts.find("\"ID\": \"ConsumableTriggerScript_DestroyRow\""), std::string::npos);
+}
+
+// The level's holder takes the sample content's two flights: the goals' trail with its streak and
+// landing, and the colour clear's beam, whose edge pieces stretch over the distance between its
+// ends and whose spark sits at the far one.
+TEST(SharedSprites, TheLevelsHolderTakesTheSampleTrailSetsAndTheBeamSpansItsEnds) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    GXProto::GXGame::BuildBoardScene(12, false);
+    ASSERT_TRUE(SharedSpritesHolderGX::HasInstance());
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::Instance();
+    ASSERT_TRUE(holder->defaultTrailVFXSet);
+    ASSERT_TRUE(holder->BlenderTrailSet);
+    const auto name = [](const Engine::Ref<Engine::GameObject>& go) {
+        return go ? go->name : std::string("none");
+    };
+    struct Flight {
+        const GXProto::TrailVFXSet& set;
+        const char *trail, *flow, *dest;
+        float flyTime;
+    };
+    for (const Flight& f :
+         {Flight{*holder->defaultTrailVFXSet, "GoalTrail", "none", "GoalLanding", 0.5f},
+          Flight{*holder->BlenderTrailSet, "BlenderTrail", "BlenderBeam", "BlenderLanding", 1.0f}}) {
+        EXPECT_EQ(name(f.set.TrailVFX), f.trail);
+        EXPECT_EQ(name(f.set.ConstantFlowVFX), f.flow) << f.trail;
+        EXPECT_EQ(name(f.set.DestVFX), f.dest) << f.trail;
+        EXPECT_FLOAT_EQ(f.set.FlyTime, f.flyTime) << f.trail;
+        const auto* streak = f.set.TrailVFX ? f.set.TrailVFX->GetComponent<Engine::TrailEmitter>() : nullptr;
+        ASSERT_NE(streak, nullptr) << f.trail << " leaves a streak";
+        ASSERT_TRUE(streak->sharedMaterial);
+        EXPECT_TRUE(streak->sharedMaterial->HasProperty("_TintColor")) << "its landing fades it out";
+    }
+
+    auto* effects = GXProto::BattleVFXController::Instance();
+    const std::shared_ptr<GXProto::TrailVFXSet> beamSet = holder->BlenderTrailSet;
+    beamSet->SetTrailParam({10, 0, 0}, {310, 0, 0}, 1.0f, -0.2f, {1, 0, 0, 1}, true);
+    effects->StartRoutine(effects->ElectricityFlowSetup(beamSet));
+    world.Step();
+    const Engine::GameObject* beam = nullptr;
+    for (const Engine::Transform* t :
+         ParticleCanvasController::Instance()->GetComponentsInChildren<Engine::Transform>(true)) {
+        if (t->gameObject()->name.rfind("BlenderBeam", 0) == 0) {
+            beam = t->gameObject();
+        }
+    }
+    ASSERT_NE(beam, nullptr) << "the beam is on the particle canvas";
+    EXPECT_TRUE(beam->activeSelf());
+    int edges = 0;
+    for (const Engine::ParticleEffect* system : beam->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        if (system->shape.shapeType == Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge) {
+            ++edges;
+            EXPECT_FLOAT_EQ(system->shape.radius, 130) << "half of 300, less 20";
+            EXPECT_FLOAT_EQ(system->shape.radiusSpeedMax, 225);
+            EXPECT_FLOAT_EQ(system->transform()->localPosition().z, 290);
+            EXPECT_TRUE(system->gameObject()->activeSelf());
+        }
+    }
+    EXPECT_EQ(edges, 2);
+    const Engine::Transform* spark = beam->transform()->Find("Spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_FLOAT_EQ(spark->localPosition().x, 20) << "the end piece sits at the far end";
+
+    // A goal's copy rides the default trail's streak.
+    Engine::GameObject* copy = Engine::GameObject::Create("GemCopy");
+    const Engine::GameObject* trail =
+        effects->PlaySingleTrail(holder->defaultTrailVFXSet, copy, false, true, {0, 0, 0});
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(copy->transform()->parent(), trail->transform());
+    EXPECT_NE(trail->GetComponent<Engine::TrailEmitter>(), nullptr);
+    EXPECT_FALSE(log.Contains("trailSets")) << "every sample row is known";
+}
+
+// A trail set row naming no set of the holder, an unknown template or an unknown curve is left out
+// and reported; a known one takes every flight setting it gives.
+TEST(SharedSprites, ATrailSetRowTakesItsSettingsOrIsLeftOut) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::LogCapture log;
+    GXProto::FillBoardEffectRows(*holder, R"({"templates": [{"name": "Streak", "trail": true}],
+        "trailSets": [{"set": "SidewaysSet", "trail": "Streak"}, {"set": "BlenderTrailSet", "trail": "Fizz"},
+                      {"set": "BlenderTrailSet", "curveType": "Wobbly"},
+                      {"set": "defaultTrailVFXSet", "trail": "Streak", "flyTime": 0.8, "flySpeed": 200,
+                       "curveAmount": 0.3, "curveType": "Sine", "curveHeight": 0.7, "spinSpeed": 360,
+                       "scaleValues": [1, 2, 0.5], "useTrailColor": false, "trailColor": [0.5, 0.25, 1, 1]}]})");
+    EXPECT_EQ(Errors(log), 3) << "the unknown set, the unknown template, the unknown curve";
+    EXPECT_FALSE(holder->BlenderTrailSet);
+    ASSERT_TRUE(holder->defaultTrailVFXSet);
+    const GXProto::TrailVFXSet& set = *holder->defaultTrailVFXSet;
+    ASSERT_TRUE(set.TrailVFX);
+    EXPECT_EQ(set.TrailVFX->name, "Streak");
+    EXPECT_FALSE(set.DestVFX);
+    EXPECT_FLOAT_EQ(set.FlyTime, 0.8f);
+    EXPECT_FLOAT_EQ(set.FlySpeed, 200);
+    EXPECT_FLOAT_EQ(set.CurveAmount, 0.3f);
+    EXPECT_EQ(set.curveType, GXProto::TrailVFXSet::CurveType::Sine);
+    EXPECT_FLOAT_EQ(set.CurveHeight, 0.7f);
+    EXPECT_FLOAT_EQ(set.SpinSpeed, 360);
+    EXPECT_EQ(set.scaleValues, (std::vector<float>{1, 2, 0.5f}));
+    EXPECT_FALSE(set.useTrailColor);
+    EXPECT_EQ(set.TrailColor, Engine::Color(0.5f, 0.25f, 1, 1));
 }
 
 // Rows of the clears' tables that name no known kind or effect are left out and reported, and leave

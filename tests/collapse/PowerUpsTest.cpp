@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +39,7 @@
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -45,6 +48,7 @@
 #include "engine/objects/Time.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -53,6 +57,7 @@
 #include "engine/util/Text.h"
 #include "engine/util/Random.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -763,8 +768,8 @@ TEST(PowerUpBanner, TheBannerAndTheBoardHelpPlayTheirTweens) {
 namespace {
 
 // A power-up button's count: a number above 0, the empty look at 0 and the locked look below it,
-// each with its icon texture; at 0 a press refuses before anything starts.
-TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
+// each with its icon texture; the shared art's picture of the power-up wins over the texture.
+TEST(PowerUpButton, ShowsItsCountEmptyOrLockedWithItsIconTexture) {
     Engine::Testing::World world;
     TableRows::Reload(CurrencyDataManager::Instance(),
                       R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
@@ -789,26 +794,235 @@ TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
     for (const Case& c : cases) {
         button->UpdateCounterLabel(c.count);
         EXPECT_EQ(button->IconTexture(), c.texture) << c.count;
+        EXPECT_EQ(button->Count(), c.count) << "the state holds the count shown";
         EXPECT_EQ(button->counterLabel->gameObject()->activeSelf(), c.label) << c.count;
         EXPECT_EQ(button->counterLabelZero->gameObject()->activeSelf(), c.zero) << c.count;
         EXPECT_EQ(button->powerLockedBacking->activeSelf(), c.locked) << c.count;
     }
-    // The icon is the shared art's picture of the power-up when it has one.
+    EXPECT_EQ(button->counterLabel->text(), "2");
     button->powerupIcon = Engine::GameObject::Create("Icon", object->transform())->AddComponent<Engine::Image>();
     auto* holder = Engine::GameObject::Create("Holder")->AddComponent<GXProto::SharedSpritesHolderGX>();
     const auto hammer = Engine::Sprite::Create("HammerArt", {8, 8});
     holder->powerupIconImages["K_Hammer"] = hammer;
     button->UpdateCounterLabel(1);
     EXPECT_EQ(button->powerupIcon->sprite(), hammer);
-    button->UpdateCounterLabel(0);
-    auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
-    Lines lines;
-    panel->OnPowerupButtonClick(button);
-    EXPECT_EQ(lines.Count("powerup refused K_Hammer count=0"), 1);
-    EXPECT_EQ(lines.Count("powerup use"), 0);
     ConsumableDataManager::Instance().Unload();
     ConsumableAbilityDataManager::Instance().Unload();
     CurrencyDataManager::Instance().Unload();
+}
+
+// The hammer, a tap power-up, as the level's consumable tables give it.
+void LoadHammer() {
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      R"([{"ID": "T_Hammer", "a0": "DestroyTile"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"}])");
+}
+void UnloadHammer() {
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+    ConsumableTriggerScriptDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
+}
+
+// A tap level board waiting for the player's move, with its level game and effects controller.
+struct ButtonBoard {
+    ButtonBoard() {
+        GXPowerScripts::RegisterAll();
+        LoadHammer();
+        // Made first, and its own start-up stopped: that would load a level over this board.
+        game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+        game->StopAllRoutines();
+        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RB/GY", ", \"maxMoves\": -1");
+        driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play, true);
+        game->SetGameState(GXProto::GXGame::GameState::Turn);
+        effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+        panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    }
+    ~ButtonBoard() {
+        GXPowerupScript::SpendOverride() = nullptr;
+        UnloadHammer();
+    }
+    GXProto::BattlePowerupButton* Button(const std::string& id, int count) {
+        auto* button =
+            Engine::GameObject::Create("Button_" + id)->AddComponent<GXProto::BattlePowerupButton>();
+        button->Init(id, count, 0);
+        return button;
+    }
+    int Clicks() const {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return int(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip2));
+    }
+    Engine::Testing::World world;
+    CollapseTest::Recorder host;
+    GXProto::GXGameBoard* board = nullptr;
+    GXProto::PZGame* driver = nullptr;
+    GXProto::GXGame* game = nullptr;
+    GXProto::BattleVFXController* effects = nullptr;
+    GXProto::BattleTopPanel* panel = nullptr;
+};
+
+// A press starts its power-up only while the board plays, the level takes the player's input and
+// the button has a power-up; a refused press starts nothing, remembers no consumable and makes no
+// sound, an accepted one plays the second click once.
+TEST(PowerUpButton, APressStartsThePowerupOnlyWhileTheBoardWaitsForTheMove) {
+    ButtonBoard scene;
+    using PS = GXProto::PZGame::PuzzleState;
+    using GS = GXProto::GXGame::GameState;
+    struct Case {
+        const char* what;
+        PS puzzle;
+        GS level;
+        const char* consumable;
+        bool starts;
+    };
+    const Case cases[] = {{"the board is not in play", PS::Ready, GS::Turn, "K_Hammer", false},
+                          {"the level takes no input", PS::Play, GS::UsingPowerup, "K_Hammer", false},
+                          {"the button has no power-up", PS::Play, GS::Turn, "K_Unknown", false},
+                          {"the board waits for the move", PS::Play, GS::Turn, "K_Hammer", true}};
+    for (const Case& c : cases) {
+        GXProto::BattlePowerupButton* button = scene.Button(c.consumable, 2);
+        scene.game->SetGameState(c.level);
+        scene.driver->SetPuzzleState(c.puzzle, false);
+        scene.driver->CurrentSelectedConsumableID.clear();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        Lines lines;
+        scene.panel->OnPowerupButtonClick(button);
+        EXPECT_EQ(lines.Count("powerup use K_Hammer"), c.starts ? 1 : 0) << c.what;
+        EXPECT_EQ(scene.driver->CurrentSelectedConsumableID, c.starts ? "K_Hammer" : "") << c.what;
+        EXPECT_EQ(scene.Clicks(), c.starts ? 1 : 0) << c.what;
+        EXPECT_EQ(scene.game->GetCurrentGameState() == GS::AbilityUserInput, c.starts) << c.what;
+    }
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    ASSERT_TRUE(scene.world.StepUntil([&] { return scene.game->GetCurrentGameState() == GS::Turn; }));
+}
+
+// A button holding none is pressed like any other: its power-up starts and asks for its gem, the
+// server refuses the spend, and the gem stays; the level takes the next move.
+TEST(PowerUpButton, APressWithNoneHeldStartsThePowerupWhoseRefusedSpendLeavesTheBoard) {
+    ButtonBoard scene;
+    std::vector<std::string> asked;
+    GXPowerupScript::SpendOverride() = [&asked](const std::string& id, std::function<void(int)> reply) {
+        asked.push_back(id);
+        reply(-2902);
+    };
+    GXProto::BattlePowerupButton* button = scene.Button("K_Hammer", 0);
+    ASSERT_EQ(button->Count(), 0);
+    Lines lines;
+    scene.panel->OnPowerupButtonClick(button);
+    EXPECT_EQ(lines.Count("powerup use K_Hammer"), 1);
+    ASSERT_EQ(scene.game->GetCurrentGameState(), GXProto::GXGame::GameState::AbilityUserInput);
+    std::vector<Engine::Ref<GXProto::PZGameBlock>> gems;
+    for (int i = 0; i < 4; ++i) {
+        gems.emplace_back(scene.board->GetGridCell(i % 2, i / 2)->block.Get());
+    }
+    scene.driver->OnGridCellClick(scene.board->GetGridCell(0, 0), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"K_Hammer"});
+    EXPECT_EQ(lines.Count("powerup refused K_Hammer code=-2902"), 1);
+    ASSERT_TRUE(scene.world.StepUntil([&] { return lines.Count("powerup done K_Hammer") == 1; }));
+    for (const Engine::Ref<GXProto::PZGameBlock>& gem : gems) {
+        EXPECT_TRUE(gem) << "nothing held, nothing destroyed";
+    }
+    ASSERT_TRUE(scene.world.StepUntil(
+        [&] { return scene.game->GetCurrentGameState() == GXProto::GXGame::GameState::Turn; }));
+}
+
+// The top panel builds one button per power-up with the player's count and the power-up's icon
+// fetched into it (the empty one at 0), its colour kept for dimming; while the banner of a
+// power-up in use is up, no button takes a touch, and once it goes they all do again.
+TEST(PowerUpButton, ThePanelsButtonsShowTheirIconsAndTakeNoTouchWhileTheBannerIsUp) {
+    ButtonBoard scene;
+    ContentTesting::ResetContentState();
+    ContentTesting::ContentServer content;
+    std::map<std::string, std::vector<std::uint8_t>> bundles;
+    for (const char* icon : {"UI/Icons/Hammer", "UI/Icons/Row_Empty"}) {
+        const std::string bundle =
+            OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(icon, true, true);
+        const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
+                                      icon, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                                  ".tex";
+        bundles.emplace(bundle, Engine::AssetBundle::Pack(
+                                    bundle, {{asset, Engine::AssetKind::Texture,
+                                              R"({"width": 64, "height": 64, "color": [0.8, 0.5, 0.2]})"}}));
+    }
+    content.WriteFolder("odl/1", bundles);
+    OrvCore::OrvResourceManager::Instance()->ODLassetBundleBaseURL = content.Base("odl/1");
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"},
+                          {"CurrencyID": "C_Row", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Row"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      R"([{"ID": "T_Hammer", "a0": "DestroyTile"}, {"ID": "T_Row", "a0": "DestroyRow"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                      R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}, {"ID": "CA_Row", "b4": "T_Row"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"},
+                          {"ID": "K_Row", "CurrencyID": "C_Row", "AbilityID": "CA_Row"}])");
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    player->SaveData.ResourceData.SetCurrencyInventory({{"C_Hammer", 2}});
+    Lines lines;
+    scene.panel->SetupPowerupButtons();
+    EXPECT_EQ(lines.Count("powerup K_Hammer count=2"), 1);
+    EXPECT_EQ(lines.Count("powerup K_Row count=0"), 1);
+    GXProto::BattlePowerupButton* hammer = scene.panel->FindPowerupButton("K_Hammer");
+    GXProto::BattlePowerupButton* row = scene.panel->FindPowerupButton("K_Row");
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_NE(row, nullptr);
+    struct Shown {
+        GXProto::BattlePowerupButton* button;
+        const char* texture;
+    };
+    for (const Shown& s : {Shown{hammer, "UI/Icons/Hammer"}, Shown{row, "UI/Icons/Row_Empty"}}) {
+        const Engine::Image* icon = s.button->powerupIcon.Get();
+        ASSERT_NE(icon, nullptr) << s.texture;
+        const std::string name = std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + s.texture;
+        EXPECT_TRUE(
+            ContentTesting::Pump(scene.world, [&] { return icon->sprite() && icon->sprite()->name == name; }))
+            << s.texture << " comes into the button's icon";
+        EXPECT_TRUE(s.button->iconColor.has_value()) << "recorded when the button was made";
+    }
+    // Another power-up in use dims the icon; none restores it.
+    const Engine::Color iconColor = *hammer->iconColor;
+    hammer->GreyOut(row->abilityState());
+    EXPECT_FLOAT_EQ(hammer->powerupIcon->color().r, iconColor.r / 2);
+    EXPECT_FLOAT_EQ(hammer->powerupIcon->color().a, iconColor.a);
+    hammer->GreyOut(nullptr);
+    EXPECT_EQ(hammer->powerupIcon->color(), iconColor);
+
+    const auto touchable = [&](bool expected) {
+        for (const Engine::Ref<Engine::Graphic>& graphic : scene.panel->powerButtonGraphics) {
+            if (graphic && graphic->raycastTarget != expected) {
+                return false;
+            }
+        }
+        return !scene.panel->powerButtonGraphics.empty();
+    };
+    Engine::Testing::EnsureEventSystem();
+    scene.world.Step();
+    const std::optional<Engine::Vector2> hammerAt = Engine::Testing::ScreenPointOf(hammer->gameObject());
+    const std::optional<Engine::Vector2> rowAt = Engine::Testing::ScreenPointOf(row->gameObject());
+    ASSERT_TRUE(hammerAt && rowAt);
+    Engine::Testing::TapAt(*hammerAt);
+    ASSERT_EQ(lines.Count("powerup use K_Hammer"), 1) << "a tap on the button starts the hammer";
+    ASSERT_TRUE(GXProto::TempAbilityHelp::Instance()->IsShown());
+    EXPECT_TRUE(touchable(false)) << "the banner switches every button's graphics off";
+    const int clicks = scene.Clicks();
+    scene.game->SetGameState(GXProto::GXGame::GameState::Turn); // the other button would start
+    Engine::Testing::TapAt(*rowAt);
+    EXPECT_EQ(lines.Count("powerup use K_Row"), 0) << "the row button takes no tap under the banner";
+    EXPECT_EQ(scene.Clicks(), clicks);
+    scene.game->SetGameState(GXProto::GXGame::GameState::AbilityUserInput);
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    EXPECT_TRUE(touchable(true)) << "the banner's hide gives the buttons back";
+    ASSERT_TRUE(scene.world.StepUntil(
+        [&] { return scene.game->GetCurrentGameState() == GXProto::GXGame::GameState::Turn; }));
+    Engine::Object::Destroy(player->gameObject());
+    ContentTesting::ResetContentState();
 }
 
 // Pressing a power-up button keeps where the button is for the power-up's effect to start from.

@@ -1,8 +1,9 @@
 // The level's power-ups through the level game (scripts/journeys/level-powerups.txt): the top
 // panel shows one button per power-up consumable with the count the devserver holds; a hammer
 // takes a tap on the board, is spent on the devserver and destroys the gem there; extra moves is
-// spent first and then adds its moves; a button holding none refuses; the devserver's balances
-// move by exactly what was spent.
+// spent first and then adds its moves; a button holding none starts its power-up, whose spend
+// the devserver refuses, so the row it was aimed at stays (its settling drop counts a turn, as
+// the hammer's does); the devserver's balances move by exactly what was spent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,19 +39,30 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
     ASSERT_EQ(played.status, 0) << played.out;
     const auto lines = Testing::SplitLines(played.out);
     ExpectInOrder(lines,
-                  {"powerup Consumables_DestroyTile count=2", "powerup Consumables_AddMoves count=1",
-                   "powerup Consumables_LineClear count=1", "powerup Consumables_DestroyRow count=0",
-                   "powerup use Consumables_DestroyTile", "powerup banner shown Tap a gem to destroy it",
+                  {"powerup Consumables_DestroyTile count=2",
+                   "powerup Consumables_AddMoves count=1",
+                   "powerup Consumables_LineClear count=1",
+                   "powerup Consumables_DestroyRow count=0",
+                   "powerup use Consumables_DestroyTile",
+                   "powerup banner shown Tap a gem to destroy it",
                    "powerup spent Consumables_DestroyTile count=1",
-                   "powerup done Consumables_DestroyTile score=10 moves_left=3", "level state Turn",
-                   "powerup use Consumables_AddMoves", "powerup spent Consumables_AddMoves count=0",
-                   "powerup done Consumables_AddMoves score=10 moves_left=6", "level state Turn",
-                   "powerup refused Consumables_DestroyRow count=0",
+                   "powerup done Consumables_DestroyTile score=10 moves_left=3",
+                   "level state Turn",
+                   "powerup use Consumables_AddMoves",
+                   "powerup spent Consumables_AddMoves count=0",
+                   "powerup done Consumables_AddMoves score=10 moves_left=6",
+                   "level state Turn",
+                   "powerup use Consumables_DestroyRow",
+                   "powerup banner shown",
+                   "powerup refused Consumables_DestroyRow code=",
+                   "powerup done Consumables_DestroyRow score=10 moves_left=6",
+                   "level state Turn",
                    "board level move 1 cleared=4 score=50 moves_left=5",
                    "board level move 2 cleared=2 score=70 moves_left=4",
                    "board level end win score=70 stars=2"},
                   played.out);
-    EXPECT_EQ(CountOf(lines, "powerup use Consumables_DestroyRow"), 0u) << "a button holding none starts nothing";
+    EXPECT_EQ(CountOf(lines, "powerup spent Consumables_DestroyRow"), 0u)
+        << "none held: the spend is refused";
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << played.out;
     EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << played.out;
 

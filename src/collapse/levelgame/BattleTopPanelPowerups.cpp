@@ -22,6 +22,8 @@
 #include "core/OrvUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -84,6 +86,11 @@ void BattleTopPanel::SetupPowerupButtons() {
                                                            {first + kButtonWidth * float(slot), kRowY}, {200, 100}, name);
         Engine::GameObject* object = pressed->gameObject();
         auto* button = object->AddComponent<BattlePowerupButton>();
+        // The power-up's picture sits at the button's left, drawn beneath its caption so the
+        // name stays readable; it is in place before Awake so its colour is recorded for GreyOut.
+        Engine::GameObject* iconObject = ScreenLayout::Box("Icon", object->transform(), {-62, 0}, {56, 56});
+        iconObject->transform()->SetAsFirstSibling();
+        button->powerupIcon = iconObject->AddComponent<Engine::Image>();
         button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {80, -30}, {60, 40}, 30);
         button->counterLabelZero = ScreenLayout::BlankText("CountZero", object->transform(), {80, -30}, {60, 40}, 30);
         button->counterLabelZero->SetText("0");
@@ -128,15 +135,9 @@ BattlePowerupButton* BattleTopPanel::FindPowerupButton(const std::string& consum
 }
 
 void BattleTopPanel::OnPowerupButtonClick(BattlePowerupButton* button) {
-    if (!button) {
-        return;
-    }
-    // None held: the button refuses before anything is asked of the server.
-    if (button->abilityState() && button->Count() < 1) {
-        Engine::Journey::Log("powerup refused " + button->boostID + " count=" + std::to_string(button->Count()));
-        return;
-    }
-    if (!button->CanUsePowerup(false)) {
+    // A press with none held goes on like any other: the server refuses the spend, and the
+    // power-up then acts on nothing.
+    if (!button || !button->CanUsePowerup(false)) {
         return;
     }
     if (GXGame::HasInstance()) {

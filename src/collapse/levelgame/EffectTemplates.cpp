@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/FXComponents.h"
 #include "core/RJUtils.h"
 #include "engine/components/AudioSource.h"
@@ -50,7 +52,23 @@ struct TemplateShape {
     float propWait = -1;
     // Named parts below the root, each a path of child names ("Broom/Bone_Root/Bone_Broom").
     std::vector<std::string> parts;
+    // A flight's streak behind it, fading out by its material's tint once it has landed.
+    bool trail = false;
+    // A beam's pieces: particle systems emitting along a single-sided edge, which stretch over
+    // the beam's length, and the one other system that sits at its far end.
+    std::vector<std::string> edges;
+    std::string endPiece;
 };
+
+// A child particle system of the template's root, shaped as given.
+void AddChildParticles(Engine::GameObject* root, const std::string& name,
+                       Engine::ParticleEffect::ShapeModule::Shape shapeType, bool loop) {
+    Engine::GameObject* child = Engine::GameObject::Create(name, root->transform());
+    auto* particles = child->AddComponent<Engine::ParticleEffect>();
+    particles->shape.shapeType = shapeType;
+    particles->loop = loop;
+    particles->Play();
+}
 
 void RegisterParticle(const std::string& path, const std::string& name, const TemplateShape& shape) {
     if (Engine::Resources::HasTemplate(path)) {
@@ -72,6 +90,21 @@ void RegisterParticle(const std::string& path, const std::string& name, const Te
         }
         if (shape.propWait >= 0) {
             root->AddComponent<PropParamScript>()->WaitTime = shape.propWait;
+        }
+        if (shape.trail) {
+            auto* streak = root->AddComponent<Engine::TrailEmitter>();
+            streak->emitting = true;
+            streak->time = 0.3f;
+            streak->sharedMaterial = Engine::Material::Shared("GX_TrailStreak");
+            streak->sharedMaterial->SetColor("_TintColor", {1, 1, 1, 0.5f});
+        }
+        for (const std::string& edge : shape.edges) {
+            AddChildParticles(root, edge, Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge,
+                              shape.loop);
+        }
+        if (!shape.endPiece.empty()) {
+            AddChildParticles(root, shape.endPiece, Engine::ParticleEffect::ShapeModule::Shape::Cone,
+                              shape.loop);
         }
         for (const std::string& part : shape.parts) {
             Engine::Transform* at = root->transform();
@@ -165,12 +198,17 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
             if (const Engine::Json::Value* wait = r.if_contains("propWait"); wait && wait->is_number()) {
                 shape.propWait = std::max(number_of(wait), 0.0f);
             }
-            if (const Engine::Json::Value* parts = r.if_contains("parts"); parts && parts->is_array()) {
-                for (const auto& part : parts->as_array()) {
-                    if (part.is_string())
-                        shape.parts.emplace_back(part.as_string());
+            for (const auto& [key, into] :
+                 {std::pair{"parts", &shape.parts}, std::pair{"edges", &shape.edges}}) {
+                if (const Engine::Json::Value* names = r.if_contains(key); names && names->is_array()) {
+                    for (const auto& name : names->as_array()) {
+                        if (name.is_string())
+                            into->emplace_back(name.as_string());
+                    }
                 }
             }
+            shape.trail = flag_of(r, "trail");
+            shape.endPiece = text_of(r, "endPiece");
             RegisterParticle(path, name, shape);
             templates[name] = Engine::Resources::Load(path);
         }
@@ -271,6 +309,71 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
             report(key, name);
         } else if (shown) {
             *into = shown;
+        }
+    }
+    // The flights the holder's own sets describe: every goal's default one and the colour clear's
+    // beam with its trail.
+    if (const auto* rows = list("trailSets")) {
+        for (const auto& row : *rows) {
+            if (!row.is_object()) {
+                continue;
+            }
+            const auto& r = row.as_object();
+            const std::string setName = text_of(r, "set");
+            std::shared_ptr<TrailVFXSet>* into = setName == "defaultTrailVFXSet" ? &holder.defaultTrailVFXSet
+                                                 : setName == "BlenderTrailSet"  ? &holder.BlenderTrailSet
+                                                                                 : nullptr;
+            bool known = into != nullptr;
+            auto set = std::make_shared<TrailVFXSet>();
+            set->BurstVFX = effect(text_of(r, "burst"), known);
+            set->TrailVFX = effect(text_of(r, "trail"), known);
+            set->ConstantFlowVFX = effect(text_of(r, "flow"), known);
+            set->DestVFX = effect(text_of(r, "dest"), known);
+            if (const Engine::Json::Value* v = r.if_contains("flyTime"); v && v->is_number()) {
+                set->FlyTime = number_of(v);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("flySpeed"); v && v->is_number()) {
+                set->FlySpeed = number_of(v);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("curveAmount"); v && v->is_number()) {
+                set->CurveAmount = number_of(v);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("curveHeight"); v && v->is_number()) {
+                set->CurveHeight = number_of(v);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("spinSpeed"); v && v->is_number()) {
+                set->SpinSpeed = number_of(v);
+            }
+            if (const std::string curve = text_of(r, "curveType"); !curve.empty()) {
+                using CT = TrailVFXSet::CurveType;
+                const std::optional<CT> type = curve == "Original" ? std::optional<CT>(CT::Original)
+                                               : curve == "New"    ? std::optional<CT>(CT::New)
+                                               : curve == "Sine"   ? std::optional<CT>(CT::Sine)
+                                                                   : std::nullopt;
+                known = known && type.has_value();
+                set->curveType = type.value_or(CT::Original);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("scaleValues"); v && v->is_array()) {
+                std::vector<float> steps;
+                for (const auto& step : v->as_array()) {
+                    steps.push_back(number_of(&step));
+                }
+                set->scaleValues = std::move(steps);
+            }
+            if (const Engine::Json::Value* v = r.if_contains("useTrailColor"); v && v->is_bool()) {
+                set->useTrailColor = v->as_bool();
+            }
+            if (const Engine::Json::Value* v = r.if_contains("trailColor"); v && v->is_array()) {
+                const auto& rgba = v->as_array();
+                set->TrailColor = {
+                    rgba.size() > 0 ? number_of(&rgba[0]) : 1, rgba.size() > 1 ? number_of(&rgba[1]) : 1,
+                    rgba.size() > 2 ? number_of(&rgba[2]) : 1, rgba.size() > 3 ? number_of(&rgba[3]) : 1};
+            }
+            if (!known) {
+                report("trailSets", setName);
+                continue;
+            }
+            *into = std::move(set);
         }
     }
     // The sound a colour clear's spin starts with.

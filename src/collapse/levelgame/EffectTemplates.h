@@ -17,8 +17,9 @@ void FillEffectTemplates(SharedSpritesHolderGX& holder, VFXManagerVRN& manager);
 // whether its particles loop, a particle finisher, a prop's wait and named parts below it), each
 // gem type's convert and destroy effects, each power effect type's, each combined type's merge
 // effect with its offset, each power effect type's trigger prop, the colour clear's spin of each
-// gem type, the board clear's rainbow spin and burst, the colour clear's spin sound, and the power-ups'
-// effects by trigger script.
+// gem type, the board clear's rainbow spin and burst, the colour clear's spin sound, the power-ups'
+// effects by trigger script, and the holder's two flights (the goals' default trail set and the
+// colour clear's beam set) with their templates and flight settings.
 // A row naming an unknown kind or template is left out and reported; a text that is no JSON
 // record fills nothing.
 void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text);

@@ -94,7 +94,7 @@ void RegisterLevelMode() {
 
 UIScript::BoardTarget::PowerButton LevelPowerButton(const std::string& name) {
     UIScript::BoardTarget::PowerButton button;
-    // A power-up's button is pressed whatever its count: a button holding none refuses itself.
+    // A power-up's button is pressed whatever its count: the server refuses a spend of none held.
     if (BattleTopPanel::HasInstance() && BattleTopPanel::Instance()->FindPowerupButton(name)) {
         button.object = BattleTopPanel::PowerupButtonName(name);
         if (const std::string busy = CollapseBoardBusy(); !busy.empty()) {
