@@ -36,6 +36,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "support/IdleBattleGame.h"
 
 namespace {
 
@@ -224,25 +225,10 @@ TEST(ObjectiveFlights, AFlightRegisteredAfterTheWinIsDroppedByAGoalIconOnly) {
 }
 
 // A match hosting the board (no level game) stops a goal icon's flights once it is over.
-class HostingMatch : public IBattleGame {
+class HostingMatch : public Testing::IdleBattleGame {
 public:
     bool over = false;
-    int TeamCount() const override { return 2; }
-    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
     bool isMatchOver() const override { return over; }
-    AbilityState* usingAbilityState() const override { return nullptr; }
-    int GetTeamSize(int) const override { return 0; }
-    bool TeamExists(int t) const override { return t == 0 || t == 1; }
-    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
-    PlayerState* GetTeammate(int, int) const override { return nullptr; }
-    int GetTeammateIndex(const PlayerState*) const override { return 0; }
-    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
-    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
-    PlayerState* GetTeamTarget(int) const override { return nullptr; }
-    bool OKToPause() const override { return true; }
-    bool OKToAcceptInputForMoveSimple() const override { return true; }
-    bool OKToAcceptInputForMove() const override { return true; }
-    bool OKToAcceptInputForAbility() const override { return true; }
 };
 
 TEST(ObjectiveFlights, WithoutALevelGameTheHostingMatchsEndStopsAGoalIconsFlights) {
