@@ -157,7 +157,6 @@ TEST_F(LostLevel, TheFirstBoughtContinueDropsItsTiersPiecesThenTheTurnGoesOn) {
     EXPECT_EQ(game->gameEndType, GXGame::GameEndType::None);
 }
 
-// Without a parameter table the prompt's "Continue" has no tier: five moves, straight to the turn.
 // A board that cannot go on in a turn ends the level as a loss, recorded through the level's end.
 TEST_F(LostLevel, ABoardThatCannotGoOnEndsTheLevelAsALoss) {
     GXProto::PZGame::Instance()->SetPuzzleState(GXProto::PZGame::PuzzleState::GameOver, false);
@@ -167,6 +166,7 @@ TEST_F(LostLevel, ABoardThatCannotGoOnEndsTheLevelAsALoss) {
     EXPECT_EQ(journey.Count("board level end lose"), 1);
 }
 
+// Without a parameter table the prompt's "Continue" has no tier: five moves, straight to the turn.
 TEST_F(LostLevel, AContinueWithoutBonusPiecesGoesStraightToTheTurn) {
     Lose();
     GXProto::TempPopup::Instance()->OnButtonPressed(GXProto::TempPopup::Instance()->usedButtons[2]);
