@@ -166,6 +166,21 @@ TEST_F(LostLevel, ABoardThatCannotGoOnEndsTheLevelAsALoss) {
     EXPECT_EQ(journey.Count("board level end lose"), 1);
 }
 
+// A board that cannot go on while a screen fade plays still leaves once the fade ends (a leave asked
+// during a fade is dropped).
+TEST_F(LostLevel, ABoardThatCannotGoOnDuringAFadeLeavesOnceItEnds) {
+    int loads = 0;
+    world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { ++loads; });
+    ScreenFadeController* fade = ScreenFadeController::Build();
+    Engine::DontDestroyOnLoad(fade->gameObject());
+    fade->ShowBlackFade(nullptr, false);
+    ASSERT_TRUE(fade->IsAnimationActive());
+    GXProto::PZGame::Instance()->SetPuzzleState(GXProto::PZGame::PuzzleState::GameOver, false);
+    world.Step(2);
+    EXPECT_EQ(loads, 0) << "not while the fade plays";
+    EXPECT_TRUE(world.StepUntil([&] { return loads > 0; }, 900)) << "the front end loads after it";
+}
+
 // Without a parameter table the prompt's "Continue" has no tier: five moves, straight to the turn.
 TEST_F(LostLevel, AContinueWithoutBonusPiecesGoesStraightToTheTurn) {
     Lose();

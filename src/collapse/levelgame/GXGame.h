@@ -224,6 +224,8 @@ public:
     bool isMatchOver = false;
     int ExtraMoves = 0;
     GameEndType gameEndType = GameEndType::None;
+    // The board could not go on: the level leaves once no screen fade plays.
+    bool leaveWhenFadeEnds_ = false;
     double gameStateStartTime = 0;
     // The matches of the current move, and the move's tallies by match size and destroyed blocks.
     std::vector<std::shared_ptr<GemMatch>> matchList;

@@ -18,6 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 
 namespace GXProto {
 
@@ -348,6 +349,13 @@ void GXGame::Update() {
         LogEnd(false);
         RequestHealthPacks(false);
         SetGameState(GameState::GameOver);
+        leaveWhenFadeEnds_ = true;
+    }
+    // A leave asked while a screen fade plays would be dropped, leaving the player on a dead
+    // board: it waits for the fade to end.
+    if (leaveWhenFadeEnds_ &&
+        !(ScreenFadeController::HasInstance() && ScreenFadeController::Instance()->IsAnimationActive())) {
+        leaveWhenFadeEnds_ = false;
         OnExitCallback();
     }
 }
