@@ -722,6 +722,14 @@ TEST(LevelFlow, ALevelLoadedByIndexOrPathIsHandedToTheBoardThenCallsBack) {
         Engine::TextAssets::SetFolder("");
         EXPECT_EQ(GXProto::PZGameBoard::Instance()->Picture(), "YGBYG/GBYGB/BYGBY/RRYRG/RRBRY") << byPath;
         EXPECT_EQ(calls, 1);
+        // A second load on the same board is heard once, like the first.
+        EXPECT_EQ(journey.Count("board level start "), 1) << byPath;
+        Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+        game->LoadLevel(11, true, callback);
+        ASSERT_TRUE(world.StepUntil([&] { return calls == 2; }, 600)) << byPath;
+        ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 2000)) << byPath;
+        Engine::TextAssets::SetFolder("");
+        EXPECT_EQ(journey.Count("board level start "), 2) << byPath;
     }
 }
 

@@ -257,6 +257,9 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::function<void()>
     if (driver) {
         driver->SetHostHandler(this);
         driver->hostCurrentPlayer = [this] { return CurrentPlayer.get(); };
+        // Once each, however often a level is loaded on this board.
+        driver->onBoardSetUp.Unsubscribe(this, &GXGame::OnBoardSetUp);
+        driver->onShuffleDone.Unsubscribe(this, &GXGame::OnShuffleDone);
         driver->onBoardSetUp.Subscribe(this, &GXGame::OnBoardSetUp);
         driver->onShuffleDone.Subscribe(this, &GXGame::OnShuffleDone);
         // The board forgets any level it held and waits, idle, until this one is handed over.
