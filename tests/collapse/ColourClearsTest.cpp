@@ -89,7 +89,11 @@ TEST(Conversions, EachColourClearTakesItsOwnTargetsColour) {
         {"Power_ClearColor:3", 3, "Power_ClearBlue:1,Power_ClearYellow:1,Power_ClearGreen:1"},
         // Fewer targets than asked: the text ends at the last one.
         {"Power_ClearVertical:2,Power_ClearColor:1", 2, "Power_ClearVertical:2"},
-        {"Power_ClearColor:2,Power_ClearArea:1", 1, "Power_ClearBlue:1"}};
+        {"Power_ClearColor:2,Power_ClearArea:1", 1, "Power_ClearBlue:1"},
+        // Each entry as read: a count that does not read drew no target, blanks are not names.
+        {"Power_ClearVertical:x,Power_ClearColor:1", 1, "Power_ClearBlue:1"},
+        {"Power_ClearVertical : 2,Power_ClearColor:1", 3, "Power_ClearVertical:2,Power_ClearGreen:1"},
+        {"Power_ClearArea,Power_ClearColor:1", 2, "Power_ClearArea:1,Power_ClearYellow:1"}};
     for (const Case& c : cases) {
         const GXPowerScript::Targets some(abc.begin(), abc.begin() + long(c.targets));
         EXPECT_EQ(GXColourClearScripts::BonusConversionText(c.drops, some), c.text) << c.drops;

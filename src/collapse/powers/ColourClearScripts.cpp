@@ -111,7 +111,6 @@ constexpr int kMostDrops = PZGameBoard::MAX_GRID_WIDTH * PZGameBoard::MAX_GRID_H
 struct Drop {
     std::string piece;
     int count = 1;
-    std::string written;
 };
 
 std::vector<Drop> ParseDrops(std::string_view dropStr) {
@@ -122,7 +121,6 @@ std::vector<Drop> ParseDrops(std::string_view dropStr) {
             continue;
         }
         Drop drop;
-        drop.written = entry;
         const auto colon = entry.find(':');
         drop.piece = std::string(Engine::Trim(std::string_view(entry).substr(0, colon)));
         if (colon != std::string::npos) {
@@ -204,9 +202,11 @@ public:
                     parts.push_back(ColourClearName(targets[t + k]) + ":1");
                 }
                 t += take;
-            } else {
-                parts.push_back(drop.written);
-                t += std::size_t(std::max(0, drop.count));
+            } else if (drop.count > 0) {
+                // Written as read, so that the conversion gives the entry the targets it drew: an
+                // unreadable count drew none, and blanks around the parts are not the piece's name.
+                parts.push_back(drop.piece + ":" + std::to_string(drop.count));
+                t += std::size_t(drop.count);
             }
         }
         std::string text;
