@@ -367,6 +367,7 @@ void AbilityHelp::OnConfirmClicked() {
     }
     OrvCore::SimplePopupController* popups =
         OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    // With no popup to ask through, the picks stand as they are: the choice could not end otherwise.
     if (key.empty() || !popups) {
         DoConfirm();
         return;
