@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -510,8 +511,8 @@ TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurn
         EXPECT_EQ(done, 1);
         EXPECT_EQ(spent.size(), 1u);
         EXPECT_EQ(gems(), gemsBefore) << "a refused drop clears no cell (" << itemsLeft << ")";
-        EXPECT_LE(driver->turnCount, 3) << "a turn is taken back for the drop: the use costs none";
-        EXPECT_GE(driver->turnCount, 2);
+        // The drop here settles without a turn of its own, so the turn taken back shows as one less.
+        EXPECT_EQ(driver->turnCount, 2) << "a turn is taken back for the drop: the use costs none";
         const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
         ASSERT_EQ(effects.size(), 1u);
         EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
@@ -1023,6 +1024,44 @@ TEST(PowerUpButton, ThePanelsButtonsShowTheirIconsAndTakeNoTouchWhileTheBannerIs
         [&] { return scene.game->GetCurrentGameState() == GXProto::GXGame::GameState::Turn; }));
     Engine::Object::Destroy(player->gameObject());
     ContentTesting::ResetContentState();
+}
+
+// Every power-up of the sample data gets a button, the instant ones among them, and the rows of
+// buttons stay inside the screen's width without one covering another.
+TEST(PowerUpButton, TheSamplePowerupsEachGetAButtonInsideTheScreen) {
+    ButtonBoard scene;
+    const auto sample = [](const char* file) {
+        return Engine::Files::ReadAllText(std::string(QUILLFEN_SOURCE_DIR "/data/blueprints/") + file);
+    };
+    TableRows::Reload(CurrencyDataManager::Instance(), sample("db_Currency.json"));
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      sample("db_ConsumableTriggerScript.json"));
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), sample("db_ConsumableAbility.json"));
+    TableRows::Reload(ConsumableDataManager::Instance(), sample("db_Consumables.json"));
+    scene.panel->SetupPowerupButtons();
+    Engine::Testing::EnsureEventSystem();
+    scene.world.Step();
+    const std::vector<std::string> ids = {"Consumables_DestroyTile", "Consumables_AddMoves",
+                                          "Consumables_LineClear",   "Consumables_DestroyRow",
+                                          "Consumables_Shuffle",     "Consumables_AreaClear",
+                                          "Consumables_ColorClear",  "Consumables_PowerBoost",
+                                          "Consumables_StarBoost",   "Consumables_Shard"};
+    std::vector<Engine::Vector2> centres;
+    for (const std::string& id : ids) {
+        GXProto::BattlePowerupButton* button = scene.panel->FindPowerupButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        const std::optional<Engine::Vector2> at = Engine::Testing::ScreenPointOf(button->gameObject());
+        ASSERT_TRUE(at.has_value()) << id;
+        // Buttons are 200 by 100 on a 1080 wide screen.
+        EXPECT_GE(at->x, 100.0f) << id;
+        EXPECT_LE(at->x, 980.0f) << id;
+        for (const Engine::Vector2& other : centres) {
+            EXPECT_TRUE(std::abs(other.x - at->x) >= 200.0f || std::abs(other.y - at->y) >= 100.0f)
+                << id << " covers another button";
+        }
+        centres.push_back(*at);
+    }
+    EXPECT_EQ(scene.panel->FindPowerupButton("Consumables_1"), nullptr) << "a race consumable has no button";
 }
 
 // Pressing a power-up button keeps where the button is for the power-up's effect to start from.

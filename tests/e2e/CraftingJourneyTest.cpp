@@ -48,8 +48,8 @@ TEST(CraftingJourney, ACraftIsChargedOnceClaimedOnceAndItsDrawnTierGranted) {
     ASSERT_EQ(start.status, 0) << start.out;
     const auto lines = Testing::SplitLines(start.out);
     EXPECT_LT(E2e::IndexOf(lines, "inventory tab Loot "), lines.size());
-    EXPECT_LT(E2e::IndexOf(lines, "inventory tab Stratagems 4"), lines.size())
-        << "the nitro and the three level power-ups a new player holds" << start.out;
+    EXPECT_LT(E2e::IndexOf(lines, "inventory tab Stratagems 9"), lines.size())
+        << "the nitro and the eight level power-ups a new player holds" << start.out;
     EXPECT_LT(E2e::IndexOf(lines, "inventory item Consumable_Nitro 2 Consumable"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "crafting hub BLD_Crafting_Consumable recipes "), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "crafting tile Craft_Shield_1 locked"), lines.size()) << "the level-2 recipe";

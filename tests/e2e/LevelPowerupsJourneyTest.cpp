@@ -1,9 +1,11 @@
 // The level's power-ups through the level game (scripts/journeys/level-powerups.txt): the top
 // panel shows one button per power-up consumable with the count the devserver holds; a hammer
 // takes a tap on the board, is spent on the devserver and destroys the gem there; extra moves is
-// spent first and then adds its moves; a button holding none starts its power-up, whose spend
-// the devserver refuses, so the row it was aimed at stays (its settling drop counts a turn, as
-// the hammer's does); the devserver's balances move by exactly what was spent.
+// spent first and then adds its moves; the power boost adds its effect with the values of its
+// data row; the line blaster puts its piece where the seeded draw lands; a button holding none
+// starts its power-up, whose spend the devserver refuses, so the row it was aimed at stays (its
+// settling drop counts a turn, as the hammer's does); the devserver's balances move by exactly
+// what was spent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +45,11 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
                    "powerup Consumables_AddMoves count=1",
                    "powerup Consumables_LineClear count=1",
                    "powerup Consumables_DestroyRow count=0",
+                   "powerup Consumables_AreaClear count=1",
+                   "powerup Consumables_ColorClear count=1",
+                   "powerup Consumables_PowerBoost count=1",
+                   "powerup Consumables_StarBoost count=1",
+                   "powerup Consumables_Shard count=1",
                    "powerup use Consumables_DestroyTile",
                    "powerup banner shown Tap a gem to destroy it",
                    "powerup spent Consumables_DestroyTile count=1",
@@ -51,6 +58,16 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
                    "powerup use Consumables_AddMoves",
                    "powerup spent Consumables_AddMoves count=0",
                    "powerup done Consumables_AddMoves score=10 moves_left=6",
+                   "level state Turn",
+                   "powerup use Consumables_PowerBoost",
+                   "powerup spent Consumables_PowerBoost count=0",
+                   "powerup effect power boost 10 2 5",
+                   "powerup done Consumables_PowerBoost score=10 moves_left=6",
+                   "level state Turn",
+                   "powerup use Consumables_LineClear",
+                   "powerup spent Consumables_LineClear count=0",
+                   "powerup piece Power_ClearVertical at 1 1",
+                   "powerup done Consumables_LineClear score=10 moves_left=6",
                    "level state Turn",
                    "powerup use Consumables_DestroyRow",
                    "powerup banner shown",
@@ -76,7 +93,9 @@ TEST(LevelPowerupsJourney, PowerupsAreSpentOnTheServerAndActOnTheBoard) {
     };
     EXPECT_EQ(held("Consumable_DestroyTile"), 1);
     EXPECT_EQ(held("Consumable_AddMoves"), 0);
-    EXPECT_EQ(held("Consumable_LineClear"), 1);
+    EXPECT_EQ(held("Consumable_LineClear"), 0);
+    EXPECT_EQ(held("Consumable_PowerBoost"), 0);
+    EXPECT_EQ(held("Consumable_AreaClear"), 1);
     EXPECT_EQ(held("Consumable_DestroyRow"), 0);
     EXPECT_EQ(held("Consumable_Nitro"), 2) << "the race's consumables are untouched";
 }

@@ -1,4 +1,6 @@
 // The top panel's power-up buttons: one per power-up consumable, with the player's count.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Math.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/ScreenLayout.h"
@@ -35,6 +38,8 @@ namespace {
 
 constexpr float kButtonWidth = 210;
 constexpr float kRowY = -420;
+constexpr float kRowHeight = 110;
+constexpr std::size_t kButtonsPerRow = 5;
 
 // Whether the consumable's ability runs a power-up script of the level game.
 bool IsPowerupConsumable(const ConsumableData* row) {
@@ -77,13 +82,18 @@ void BattleTopPanel::SetupPowerupButtons() {
     // board and the help panels further down.
     Engine::Transform* parent = transform()->parent();
     Engine::GameObject* root = parent ? parent->gameObject() : ScreenLayout::ScreenRoot(kCanvasName, 20);
-    const float first = -kButtonWidth * float(rows.size() - 1) / 2;
+    // Rows of at most five keep every button inside the screen's width.
     for (std::size_t slot = 0; slot < rows.size(); ++slot) {
         const ConsumableData* row = rows[slot];
+        const std::size_t line = slot / kButtonsPerRow;
+        const std::size_t inLine = std::min(kButtonsPerRow, rows.size() - line * kButtonsPerRow);
+        const float first = -kButtonWidth * float(inLine - 1) / 2;
+        const Engine::Vector2 at{first + kButtonWidth * float(slot % kButtonsPerRow),
+                                 kRowY - kRowHeight * float(line)};
         const CurrencyData* currency = row->ConsumableCurrency();
         const std::string name = currency ? currency->CurrencyName() : std::string();
-        Engine::Button* pressed = ScreenLayout::MakeButton(PowerupButtonName(row->ID()), root->transform(),
-                                                           {first + kButtonWidth * float(slot), kRowY}, {200, 100}, name);
+        Engine::Button* pressed =
+            ScreenLayout::MakeButton(PowerupButtonName(row->ID()), root->transform(), at, {200, 100}, name);
         Engine::GameObject* object = pressed->gameObject();
         auto* button = object->AddComponent<BattlePowerupButton>();
         // The power-up's picture sits at the button's left, drawn beneath its caption so the

@@ -1,6 +1,7 @@
 // The level game's power-ups: four that take a tap on the board and then spend the consumable,
 // and the instant ones, which spend first and act once the server has agreed.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 
 namespace {
 
@@ -409,6 +412,9 @@ public:
         }
         board->SpawnBlock(cell->gridColumn, cell->gridRow, board->GetWorldBlockX(cell->gridColumn),
                           board->GetWorldBlockY(cell->gridRow), "", piece, false, nullptr, "", true, false);
+        // A developer run sees where the piece landed, so its line shows the power-up acted.
+        Engine::Journey::Log("powerup piece " + Engine::EnumToString(piece) + " at " +
+                             std::to_string(cell->gridColumn) + " " + std::to_string(cell->gridRow));
     }
     static GemType LinePiece(int draw) { return draw <= 49 ? GemType::Power_ClearHorizontal : GemType::Power_ClearVertical; }
 
@@ -450,6 +456,8 @@ protected:
         return [threshold, below, above] {
             GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
                 std::make_shared<GXProto::GXBattleEffectPowerBoost>(threshold, below, above), -1);
+            Engine::Journey::Log("powerup effect power boost " + std::to_string(threshold) + " " +
+                                 std::to_string(below) + " " + std::to_string(above));
         };
     }
 };
@@ -461,6 +469,8 @@ protected:
         return [multiplier] {
             GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
                 std::make_shared<GXProto::GXBattleEffectStarBoost>(multiplier), -1);
+            Engine::Journey::Log("powerup effect star boost percent=" +
+                                 std::to_string(std::lround(multiplier * 100)));
         };
     }
 };
