@@ -147,6 +147,17 @@ TEST_F(DamageScripts, TheDrawnMembersTakeOnlyTheirKindAndWhatAbilitiesMayDestroy
     EXPECT_EQ(Make("DamagePowerGemsRandom")->GetTargets(two).size(), 1u);
 }
 
+// An area far larger than the board hits the whole board once and returns on the same frame.
+TEST_F(DamageScripts, AnAreaFarLargerThanTheBoardTakesOnlyTheBoard) {
+    Board("vRBY/GBhR");
+    const Places whole = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}};
+    for (const int side : {5, 100000, 2147483647}) {
+        EXPECT_EQ(Drawn("DamageAreaRandom", Vals(side, side)), whole) << side;
+        Values once = Vals(side, side);
+        EXPECT_EQ(Make("DamageAreaRandom")->GetTargets(once).size(), whole.size()) << side;
+    }
+}
+
 // The drawn members destroy exactly what they drew; the caller goes on at once.
 TEST_F(DamageScripts, ADrawnMemberDestroysItsTargetsAndReleasesTheCallerAtOnce) {
     Board("vRBY/GBhR");

@@ -232,9 +232,13 @@ protected:
         const int height = use.vals[1];
         const int left = OrvCore::OrvRandom::GetRandomIndex(board->gridWidth - width + 1);
         const int top = OrvCore::OrvRandom::GetRandomIndex(board->gridHeight - height + 1);
+        // Walk only the part on the board: trigger values far beyond it would otherwise spin
+        // through every off-board place on one frame.
+        const int rowEnd = int(std::min<long long>((long long)top + height, board->gridHeight));
+        const int colEnd = int(std::min<long long>((long long)left + width, board->gridWidth));
         Cells targets;
-        for (int row = top; row < top + height; ++row) {
-            for (int col = left; col < left + width; ++col) {
+        for (int row = std::max(top, 0); row < rowEnd; ++row) {
+            for (int col = std::max(left, 0); col < colEnd; ++col) {
                 if (PZGameGridCell* cell = board->GetGridCell(col, row); Qualifies(cell)) {
                     targets.push_back(cell);
                 }
