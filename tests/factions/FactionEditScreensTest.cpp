@@ -1206,9 +1206,13 @@ TEST_F(FactionEditScreens, AJoinSavesReportsAndItsMessageLeadsToTheFactionMenuCo
     EXPECT_EQ(bus->BlockedTillMessage(), "207");
     ASSERT_TRUE(served());
     Settle();
-    EXPECT_EQ(server.Paths(),
-              (std::vector<std::string>{"/kq_syndicate/join_syndicate/", "/kq_multiplayer/set_client_data/",
-                                        "/kq_syndicate/get_player_syndicate/"}));
+    // The save and the read go out together after the join's reply: they may arrive either way round.
+    std::vector<std::string> paths = server.Paths();
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths.front(), "/kq_syndicate/join_syndicate/");
+    std::sort(paths.begin() + 1, paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/kq_syndicate/join_syndicate/", "/kq_multiplayer/set_client_data/",
+                                               "/kq_syndicate/get_player_syndicate/"}));
     EXPECT_EQ(server.Sent().front(), "f2");
     EXPECT_EQ(JourneyWith("save client_data").size(), 1u) << "the joined state is saved";
     EXPECT_EQ(joins(), 1);
