@@ -276,6 +276,10 @@ struct CountdownCase {
 // Each case in a process of its own: a second board in one process met the first's leftovers.
 void RunCountdownCase(const CountdownCase& c) {
     Engine::Testing::World world;
+    // The forced budget is put back however the case ends.
+    struct Unforce {
+        ~Unforce() { OrvCore::OrvCoroutineManager::ForceYieldEvery(0); }
+    } unforce;
     // The set-up runs unsliced; the budget under test starts with the countdown.
     OrvCore::OrvCoroutineManager::ForceYieldEvery(1000);
     PZGameBoard* board = CollapseTest::BoardFromPicture("..././...");
@@ -301,7 +305,6 @@ void RunCountdownCase(const CountdownCase& c) {
     EXPECT_EQ(settled(), 6) << c.what;
     world.Step(5);
     EXPECT_EQ(callbacks, 1) << c.what;
-    OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
 }
 
 TEST(BoardPowerOperations, TheCountdownSpendsABudgetThatLastsOnAllItsPicks) {

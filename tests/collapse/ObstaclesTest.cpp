@@ -309,6 +309,12 @@ TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
 // name, or no row for its kind).
 TEST(Obstacles, AnObstacleIsNamedByItsKindsRowElseByTheGemRow) {
     Engine::Testing::World world;
+    struct Unload {
+        ~Unload() {
+            GXProto::GemDataManager::Instance().Unload();
+            ObstacleDataManager::Instance().Unload();
+        }
+    } unload;
     TableRows::Reload(CharacterGemDataManager::Instance(),
                       R"([{"ObstacleID": "A", "ObstacleType": "CharacterGem_Basic", "nm": "Crate"},
                           {"ObstacleID": "B", "ObstacleType": "CharacterGem_Stuck"}])");
@@ -332,8 +338,6 @@ TEST(Obstacles, AnObstacleIsNamedByItsKindsRowElseByTheGemRow) {
         o->obstacleType = c.type;
         EXPECT_EQ(o->GetDisplayName(), c.shown) << c.name;
     }
-    GXProto::GemDataManager::Instance().Unload();
-    ObstacleDataManager::Instance().Unload();
 }
 
 // A cell whose end-of-turn hook places an obstacle in the cell beside it.
