@@ -1,6 +1,11 @@
 // On-demand loose textures into UI images: what is compared before loading, the loading icon and
 // the hidden image while a texture is fetched, the newest request for an image winning, the
 // fade-in, and what a texture that is not there leaves behind.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "content/AutoDestroyODL.h"
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
@@ -9,6 +14,7 @@
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "ui/UIAssets.h"
@@ -418,6 +424,44 @@ TEST_F(LooseTextures, TheFactionSearchSplashComesFromTheSampleContent) {
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(image->sprite());
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+}
+
+// Every team of the sample category table names a logo, and each logo is in the sample content:
+// the end of a match and the season's screens load them on the loose-texture road.
+TEST_F(LooseTextures, EverySampleTeamsLogoComesFromTheSampleContent) {
+    struct Restore {
+        std::string base = OrvResourceManager::Instance()->ODLassetBundleBaseURL;
+        ~Restore() { OrvResourceManager::Instance()->ODLassetBundleBaseURL = base; }
+    } restore;
+    std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints" / "db_CharacterCategories.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Testing::TestDevserver sample;
+    rm->ODLassetBundleBaseURL = sample.Url() + "/content/odl/1001/";
+    const Engine::Json::Value categories = Engine::Json::Parse(text);
+    int teams = 0;
+    for (const Engine::Json::Value& value : categories.as_array()) {
+        const Engine::Json::Object& row = value.as_object();
+        const auto* kind = row.if_contains("LinkCategory");
+        if (!kind || *kind != "Team") {
+            continue;
+        }
+        ++teams;
+        const std::string id(row.at("ID").as_string());
+        SCOPED_TRACE(id);
+        const auto* logo = row.if_contains("LogoTexture");
+        ASSERT_TRUE(logo && logo->is_string());
+        Engine::LogCapture log;
+        Engine::Image* image = MakeImage();
+        bool loaded = false;
+        rm->LoadOnDemandLooseTextureToImage(
+            std::string(logo->as_string()), image, {},
+            [&](const std::string&, const std::shared_ptr<Engine::Texture>& t, const std::any&) { loaded = t != nullptr; });
+        ASSERT_TRUE(Pump(world, [&] { return loaded || log.Count(Engine::LogType::Error) > 0; }));
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(image->enabled());
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+    }
+    EXPECT_GE(teams, 2);
 }
 
 // A raw image waits hidden under the loading icon and fades its texture in over half a second; a

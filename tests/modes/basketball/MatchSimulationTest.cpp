@@ -22,6 +22,7 @@
 #include "characters/visuals/costume/CostumeControllerBattle.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/TableInstance.h"
@@ -33,8 +34,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
@@ -92,7 +95,8 @@ protected:
         CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
         CharacterTables::TearDown();
     }
-    void MakeTeams(int userPlayers = 5, int opponentPlayers = 5) {
+    void MakeTeams(int userPlayers = 5, int opponentPlayers = 5, const CharacterCategoryData* userTeam = nullptr,
+                   const CharacterCategoryData* opponentTeam = nullptr) {
         const auto characters = [](int n) {
             std::vector<std::shared_ptr<CharacterItem>> list;
             for (int i = 0; i < n; ++i) {
@@ -102,14 +106,17 @@ protected:
             }
             return list;
         };
-        game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(),
+        game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", userTeam, PlayerType::User(),
                                                                    characters(userPlayers), nullptr, nullptr);
-        game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(),
+        game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", opponentTeam, PlayerType::Opponent(),
                                                                    characters(opponentPlayers), nullptr, nullptr);
     }
-    // Runs the match from its first period to its end (or its first played turn).
+    // Runs the match from its first period to its end (or its first played turn), with teams of
+    // five unless the test made its own.
     void Play() {
-        MakeTeams();
+        if (!game->Teams[0]) {
+            MakeTeams();
+        }
         game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
         for (int frame = 0; frame < 10 && !report.reported; ++frame) {
             world.Step();
@@ -219,6 +226,88 @@ TEST_F(Match, EachEndMakesItsOwnEndViewFromTheHudsTemplate) {
     EXPECT_FALSE(hud->GameEndPrefab->activeSelf());
     EXPECT_EQ(hud->GameEndPrefab->GetComponent<BattleHudGameEndView>()->titleText->text(), "");
     Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// The end view shows each team's logo from its row on its tile; a win also puts the winner's logo
+// behind the scores, while a defeat takes that logo's holder away and leaves the view up.
+TEST_F(Match, TheEndViewShowsEachTeamsLogoAndAWinTheWinnersBehindTheScores) {
+    const Engine::Json::Value rows = Engine::Json::Parse(
+        R"([{"ID": "Team_Home", "LinkCategory": "Team", "LogoTexture": "UI/TeamLogos/Team_Home"},
+            {"ID": "Team_Away", "LinkCategory": "Team", "LogoTexture": "UI/TeamLogos/Team_Away"}])");
+    CharacterCategoryData home;
+    CharacterCategoryData away;
+    home.Populate(&rows.as_array()[0].as_object());
+    away.Populate(&rows.as_array()[1].as_object());
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    const struct {
+        float userRate;
+        bool win;
+    } ends[] = {{.040f, true}, {.030f, false}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.win ? "win" : "defeat");
+        set.PointsPerSecond = {end.userRate, .035f};
+        report = {};
+        MakeTeams(5, 5, &home, &away);
+        Play();
+        ASSERT_TRUE(report.reported);
+        ASSERT_GE(hud->GameOverlayRoot->childCount(), 1);
+        auto* view = hud->GameOverlayRoot->GetChild(hud->GameOverlayRoot->childCount() - 1)
+                         ->gameObject()
+                         ->GetComponent<BattleHudGameEndView>();
+        ASSERT_TRUE(view && view->PlayerTile.TeamLogo && view->OpponentTile.TeamLogo && view->img_TransitionLogo);
+        EXPECT_TRUE(resources->IsODLLoading("UI/TeamLogos/Team_Home", view->PlayerTile.TeamLogo.Get()));
+        EXPECT_TRUE(resources->IsODLLoading("UI/TeamLogos/Team_Away", view->OpponentTile.TeamLogo.Get()));
+        EXPECT_EQ(resources->IsODLLoading("UI/TeamLogos/Team_Home", view->img_TransitionLogo.Get()), end.win);
+        EXPECT_EQ(view->img_TransitionLogo->transform()->parent()->gameObject()->activeSelf(), end.win);
+        EXPECT_TRUE(view->gameObject()->activeInHierarchy());
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A played win ends on the victory scene: its fade-out shows the end view and reports, once, and
+// the match stops listening to the director there. A match that goes while the scene plays (a
+// forfeit meanwhile) leaves the scene's fade-out and end to nobody.
+TEST_F(Match, TheVictoryScenesFadeOutEndsTheMatchOnceAndAMatchGoneMeanwhileHearsNothing) {
+    BasketballCourtContent::RegisterTemplates();
+    auto* director = Engine::GameObject::Create("BattleCourt")->AddComponent<CinemaTLController>();
+    director->LoadResultPackages(
+        {}, {{CinemaTLController::VictoryNormal, "Victory_N"}, {CinemaTLController::VictoryHighEnergy, "Victory_HE"}},
+        {});
+    const std::size_t listeners = director->onTLMarkerReceived.Count();
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the match goes during the scene" : "the scene plays out");
+        lines.clear();
+        report = {};
+        MakeTeams();
+        game->SetScore(PlayerType::User(), 90);
+        game->SetScore(PlayerType::Opponent(), 80);
+        game->GamePeriod = BattleGameVRN::GAME_PERIOD_COUNT;
+        game->GameSecondsRemaining = 0;
+        game->LastGamePeriodActivePlay = BattleGameVRN::GAME_PERIOD_COUNT;
+        ASSERT_TRUE(game->TryEndGamePeriod());
+        ASSERT_EQ(With("basketball play Victory_N ").size(), 1u);
+        EXPECT_TRUE(With("board basketball end").empty()) << "not before the fade-out";
+        if (gone) {
+            Engine::Object::DestroyImmediate(game->gameObject());
+            game = nullptr;
+        }
+        world.StepSeconds(2.6f);
+        ASSERT_EQ(With("basketball marker fadeout Victory_N").size(), 1u);
+        EXPECT_EQ(With("board basketball end").size(), gone ? 0u : 1u);
+        EXPECT_EQ(director->onTLMarkerReceived.Count(), listeners) << "the match listens no longer";
+        world.StepSeconds(1.0f);
+        EXPECT_TRUE(director->activeTL.empty()) << "the scene is over";
+        EXPECT_EQ(With("board basketball end").size(), gone ? 0u : 1u) << "the scene's end shows nothing more";
+        EXPECT_EQ(report.reported, !gone);
+        if (game) {
+            Engine::Object::DestroyImmediate(game->gameObject());
+        }
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 // The rating is always full: the end type, not the stars, tells the server a loss or a tie.

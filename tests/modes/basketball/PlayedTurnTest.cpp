@@ -66,6 +66,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
@@ -1595,6 +1596,87 @@ TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {
     game->GemMatchLimit = 0;
     game->OnFinishedProcessingGemMatching(1, true);
     EXPECT_FALSE(hud->opponentAbilityDisplay->isShowing);
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// The match's own waits: a condition already met calls back at once, one not yet met on the first
+// frame it reads as expected, and either only once; a timed wait calls back after its game
+// seconds; a match that goes calls nobody back.
+TEST_F(PlayedTurn, TheMatchsWaitsCallBackOnceWhenTheirConditionOrTimeComes) {
+    bool flag = false;
+    int atOnce = 0;
+    game->WaitForBool([&] { return flag; }, false, [&] { ++atOnce; });
+    EXPECT_EQ(atOnce, 1) << "read at once";
+    int later = 0;
+    const Engine::RoutineHandle waiting = game->WaitForBool([&] { return flag; }, true, [&] { ++later; });
+    world.Step();
+    world.Step();
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(waiting.IsRunning());
+    flag = true;
+    world.Step();
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(waiting.IsRunning()) << "it ends with its callback";
+    int timed = 0;
+    game->WaitForSeconds(0.5f, [&] { ++timed; });
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(timed, 0);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(timed, 1);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(timed, 1);
+
+    int afterTheMatch = 0;
+    game->WaitForSeconds(0.1f, [&] { ++afterTheMatch; });
+    game->WaitForBool([&] { return flag; }, false, [&] { ++afterTheMatch; });
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    flag = false;
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(afterTheMatch, 0);
+}
+
+// While the switch-team shutters cover a turn's start the bar shows the side's plain starting
+// share; once their stats have flown to the bar it shows the possession's own fill, animated.
+TEST_F(PlayedTurn, TheBarShowsThePossessionsFillOnceTheShuttersStatsHaveFlown) {
+    struct Restore {
+        ~Restore() { AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>(); }
+    } restore;
+    AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Jumper", "pts": 2}])");
+    set.BasicAbilityIDs = {"Jumper"};
+    set.UseActionBarStartingPercentFromStats = true;
+    set.OffenseBarStartingPercent = 0.5f;
+    set.OffenseBarDeviationPercent = 0.5f;
+    const auto one = [] {
+        auto baller = CharacterItem::Create();
+        baller->Populate(std::string("Baller"), 1);
+        return std::vector<std::shared_ptr<CharacterItem>>{baller};
+    };
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(), one(), nullptr, nullptr);
+    game->Teams[1] =
+        std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(), one(), nullptr, nullptr);
+    game->Teams[0]->Players[0]->OffenseStats.rating = 60;
+    game->Teams[1]->Players[0]->DefenseStats.rating = 40;
+    game->Teams[1]->Players[0]->DefenseStats.healthPoints = 40;
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar && hud->phaseShutters);
+    hud->phaseShutters->isShowingSwitchTeamEffect = true;
+    game->currentTeam = &PlayerType::User();
+    game->GameSecondsRemaining = 100;
+    game->SetGameState(State::PlayerTurnStart, true);
+    // 0.5 + 0.5 × (60 / 40 − 1) of a bar of 40.
+    ASSERT_EQ(game->GetFullBarFill(), 40);
+    EXPECT_FLOAT_EQ(game->ObjectiveBarFill, 30);
+    EXPECT_FLOAT_EQ(hud->actionBar->fillAmountDisplayed, 0.5f) << "the plain share under the shutters";
+    hud->phaseShutters->StatTransitionFinishEvent.Invoke();
+    EXPECT_TRUE(hud->actionBar->IsTweening()) << "the bar moves to the fill";
+    world.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(hud->actionBar->fillAmountDisplayed, 0.75f);
     Engine::Object::DestroyImmediate(game->gameObject());
     game = nullptr;
     Engine::Object::DestroyImmediate(hud->gameObject());

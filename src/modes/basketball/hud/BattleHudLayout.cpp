@@ -108,10 +108,12 @@ UITweenController* PunchScale(GameObject* part, Transform* holderParent, const s
     return group;
 }
 
-// One team's final score tile of the end view: the score over the team's code and name.
+// One team's final score tile of the end view: the team's logo beside the score, over the
+// team's code and name. The logo comes first, so that no text of the tile is drawn under it.
 BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* parent, float x) {
     BattleHudGameEndView::TeamTile tile;
     GameObject* root = Box(name, parent, {x, 0}, {460, 260});
+    tile.TeamLogo.Reset(ScreenLayout::ArtImage("TeamLogo", root->transform(), {x < 0 ? -175.0f : 175.0f, 40}, {90, 90}));
     tile.val_Scores.emplace_back(ScreenLayout::BlankText("Score", root->transform(), {0, 40}, {440, 150}, 110));
     tile.val_TeamCode = ScreenLayout::BlankText("TeamCode", root->transform(), {0, -60}, {440, 50}, 34);
     tile.val_Username = ScreenLayout::BlankText("Username", root->transform(), {0, -110}, {440, 46}, 28);
@@ -720,6 +722,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* end = Fill("GameEndView", templates->transform());
     Paint(end, Color(0.08f, 0.1f, 0.16f));
     auto* view = end->AddComponent<BattleHudGameEndView>();
+    // The winner's logo behind the scores (its holder goes on a defeat); first, so under the rest.
+    GameObject* transitionLogo = Box("TransitionLogoRoot", end->transform(), {0, 170}, {260, 260});
+    view->img_TransitionLogo.Reset(ScreenLayout::ArtImage("TransitionLogo", transitionLogo->transform(), {0, 0}, {260, 260}));
     // The steps of the sequence: the title fades in, then the scores, which punch by the outcome;
     // the rewards fade in once the server has answered.
     GameObject* title = Box("TitleRoot", end->transform(), {0, 450}, {900, 160});

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/ConsumableAbilityState.h"
@@ -139,6 +141,10 @@ void BattleGameVRN::OnDestroy() {
     if (!inert_) {
         CharacterModelScript::CurrentGamePeriod() = nullptr;
     }
+    // The director may outlive the match (a forfeit during the victory scene).
+    if (CinemaTLController* director = Present<CinemaTLController>()) {
+        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+    }
     OrvCore::Singleton<BattleGameVRN>::OnDestroy();
 }
 
@@ -263,6 +269,7 @@ void BattleGameVRN::UpdateGameState() {
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);
         }
+        UpdateMomentumDisplay();
         InitializePuzzle();
         const auto loaded = [this, costumes] {
             SetGameState(GameState::RunSimulation);
@@ -289,10 +296,7 @@ void BattleGameVRN::UpdateGameState() {
         currentTeam = &OrvCore::PlayerType::FromIndex(rules.Next(0, 2));
         SetGameState(GameState::Idle);
         // The side that starts is shown for a second before its turn begins.
-        StartRoutine([](BattleGameVRN* game) -> Engine::Routine {
-            co_await Engine::WaitForSeconds{1.0f};
-            game->SetGameState(GameState::AnimationBeforeTurn);
-        }(this));
+        WaitForSeconds(1.0f, [this] { SetGameState(GameState::AnimationBeforeTurn); });
         break;
     case GameState::RunSimulation:
         // The board sets itself up first, so that every match reports its board before its result.
@@ -440,4 +444,33 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
 
 void BattleGameVRN::SwitchTeams_FadeIn() {
     SetGameState(GameState::AnimationBeforeTurn, true);
+}
+
+namespace {
+
+Engine::Routine WaitForSecondsCo(float seconds, std::function<void()> callback) {
+    co_await Engine::WaitForSeconds{seconds};
+    if (callback) {
+        callback();
+    }
+}
+
+Engine::Routine WaitForBoolCo(std::function<bool()> condition, bool expected, std::function<void()> callback) {
+    while ((condition && condition()) != expected) {
+        co_await Engine::NextFrame{};
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+} // namespace
+
+Engine::RoutineHandle BattleGameVRN::WaitForSeconds(float seconds, std::function<void()> callback) {
+    return StartRoutine(WaitForSecondsCo(seconds, std::move(callback)));
+}
+
+Engine::RoutineHandle BattleGameVRN::WaitForBool(std::function<bool()> condition, bool expected,
+                                                 std::function<void()> callback) {
+    return StartRoutine(WaitForBoolCo(std::move(condition), expected, std::move(callback)));
 }

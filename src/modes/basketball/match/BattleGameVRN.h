@@ -262,6 +262,12 @@ public:
     void EndTurn(bool shouldSwitchTeams);
     Engine::Routine EndTurnAsync(bool shouldSwitchTeams);
     void SwitchTeams_FadeIn();
+    // Calls back after that many seconds of game time. The wait is a routine of the match, so a
+    // match that goes meanwhile calls nobody.
+    Engine::RoutineHandle WaitForSeconds(float seconds, std::function<void()> callback);
+    // Reads the condition at once and then once a frame; calls back, once, the first time it
+    // reads expected. A missing condition reads false.
+    Engine::RoutineHandle WaitForBool(std::function<bool()> condition, bool expected, std::function<void()> callback);
     // The HUD's momentum bar shows the momentum, animated.
     void UpdateMomentumDisplay();
     // No flight of the match or of the HUD is still in the air.
@@ -284,6 +290,9 @@ public:
     int GetFullBarFill() const;
     void SetActionBarFill(float amount, bool animate);
     void AddActionBarFill(float amount, bool animate) { SetActionBarFill(ObjectiveBarFill + amount, animate); }
+    // The bar shows ObjectiveBarFill again, animated (after the switch-team shutters showed the
+    // side's plain starting share in its place).
+    void UpdateActionBarFillDisplay();
     bool TryUseActionBarAbility(bool fullBarOnly);
     bool TryAutoUseAbility();
     void OnPressActionBarAbilityButton();
@@ -315,8 +324,8 @@ public:
                std::any param, std::optional<Engine::Color> colour, bool waitForDrop);
     void FlyFXDoneCallback(Engine::Ref<GXProto::BattleCounterIcon> icon,
                            const std::function<void(const std::any&)>& done, const std::any& param);
-    // Calls back once no HUD flight is under way.
-    void WaitForFlyFX(std::function<void()> done);
+    // Calls back once no HUD flight is under way; the wait can be awaited by a routine.
+    Engine::RoutineHandle WaitForFlyFX(std::function<void()> done);
     void OnFinishedProcessingGemMatching(int movesUsed, bool processPassives);
     // The praise key for a move worth total (summed, then rounded up); empty below 4.
     static std::string PraiseFor(float total);
@@ -490,6 +499,8 @@ public:
     void ContinueSimulation() { RunSimulation(false); }
 
     // ---- end of match -----------------------------------------------------------------------------
+    // The victory scene's fade-out shows the end view; its other markers are not the match's.
+    void OnVictoryAnimationMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnVictoryAnimationFinished();
     // The court after the last scene: no ball and no players behind the end view.
     void ResetBattleSceneForEndOfGamePeriod();

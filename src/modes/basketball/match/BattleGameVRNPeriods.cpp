@@ -434,21 +434,24 @@ void BattleGameVRN::EndMatch() {
     }
     currentTeam = &OrvCore::PlayerType::User();
     if (auto* director = Present<CinemaTLController>()) {
-        // The scene's fade-out opens the end view; its end runs the completion.
-        const Engine::SubscriptionToken fade = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& m) {
-            if (m.kind == TimelineMarkerKinds::Fadeout) {
-                ShowEndGameUI();
-            }
-        });
-        Engine::Ref<CinemaTLController> owner(director);
-        director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame, [this, owner, fade] {
-            if (owner) {
-                owner->onTLMarkerReceived.Unsubscribe(fade);
-            }
-            OnVictoryAnimationFinished();
-        });
+        // The scene's fade-out opens the end view; its end runs the completion. Both are bound to
+        // the match by a live handle: the director may outlive it (a forfeit during the scene).
+        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        director->onTLMarkerReceived.Subscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame,
+                                    [game = Engine::Ref<BattleGameVRN>(this)] {
+                                        if (game) {
+                                            game->OnVictoryAnimationFinished();
+                                        }
+                                    });
     } else {
         OnVictoryAnimationFinished();
+    }
+}
+
+void BattleGameVRN::OnVictoryAnimationMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Fadeout) {
+        ShowEndGameUI();
     }
 }
 
@@ -471,6 +474,9 @@ void BattleGameVRN::ShowEndGameUI() {
         return;
     }
     waitingToShowEndGameUI = false;
+    if (auto* director = Present<CinemaTLController>()) {
+        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+    }
     const int user = GetScore(OrvCore::PlayerType::User());
     const int opponent = GetScore(OrvCore::PlayerType::Opponent());
     const bool win = user > opponent;
@@ -490,6 +496,7 @@ void BattleGameVRN::ShowEndGameUI() {
             theirs.name = OrvCore::OrvLocalization::Get("!!OPPONENT_TEAM", "Opponent");
             for (auto [entry, side] : {std::pair{&mine, 0}, std::pair{&theirs, 1}}) {
                 if (const CharacterCategoryData* team = GetTeamData(side)) {
+                    entry->logoTexturePath = team->LogoTexture();
                     entry->shortName = team->ShortName();
                     entry->teamID = team->ID();
                 }

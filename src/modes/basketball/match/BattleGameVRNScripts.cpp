@@ -214,9 +214,8 @@ Engine::Routine BattleGameVRN::ShowScriptTargets(GXPowerScript* script, AbilityT
             BattleHudVFXController::Instance()->AbilityGemTreatment(cell->gameObject(), colorConvert, targetGemType);
         }
     }
-    while (BattleHudVFXController::HasInstance() && !BattleHudVFXController::Instance()->isFlyDone()) {
-        co_await Engine::NextFrame{};
-    }
+    const Engine::RoutineHandle flights = WaitForFlyFX({});
+    co_await flights;
     if (targets.size() == 1) {
         co_await Engine::WaitForSeconds{0.35f};
     }

@@ -33,6 +33,7 @@
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -240,6 +241,11 @@ void BattleGameVRN::PlayerTurnStart() {
             hud->IsSwitchingTeams()) {
             const float start = userBall ? set->OffenseBarStartingPercent : set->DefenseBarStartingPercent;
             hud->PresentActionBarFill(std::clamp(start, 0.0f, 1.0f) * float(full), false);
+            // Once the matchup's stats have flown to the bar it shows the possession's own fill.
+            if (PhaseShutters* shutters = hud->phaseShutters.Get()) {
+                shutters->StatTransitionFinishEvent.Unsubscribe(this, &BattleGameVRN::UpdateActionBarFillDisplay);
+                shutters->StatTransitionFinishEvent.Subscribe(this, &BattleGameVRN::UpdateActionBarFillDisplay);
+            }
         }
     }
     if (currentTeam != HomeTeam) {
@@ -342,6 +348,12 @@ void BattleGameVRN::SetActionBarFill(float amount, bool animate) {
     }
     if (OffensiveAbility) {
         OffensiveAbility->SetAbilityMeter(userBall ? fill : full - fill, false);
+    }
+}
+
+void BattleGameVRN::UpdateActionBarFillDisplay() {
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentActionBarFill(ObjectiveBarFill, true);
     }
 }
 
@@ -631,15 +643,10 @@ void BattleGameVRN::FlyFXDoneCallback(Engine::Ref<GXProto::BattleCounterIcon> ic
     }
 }
 
-void BattleGameVRN::WaitForFlyFX(std::function<void()> done) {
-    StartRoutine([](std::function<void()> callback) -> Engine::Routine {
-        while (BattleHudVFXController::HasInstance() && !BattleHudVFXController::Instance()->isFlyDone()) {
-            co_await Engine::NextFrame{};
-        }
-        if (callback) {
-            callback();
-        }
-    }(std::move(done)));
+Engine::RoutineHandle BattleGameVRN::WaitForFlyFX(std::function<void()> done) {
+    return WaitForBool(
+        [] { return !BattleHudVFXController::HasInstance() || BattleHudVFXController::Instance()->isFlyDone(); }, true,
+        std::move(done));
 }
 
 std::string BattleGameVRN::PraiseFor(float total) {
@@ -738,19 +745,10 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
     }
     if (ready && OffensiveAbility && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
         SetGameState(GameState::Idle);
-        // The rival's panel settles before its ability plays.
+        // The rival's panel settles before its ability plays (a panel that went has settled).
         Engine::Ref<OpponentAbilityDisplay> panel(hud ? hud->opponentAbilityDisplay.Get() : nullptr);
-        if (!panel || !panel->IsTweening()) {
-            StartRoutine(UseAbilityAsync(phaseAbility));
-            return;
-        }
-        StartRoutine([](BattleGameVRN* game, Engine::Ref<OpponentAbilityDisplay> display,
-                        AbilityState* ability) -> Engine::Routine {
-            while (display && display->IsTweening()) {
-                co_await Engine::NextFrame{};
-            }
-            game->StartRoutine(game->UseAbilityAsync(ability));
-        }(this, panel, phaseAbility));
+        WaitForBool([panel] { return panel && panel->IsTweening(); }, false,
+                    [this, phaseAbility] { StartRoutine(UseAbilityAsync(phaseAbility)); });
         return;
     }
     if (TryStartScoringRun(*currentTeam)) {
