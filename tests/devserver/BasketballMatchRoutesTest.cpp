@@ -39,18 +39,19 @@ protected:
             std::ofstream(file) << Engine::Json::Write(seed);
         });
     }
-    static Form Start(const std::string& quest, const std::string& team = kTeam) {
+    static Form Start(const std::string& quest, const std::string& team = kTeam,
+                      const std::string& league = "BB_Season") {
         return {{"wrestler_ids", team}, {"match_type", "pve"}, {"book_id", "Default"},
-                {"difficulty", "0"},    {"league_id", "BB_Season"}, {"quest_id", quest}};
+                {"difficulty", "0"},    {"league_id", league}, {"quest_id", quest}};
     }
     static Form End(const std::string& quest, int mine, int theirs, const std::string& nonce,
-                    const char* stars = "3") {
+                    const char* stars = "3", const std::string& league = "BB_Season") {
         const bool won = mine > theirs;
         return {{"match_type", "pve"},
                 {"wrestler_ids", kTeamIds},
                 {"damage_list", "[0,0,0,0,0]"},
                 {"book_id", "Default"},
-                {"league_id", "BB_Season"},
+                {"league_id", league},
                 {"quest_id", quest},
                 {"difficulty", "0"},
                 {"stars", stars},
@@ -153,6 +154,33 @@ TEST_F(BasketballRoutes, ALossOrATieReportedWithStarsIsRecordedWithNone) {
             EXPECT_EQ(Code(Post("/qf_match/match/start_match/", Start("Q_BB_02"))), -2112) << "the next game stays locked";
         }
     }
+}
+
+// The exhibition of the showcase league opens when the season's last game is won, not before;
+// it is then started and paid like a season game.
+TEST_F(BasketballRoutes, WinningTheSeasonsLastGameOpensTheShowcaseExhibition) {
+    const auto showcase = [this] {
+        const auto record = Devserver::Campaign::Load(server->Store(), options, "p1");
+        const auto* league = record.at("difficulties").at("0").as_object().if_contains("BB_Showcase");
+        return league && league->is_object() ? league->as_object() : Object();
+    };
+    EXPECT_EQ(Code(Post("/qf_match/match/start_match/", Start("Q_BB_04", kTeam, "BB_Showcase"))), -2112);
+    const char* const season[] = {"Q_BB_01", "Q_BB_02", "Q_BB_03"};
+    for (const char* quest : season) {
+        EXPECT_TRUE(showcase().empty()) << "still shut before " << quest << " is won";
+        ASSERT_EQ(Code(Post("/qf_match/match/start_match/", Start(quest))), 0) << quest;
+        ASSERT_EQ(Code(Post("/qf_match/match/end_match/", End(quest, 90, 80, std::string("won-") + quest))),
+                  0)
+            << quest;
+    }
+    const Object opened = showcase();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.at("new"), (Engine::Json::Array{"Q_BB_04"}));
+    const long long before = Soft();
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", Start("Q_BB_04", kTeam, "BB_Showcase"))), 0);
+    ASSERT_EQ(Code(Post("/qf_match/match/end_match/", End("Q_BB_04", 70, 60, "won-4", "3", "BB_Showcase"))),
+              0);
+    EXPECT_EQ(Soft(), before + 160);
 }
 
 TEST_F(BasketballRoutes, StartsAndEndsThatDisagreeAreRefusedAndChangeNothing) {

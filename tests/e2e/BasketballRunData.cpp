@@ -39,6 +39,25 @@ void GiveFiveCharacters(const fs::path& data) {
     WriteJson(file, player);
 }
 
+void TeachMove(const fs::path& data, const std::string& character, const std::string& move) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    Value player = ReadJson(file);
+    for (auto& entry : player.as_object()["characters"].as_array()) {
+        Object& record = entry.as_object();
+        if (record.at("ID").as_string() != character) {
+            continue;
+        }
+        record["InnateCards"].as_array().push_back(Object{{"ID", move}, {"Level", 1}});
+        for (auto& slot : record["Loadout"].as_array()) {
+            if (slot.as_string().empty()) {
+                slot = move;
+                break;
+            }
+        }
+    }
+    WriteJson(file, player);
+}
+
 void PrepareMatchData(const fs::path& data, const std::string& set, const std::vector<std::string>& kept,
                       const std::vector<std::pair<std::string, std::string>>& params) {
     E2e::SwitchOnFeatureGate(data, "formations");

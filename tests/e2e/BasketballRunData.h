@@ -26,6 +26,9 @@ void WriteJson(const std::filesystem::path& file, const Engine::Json::Value& val
 // A new player owns the five characters of a team (without their parts: the starter keeps them).
 void GiveFiveCharacters(const std::filesystem::path& data);
 
+// The new player's copy of that character also knows the move and has it equipped after its own.
+void TeachMove(const std::filesystem::path& data, const std::string& character, const std::string& move);
+
 // The match's copy: the gates of the teams and the schedule on, no formation boosts; the rows of
 // the parameter set `set` are replaced by `params` (ids without the set's suffix), except those
 // whose ids start with one of `kept`; the switch on in its settings, with a copy of them switched

@@ -78,18 +78,21 @@ void RegisterLevelMode() {
                       return GXGame::StartRefused() ||
                              (GXGame::HasInstance() && int(GXGame::Instance()->gameState) >= int(GXGame::GameState::Waiting));
                   }});
-    UIScript::RegisterBoardTarget("collapse", {[] { return PZGame::HasInstance() && PZGameBoard::Instance() != nullptr; },
-                                               [] { return CollapseBoardBusy(); },
-                                               [](int col, int row) -> std::optional<std::string> {
-                                                   const PZGameBoard* board = PZGameBoard::Instance();
-                                                   const PZGameGridCell* cell = board ? board->GetGridCell(col, row) : nullptr;
-                                                   if (!cell || col >= board->gridWidth || row >= board->gridHeight) {
-                                                       return std::nullopt;
-                                                   }
-                                                   return cell->gameObject()->name;
-                                               },
-                                               [](const std::string& name) { return LevelPowerButton(name); },
-                                               UIScript::ScriptRunner::kBoardSeconds});
+    UIScript::RegisterBoardTarget("collapse",
+                                  {[] { return PZGame::HasInstance() && PZGameBoard::Instance() != nullptr; },
+                                   [] { return CollapseBoardBusy(); },
+                                   [](int col, int row) { return CollapseCellObject(col, row); },
+                                   [](const std::string& name) { return LevelPowerButton(name); },
+                                   UIScript::ScriptRunner::kBoardSeconds});
+}
+
+std::optional<std::string> CollapseCellObject(int col, int row) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const PZGameGridCell* cell = board ? board->GetGridCell(col, row) : nullptr;
+    if (!cell || col >= board->gridWidth || row >= board->gridHeight) {
+        return std::nullopt;
+    }
+    return cell->gameObject()->name;
 }
 
 UIScript::BoardTarget::PowerButton LevelPowerButton(const std::string& name) {

@@ -22,5 +22,7 @@ void RegisterLevelMode();
 UIScript::BoardTarget::PowerButton LevelPowerButton(const std::string& name);
 // Why the collapse board takes no move now (empty when it rests for one).
 std::string CollapseBoardBusy();
+// The name of the collapse board's cell object at (col, row); none off the board.
+std::optional<std::string> CollapseCellObject(int col, int row);
 
 } // namespace GXProto

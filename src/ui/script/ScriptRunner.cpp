@@ -804,14 +804,15 @@ std::vector<std::pair<std::string, BoardTarget>>& BoardTargets() {
     return targets;
 }
 
-void RegisterBoardTarget(const std::string& board, BoardTarget target) {
-    for (auto& [name, existing] : BoardTargets()) {
+void RegisterBoardTarget(const std::string& board, BoardTarget target, bool ahead) {
+    auto& targets = BoardTargets();
+    for (auto& [name, existing] : targets) {
         if (name == board) {
             existing = std::move(target);
             return;
         }
     }
-    BoardTargets().emplace_back(board, std::move(target));
+    targets.emplace(ahead ? targets.begin() : targets.end(), board, std::move(target));
 }
 
 bool ScriptRunner::PointOnCell(const BoardTarget& board, int col, int row, float point[2]) {

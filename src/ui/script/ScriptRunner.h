@@ -128,7 +128,9 @@ struct BoardTarget {
     float powerSeconds = 0;
 };
 std::vector<std::pair<std::string, BoardTarget>>& BoardTargets();
-void RegisterBoardTarget(const std::string& board, BoardTarget target);
+// The steps play on the first target present. A board hosted by another game (a match played on
+// the collapse board) registers ahead, so that its host answers before the plain board's.
+void RegisterBoardTarget(const std::string& board, BoardTarget target, bool ahead = false);
 
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);

@@ -93,4 +93,39 @@ TEST_F(ScriptPowerStep, RefusesAtOnceOrAfterTheBoardsWait) {
     EXPECT_EQ(presses, 0);
 }
 
+// A game hosted on the same board (a match on the collapse board) registers ahead of the plain
+// board: its own power answers the step while both are present.
+TEST_F(ScriptPowerStep, AHostRegisteredAheadAnswersBeforeThePlainBoard) {
+    int hostPresses = 0;
+    GameObject* go = MakeBox("HostTile", root(), {0, 300}, {300, 120});
+    AddImage(go);
+    go->AddComponent<Button>()->onClick.AddListener([&hostPresses] { ++hostPresses; });
+    bool hosting = true;
+    struct Leave {
+        ~Leave() {
+            UIScript::RegisterBoardTarget("power-host", {[] { return false; }, {}, {}, {}, 0.0f});
+        }
+    } leave;
+    const auto host = [](const std::string&) {
+        UIScript::BoardTarget::PowerButton button;
+        button.object = "HostTile";
+        return button;
+    };
+    UIScript::RegisterBoardTarget("power-host",
+                                  {[&hosting] { return hosting; }, [] { return std::string(); },
+                                   [](int, int) -> std::optional<std::string> { return std::nullopt; }, host,
+                                   30.0f},
+                                  true);
+    Frame();
+    std::string failure;
+    EXPECT_EQ(Run("power \"Sweep\"\n", &failure), UIScript::ScriptRunner::Status::Done) << failure;
+    EXPECT_EQ(hostPresses, 1);
+    EXPECT_EQ(presses, 0);
+    // Once the host has gone the plain board answers again.
+    hosting = false;
+    EXPECT_EQ(Run("power \"Sweep\"\n", &failure), UIScript::ScriptRunner::Status::Done) << failure;
+    EXPECT_EQ(hostPresses, 1);
+    EXPECT_EQ(presses, 1);
+}
+
 } // namespace

@@ -666,6 +666,8 @@ void BattleHudControllerVRN::PopulateCharacterTiles(const std::vector<SportsPlay
             }
             Engine::GameObject* copy =
                 Engine::Instantiate(CharacterTilePrefab.Get(), CharacterTilesRoot ? CharacterTilesRoot.Get() : transform());
+            // Named by place, so that a script's finger finds the tile it means.
+            copy->name = CharacterTileName(int(i));
             copy->SetActive(true);
             CharacterTileScripts.emplace_back(copy->GetComponent<BattleHudCharacterTileScript>());
         }

@@ -300,6 +300,8 @@ public:
 
     // ---- character tiles -------------------------------------------------------------------------------
     void PopulateCharacterTiles(const std::vector<SportsPlayerState*>& playerStates);
+    // The name of the tile at that place of the user's team: "CharacterTile1" for the first.
+    static std::string CharacterTileName(int index) { return "CharacterTile" + std::to_string(index + 1); }
     void ShowCharacterTiles(bool show);
     void UpdateCharacterTileAbilityDisplays();
     void UpdateCharacterTileStatusEffects();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/ui/BattleAudioController.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
@@ -24,7 +26,9 @@
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/LevelMode.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -41,6 +45,7 @@
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "server/HXSettings.h"
@@ -393,7 +398,59 @@ bool& MockupPending() {
     return pending;
 }
 
+UIScript::BoardTarget::PowerButton UserAbilityButton(const std::string& abilityId) {
+    UIScript::BoardTarget::PowerButton button;
+    BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+    BattleHudControllerVRN* hud =
+        BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    const BattleGameVRN::TeamInfo* user = match ? match->Team(OrvCore::PlayerType::User()) : nullptr;
+    if (!user || !hud) {
+        button.refusal = "no basketball match";
+        return button;
+    }
+    for (const auto& player : user->Players) {
+        AbilityState* ability = player ? player->GetCurrentPhaseAbility(match->CurrentTeam()) : nullptr;
+        if (!ability || !ability->Item || ability->Item->AbilityID != abilityId) {
+            continue;
+        }
+        const BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player.get());
+        if (!tile) {
+            button.refusal = "the player holding " + abilityId + " has no tile";
+            return button;
+        }
+        button.object = tile->gameObject()->name;
+        // The last move's charge lands after the board rests: each reason here may pass.
+        button.waiting = true;
+        if (const std::string busy = GXProto::CollapseBoardBusy(); !busy.empty()) {
+            button.refusal = busy;
+        } else if (!ability->CanBeUsed()) {
+            button.refusal = abilityId + " is not charged (" + std::to_string(int(ability->CostFilled)) +
+                             "/" + std::to_string(ability->MaxFillAmount) + ")";
+        } else if (!match->OKToAcceptInputForAbility()) {
+            button.refusal = "the match takes no ability now";
+        } else {
+            button.waiting = false;
+        }
+        return button;
+    }
+    // The ability may belong to the other phase: the possession may still change.
+    button.refusal = "no player of the user uses " + abilityId + " now";
+    button.waiting = true;
+    return button;
+}
+
 void Register() {
+    // The match's steps play on its collapse board; its "power" step presses a user player's tile.
+    UIScript::RegisterBoardTarget(
+        "basketball",
+        {[] {
+             return BattleGameVRN::HasInstance() && GXProto::PZGame::HasInstance() &&
+                    GXProto::PZGameBoard::Instance();
+         },
+         [] { return GXProto::CollapseBoardBusy(); },
+         [](int col, int row) { return GXProto::CollapseCellObject(col, row); },
+         [](const std::string& id) { return UserAbilityButton(id); }, UIScript::ScriptRunner::kBoardSeconds},
+        true);
     // A refused tap on the match's board shows the block's help on the HUD.
     GXProto::PZGame::showGemHelpTooltip = [](const GXProto::PZGame::GemHelp& help) {
         if (BattleHudControllerVRN::HasInstance()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "ui/script/ScriptRunner.h"
 
 class CharacterItem;
 class SportsQuestData;
@@ -34,7 +35,12 @@ PrototypeParamsDataManager::ParamSetType ParamSetOf(const SportsQuestData& quest
 // The refusal of a "basketball" mode's arguments (none when the quest may start).
 std::optional<std::string> Refusal(const std::string& arguments);
 
-// Registers the "basketball" starter of the mode step.
+// What the "power" step finds for a user ability of the match: the tile of the user's player whose
+// ability of the phase has that id, and why it cannot be pressed yet (not charged, the board or
+// the match not taking it).
+UIScript::BoardTarget::PowerButton UserAbilityButton(const std::string& abilityId);
+
+// Registers the "basketball" starter of the mode step and the board its steps play on.
 void Register();
 
 } // namespace BasketballMode

@@ -390,6 +390,9 @@ public:
     Engine::Routine ShowScriptTargets(GXPowerScript* script, AbilityTriggerScript::ParameterValues& values,
                                       Engine::Vector3 start);
     void UseAbilityTriggerScriptDone() { waitingOnUseAbilityTriggerScript = false; }
+    // "basketball damage <ability> <side>:<index> script=<class> destroyed=<n> cells=<c>,<r>;…"
+    // (cells=- when none): what a board-damage script's ability damage destroyed.
+    void LogAbilityDamage(const AbilityState* ability, const std::string& scriptName);
     // Some obstacle on the board locks abilities of this colour.
     static bool IsAbilityLocked(GemType colour);
 
@@ -539,6 +542,9 @@ private:
     std::vector<GemType> moveColourOrder_;
     // The ability routine waits on its effect scripts.
     bool waitingOnTriggerScripts_ = false;
+    // While a board-damage script runs: the cells ("<column>,<row>") whose blocks its ability
+    // damage destroyed, in the order they went.
+    std::optional<std::vector<std::string>> abilityDamageCells_;
     // PlayerTurn logged the board it waits on.
     bool gridLogged_ = false;
     // Gems of the move under way have landed on the action bar.

@@ -14,10 +14,12 @@
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/VRNTriggerScript.h"
 #include "crew/boosts/BoostController.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
@@ -132,6 +134,11 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
         const Engine::Vector3 start = source ? source->transform()->position() : Engine::Vector3{};
         co_await ShowScriptTargets(power, values, start);
     }
+    // A board-damage script's hits are told once the board has settled.
+    const auto* damage = dynamic_cast<const DamageGemsGXPowerScript*>(script);
+    if (damage) {
+        abilityDamageCells_.emplace();
+    }
     try {
         script->TriggerWithCallback(values);
     } catch (const std::exception& e) {
@@ -146,9 +153,27 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
         }
         co_await Engine::NextFrame{};
     }
+    if (damage) {
+        LogAbilityDamage(values.abilityState, damage->scriptName);
+    }
     if (done) {
         done();
     }
+}
+
+void BattleGameVRN::LogAbilityDamage(const AbilityState* ability, const std::string& scriptName) {
+    std::vector<std::string> cells = abilityDamageCells_.value_or(std::vector<std::string>());
+    abilityDamageCells_.reset();
+    const PlayerState* owner = ability ? ability->OwnerPlayer() : nullptr;
+    std::string line = "basketball damage " +
+                       (ability && ability->Item ? ability->Item->AbilityID : std::string("-")) + " " +
+                       (ability && ability->Owner().Index() == 1 ? "opponent" : "user") + ":" +
+                       std::to_string(owner ? GetTeammateIndex(owner) : -1) + " script=" + scriptName +
+                       " destroyed=" + std::to_string(cells.size()) + " cells=";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += (i ? ";" : "") + cells[i];
+    }
+    Engine::Journey::Log(cells.empty() ? line + "-" : line);
 }
 
 namespace {

@@ -475,10 +475,16 @@ float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
                                          float(adjustment) * 0.01f, 0);
 }
 
-void BattleGameVRN::OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType,
-                                             bool silent) {
+void BattleGameVRN::OnCollapseBlockDestroyed(GXProto::PZGameBlock* block,
+                                             GXProto::PZGameBlock::DestroyType destroyType, bool silent) {
     if (!block || block->isDestroyed) {
         return;
+    }
+    if (abilityDamageCells_ && destroyType == GXProto::PZGameBlock::DestroyType::Ability) {
+        if (const GXProto::PZGameGridCell* cell = block->gridCell.Get()) {
+            abilityDamageCells_->push_back(std::to_string(cell->gridColumn) + "," +
+                                           std::to_string(cell->gridRow));
+        }
     }
     const PZGame* board = CollapseGame();
     if (silent && !(board && board->ForceSilent)) {
