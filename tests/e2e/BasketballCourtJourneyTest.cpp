@@ -148,6 +148,10 @@ TEST(BasketballCourtJourney, TheHomeArenaItsCamerasAndBundledModelsFrameTheLastP
     for (int v : variations) {
         EXPECT_TRUE(v >= 0 && v <= 2) << lines[placement];
     }
+    // Slot by slot the attacker and its defender idle alike.
+    for (std::size_t i = 0; i + 1 < variations.size(); i += 2) {
+        EXPECT_EQ(variations[i], variations[i + 1]) << lines[placement];
+    }
     EXPECT_LT(placement, After(lines, placement, "basketball hide 1v1 offense=user hidden="));
 
     // The shot's sound and shake, then the crowd's own clips.

@@ -17,6 +17,7 @@
 #include "characters/visuals/components/AnimOffsets.h"
 #include "characters/visuals/components/BoneOffsets.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
+#include "characters/visuals/components/ShotPackages.h"
 #include "characters/visuals/components/TreadUVAnimScript.h"
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/RosterODBManager.h"
@@ -173,6 +174,12 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("onoff", &TempCharOffset::onoff)
         .Field("pelvis", &TempCharOffset::pelvis);
     ComponentFactory::Register<DummyClipEventReceiver>("DummyClipEventReceiver");
+    // A shot's effect package, as the effect bundles describe it.
+    ComponentFactory::Register<ShootHitPackage>("ShootHitPackage")
+        .Field("ShootPrefab", &ShootHitPackage::ShootPrefab)
+        .Field("HitPrefab", &ShootHitPackage::HitPrefab)
+        .Field("ShouldShootTravel", &ShootHitPackage::ShouldShootTravel)
+        .Field("ShouldShootFollowBone", &ShootHitPackage::ShouldShootFollowBone);
     // Its points are found by name among the object's children when it starts.
     ComponentFactory::Register<CatchTargetsScript>("CatchTargetsScript");
     ComponentFactory::Register<CharacterCollisionEventTrigger>("CharacterCollisionEventTrigger")

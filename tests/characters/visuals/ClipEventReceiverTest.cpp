@@ -95,39 +95,51 @@ TEST_F(ClipEvents, CatchAttachesTheBallAndTheTextNamesTheHand) {
     };
     for (const Case& c : cases) {
         model->ballAttachHand = c.before;
-        ball->attaches.clear();
+        ball->CharacterToAttachBall = {};
         EXPECT_EQ(Fire(model, {0, "Catch", c.text}), 1);
         EXPECT_EQ(model->ballAttachHand, c.after) << c.text;
-        ASSERT_EQ(ball->attaches.size(), 1u) << "the ball is attached whatever the text";
-        EXPECT_EQ(ball->attaches[0].Get(), model);
+        EXPECT_EQ(ball->CharacterToAttachBall.Get(), model) << "the ball is attached whatever the text";
+        EXPECT_EQ(ball->ballAttachMode, BallShooterController::BallAttachMode::ToChar);
     }
 
     director->activeTL = "Result";
-    ball->attaches.clear();
+    ball->CharacterToAttachBall = {};
     model->ballAttachHand = BallAttachHandEnum::RHand;
     Fire(model, {0, "Catch", "L"});
-    EXPECT_TRUE(ball->attaches.empty()) << "a catch while a timeline plays is ignored";
+    EXPECT_FALSE(ball->CharacterToAttachBall) << "a catch while a timeline plays is ignored";
     EXPECT_EQ(model->ballAttachHand, BallAttachHandEnum::RHand);
 }
 
 TEST_F(ClipEvents, ShotsReachTheBallUnlessGhostOrRefused) {
     CharacterModelScript* model = Model();
-    Fire(model, {0, "Shoot"});
-    Fire(model, {0, "ShootLayup"});
-    ASSERT_EQ(ball->shots.size(), 2u);
-    EXPECT_EQ(ball->shots[0].type, ShotType::ThreePointer);
-    EXPECT_EQ(ball->shots[1].type, ShotType::Layup);
-    EXPECT_EQ(ball->shots[0].target.Get(), hoop);
+    // Without a physics ball nothing can fly: the shot is refused and nobody waits for a score.
+    {
+        Engine::LogCapture log;
+        Fire(model, {0, "Shoot"});
+        EXPECT_EQ(director->colliderScoreMarkerCalls, 0);
+        EXPECT_TRUE(log.Contains("VRN : shot without a physics ball"));
+        EXPECT_FALSE(ball->shot);
+    }
+    auto* physics = GameObject::Create("PhysicsBall");
+    physics->AddComponent<Engine::PhysicsBody>();
+    ball->physicsBall = Engine::Ref<VRNBasketballPhysics>(physics->AddComponent<VRNBasketballPhysics>());
+    for (auto [event, type] : {std::pair{"Shoot", ShotType::ThreePointer}, std::pair{"ShootLayup", ShotType::Layup}}) {
+        ball->ResetScoreDetectors();
+        Fire(model, {0, event});
+        EXPECT_TRUE(ball->shot) << event;
+        EXPECT_EQ(ball->shotType, type) << event;
+        EXPECT_EQ(ball->shootBallTarget.Get(), hoop) << event;
+    }
     EXPECT_EQ(director->colliderScoreMarkerCalls, 2);
 
-    ball->refuseShots = true;
     Fire(model, {0, "Shoot"});
-    EXPECT_EQ(director->colliderScoreMarkerCalls, 2) << "a refused shot leaves the score marker alone";
+    EXPECT_EQ(director->colliderScoreMarkerCalls, 2) << "a shot while one is under way leaves the score marker alone";
 
-    ball->refuseShots = false;
+    ball->ResetScoreDetectors();
     model->isGhostCharacter = true;
     Fire(model, {0, "Shoot"});
-    EXPECT_EQ(ball->shots.size(), 2u) << "a ghost copy releases nothing";
+    EXPECT_FALSE(ball->shot) << "a ghost copy releases nothing";
+    EXPECT_EQ(director->colliderScoreMarkerCalls, 2);
 }
 
 TEST_F(ClipEvents, ThrowFreezeAndSoundsCarryTheirValues) {
@@ -143,10 +155,11 @@ TEST_F(ClipEvents, ThrowFreezeAndSoundsCarryTheirValues) {
     auto* body = physics->AddComponent<Engine::PhysicsBody>();
     ball->physicsBall = Engine::Ref<VRNBasketballPhysics>(physics->AddComponent<VRNBasketballPhysics>());
     ball->physicsBall->body = body;
+    ball->isBouncePass = true;
     Fire(model, {0, "Throw"});
     Fire(model, {0, "FreezeBallSpin"});
     Fire(model, {0, "PlayIndexedGenericSound", "", 4, 0.25f});
-    EXPECT_EQ(ball->throws, std::vector<bool>{false}) << "a plain pass, never bounced";
+    EXPECT_FALSE(ball->isBouncePass) << "a plain pass, never bounced";
     EXPECT_TRUE(body->freezeRotation) << "the physics ball's spin is held";
     ASSERT_FALSE(heard().empty());
     EXPECT_EQ(heard().back(), "Generic_4")

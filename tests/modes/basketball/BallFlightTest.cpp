@@ -19,6 +19,7 @@
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
@@ -153,12 +154,18 @@ TEST_F(Flight, AHandOverKeepsTheRiggedBallsSpeedButNotItsRise) {
     auto* rig = GameObject::Create("Rig")->AddComponent<VRNBasketballRigged>();
     shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
     rig->Sample({0, 1, 0}, Engine::Quaternion::identity(), 1.0f);
-    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::identity(), 1.1f);
+    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::Euler(0, 9, 0), 1.1f);
     shooter->DetachBall();
     EXPECT_NEAR(body->velocity.x, 1.0f, 1e-4f) << "2 m/s halved";
     EXPECT_EQ(body->velocity.y, 0.0f) << "the rise is dropped";
+    EXPECT_NEAR(body->angularVelocity.y, 90.0f, 1e-2f) << "9 degrees in a tenth of a second";
     EXPECT_TRUE(body->useGravity);
-    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::identity(), 1.5f);
+    // Let go at the rig's pose, the ball is a physics step and a frame on, at the rig's speed and spin.
+    const float ahead = Engine::Time::fixedDeltaTime() + Engine::Time::deltaTime();
+    EXPECT_NEAR(body->transform()->position().x, 2.0f * ahead, 1e-4f);
+    EXPECT_NEAR(body->transform()->position().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(body->transform()->rotation().eulerAngles().y, 90.0f * ahead, 1e-2f);
+    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::Euler(0, 9, 0), 1.5f);
     EXPECT_EQ(rig->SampledVelocity(), rig->SampledVelocity()) << "an unmoved rig only moves its time";
     EXPECT_NEAR(rig->currTime, 1.5f, 1e-6f);
     EXPECT_NEAR(rig->prevTime, 1.0f, 1e-6f);
@@ -198,6 +205,8 @@ TEST(HoopContacts, TheBoardSoundsOneHitOfEachPartAPlayAndTheVolumesPassTheirCont
 
 TEST_F(Flight, ABallLeavingTheRingBelowItsCentreScoresAndLevelWithItIsNotJudged) {
     ASSERT_NE(ring, nullptr);
+    // The play shows the physics ball (the shooter hides it at start).
+    shooter->physicsBall->gameObject()->SetActive(true);
     Engine::Collider* ballCollider = shooter->physicsBall->gameObject()->GetComponent<Engine::Collider>();
     const Vector3 centre = ring->transform()->position();
     int events = 0;

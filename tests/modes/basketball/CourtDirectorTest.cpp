@@ -401,7 +401,10 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     const auto model = [&](int side, std::size_t i) {
         return models->GetCharacterModel(game->Teams[std::size_t(side)]->Players[i].get());
     };
-    // The opponent attacks, its second player holding the ball.
+    // The opponent attacks, its second player holding the ball, which was watching someone.
+    model(1, 1)->SetLookatTarget(model(0, 0)->transform());
+    // Many idle variations, so that two models drawing their own would hardly ever agree.
+    models->animVariationCount = 1000;
     bool placed = false;
     layout->PlacementPositionSetup(game->Teams[1]->Players[1].get(), [&placed] { placed = true; });
     EXPECT_NEAR(courtWorld->CharacterSpawnPoint->localEulerAngles().y, 180, 1e-3) << "turned before anyone is placed";
@@ -431,6 +434,16 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     EXPECT_EQ(model(0, 1)->subZone, BasketballSubZoneEnum::CenterPerim);
     EXPECT_EQ(model(0, 1)->parentZone, BasketballZoneEnum::Perimeter);
     EXPECT_EQ(model(1, 0)->parentZone, BasketballZoneEnum::Interior);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(model(0, i)->animVar, model(1, i)->animVar) << "an attacker and its defender idle alike, slot " << i;
+    }
+    EXPECT_NE(model(1, 0)->animVar, model(1, 1)->animVar) << "each slot draws its own";
+    // Everyone watches the holder; the holder watches nobody.
+    EXPECT_EQ(holder->weight, 0.0f);
+    for (auto [side, i] : {std::pair{1, 0}, std::pair{0, 0}, std::pair{0, 1}}) {
+        EXPECT_EQ(model(side, std::size_t(i))->weight, 1.0f) << side << ":" << i;
+        EXPECT_EQ(model(side, std::size_t(i))->LookAtTarget.Get(), holder->transform()) << side << ":" << i;
+    }
     ASSERT_TRUE(BallShooterController::HasInstance());
     EXPECT_EQ(BallShooterController::Instance()->CharacterToAttachBall.Get(), holder) << "the holder has the ball";
 }
@@ -490,7 +503,10 @@ TEST(ScoreDetector, ExitsAreJudgedOnceByEntryAndHeight) {
                                            {D::FromBottom, 0.11f, "none"},
                                            {D::FromBottom, 0.12f, "miss"},
                                            {D::Neither, -1.0f, "none"}}) {
-        auto* detector = GameObject::Create("ScoreDetector")->AddComponent<VRNBasketballScoreDetector>();
+        // A ring of the court's size: its trigger 0.23 m in radius.
+        auto* object = GameObject::Create("ScoreDetector");
+        object->AddComponent<Engine::SphereCollider>()->radius = 0.23f;
+        auto* detector = object->AddComponent<VRNBasketballScoreDetector>();
         detector->Init(1);
         std::vector<bool> events;
         detector->scoreEvent.Subscribe([&](bool make) { events.push_back(make); });
@@ -586,21 +602,28 @@ TEST(BankShot, TheRollAndTheSideShotDecideAndTheChanceComesFromTheWeights) {
     };
     for (const Case& c : std::vector<Case>{{24, 25, false, true}, {25, 25, false, false}, {0, 25, true, false},
                                            {99, 100, false, true}, {0, 0, false, false}}) {
-        EXPECT_EQ(BattleWorldController::IsBankShot(c.roll, c.chance, c.side), c.bank) << c.roll << "/" << c.chance;
+        EXPECT_EQ(BattleWorldController::IsBankShot(c.roll, float(c.chance), c.side), c.bank) << c.roll << "/" << c.chance;
     }
     Engine::Testing::World world;
     auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
     EXPECT_EQ(shooter->GetBankShotChance(ShotType::ThreePointer), 25);
     EXPECT_EQ(shooter->GetBankShotChance(ShotType::Layup), 75);
+    // Even weights: a third of the rolls bank, roll 33 among them (33 < 33.3).
+    shooter->bankShotWeight = shooter->rimShotWeight = shooter->swishWeight = 1;
+    EXPECT_NEAR(shooter->GetBankShotChance(ShotType::ThreePointer), 33.333f, 1e-3f);
+    EXPECT_TRUE(BattleWorldController::IsBankShot(33, shooter->GetBankShotChance(ShotType::ThreePointer), false));
 }
 
 TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
     courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
+    auto* ball = GameObject::Create("PhysicsBall");
+    shooter->physicsBall = Engine::Ref<VRNBasketballPhysics>(ball->AddComponent<VRNBasketballPhysics>());
     VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
     ASSERT_NE(ring, nullptr);
     // Straight in front of the far ring: banks about a quarter of the time, one roll per shot.
-    shooter->ballPosition = {5, 1, 0};
+    ball->transform()->SetPosition({5, 1, 0});
+    ASSERT_FALSE(shooter->IsSideShot(0));
     int banks = 0;
     for (int shot = 0; shot < 200; ++shot) {
         courtWorld->ResetForShot();
@@ -610,8 +633,8 @@ TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
     }
     EXPECT_GT(banks, 25);
     EXPECT_LT(banks, 75);
-    // From the baseline beside the ring: never a bank shot.
-    shooter->ballPosition = {11.6f, 1, 6};
+    // From the baseline beside the ring, where the ball is: never a bank shot.
+    ball->transform()->SetPosition({11.6f, 1, 6});
     ASSERT_TRUE(shooter->IsSideShot(0));
     for (int shot = 0; shot < 50; ++shot) {
         courtWorld->ResetForShot();
@@ -633,13 +656,13 @@ TEST(CourtPieces, TheRimKeepsASmallYawAndNearNetVerticesShareASphere) {
     cloth->vertices = {{0, 0, 0}, {0.09f, 0, 0}, {0.3f, 0, 0}, {0.41f, 0, 0}};
     cloth->normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     auto* net = GameObject::Create("NetRig")->AddComponent<VRNBasketNet>();
-    net->Init(cloth);
+    net->Init(cloth, nullptr);
     EXPECT_EQ(net->netColliderVertexIndices, (std::vector<int>{0, 2, 3})) << "0.09 m apart shares, 0.11 m does not";
     ASSERT_EQ(net->netColliders.size(), 3u);
     EXPECT_EQ(net->netColliders[1]->name, "NetCollider1");
     EXPECT_NEAR(net->netColliders[1]->transform()->localPosition().z, 0.06f, 1e-5) << "off the vertex along its normal";
     auto* bare = GameObject::Create("BareRig")->AddComponent<VRNBasketNet>();
-    bare->Init(nullptr);
+    bare->Init(nullptr, nullptr);
     EXPECT_TRUE(bare->netColliders.empty());
 }
 

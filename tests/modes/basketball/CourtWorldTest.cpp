@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,20 @@
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/visuals/components/ScenarioController.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvRingCollider.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
 #include "engine/components/Render.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Application.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -467,6 +472,27 @@ TEST_F(CourtWorld, ASlotInsideTheArcIsForcedToTwoPointsAndNamedByItsNumber) {
     EXPECT_TRUE(slot->IsValidPosition());
     slot->transform()->SetPosition({30, 0, 0});
     EXPECT_FALSE(slot->IsValidPosition());
+    // While a layout is edited every frame reports a slot off the court; a playing game does not.
+    struct Preview {
+        Preview() { Engine::Application::SetIsPlaying(false); }
+        ~Preview() { Engine::Application::SetIsPlaying(true); }
+    };
+    slot->gameObject()->name = "Slot4";
+    {
+        Engine::LogCapture log;
+        world.Step();
+        EXPECT_FALSE(log.Contains("outbound")) << "playing";
+    }
+    {
+        Preview preview;
+        Engine::LogCapture log;
+        world.Step();
+        EXPECT_TRUE(log.Contains("Slot object Slot4 outbound"));
+        slot->transform()->SetPosition({0, 0, 0});
+        Engine::LogCapture onCourt;
+        world.Step();
+        EXPECT_FALSE(onCourt.Contains("outbound"));
+    }
 }
 
 // The nearest front row below a row gives its distance; none below gives 0. A seat left empty has
@@ -541,6 +567,179 @@ TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn)
                                         std::string(BattleWorldController::kPlainFloorShader)}) {
         courtWorld->DebugSwapFloorShader();
         EXPECT_EQ(shader(), expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every play sounds its rim hit with a clip drawn evenly from the rim's clips, not always the first.
+TEST_F(CourtWorld, EachPlaysRimHitSoundsAClipDrawnEvenlyFromTheRimsClips) {
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    BallTriggerVolumeDetector* rim = courtWorld->BattleBGObject->transform()
+                                         ->Find("Dummy_Pole_R/M_Hoop/HoopModel/M_Rim")
+                                         ->gameObject()
+                                         ->GetComponent<BallTriggerVolumeDetector>();
+    ASSERT_NE(rim, nullptr);
+    std::map<std::string, int> clips;
+    for (int play = 0; play < 60; ++play) {
+        BoardSFXManager::Instance()->ResetPlayCounter();
+        rim->OnCollisionEnter({});
+        ++clips[OrvCore::OrvSoundPlayer::heardClips().back()];
+    }
+    ASSERT_EQ(clips.size(), 2u) << "both rim clips sound";
+    EXPECT_GT(clips["SFX_Rim_Hit_1"], 15);
+    EXPECT_GT(clips["SFX_Rim_Hit_2"], 15);
+}
+
+// Restores the resource manager's downloaded-bundle switch however a test ends.
+struct DownloadedBundles {
+    bool before = OrvCore::OrvResourceManager::Instance()->IsUsingAssetBundles();
+    explicit DownloadedBundles(bool on) { OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(on, true); }
+    ~DownloadedBundles() { OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(before, true); }
+};
+
+// The net's spheres hang on its cloth with the net's material and follow the cloth's shape every
+// frame; a downloaded bundle's normals come a quarter turned and are turned back.
+TEST_F(CourtWorld, TheNetSpheresFollowTheClothEveryFrame) {
+    DownloadedBundles local(false);
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    VRNBasketNet* net = courtWorld->GetOpponentBasketNet(0);
+    ASSERT_NE(net, nullptr);
+    Engine::Cloth* cloth = net->cloth.Get();
+    ASSERT_FALSE(net->netColliders.empty());
+    EXPECT_EQ(net->netVertices.size(), cloth->vertices.size());
+    GameObject* sphere = net->netColliders[0].Get();
+    EXPECT_EQ(sphere->transform()->parent(), cloth->transform()) << "no sphere root set: under the cloth";
+    auto* collider = sphere->GetComponent<Engine::SphereCollider>();
+    ASSERT_TRUE(collider->sharedMaterial);
+    EXPECT_EQ(collider->sharedMaterial->name, "NetPMat");
+    const std::size_t k = std::size_t(net->netColliderVertexIndices[0]);
+    const auto expected = [&](Engine::Vector3 normal) { return cloth->vertices[k] + normal * net->netColliderOffset; };
+    // The ball swings the net: a frame later the sphere sits on the moved vertex.
+    cloth->vertices[k] += Engine::Vector3{0, -0.1f, 0.02f};
+    world.Step();
+    const Engine::Vector3 n = cloth->normals[k];
+    EXPECT_LT((sphere->transform()->localPosition() - expected(n)).magnitude(), 1e-5f);
+    {
+        DownloadedBundles downloaded(true);
+        world.Step();
+        EXPECT_LT((sphere->transform()->localPosition() - expected({n.z, n.y, -n.x})).magnitude(), 1e-5f);
+    }
+    // Given a root, rebuilt spheres hang there.
+    auto* root = GameObject::Create("NetColliders", net->transform());
+    net->netCollidersRoot = Engine::Ref<Engine::Transform>(root->transform());
+    net->SetupNetColliders();
+    ASSERT_FALSE(net->netColliders.empty());
+    EXPECT_EQ(net->netColliders[0]->transform()->parent(), root->transform());
+}
+
+// The score detector measures its ring when it wakes, so a bigger ring scores and watches by its
+// own size: the ball touches it further out and falls past it further down.
+TEST_F(CourtWorld, TheScoreDetectorJudgesByTheRingItMeasures) {
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    // This arena stands half as large again, its rings with it.
+    courtWorld->BackgroundSpawnPoint->SetLocalScale({1.5f, 1.5f, 1.5f});
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(ring->hoopRadius, 0.345f, 1e-4f) << "half the trigger's width at its scale";
+    auto* shooter = BallShooterController::Instance();
+    VRNBasketballRigged* ball = shooter->riggedBall.Get();
+    shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    world.Step();
+    EXPECT_NEAR(ball->ballRadius, 0.12f, 1e-4f);
+    const Engine::Vector3 centre = ring->transform()->position();
+    // The ball's centre 0.44 m from the ring's (inside 0.345 + 0.12) touches this ring.
+    ball->transform()->SetPosition(centre + Engine::Vector3{0.44f, 0, 0});
+    EXPECT_TRUE(ring->IsBallInScoreDetector(ball));
+    ball->transform()->SetPosition(centre + Engine::Vector3{0.48f, 0, 0});
+    EXPECT_FALSE(ring->IsBallInScoreDetector(ball));
+    // A missed shot's ball 0.3 m under the centre has not yet fallen past this ring; 0.36 m has.
+    ring->Reset();
+    ring->detectMiss = true;
+    ring->theBall = Engine::Ref<VRNBasketball>(ball);
+    ball->transform()->SetPosition(centre - Engine::Vector3{0, 0.3f, 0});
+    ring->WatchForMiss(0, shooter->physicsBall.Get());
+    EXPECT_FALSE(ring->disqualified);
+    ball->transform()->SetPosition(centre - Engine::Vector3{0, 0.36f, 0});
+    ring->WatchForMiss(0, shooter->physicsBall.Get());
+    EXPECT_TRUE(ring->disqualified);
+    // A new play forgets the shot's target and who is inside.
+    ring->Reset();
+    shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    ring->SetShootTarget(ring->gameObject());
+    ring->OnTriggerEnter(ball->gameObject()->GetComponent<Engine::Collider>());
+    ASSERT_EQ(ring->enterDirHash.size(), 1u);
+    EXPECT_EQ(ring->enterDirHash.begin()->second, VRNBasketballScoreDetector::BallEnterDirection::FromTop);
+    ring->Reset();
+    EXPECT_FALSE(ring->shootTarget);
+    EXPECT_TRUE(ring->collidingBalls.empty());
+    EXPECT_TRUE(ring->enterDirHash.empty());
+    EXPECT_TRUE(ring->ballHash.empty());
+}
+
+// The court answers the attacked backboard's collider, none when the arena has no backboard; the
+// physics ball waits hidden until a play shows it and the rig's sphere is on the ball layer.
+TEST_F(CourtWorld, TheAttackedBackboardsColliderAndTheBallsAtStart) {
+    BasketballCourtContent::BuildCourt(court);
+    EXPECT_EQ(courtWorld->GetBackboardCollider(0), nullptr) << "no arena yet";
+    world.Step();
+    auto* shooter = BallShooterController::Instance();
+    EXPECT_FALSE(shooter->physicsBall->gameObject()->activeSelf());
+    const int ballLayer = Engine::LayerMask::NameToLayer("Ball");
+    if (ballLayer >= 0) {
+        EXPECT_EQ(shooter->riggedBall->gameObject()->layer, ballLayer);
+    }
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    Engine::Collider* board = courtWorld->GetBackboardCollider(0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->gameObject(), courtWorld->backboardColliders[1].Get()) << "the user attacks side 1's board";
+    EXPECT_EQ(board->gameObject()->transform()->parent()->gameObject()->name, "Dummy_Pole_R");
+    EXPECT_EQ(courtWorld->GetBackboardCollider(1)->gameObject()->transform()->parent()->gameObject()->name,
+              "Dummy_Pole_L");
+}
+
+// A shot's effect package fixes up the effect templates it has, release first, and keeps them.
+TEST(ShotPackages, AnEffectPackageKeepsItsFixedUpTemplatesInOrder) {
+    Engine::Testing::World world;
+    auto* package = GameObject::Create("Package")->AddComponent<ShootHitPackage>();
+    EXPECT_TRUE(package->ShouldShootTravel);
+    EXPECT_FALSE(package->ShouldShootFollowBone);
+    auto* hit = GameObject::Create("HitFX");
+    package->HitPrefab = Engine::Ref<GameObject>(hit);
+    package->FixPrefab();
+    ASSERT_EQ(package->fixedPrefabs.size(), 1u) << "no release effect set";
+    EXPECT_EQ(package->fixedPrefabs[0].Get(), hit);
+    auto* shoot = GameObject::Create("ShootFX");
+    package->ShootPrefab = Engine::Ref<GameObject>(shoot);
+    package->FixPrefab();
+    ASSERT_EQ(package->fixedPrefabs.size(), 2u);
+    EXPECT_EQ(package->fixedPrefabs[0].Get(), shoot);
+    EXPECT_EQ(package->fixedPrefabs[1].Get(), hit);
+}
+
+// A new play resets every score detector of the scene, the court's two and any other.
+TEST_F(CourtWorld, ANewPlayResetsEveryScoreDetectorOfTheScene) {
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* practice = GameObject::Create("PracticeHoop")->AddComponent<VRNBasketballScoreDetector>();
+    std::vector<VRNBasketballScoreDetector*> detectors{practice, courtWorld->GetOpponentScoreDetector(0),
+                                                       courtWorld->GetOpponentScoreDetector(1)};
+    for (VRNBasketballScoreDetector* detector : detectors) {
+        ASSERT_NE(detector, nullptr);
+        detector->Score();
+    }
+    BallShooterController::Instance()->ResetScoreDetectors();
+    for (VRNBasketballScoreDetector* detector : detectors) {
+        EXPECT_FALSE(detector->scored) << detector->gameObject()->name;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "content/fx/CameraComponents.h"
+#include "engine/components/Cloth.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -326,6 +327,32 @@ TEST_F(TimelineBinding, AResultPlayIsCastBeforeItStartsAndReleasedWhenItStops) {
     EXPECT_TRUE(freezer->freeze) << "the game camera holds after a result play";
     director->PlayPostAbilityTL(nullptr);
     EXPECT_FALSE(freezer->freeze) << "and lets go for the end of the game";
+}
+
+// A result play's cast simulates its cloth lightly while it plays and takes the court's own cloth
+// weight back when the play stops, play after play.
+TEST_F(TimelineBinding, AStoppedPlayGivesItsCastTheCourtsClothWeightBack) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Cloth"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Cloth"), [] {
+        auto* root = GameObject::Create("Cloth");
+        auto* variant = GameObject::Create("Cloth_Suc_Off_v0", root->transform())->AddComponent<TimelineDirector>();
+        variant->duration = 1.0f;
+        TimelineDirector::TrackAsset asset;
+        asset.name = "O1_Shooter";
+        asset.animationTrack = true;
+        variant->outputs.push_back({asset.name, asset});
+        return root;
+    });
+    director->LoadPrefab("Cloth");
+    auto* cloth = GameObject::Create("Jersey", model[0][2]->transform())->AddComponent<Engine::Cloth>();
+    director->resultPlayer = &players[0][2];
+    for (int play = 0; play < 2; ++play) {
+        director->PlayResultTL("Cloth", true, false, 0, false, nullptr);
+        ASSERT_TRUE(director->activePlayer) << play;
+        EXPECT_FLOAT_EQ(cloth->blendWeight, 0.45f) << "light while the play runs";
+        director->activePlayer->Stop();
+        EXPECT_FLOAT_EQ(cloth->blendWeight, 0.85f) << "the court's weight back after play " << play;
+    }
 }
 
 // Out of the one-on-one camera's view an offense player goes, and its defender with it.

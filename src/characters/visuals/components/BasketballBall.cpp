@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
@@ -24,20 +25,46 @@ namespace {
 }();
 } // namespace
 
+float HalfWidthOfEnabledColliders(const Engine::GameObject* object) {
+    if (!object) {
+        return 0;
+    }
+    bool any = false;
+    Engine::Bounds all;
+    for (const Engine::Collider* collider : object->GetComponentsInChildren<Engine::Collider>(false)) {
+        const Engine::Bounds b = collider->bounds();
+        const Engine::Vector3 size = b.size();
+        if (!collider->enabled() || size.x <= 0 || size.y <= 0 || size.z <= 0) {
+            continue;
+        }
+        if (any) {
+            all.Encapsulate(b);
+        } else {
+            all = b;
+            any = true;
+        }
+    }
+    return any ? all.size().x * 0.5f : 0.0f;
+}
+
 Engine::Transform* VRNBasketball::GetRootTransform() const { return transform(); }
 
 Engine::Vector3 VRNBasketball::GetPosition() const { return GetRootTransform()->position(); }
 
 Engine::Quaternion VRNBasketball::GetRotation() const { return GetRootTransform()->rotation(); }
 
+Engine::Vector3 VRNBasketball::GetEulerAngles() const { return GetRootTransform()->rotation().eulerAngles(); }
+
+Engine::Vector3 VRNBasketball::GetLocalPosition() const { return GetRootTransform()->localPosition(); }
+
+Engine::Quaternion VRNBasketball::GetLocalRotation() const { return GetRootTransform()->localRotation(); }
+
+Engine::Vector3 VRNBasketball::GetLocalEulerAngles() const { return GetRootTransform()->localEulerAngles(); }
+
 void VRNBasketball::Start() {
     collider = gameObject()->GetComponentInChildren<Engine::Collider>();
     body = gameObject()->GetComponentInChildren<Engine::PhysicsBody>();
-    if (auto* sphere = dynamic_cast<Engine::SphereCollider*>(collider)) {
-        ballRadius = sphere->radius * GetRootTransform()->lossyScale().x;
-    } else if (collider) {
-        ballRadius = collider->bounds().size().x * 0.5f;
-    }
+    ballRadius = HalfWidthOfEnabledColliders(gameObject());
     const float now = Engine::Time::fixedTime();
     prevPosition = currPosition = GetPosition();
     prevRotation = currRotation = GetRotation();
@@ -77,6 +104,11 @@ Engine::Transform* VRNBasketballRigged::GetRootTransform() const {
     return rootBone ? rootBone.Get() : transform();
 }
 
+void VRNBasketballRigged::Awake() {
+    parentNode = Engine::Ref<Engine::Transform>(transform()->parent());
+    animator = Engine::Ref<Engine::Animator>(gameObject()->GetComponentInChildren<Engine::Animator>(true));
+}
+
 void BallTriggerVolumeDetector::OnTriggerEnter(Engine::Collider* other) {
     if (triggerEnterCallback) {
         triggerEnterCallback(other);
@@ -100,8 +132,7 @@ void BoardSFXManager::PlayOne(const OrvCore::OrvSoundPlayer::ClipList& clips, bo
     if (clips.empty()) {
         return;
     }
-    const int count = int(clips.size());
-    const int index = pick ? std::clamp(pick(count), 0, count - 1) : 0;
+    const int index = clipDraws.Next(0, int(clips.size()));
     OrvCore::OrvSoundPlayer::PlayOneShot(clips[std::size_t(index)], false, 0.0f);
 }
 

@@ -14,6 +14,16 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
+
+namespace Engine {
+class Animator;
+class GameObject;
+} // namespace Engine
+
+// Half the x width of the combined bounds of the enabled colliders of the object and its active
+// children that have a size on every axis; 0 without one.
+float HalfWidthOfEnabledColliders(const Engine::GameObject* object);
 
 class VRNBasketball : public Engine::Behaviour {
 public:
@@ -26,8 +36,13 @@ public:
 
     // The transform whose pose is the ball's (the rigged ball's root bone).
     virtual Engine::Transform* GetRootTransform() const;
+    // The root transform's pose, in the world and in its parent's space.
     Engine::Vector3 GetPosition() const;
     Engine::Quaternion GetRotation() const;
+    Engine::Vector3 GetEulerAngles() const;
+    Engine::Vector3 GetLocalPosition() const;
+    Engine::Quaternion GetLocalRotation() const;
+    Engine::Vector3 GetLocalEulerAngles() const;
     // Takes the pose at the given physics time: a pose that changed pushes the current sample
     // back; an unchanged one only moves the current time.
     void Sample(Engine::Vector3 position, Engine::Quaternion rotation, float time);
@@ -49,7 +64,14 @@ public:
 class VRNBasketballRigged : public VRNBasketball {
 public:
     Engine::Ref<Engine::Transform> rootBone;
+    // Taken when the object wakes: its parent (the node the ball stretch scales) and the first
+    // animator under it.
+    Engine::Ref<Engine::Transform> parentNode;
+    Engine::Ref<Engine::Animator> animator;
     Engine::Transform* GetRootTransform() const override;
+
+protected:
+    void Awake() override;
 };
 
 // On hoop parts and the volume under the ring: passes their contacts on.
@@ -65,8 +87,8 @@ class BoardSFXManager : public OrvCore::Singleton<BoardSFXManager> {
 public:
     OrvCore::OrvSoundPlayer::ClipList NetSounds, BoardSounds, RimSounds;
     bool boardPlayed = false, rimPlayed = false, netPlayed = false;
-    // Which clip of a list sounds: a presentation draw, never the match's.
-    std::function<int(int count)> pick;
+    // Which clip of a list sounds, each equally likely: a presentation draw, never the match's.
+    Engine::RandomStream clipDraws{0};
 
     // The sound of the part hit (its object name, in any case), once a play per part kind.
     void PlayBoardSFX(const std::string& objectName);

@@ -57,10 +57,9 @@ int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
 }
 
 bool BallShooterController::ShootBall(int side, Engine::GameObject* target, ShotType type) {
-    if (refuseShots || shot) {
+    if (shot) {
         return false;
     }
-    shots.push_back({side, Engine::Ref<Engine::GameObject>(target), type});
     return LaunchShot(side, target, type);
 }
 
@@ -93,15 +92,15 @@ Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType 
     if (shootTarget) {
         return shootTarget.Get();
     }
-    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
-    const bool side = shooter && shooter->IsSideShot(offense);
+    const BallShooterController* ball = shooter();
+    const bool side = ball && ball->IsSideShot(offense);
     const int roll = shotRolls.Next(0, 100);
-    const int chance = shooter ? shooter->GetBankShotChance(shotType) : 0;
+    const float chance = ball ? ball->GetBankShotChance(shotType) : 0.0f;
     Engine::GameObject* target = fallback;
     if (!IsBankShot(roll, chance, side)) {
         if (VRNBasketballScoreDetector* detector = GetOpponentScoreDetector(offense)) {
             if (!detector->shootTarget) {
-                detector->shootTarget = Engine::Ref<Engine::GameObject>(detector->gameObject());
+                detector->SetShootTarget(detector->gameObject());
             }
             target = detector->shootTarget.Get();
         }
@@ -110,11 +109,11 @@ Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType 
     return target;
 }
 
-int BallShooterController::GetBankShotChance(ShotType type) const {
+float BallShooterController::GetBankShotChance(ShotType type) const {
     const bool layup = type == ShotType::Layup;
     const float bank = layup ? layupBankShotWeight : float(bankShotWeight);
     const float all = bank + float(layup ? layupRimShotWeight + layupSwishWeight : rimShotWeight + swishWeight);
-    return all <= 0 ? 0 : int(bank * 100 / all);
+    return all <= 0 ? 0.0f : bank * 100 / all;
 }
 
 bool BallShooterController::IsSideShot(int side) const {
@@ -124,9 +123,13 @@ bool BallShooterController::IsSideShot(int side) const {
         return false;
     }
     const Engine::Vector3 at = detector->transform()->position();
-    const Engine::Vector3 spawn = world->transform()->position();
+    const Engine::Transform* spawnPoint = world->BackgroundSpawnPoint ? world->BackgroundSpawnPoint.Get() : world->transform();
+    const Engine::Vector3 spawn = spawnPoint->position();
     const Engine::Vector3 c{at.x - spawn.x, 0, at.z - spawn.z};
-    const Engine::Vector3 w = detector->shotTargetPos - ballPosition;
+    // The physics ball follows the rig while the rig shows, so it stands where the ball is.
+    const VRNBasketball* ball = physicsBall ? static_cast<const VRNBasketball*>(physicsBall.Get()) : riggedBall.Get();
+    const Engine::Vector3 ballAt = ball ? ball->transform()->position() : Engine::Vector3::zero();
+    const Engine::Vector3 w = detector->shotTargetPos - ballAt;
     const float lengths = std::sqrt((c.x * c.x + c.z * c.z) * (w.x * w.x + w.y * w.y + w.z * w.z));
     if (lengths <= 0) {
         return false;
@@ -292,6 +295,9 @@ void BattleWorldController::Init() {
         PrepareHoops(arena);
         materials = AssignArenaMaterials(arena);
         PrepareGoalObjects();
+        if (placeDebugFormationObjects) {
+            placeDebugFormationObjects();
+        }
         // The board sounds, attached to every ball volume exactly once.
         BoardSFXManager* board = BoardSFXManager::HasInstance() ? BoardSFXManager::Instance() : nullptr;
         for (BallTriggerVolumeDetector* volume : BattleBGObject->GetComponentsInChildren<BallTriggerVolumeDetector>(true)) {
@@ -310,8 +316,8 @@ void BattleWorldController::Init() {
     if (Virtual1on1CameraParent) {
         Virtual1on1CameraParent->gameObject()->SetActive(false);
     }
-    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
-    const int balls = shooter ? int(bool(shooter->physicsBall)) + int(bool(shooter->riggedBall)) : 0;
+    const BallShooterController* ball = shooter();
+    const int balls = ball ? int(bool(ball->physicsBall)) + int(bool(ball->riggedBall)) : 0;
     Engine::Journey::Log("basketball court prepared nets=" + std::to_string(basketNets.size()) +
                          " volumes=" + std::to_string(volumes) + " sounds=" + std::to_string(sounds) +
                          " materials=" + std::to_string(materials) + " balls=" + std::to_string(balls));
@@ -383,8 +389,7 @@ void BattleWorldController::PrepareHoops(Engine::Transform* arena) {
                     auto* judge = rig->GetComponentInChildren<VRNBasketballScoreDetector>(true);
                     if (auto* net = rig->GetComponentInChildren<VRNBasketNet>(true)) {
                         Engine::Transform* clothObject = rig->transform()->Find("M_Net");
-                        net->detector = Engine::Ref<VRNBasketballScoreDetector>(judge);
-                        net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr);
+                        net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr, judge);
                         basketNets[side] = Engine::Ref<VRNBasketNet>(net);
                     }
                     if (judge) {
@@ -508,9 +513,11 @@ Engine::Cloth* BattleWorldController::GetOpponentNetCloth(int offense) const {
 }
 
 void BattleWorldController::FreezeBallRBSpin(bool freeze) {
-    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
-    if (shooter && shooter->physicsBall && shooter->physicsBall->body) {
-        shooter->physicsBall->body->freezeRotation = freeze;
+    const BallShooterController* ball = shooter();
+    // The ball's own lookups wait for its start, which a hidden ball has not had.
+    auto* body = ball && ball->physicsBall ? ball->physicsBall->gameObject()->GetComponent<Engine::PhysicsBody>() : nullptr;
+    if (body) {
+        body->freezeRotation = freeze;
     }
 }
 
@@ -534,8 +541,8 @@ void BattleWorldController::ResetIdleParams(const PlayerState* ballHolder) {
             if (side == offense) {
                 const bool holder = model == holderModel;
                 model->SetIdleState(true, holder, holder);
-                if (holder && BallShooterController::HasInstance()) {
-                    BallShooterController::Instance()->AttachBallToChar(model);
+                if (BallShooterController* ball = holder ? shooter() : nullptr) {
+                    ball->AttachBallToChar(model);
                 }
             } else {
                 model->SetIdleState(false, guardModel && model == guardModel, false);
@@ -834,6 +841,8 @@ VRNBasketballScoreDetector* BattleWorldController::GetOpponentScoreDetector(int 
                                                      : it->second->GetComponent<VRNBasketballScoreDetector>();
 }
 
+void VRNBasketballScoreDetector::Awake() { hoopRadius = HalfWidthOfEnabledColliders(gameObject()); }
+
 void VRNBasketballScoreDetector::Init(int side) {
     playerType = side;
     shotTargetPos = transform()->position();
@@ -842,14 +851,18 @@ void VRNBasketballScoreDetector::Init(int side) {
 void VRNBasketballScoreDetector::Reset() {
     scored = false;
     disqualified = false;
+    enteredFromBottom = false;
     detectMiss = false;
-    theBall = {};
+    enterDirHash.clear();
+    ballHash.clear();
     collidingBalls.clear();
+    shootTarget = {};
+    theBall = {};
     transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
 }
 
 void VRNBasketballScoreDetector::DetectScore(BallEnterDirection entered, float dy) {
-    if (Judged()) {
+    if (Judged() || enteredFromBottom) {
         return;
     }
     if (entered == BallEnterDirection::FromTop && dy < 0) {
@@ -890,7 +903,7 @@ bool VRNBasketballScoreDetector::IsBallInScoreDetector(const VRNBasketball* ball
 }
 
 void VRNBasketballScoreDetector::OnTriggerEnter(Engine::Collider* other) {
-    if (Judged() || !other) {
+    if (Judged() || enteredFromBottom || !other) {
         return;
     }
     auto* ball = other->gameObject()->GetComponentInParent<VRNBasketball>();
@@ -901,16 +914,28 @@ void VRNBasketballScoreDetector::OnTriggerEnter(Engine::Collider* other) {
     if (!IsInside(ball)) {
         collidingBalls.emplace_back(ball);
     }
+    // Every entry counts as from the top: nothing tells an entry from below apart.
+    if (!enterDirHash.contains(ball->gameObject())) {
+        enterDirHash[ball->gameObject()] = BallEnterDirection::FromTop;
+        ballHash[other->gameObject()] = Engine::Ref<VRNBasketball>(ball);
+    }
 }
 
 void VRNBasketballScoreDetector::OnTriggerExit(Engine::Collider* other) {
-    auto* ball = other ? other->gameObject()->GetComponentInParent<VRNBasketball>() : nullptr;
-    if (!ball || !IsInside(ball)) {
+    if (enterDirHash.empty() || !other) {
+        return;
+    }
+    const auto found = ballHash.find(other->gameObject());
+    VRNBasketball* ball = found == ballHash.end() ? nullptr : found->second.Get();
+    if (!ball) {
         return;
     }
     std::erase_if(collidingBalls, [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
-    // Every entry counts as from the top: nothing tells an entry from below apart.
-    DetectScore(BallEnterDirection::FromTop, ball->GetPosition().y - transform()->position().y);
+    const auto entry = enterDirHash.find(ball->gameObject());
+    const BallEnterDirection entered = entry == enterDirHash.end() ? BallEnterDirection::Neither : entry->second;
+    DetectScore(entered, ball->GetPosition().y - transform()->position().y);
+    enterDirHash.erase(ball->gameObject());
+    ballHash.erase(other->gameObject());
 }
 
 bool VRNBasketballScoreDetector::IsInside(const VRNBasketball* ball) const {
@@ -935,6 +960,17 @@ void VRNBasketballScoreDetector::WatchForMiss(int attackingSide, const VRNBasket
         Disqualify();
         HandRiggedBallToPhysics(candidate);
     }
+}
+
+void VRNBasketballScoreDetector::Update() {
+    if (!detectMiss) {
+        return;
+    }
+    const IBattleGame* game = BattleWorldController::BattleGame();
+    const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    const int offense = game ? game->CurrentTeam().Index() : director ? director->CurrentTeam : 0;
+    const BallShooterController* shooter = BattleWorldController::shooter();
+    WatchForMiss(offense, shooter ? shooter->physicsBall.Get() : nullptr);
 }
 
 void VRNBasketballScoreDetector::HandRiggedBallToPhysics(const VRNBasketball* ball) {
@@ -984,11 +1020,17 @@ void VRNBasketRim::Update() {
     transform()->SetLocalEulerAngles({0, ClampYaw(transform()->localEulerAngles().y, maxRimAngle), 0});
 }
 
-void VRNBasketNet::Init(Engine::Cloth* netCloth) {
+void VRNBasketNet::Init(Engine::Cloth* netCloth, VRNBasketballScoreDetector* scoreDetector) {
     cloth = Engine::Ref<Engine::Cloth>(netCloth);
+    detector = Engine::Ref<VRNBasketballScoreDetector>(scoreDetector);
     if (!netCloth) {
         Engine::Debug::LogError("VRN : net rig without cloth: no net spheres");
         return;
+    }
+    netVertices.clear();
+    for (std::size_t i = 0; i < netCloth->vertices.size(); ++i) {
+        const Engine::Vector3 v = netCloth->vertices[i];
+        netVertices.push_back({v.x, v.y, v.z, float(i)});
     }
     SetupNetColliders();
     UpdateNetColliders();
@@ -1009,24 +1051,23 @@ void VRNBasketNet::SetupNetColliders() {
     if (!cloth) {
         return;
     }
-    const std::vector<Engine::Vector3>& v = cloth->vertices;
-    std::vector<int> kept;
-    for (int i = 0; i < int(v.size()); ++i) {
-        kept.push_back(i);
-    }
+    std::vector<Engine::Vector4> kept = netVertices;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         for (std::size_t j = kept.size() - 1; j > i; --j) {
-            const Engine::Vector3 d = v[std::size_t(kept[j])] - v[std::size_t(kept[i])];
-            if (d.x * d.x + d.y * d.y + d.z * d.z < minNetColliderDistance) {
+            const Engine::Vector3 d{kept[j].x - kept[i].x, kept[j].y - kept[i].y, kept[j].z - kept[i].z};
+            if (d.sqrMagnitude() < minNetColliderDistance) {
                 kept.erase(kept.begin() + std::ptrdiff_t(j));
             }
         }
     }
+    Engine::Transform* root = netCollidersRoot ? netCollidersRoot.Get() : cloth->transform();
     for (std::size_t n = 0; n < kept.size(); ++n) {
-        netColliderVertexIndices.push_back(kept[n]);
-        Engine::GameObject* sphere = Engine::GameObject::Create("NetCollider" + std::to_string(n), cloth->transform());
+        netColliderVertexIndices.push_back(int(kept[n].w));
+        Engine::GameObject* sphere = Engine::GameObject::Create("NetCollider" + std::to_string(n), root);
         sphere->layer = gameObject()->layer;
-        sphere->AddComponent<Engine::SphereCollider>()->radius = netColliderRadius;
+        auto* collider = sphere->AddComponent<Engine::SphereCollider>();
+        collider->radius = netColliderRadius;
+        collider->sharedMaterial = netColliderPhysicMaterial;
         netColliders.emplace_back(sphere);
     }
 }
@@ -1035,18 +1076,23 @@ void VRNBasketNet::UpdateNetColliders() {
     if (!cloth) {
         return;
     }
+    const auto* resources = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+    const bool downloaded = resources && resources->IsUsingAssetBundles();
     for (std::size_t i = 0; i < netColliders.size() && i < netColliderVertexIndices.size(); ++i) {
         const std::size_t k = std::size_t(netColliderVertexIndices[i]);
         if (!netColliders[i] || k >= cloth->vertices.size()) {
             continue;
         }
         const Engine::Vector3 n = k < cloth->normals.size() ? cloth->normals[k] : Engine::Vector3{};
-        netColliders[i]->transform()->SetLocalPosition(cloth->vertices[k] + n * netColliderOffset);
+        const Engine::Vector3 d = downloaded ? Engine::Vector3{n.z, n.y, -n.x} : n;
+        netColliders[i]->transform()->SetLocalPosition(cloth->vertices[k] + d * netColliderOffset);
         if (auto* collider = netColliders[i]->GetComponent<Engine::SphereCollider>()) {
             collider->radius = netColliderRadius;
         }
     }
 }
+
+void VRNBasketNet::LateUpdate() { UpdateNetColliders(); }
 
 void BattleWorldController::EnableSetupGameCam(int index) {
     setupGameCam = index;
@@ -1085,6 +1131,19 @@ Engine::Vector3 BallShooterController::CalcAngularVelocity(Engine::Quaternion a,
 }
 
 // ---- the court's parts for the director ----------------------------------------------------------
+
+IBattleGame* BattleWorldController::BattleGame() {
+    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+}
+
+BallShooterController* BattleWorldController::shooter() {
+    return BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+}
+
+Engine::Collider* BattleWorldController::GetBackboardCollider(int offense) const {
+    const auto it = backboardColliders.find(offense == 0 ? 1 : 0);
+    return it == backboardColliders.end() || !it->second ? nullptr : it->second->GetComponent<Engine::Collider>();
+}
 
 Engine::GameObject* BattleWorldController::GetOpponentBackboardMesh(int offense) const {
     const auto it = backboardMeshes.find(offense == 0 ? 1 : 0);
@@ -1126,6 +1185,20 @@ void BattleWorldController::SetLookatTargetForAll(Engine::Transform* target) {
         for (const auto& model : models) {
             if (model) {
                 model->SetLookatTarget(target);
+            }
+        }
+    }
+}
+
+void BattleWorldController::SetLookatTargetForAll(CharacterModelScript* ballHolder) {
+    if (!BattleCharacterController::HasInstance() || !ballHolder) {
+        return;
+    }
+    Engine::Transform* head = ballHolder->Head ? ballHolder->Head.Get() : ballHolder->transform();
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 5; ++i) {
+            if (CharacterModelScript* model = BattleCharacterController::Instance()->GetCharacterModel(side, i)) {
+                model->SetLookatTarget(model == ballHolder ? nullptr : head);
             }
         }
     }
@@ -1229,8 +1302,8 @@ void BattleWorldController::PassBallToAbilityPlayer(const PlayerState* abilityPl
     }
     const PassType type = GetAppropriatePassType(thrower, catcher);
     const CatchTargetEnum target = GetAppropriatePassCatch(thrower, catcher);
-    if (BallShooterController::HasInstance()) {
-        BallShooterController::Instance()->SetPassActors(thrower, catcher, int(target));
+    if (BallShooterController* ball = shooter()) {
+        ball->SetPassActors(thrower, catcher, int(target));
     }
     thrower->FaceToAnotherModel(catcher, false, false);
     catcher->FaceToAnotherModel(thrower, false, false);

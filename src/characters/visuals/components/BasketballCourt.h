@@ -17,6 +17,7 @@
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/visuals/components/CourtZones.h"
+#include "characters/visuals/components/ShotPackages.h"
 #include "characters/visuals/packages/SkinModelLoading.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
@@ -35,7 +36,9 @@
 class BattleBackgroundData;
 class CharacterCategoryData;
 class CharacterModelScript;
+class IBattleGame;
 class PlayerState;
+class VRNBasketballScoreDetector;
 
 enum class ShotType { None = 0, ThreePointer = 1, Layup = 2 };
 enum class PassType { SkipPass = 0, BouncePass = 1, Overhead = 2, Chest = 3, None = 4 };
@@ -66,27 +69,16 @@ public:
 // The ball.
 class BallShooterController : public OrvCore::Singleton<BallShooterController> {
 public:
-    struct Shot {
-        int side = 0;
-        Engine::Ref<Engine::GameObject> target;
-        ShotType type = ShotType::None;
-    };
     bool applyForceToBall = false;
-    // While set, a shot is refused (one in flight, or the ball in the defending score detector).
-    bool refuseShots = false;
-    std::vector<Shot> shots;
-    std::vector<bool> throws;
-    std::vector<Engine::Ref<CharacterModelScript>> attaches;
 
-    // False, launching nothing, while shots are refused.
+    // False, launching nothing, while a shot is under way, while the ball sits in the attacked
+    // hoop, or without a physics ball or a target.
     bool ShootBall(int side, Engine::GameObject* target, ShotType type);
 
     // The shot kinds' weights, of a jump shot and of a layup.
     int bankShotWeight = 1, rimShotWeight = 2, swishWeight = 1;
     float layupBankShotWeight = 9;
     int layupRimShotWeight = 2, layupSwishWeight = 1;
-    // Where the ball is (the rigged ball's place until the physics ball exists).
-    Engine::Vector3 ballPosition{};
     // Degrees per second about each axis that turn rotation a into b in dt seconds, each angle the
     // shortest way (350 degrees in a second is -10 degrees a second); zero for dt <= 0.
     static Engine::Vector3 CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt);
@@ -116,10 +108,20 @@ public:
     float forceAmount_missedLayup = 0.2f;
     float minMissedLayupAngle = 40, maxMissedLayupAngle = 70;
     float missedInBasketRadiusPercent = 0.1f;
+    // Kept with the miss settings; nothing reads it.
+    float missedInBasketMoveAmount = 0.1f;
     static constexpr float gravityMultiplier = 0.5f;
-    // The two balls; the shooter throws the physics one.
+    // The two balls; the shooter throws the physics one (its body, sphere and pose samples), the
+    // animations carry the rigged one (its root bone and sphere).
     Engine::Ref<VRNBasketballPhysics> physicsBall;
     Engine::Ref<VRNBasketballRigged> riggedBall;
+    // Scene references the shooter keeps and never draws or reads.
+    Engine::Ref<LaunchArcRenderer> debugArcRenderer, debugShootArcRenderer;
+    std::vector<Engine::Ref<CharacterModelScript>> players;
+    int currentIdx = 0;
+    // Every score detector of the scene, found on the first reset.
+    std::vector<Engine::Ref<VRNBasketballScoreDetector>> scoreDetectors;
+    bool scoreDetectorsFound = false;
     // The play under way.
     float PassDistance = 0;
     bool isBouncePass = false;
@@ -156,18 +158,20 @@ public:
     void DisableBallPhysics(bool disable);
     // The rigged ball's motion goes over to the physics ball (no upward part, scaled).
     void DetachBall();
-    // A new play: no shot under way; every score detector is reset.
+    // A new play: no shot under way; every score detector of the scene is reset, then the
+    // court's shot target.
     void ResetScoreDetectors();
-    // The launch of a shot already recorded: kind, aim, angle and spin; false when the ball is
-    // already in the attacked hoop.
+    // The launch of a shot: kind, aim, angle and spin; false when the ball is already in the
+    // attacked hoop.
     bool LaunchShot(int side, Engine::GameObject* target, ShotType type);
     // The physics ball touched something: arms the steering (once for good on a made shot).
     void OnBallContact(const Engine::Collision& collision);
     void FixedUpdate() override;
     // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
-    int GetBankShotChance(ShotType type) const;
-    // A shot from the side: the angle between the court's line to the attacked detector and the
-    // ball's line to the detector's aim point is 67 degrees or more (false without a detector).
+    float GetBankShotChance(ShotType type) const;
+    // A shot from the side: the angle between the line from the arena's spawn point to the
+    // attacked detector and the physics ball's line to the detector's aim point is 67 degrees or
+    // more (false without a detector).
     bool IsSideShot(int side) const;
     // The pass set up by SetPassActors: thrown from the thrower's right hand to the catcher's catch
     // point so that it arrives when the catch animation takes it.
@@ -195,6 +199,9 @@ public:
     bool UsingTLSetup = false;
     // The rig's sphere goes on the "Ball" layer.
     void SetRigBallToBallLayer();
+    // At start the physics ball is hidden until a play shows it, and the rig's sphere goes on the
+    // "Ball" layer.
+    void Start() override;
     void LateUpdate() override;
 };
 
@@ -205,14 +212,22 @@ public:
     Engine::Ref<Engine::GameObject> CatchTargetPrefab;
     // The rig the models' face offsets are measured against when no roster stand exists.
     Engine::Ref<Engine::GameObject> AnimOffsetBaseRig;
-    float clothWeight = 0;
-    int animVariationCount = 2;
+    // The cloth simulation's blend weight a model takes back after a timeline.
+    float clothWeight = 0.85f;
+    // How many idle variations the placement draws from (0 to the count, the count itself only on
+    // the draw's bound).
+    float animVariationCount = 2;
     std::map<const PlayerState*, Engine::Ref<CharacterModelScript>> models;
     // Each side's models in the side's order, by side index.
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
     static constexpr const char* kPlaceholderCharacter = SkinModelLoading::kPlaceholderCharacter;
+    // The placeholder packages' local resources (only the character's is read here).
+    static constexpr const char* PH_Character = kPlaceholderCharacter;
+    static constexpr const char* PH_Anim = "PlaceholderPackages/PH_AnimPackage";
+    static constexpr const char* PH_TLPackage = "PlaceholderPackages/PH_TLPackage";
+    static constexpr const char* PH_Body = "PlaceholderPackages/PH_Body";
     void Start() override;
     // One load routine per player with a character (its skin's bundles first, with downloaded
     // packages), each side's from slot 0; once the last has ended and the arena is in, logs
@@ -268,16 +283,26 @@ public:
     enum class BallEnterDirection { Neither = 0, FromTop = 1, FromBottom = 2 };
     // The side whose hoop this is.
     int playerType = 0;
-    float hoopRadius = 0.23f;
+    // The ring's radius: half the x width of the detector's enabled colliders, measured when it
+    // wakes (so it follows the arena's ring and its scale).
+    float hoopRadius = 0;
     Engine::Vector3 shotTargetPos{};
     // The aim point of a shot at the ring (not a bank shot): the detector itself when unset.
     Engine::Ref<Engine::GameObject> shootTarget;
+    void SetShootTarget(Engine::GameObject* target) { shootTarget = Engine::Ref<Engine::GameObject>(target); }
     bool scored = false;
     bool disqualified = false;
+    // Blocks judging entries and exits; nothing recognises an entry from below, so nothing sets it.
+    bool enteredFromBottom = false;
     Engine::Event<bool> scoreEvent;
+    // The balls inside by their object, with how each came in, and which ball each collider that
+    // came in belongs to.
+    std::map<const Engine::GameObject*, BallEnterDirection> enterDirHash;
+    std::map<const Engine::GameObject*, Engine::Ref<VRNBasketball>> ballHash;
 
+    void Awake() override;
     void Init(int side);
-    // A new play: nothing judged yet.
+    // A new play: nothing judged yet, nobody inside, no shot target; turned to face its side.
     void Reset();
     // The ball leaves the volume, having come in from `entered`, its centre dy above the detector's.
     void DetectScore(BallEnterDirection entered, float dy);
@@ -295,6 +320,8 @@ public:
     // While a shot at this hoop is to miss: a ball that left the volume (or the falling physics
     // ball) more than a ring's radius below the centre is a miss.
     void WatchForMiss(int attackingSide, const VRNBasketball* physicsBall);
+    // The miss watch, every frame, for the hoop the side on offense attacks.
+    void Update() override;
     Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
 
 private:
@@ -318,19 +345,29 @@ public:
 // share one) so the ball visibly touches it.
 class VRNBasketNet : public Engine::Behaviour {
 public:
+    // Where the spheres hang (the cloth's own transform when unset) and what they are made of.
+    Engine::Ref<Engine::Transform> netCollidersRoot;
+    std::shared_ptr<Engine::PhysicMaterial> netColliderPhysicMaterial;
     float minNetColliderDistance = 0.01f; // squared metres
     float netColliderRadius = 0.03f;
     float netColliderOffset = 0.06f;
     Engine::Ref<Engine::Cloth> cloth;
     // The hoop's score detector.
     Engine::Ref<VRNBasketballScoreDetector> detector;
+    // The cloth's vertices when the net was set up, each with its index as w.
+    std::vector<Engine::Vector4> netVertices;
     std::vector<int> netColliderVertexIndices;
+    // The spheres' objects, each holding its one sphere collider.
     std::vector<Engine::Ref<Engine::GameObject>> netColliders;
     // Without a cloth the net is logged and left bare.
-    void Init(Engine::Cloth* netCloth);
+    void Init(Engine::Cloth* netCloth, VRNBasketballScoreDetector* scoreDetector);
     void SetupNetColliders();
+    // Each sphere on its vertex's current place, out along the vertex's normal (a downloaded
+    // bundle's normals come turned a quarter round about y and are turned back).
     void UpdateNetColliders();
     void DestroyNetColliders();
+    // The spheres follow the cloth once its frame's animation is done.
+    void LateUpdate() override;
     // The cloth reacts to the ball shown: the physics ball's sphere, then the rig's, each enabled
     // and active (none: no sphere).
     void UpdateClothColliders();
@@ -339,6 +376,12 @@ public:
 // The court.
 class BattleWorldController : public OrvCore::Singleton<BattleWorldController> {
 public:
+    // The battle scene's battle game, and the ball's shooter; none without them.
+    static IBattleGame* BattleGame();
+    static BallShooterController* shooter();
+    // Called while the arena is prepared: the formation layout's debug placement (which places
+    // nothing).
+    std::function<void()> placeDebugFormationObjects;
     Engine::Ref<Engine::Camera> BattleCamera;
     // The battle camera's brain (found at start) and the length of a timeline's camera shake.
     Engine::Ref<Engine::CameraDirector> Brain;
@@ -361,7 +404,7 @@ public:
     // Presentation draws (the bank-shot roll): never the match's rule streams.
     Engine::RandomStream shotRolls{0};
     // A bank shot: the roll (0..99) falls under the chance and the shot is not from the side.
-    static bool IsBankShot(int roll, int chance, bool sideShot) { return roll < chance && !sideShot; }
+    static bool IsBankShot(int roll, float chance, bool sideShot) { return float(roll) < chance && !sideShot; }
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
@@ -429,13 +472,18 @@ public:
     Engine::Ref<Engine::Transform> GoalCenter, GuideObject, ReOrientParent, FixedOrientParent;
     // Each side's backboard frame and its mesh, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> backboardColliders, backboardMeshes;
+    // The collider of the frame of the backboard side `offense` attacks; none without one.
+    Engine::Collider* GetBackboardCollider(int offense) const;
+    // The mesh of the backboard side `offense` attacks (the backboard mesh accessor).
     Engine::GameObject* GetOpponentBackboardMesh(int offense) const;
     VRNBasketNet* GetOpponentBasketNet(int offense) const;
     // Every arena object whose name holds "Light", children included, goes on the layer.
     void AssignLayerToLight(int layer);
     // All ten models look at the transform (none clears), or none of them does.
     void SetLookatTargetForAll(Engine::Transform* target);
-    void ResetLookatTargetsForAll() { SetLookatTargetForAll(nullptr); }
+    // Every model but the holder looks at the holder's head; the holder looks at nothing.
+    void SetLookatTargetForAll(CharacterModelScript* ballHolder);
+    void ResetLookatTargetsForAll() { SetLookatTargetForAll(static_cast<Engine::Transform*>(nullptr)); }
     // The current team's first player by slot sub-zone (ties in team order) that is neither its
     // focused player nor acting in the current timeline; none without one.
     const PlayerState* GetReboundPlayer() const;
@@ -444,6 +492,8 @@ public:
     // pass goes long (skip or overhead) and under which it bounces.
     float PassCameraTime = 1.1f;
     int SkipPassThreshold = 12, BouncePassThreshold = 5;
+    // Kept with the pass settings; nothing reads them.
+    float CatcherCamSwitch = 0.6f, PassCameraSkipCatch = 0.7f, CatcherOffset = 2;
     // Presentation draws (the pass's kind and catch point): never the match's rule streams.
     Engine::RandomStream passDraws{0};
     // The player at that index of the director's current team throws the ball to the ability's

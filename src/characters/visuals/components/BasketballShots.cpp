@@ -157,17 +157,30 @@ void BallShooterController::DetachBall() {
     v.y = std::min(v.y, 0.0f);
     body->velocity = v * detachVelocityScale;
     body->angularVelocity = spin;
-    body->MovePosition(body->transform()->position() + v * Engine::Time::fixedDeltaTime());
+    // The ball goes on a physics step and a frame from the rig's last pose, as if it had been
+    // free since then.
+    const float step = Engine::Time::fixedDeltaTime();
+    body->MovePosition(body->transform()->position() + v * step);
+    body->transform()->SetRotation(Engine::Quaternion::Euler(body->transform()->rotation().eulerAngles() + spin * step));
+    const float frame = Engine::Time::deltaTime();
+    body->transform()->SetPosition(body->transform()->position() + v * frame);
+    body->transform()->SetRotation(Engine::Quaternion::Euler(body->transform()->rotation().eulerAngles() + spin * frame));
 }
 
 void BallShooterController::ResetScoreDetectors() {
     shot = false;
-    if (BattleWorldController* court = Court()) {
-        for (int side = 0; side < 2; ++side) {
-            if (VRNBasketballScoreDetector* detector = court->GetOpponentScoreDetector(side)) {
-                detector->Reset();
-            }
+    if (!scoreDetectorsFound) {
+        scoreDetectorsFound = true;
+        for (VRNBasketballScoreDetector* detector : Engine::FindObjectsOfType<VRNBasketballScoreDetector>(true)) {
+            scoreDetectors.emplace_back(detector);
         }
+    }
+    for (const auto& detector : scoreDetectors) {
+        if (detector) {
+            detector->Reset();
+        }
+    }
+    if (BattleWorldController* court = Court()) {
         court->ResetForShot();
     }
 }
@@ -176,10 +189,13 @@ bool BallShooterController::LaunchShot(int side, Engine::GameObject* target, Sho
     VRNBasketballPhysics* ball = physicsBall.Get();
     Engine::PhysicsBody* body = BodyOf(ball);
     if (!body || !target) {
-        return true;
+        // Nothing can fly: the shot is refused, so nobody waits for it to reach the hoop.
+        Engine::Debug::LogError(std::string("VRN : shot without ") + (body ? "a target" : "a physics ball"));
+        return false;
     }
     shotType = type;
     applyForceToBall = false;
+    isBouncePass = false;
     shot = true;
     shootBallPlayerType = side;
     shootBallTarget = Engine::Ref<Engine::GameObject>(target);
@@ -261,9 +277,6 @@ void BallShooterController::FixedUpdate() {
     }
     const Engine::Vector3 centre = detector->transform()->position();
     const float radius = detector->hoopRadius;
-    if (shot) {
-        detector->WatchForMiss(shootBallPlayerType, physicsBall.Get());
-    }
     if (applyForceToBall) {
         const Engine::Vector3 at = body->transform()->position();
         if (at.y > centre.y && !detector->Judged()) {
@@ -339,7 +352,6 @@ float BallShooterController::GetCatchEventTime(int target) const {
 }
 
 void BallShooterController::ThrowBall(bool bounce) {
-    throws.push_back(bounce);
     applyForceToBall = false;
     isBouncePass = bounce;
     CharacterModelScript* from = thrower.Get();
@@ -396,12 +408,7 @@ void BallShooterController::SwitchBallVisibilityBetweenRigAndRB(bool showPhysics
         }
     }
     if (BattleWorldController::HasInstance()) {
-        for (auto& [side, net] : BattleWorldController::Instance()->basketNets) {
-            (void)side;
-            if (net) {
-                net->UpdateClothColliders();
-            }
-        }
+        BattleWorldController::Instance()->UpdateClothColliders();
     }
 }
 
@@ -415,7 +422,6 @@ void BallShooterController::EnableBall(bool enable) {
 }
 
 void BallShooterController::AttachBallToChar(CharacterModelScript* attachChar) {
-    attaches.emplace_back(attachChar);
     CharacterToAttachBall = Engine::Ref<CharacterModelScript>(attachChar);
     ballAttachMode = BallAttachMode::ToChar;
     SwitchBallVisibilityBetweenRigAndRB(true, true);
@@ -478,10 +484,12 @@ void VRNBasketNet::UpdateClothColliders() {
 }
 
 void BallShooterController::AdjustBallRigSize(float size, float duration) {
-    if (rigSizing || !riggedBall || !riggedBall->transform()->parent()) {
+    Engine::Transform* node = !riggedBall                ? nullptr
+                              : riggedBall->parentNode ? riggedBall->parentNode.Get()
+                                                       : riggedBall->transform()->parent();
+    if (rigSizing || !node) {
         return;
     }
-    Engine::Transform* node = riggedBall->transform()->parent();
     const Engine::Vector3 from = node->localScale();
     const Engine::Vector3 to{1, size, 1};
     rigSizing = true;
@@ -501,11 +509,20 @@ void BallShooterController::AdjustBallRigSize(float size, float duration) {
     });
 }
 
+void BallShooterController::Start() {
+    if (physicsBall) {
+        physicsBall->gameObject()->SetActive(false);
+    }
+    SetRigBallToBallLayer();
+}
+
 void BallShooterController::SetRigBallToBallLayer() {
     if (!riggedBall) {
         return;
     }
-    if (auto* sphere = riggedBall->gameObject()->GetComponentInChildren<Engine::SphereCollider>(true)) {
-        sphere->gameObject()->layer = Engine::LayerMask::NameToLayer("Ball");
+    const int layer = Engine::LayerMask::NameToLayer("Ball");
+    auto* sphere = riggedBall->gameObject()->GetComponentInChildren<Engine::SphereCollider>(true);
+    if (sphere && layer >= 0) {
+        sphere->gameObject()->layer = layer;
     }
 }

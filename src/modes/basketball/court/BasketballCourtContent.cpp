@@ -35,6 +35,7 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/court/ArenaLights.h"
 #include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/court/FormationLayoutController.h"
 #include "engine/components/Light.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/CameraAnimSmb.h"
@@ -161,7 +162,12 @@ Engine::GameObject* BuildArena() {
 // in the ring and the ball volume under it.
 Engine::GameObject* BuildNetRig() {
     Engine::GameObject* rig = Engine::GameObject::Create("NetRigPrefab");
-    rig->AddComponent<VRNBasketNet>();
+    auto* net = rig->AddComponent<VRNBasketNet>();
+    // The net's spheres give a little: the ball sinks into the net rather than bouncing off it.
+    net->netColliderPhysicMaterial = std::make_shared<Engine::PhysicMaterial>();
+    net->netColliderPhysicMaterial->name = "NetPMat";
+    net->netColliderPhysicMaterial->bounciness = 0.1f;
+    net->netColliderPhysicMaterial->dynamicFriction = net->netColliderPhysicMaterial->staticFriction = 0.8f;
     auto* cloth = Engine::GameObject::Create("M_Net", rig->transform())->AddComponent<Engine::Cloth>();
     for (auto [radius, y] : {std::pair{0.23f, 0.0f}, std::pair{0.15f, -0.4f}}) {
         for (int i = 0; i < 6; ++i) {
@@ -170,11 +176,12 @@ Engine::GameObject* BuildNetRig() {
             cloth->normals.push_back({std::cos(a), 0, std::sin(a)});
         }
     }
+    // The detector measures the ring by its trigger sphere.
     Engine::GameObject* detector = Engine::GameObject::Create("ScoreDetector", rig->transform());
-    detector->AddComponent<VRNBasketballScoreDetector>();
     auto* sphere = detector->AddComponent<Engine::SphereCollider>();
     sphere->radius = 0.23f;
     sphere->isTrigger = true;
+    detector->AddComponent<VRNBasketballScoreDetector>();
     Engine::GameObject* volume = Engine::GameObject::Create("BallTriggerVolumeDetector", rig->transform());
     volume->transform()->SetLocalPosition({0, -0.3f, 0});
     AddBox(volume, {0.3f, 0.2f, 0.3f}, true);
@@ -395,6 +402,13 @@ void BuildCourt(Engine::GameObject* court) {
     world->CharacterSpawnPoint =
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
+    if (auto* layout = court->GetComponent<FormationLayoutController>()) {
+        world->placeDebugFormationObjects = [placement = Engine::Ref<FormationLayoutController>(layout)] {
+            if (placement) {
+                placement->PlaceDebugFormationObjects();
+            }
+        };
+    }
     // Every model made on this court carries a copy of the catch targets (passes aim at them).
     if (auto* characters = court->GetComponent<BattleCharacterController>();
         characters && !characters->CatchTargetPrefab) {

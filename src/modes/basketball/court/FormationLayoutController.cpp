@@ -9,6 +9,7 @@
 #include "engine/objects/GameObject.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "characters/visuals/costume/CostumeController.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/components/PhysicsQueries.h"
@@ -77,9 +78,8 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
         models && match && ballHolder ? models->GetCharacterModel(match->GetDefender(ballHolder)) : nullptr;
     Engine::GameObject* hoop = world ? world->GetOpponentHoop(offense) : nullptr;
     const FormationLayoutData* layout = attack && attack->Formation ? attack->Formation->GetLayout() : nullptr;
-    const int variations = models ? models->animVariationCount : 2;
+    const float variations = models ? models->animVariationCount : 2.0f;
     std::string idles;
-    std::vector<CharacterModelScript*> placed;
     for (int i = 0; i < 5; ++i) {
         CharacterModelScript* a = models ? models->GetCharacterModel(offense, i) : nullptr;
         CharacterModelScript* b = models ? models->GetCharacterModel(1 - offense, i) : nullptr;
@@ -111,9 +111,10 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
         Engine::Journey::Log(Place(offense == 0 ? "opponent" : "user", std::size_t(i), court));
         const BasketballSubZoneEnum subZone = slot ? slot->SubZone() : BasketballSubZoneEnum::None;
         const BasketballZoneEnum zone = BasketballSubZoneEnumExtensions::GetParentZone(subZone);
+        // One idle variation for the slot, 0 to the count (the count only on the draw's bound): an
+        // attacker and its defender idle alike.
+        const int v = int(idleDraws.Range(0.0f, variations));
         for (CharacterModelScript* model : {a, b}) {
-            // Each model's own idle variation, 0 to the count (the count only on the draw's bound).
-            const int v = int(idleDraws.Range(0.0f, float(variations)));
             idles += (idles.empty() ? "" : ",") + std::to_string(v);
             if (!model) {
                 continue;
@@ -122,15 +123,12 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
             model->subZone = subZone;
             model->animVar = float(v);
             model->TriggerIdle();
-            placed.push_back(model);
         }
     }
-    // Everyone watches the holder, who has the ball; the one-on-one camera frames the holder and
-    // its defender.
-    for (CharacterModelScript* model : placed) {
-        if (model != holder && holder) {
-            model->SetLookatTarget(holder->Head ? holder->Head.Get() : holder->transform());
-        }
+    // Everyone watches the holder, who has the ball and looks at nobody; the one-on-one camera
+    // frames the holder and its defender.
+    if (world && holder) {
+        world->SetLookatTargetForAll(holder);
     }
     Engine::Journey::Log(std::string("basketball placement holder=") + attackSide + ":" +
                          std::to_string(models && holder ? SlotOf(*models, offense, holder) : -1) + " idle=" + idles);
@@ -181,6 +179,15 @@ void FormationLayoutController::PlacementForSide(int offense, const std::functio
     PlacementPositionSetup(holder, callback);
 }
 
+void FormationLayoutController::Update() {
+    // An editor switch that asks for one placement: it is let go as soon as it is seen.
+    if (PlaceObject) {
+        PlaceObject = false;
+    }
+}
+
+void FormationLayoutController::PlaceDebugFormationObjects() {}
+
 void FormationSlotScript::AssignSlotInfo(int slotNumber) {
     SlotNumber = slotNumber;
     const BasketballZoneEnum zone = BasketballSubZoneEnumExtensions::GetParentZone(SubZone);
@@ -205,3 +212,9 @@ bool FormationSlotScript::IsValidPosition() const {
                                     Engine::TriggerFilter::Include, hit);
 }
 
+void FormationSlotScript::Update() {
+    // Checked while the layout is being edited; a playing game never moves its slots.
+    if (!Engine::Application::isPlaying() && !IsValidPosition()) {
+        Engine::Debug::LogError("Slot object " + gameObject()->name + " outbound");
+    }
+}

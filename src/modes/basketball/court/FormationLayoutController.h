@@ -33,6 +33,11 @@ public:
     // court's own).
     std::array<Engine::Ref<Engine::Transform>, 2> Origins;
     bool HidePlayersAfter1v1 = true;
+    // Editor settings: a switch cleared every frame once set, and the debug layout's template and
+    // extent, which nothing reads.
+    bool PlaceObject = false;
+    Engine::Ref<Engine::GameObject> DebugFormaitonPrefab;
+    float maxX = 0, maxZ = 0;
 
     // (x × width, 0, y × depth) of the slot's location; the origin for no slot.
     static Engine::Vector3 GetSlotPositionInCourt(const FormationSlotData* slot);
@@ -50,6 +55,9 @@ public:
     Engine::RandomStream idleDraws{0};
     // The side on offense and its players' slots by index, as the match has them.
     void PlacementForSide(int offense, const std::function<void()>& callback);
+    // The debug layout's placement, asked for while the arena is prepared: it places nothing.
+    void PlaceDebugFormationObjects();
+    void Update() override;
 
 private:
     Engine::Routine Placement(const SportsPlayerState* ballHolder, std::function<void()> callback);
@@ -73,5 +81,8 @@ public:
     // Something stands under the slot: a ray from a metre above it, along its own down, hits a
     // collider.
     bool IsValidPosition() const;
+    // While the layout is edited (not while playing), every frame a slot off the court logs
+    // "Slot object <name> outbound".
+    void Update() override;
 };
 
