@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "battle/BattleSceneRegistry.h"
@@ -261,7 +262,7 @@ void BattleGameVRN::UpdateGameState() {
             }
         }
         for (int side = 0; side < 2; ++side) {
-            UpdateScoreDisplayNow(side);
+            UpdateScoreDisplay(side, false);
         }
         InitializePuzzle();
         const auto loaded = [this, costumes] {
@@ -316,6 +317,9 @@ void BattleGameVRN::UpdateGameState() {
         GetFocusedTeammatesForPhase(*currentTeam, true);
         SetMatchMoment();
         TryStartingGamePeriodActivePlay();
+        if (!ShowMatchMomentBanner()) {
+            ShowPhaseBanner();
+        }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->PresentTurnIntro(*this);
         }
@@ -401,6 +405,14 @@ void BattleGameVRN::EndTurn(bool shouldSwitchTeams) {
 }
 
 Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
+    // The moves the possession left over turn into momentum first.
+    {
+        auto converting = std::make_shared<bool>(true);
+        AddExtraTurnMomentum([converting] { *converting = false; });
+        while (*converting) {
+            co_await Engine::NextFrame{};
+        }
+    }
     ShotClockSecondsRemaining = -1;
     ++turnCount;
     actionBarShowing = false;
