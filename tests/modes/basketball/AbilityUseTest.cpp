@@ -107,15 +107,8 @@ TEST_F(AbilityOnHud, ThePlaysEndTakesTheActionBarDownAndLightsEveryTileBeforeThe
 // The banner's text is looked up once and its value put in afterwards: a translation whose
 // filled-in text happens to be another row's name is still shown as it is.
 TEST_F(AbilityOnHud, ThePointsBannerShowsItsTranslationFilledInAndLooksNothingUpAgain) {
-    BannerTexts::Reset();
-    Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                 R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                 R"( "defaultLangCode": "EN"})");
-    Engine::TextAssets::Register("Languages/EN_General",
-                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                 "<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">BONUS&lt;val&gt;</entry>"
-                                 "<entry name=\"BONUS2\">another row's text</entry>"
-                                 "</sheet>\n");
+    BannerTexts::Use("<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">BONUS&lt;val&gt;</entry>"
+                     "<entry name=\"BONUS2\">another row's text</entry>");
     // The banner's label has shown once: what it is given from then on is shown as it is.
     hud->BlurBannerRoot->SetActive(true);
     world.Step();

@@ -179,18 +179,20 @@ protected:
 class BannerTexts {
 public:
     BannerTexts() {
+        Use("<entry name=\"!!BATTLE_ABILITY_MISS\">MISSED!</entry>"
+            "<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">+&lt;val&gt; POINTS!</entry>"
+            "<entry name=\"!!MATCH_MOMENT_ITS_GOOD\">IT'S GOOD!</entry>");
+    }
+    ~BannerTexts() { Reset(); }
+    // The English sheet holds these entries alone.
+    static void Use(const std::string& entries) {
         Reset();
         Engine::TextAssets::Register("Languages/LocalizationSettings",
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
                                      R"( "defaultLangCode": "EN"})");
         Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!BATTLE_ABILITY_MISS\">MISSED!</entry>"
-                                     "<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">+&lt;val&gt; POINTS!</entry>"
-                                     "<entry name=\"!!MATCH_MOMENT_ITS_GOOD\">IT'S GOOD!</entry>"
-                                     "</sheet>\n");
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>" + entries + "</sheet>\n");
     }
-    ~BannerTexts() { Reset(); }
     static void Reset() {
         Language::Reset();
         Engine::TextAssets::UnregisterAll();

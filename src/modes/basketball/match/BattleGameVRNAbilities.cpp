@@ -219,6 +219,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
         matchHud->ShowScoreboard(false, true);
     }
     Engine::Ref<CinemaTLController> director(isActiveAbility ? Present<CinemaTLController>() : nullptr);
+    const bool playedOnCourt = bool(director);
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;
     const PlayerState* reboundPlayer = nullptr;
@@ -290,10 +291,12 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
             director->useAnimVariation = variationBefore;
         }
     }
-    if (matchHud) {
+    if (matchHud && !playedOnCourt) {
+        // Nothing was played on the court: the play is over at once.
         matchHud->ShowActionBar(false, {});
     }
     if (putbackPlayer) {
+        // The teammate who put the miss back in is the scorer (the owner missed).
         Engine::Journey::Log(std::string("basketball putback ") + (currentTeam->Index() == 0 ? "user" : "opponent") +
                              ":" + std::to_string(GetTeammateIndex(putbackPlayer)));
         scored = 2;
