@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
 #include "collapse/ObstacleKit.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "engine/objects/GameObject.h"
@@ -16,7 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
-#include "classic/board/effects/BattleHudVFXController.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {
@@ -148,7 +150,7 @@ TEST(CharacterGemBlocks, APreventSpawnEffectLivesExactlyAsLongAsItsGem) {
 
 TEST(CharacterGemBlocks, HealsReachEveryOtherObstacleButNoHealGem) {
     Engine::Testing::World world;
-    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("...");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("...");
     auto* healer = CollapseTest::PlaceObstacle<VRNCharacterGemHealCharacterGems>(board, 0, 0, 1);
     auto* otherHealer = CollapseTest::PlaceObstacle<VRNCharacterGemHealCharacterGems>(board, 1, 0, 1);
     auto* plain = CollapseTest::PlaceObstacle<GXProto::PZGameBlockObstacle>(board, 2, 0, 1);
@@ -160,14 +162,19 @@ TEST(CharacterGemBlocks, HealsReachEveryOtherObstacleButNoHealGem) {
     EXPECT_NE(otherHealer->gemModifier(), GemModifier::Multiplier);
     EXPECT_EQ(healer->turnsLeft, 1) << "the countdown starts again";
 
-    // With the HUD's flights each heal lands when its flight does.
-    auto* fx = Engine::GameObject::Create("HudFx")->AddComponent<BattleHudVFXController>();
-    fx->FlyFxPrefab = Engine::Ref<Engine::GameObject>(Engine::GameObject::Create("Fly"));
+    // In a match each heal is one of the match's own flights: it waits for the board to stop
+    // dropping, the move waits for it, and the heal lands when it does.
+    auto* match = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
     const int before = plain->Counter();
+    board->droppingBlocksCount = 1;
     healer->CountdownAction();
-    EXPECT_EQ(plain->Counter(), before) << "still in flight";
-    EXPECT_FALSE(fx->isFlyDone());
-    ASSERT_TRUE(world.StepUntil([fx] { return fx->isFlyDone(); }, 300));
+    EXPECT_EQ(plain->Counter(), before) << "still waiting to fly";
+    EXPECT_EQ(match->flyFXCount, 1);
+    EXPECT_FALSE(match->FlightsLanded());
+    world.Step(3);
+    EXPECT_EQ(plain->Counter(), before) << "the board is still dropping";
+    board->droppingBlocksCount = 0;
+    ASSERT_TRUE(world.StepUntil([match] { return match->FlightsLanded(); }, 300));
     EXPECT_EQ(plain->Counter(), before + 3) << "a multiplier gains the heal";
 }
 
@@ -263,6 +270,36 @@ TEST_F(GemsOnTheMatchBoard, DecayTakesItsRateEachTurnEndUntilTheGemIsGone) {
     EXPECT_EQ(board->GetGridCell(2, 1)->block.Get() == nullptr || !board->GetGridCell(2, 1)->block->IsObstacleBlock(), true);
     EXPECT_EQ(lasting->Counter(), 2) << "a gem without decay never decays";
     EXPECT_FALSE(BattleGameVRN::HasDecayingGems());
+}
+
+// A gem whose last hit points decay goes as decay, through the board's driver; a prevent-spawn gem
+// lifts its colour's ban as it goes, before the board refills the cells decay left.
+TEST_F(GemsOnTheMatchBoard, ADecayedGemGoesAsDecayAndLiftsItsSpawnBanBeforeTheRefill) {
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    auto* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    registry->Register(static_cast<IPuzzleGame*>(driver));
+    ASSERT_EQ(game->CollapseGame(), driver);
+    GXProto::GXBattleEffectManager::Instance().Reset();
+    Engine::Ref<VRNCharacterGemPreventSpawn> gem(CollapseTest::PlaceObstacle<VRNCharacterGemPreventSpawn>(board, 2, 1, 2));
+    ASSERT_TRUE(gem);
+    gem->ProcessSpawnParams("Red");
+    gem->decayRate = 2;
+    ASSERT_EQ(GXProto::GXBattleEffectManager::Instance().GetBattleEffects().size(), 1u);
+    std::vector<GXProto::PZGameBlock::DestroyType> types;
+    const auto token = driver->onBlockDestroyed.Subscribe(
+        [&types](GXProto::PZGameBlock*, GXProto::PZGameBlock::DestroyType type, bool) { types.push_back(type); });
+    bool done = false;
+    game->StartRoutine([](BattleGameVRN* g, bool* d) -> Engine::Routine {
+        co_await g->ProcessCharacterGemDecay();
+        *d = true;
+    }(game, &done));
+    // The routine has destroyed the gem and asked for the refill, within this frame.
+    EXPECT_TRUE(GXProto::GXBattleEffectManager::Instance().GetBattleEffects().empty());
+    EXPECT_EQ(types, std::vector<GXProto::PZGameBlock::DestroyType>{GXProto::PZGameBlock::DestroyType::Decay});
+    ASSERT_TRUE(world.StepUntil([&done] { return done; }, 300));
+    EXPECT_TRUE(!gem || gem->isDestroyed);
+    EXPECT_EQ(board->GetGridCell(2, 1)->block.Get() == gem.Get() && gem, false) << "its cell is free";
+    driver->onBlockDestroyed.Unsubscribe(token);
 }
 
 TEST_F(GemsOnTheMatchBoard, ALockedColourIsTintedGreyAndFreedWhite) {

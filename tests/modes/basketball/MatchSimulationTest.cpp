@@ -38,6 +38,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
@@ -45,6 +46,8 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
+#include "campaign/tables/LeagueDataManager.h"
 #include "teams/AIvsAISettings.h"
 #include "teams/BattlePauseController.h"
 #include "teams/court/SportsCharacterData.h"
@@ -530,6 +533,81 @@ TEST_F(Match, PeriodScoresAndTheFocusedTeammate) {
     EXPECT_EQ(game->GetFocusedTeammate(1), game->GetCurrentTarget(game->GetTeammate(0, 0)));
 }
 
+// Late in the last period a team three down whose shooter stands on a two-point slot shoots from
+// the next three-point slot in cyclic order (players without a slot are passed over); the turn
+// order moves on by one either way.
+TEST_F(Match, LateInTheLastPeriodThreeDownTheShotMovesToAThreePointSlot) {
+    MakeTeams(3, 3);
+    FormationSlotData two;
+    two.t = "2";
+    FormationSlotData three;
+    three.t = "3";
+    game->Teams[0]->Players[0]->formationSlot = &two;
+    game->Teams[0]->Players[2]->formationSlot = &three;
+    struct Case {
+        int period;
+        float seconds;
+        int user, opponent;
+        int shooter;
+    };
+    for (const Case c : {Case{4, 20, 90, 93, 2}, Case{5, 24, 90, 93, 2}, Case{4, 20, 90, 92, 0}, Case{4, 20, 90, 94, 0},
+                         Case{3, 20, 90, 93, 0}, Case{4, 25, 90, 93, 0}}) {
+        SCOPED_TRACE("period " + std::to_string(c.period) + ", " + std::to_string(c.seconds) + " s, " +
+                     std::to_string(c.user) + "-" + std::to_string(c.opponent));
+        game->GamePeriod = c.period;
+        game->GameSecondsRemaining = c.seconds;
+        game->Teams[0]->Score = c.user;
+        game->Teams[1]->Score = c.opponent;
+        game->Teams[0]->TurnOrderIndex = 0;
+        Engine::LogCapture log;
+        EXPECT_EQ(game->GetFocusedTeammatesForPhase(PlayerType::User(), true), game->GetTeammate(0, c.shooter));
+        EXPECT_EQ(log.Contains("3 pointer switch: end of game, down by 3, offense switched to a 3 point shot"),
+                  c.shooter != 0);
+        EXPECT_EQ(game->Teams[0]->FocusedTeammateIndex, c.shooter);
+        EXPECT_EQ(game->Teams[0]->TurnOrderIndex, 1);
+        EXPECT_EQ(game->GetFocusedTeammate(1), game->GetTeammate(1, c.shooter)) << "its defender";
+    }
+}
+
+// An action spends the clocks down to 0 and no further, and the teams' timed effects run by the
+// seconds it really took; a clock that is out, or a sliver of a second, spends nothing.
+TEST_F(Match, AnActionSpendsTheClockToZeroAndRunsTheTeamsTimedEffectsByWhatItTook) {
+    MakeTeams(1, 1);
+    set.UseShotClock = true;
+    auto* effect = static_cast<TimedStatusEffectInfo*>(game->Teams[0]->statusEffects.AddStatusEffect(
+        std::make_unique<StatChangeStatusEffect>(0.1f, 10.0f, true)));
+    game->GameSecondsRemaining = 4;
+    game->ShotClockSecondsRemaining = 5;
+    game->ConsumeSecondsForAction(6);
+    EXPECT_EQ(game->GameSecondsRemaining, 0);
+    EXPECT_EQ(game->ShotClockSecondsRemaining, 0);
+    EXPECT_FLOAT_EQ(effect->remainingDuration, 6) << "4 seconds were taken, not 6";
+    game->ShotClockSecondsRemaining = 5;
+    game->ConsumeSecondsForAction(3);
+    EXPECT_EQ(game->ShotClockSecondsRemaining, 5) << "the period's clock is out";
+    game->GameSecondsRemaining = 10;
+    game->ConsumeSecondsForAction(0);
+    EXPECT_EQ(game->GameSecondsRemaining, 10);
+    EXPECT_FLOAT_EQ(effect->remainingDuration, 6);
+}
+
+// A period played from its first second has no simulated stretch to show its clock: the period's
+// start shows it, its number and its full time, before any move.
+TEST_F(Match, APeriodStartShowsItsClockAtOnce) {
+    set.UseSinglePossessionGamePlay = false;
+    set.GameClockTotalSeconds = 720;
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->gameClock && hud->gameClock->val_Time);
+    MakeTeams();
+    game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+    EXPECT_EQ(game->GamePeriod, 1);
+    EXPECT_EQ(With("basketball score ").size(), 0u) << "nothing was simulated";
+    EXPECT_EQ(hud->gameClock->val_Time->text(), "12:00");
+    EXPECT_TRUE(hud->gameClock->gameObject()->activeSelf());
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 TEST_F(Match, ModifiedStatsTakeTheTeamsRunningStatChangesAndMomentum) {
     MakeTeams(2, 2);
     BattleGameVRN::TeamInfo& team = *game->Teams[0];
@@ -694,6 +772,31 @@ TEST_F(Match, APvpOrFeudRivalFieldsTheTeamTheMatchWasStartedWith) {
         return line.message.find("Not enough WrestlerItems. team: 1, char: 3") != std::string::npos;
     }));
     Engine::Object::DestroyImmediate(info->gameObject());
+}
+
+// A fight card's game is played by the lineup the card brought, however many that is: a lineup of
+// three is a team of three, with no gap to report.
+TEST_F(Match, AFightCardLineupOfThreeIsTheWholeUserTeam) {
+    TableRows::Reload(LeagueDataManager::Instance(), R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true}])");
+    auto* info = Engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoScript>();
+    SportsQuestData quest;
+    quest.a0 = "FCL";
+    quest.j1 = "Collapse2";
+    info->StateData.matchMode = MatchMode::FC;
+    info->StateData.SetActiveQuest(&quest, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto baller = CharacterItem::Create();
+        baller->Populate(std::string("Baller"), 1);
+        info->StateData.PlayerCharacters[std::size_t(i)] = baller;
+        info->SaveData.ResourceData.Characters.push_back(baller);
+    }
+    Engine::LogCapture log;
+    game->InitializeTeams();
+    ASSERT_TRUE(game->Teams[0]);
+    EXPECT_EQ(game->Teams[0]->Players.size(), 3u);
+    EXPECT_FALSE(log.Contains("Not enough WrestlerItems. team: 0"));
+    Engine::Object::DestroyImmediate(info->gameObject());
+    LeagueDataManager::Instance().Unload();
 }
 
 // A tutorial step that pauses the battle freezes the match until it lets go; without a tutorial

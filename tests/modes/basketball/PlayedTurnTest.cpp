@@ -74,12 +74,11 @@
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "PlayedTurnFixtures.h"
 
 namespace {
 
-using Set = PrototypeParamsDataManager::ParamSet;
-using OrvCore::PlayerType;
-using State = BattleGameVRN::GameState;
+using namespace PlayedTurnFixtures;
 
 TEST(SecondsPerMove, SpendingEveryMoveLeavesNoTimeAndNoMoveLeavesItEarly) {
     struct Case {
@@ -145,48 +144,6 @@ TEST(RandomizedAbility, TheChanceIsTheMeterAndTheRollDecides) {
     shot.ResetSuccess();
     EXPECT_FALSE(shot.IsSuccessful.has_value());
 }
-
-class PlayedTurn : public CharacterTest::CharacterTables {
-protected:
-    void SetUp() override {
-        CharacterTables::SetUp();
-        CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
-        CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
-        LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
-        set.UseTurnCount = true;
-        set.TurnCount = 3;
-        set.DefensiveTurnCount = 3;
-        set.OffensiveGemMatchMoveLimitCost = 1;
-        BattleGameVRN::UseParamSet(&set);
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
-        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
-        shot.Item = std::make_shared<AbilityItem>();
-        shot.Item->AbilityID = "Shot";
-        shot.MaxFillAmount = 40;
-        game->OffensiveAbility = &shot;
-        game->GamePeriod = 4;
-    }
-    void TearDown() override {
-        Engine::Journey::lineLogged().Unsubscribe(token);
-        BattleGameVRN::UseParamSet(nullptr);
-        CharacterItem::ResetTypeToInstantiate();
-        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
-        CharacterTables::TearDown();
-    }
-    std::size_t Count(const std::string& prefix) const {
-        std::size_t n = 0;
-        for (const auto& line : lines) {
-            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
-
-    Set set;
-    BattleGameVRN* game = nullptr;
-    RandomizedAbilityState shot;
-    std::vector<std::string> lines;
-    Engine::SubscriptionToken token;
-};
 
 TEST_F(PlayedTurn, TheBarClampsUnlessRunsV2LetItOverflowOnTheRightSide) {
     struct Case {
@@ -574,7 +531,7 @@ TEST_F(PlayedTurn, AnActiveAbilitysScriptIsToldItsInstructionsAndAPassiveOneIsNo
     ASSERT_NE(data, nullptr);
     for (const ScriptTriggerType type : {ScriptTriggerType::ActiveAbility, ScriptTriggerType::PassiveAbility}) {
         bool done = false;
-        ASSERT_TRUE(game->UseAbilityTriggerScriptOne(ability, type, data, [&done] { done = true; }));
+        ASSERT_TRUE(game->UseAbilityTriggerScript(ability, type, data, [&done] { done = true; }));
         EXPECT_TRUE(world.StepUntil([&done] { return done; }, 60));
     }
     EXPECT_EQ(TellsInstructions::told, (std::vector<std::string>{"Pick 4 gems", "<none>"}));
@@ -584,7 +541,7 @@ TEST_F(PlayedTurn, AnActiveAbilitysScriptIsToldItsInstructionsAndAPassiveOneIsNo
 
 TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     bool done = false;
-    EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
+    EXPECT_FALSE(game->UseAbilityTriggerScript(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
     EXPECT_TRUE(done);
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
 }
@@ -771,7 +728,7 @@ TEST_F(PlayedTurn, AMilestoneFiresOnceATurnWhenMomentumReachesIt) {
     EXPECT_EQ(game->usingAbilityState(), nullptr);
     EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "once a turn";
     set.UseMomentum = false;
-    game->MomentumAbilitySet[2]->usedThisTurn = false;
+    game->MomentumAbilitySet[2]->IsUsedThisTurn = false;
     EXPECT_FALSE(game->TryUseMomentumAbility(AbilityBattlePhase::TurnStart)) << "nothing without momentum";
 }
 
@@ -797,57 +754,6 @@ namespace {
 // The ability's result plays on the court's director: every trigger but the last plays whole, the
 // last one's score marker is the score moment, and a trigger without a package stops at once, so
 // the turn never waits on a play that cannot start.
-std::string Dump(const Engine::LogCapture& log) {
-    std::string out;
-    for (const auto& line : log.lines) {
-        out += line.message + "\n";
-    }
-    return out;
-}
-
-class PlayedOnCourt : public PlayedTurn {
-protected:
-    void SetUp() override {
-        PlayedTurn::SetUp();
-        BasketballCourtContent::RegisterTemplates();
-        auto* court = Engine::GameObject::Create("BattleCourt");
-        director = court->AddComponent<CinemaTLController>();
-        crowd = court->AddComponent<CrowdController>();
-        director->LoadResultPackages({"Clutch2", "Shot2"}, {}, {{0, "ShotRes_Make"}, {1, "ShotRes_Miss"}});
-        row.PointsValue = 2;
-        shot.Item->SetForm(&row);
-        shot.Item->AbilityID = "Shot";
-        shot.CostFilled = 40;
-        game->HomeTeam = &PlayerType::User();
-        game->GameSecondsRemaining = 30;
-        game->ObjectiveBarFill = 40;
-        game->SetGameState(State::PlayerTurn);
-    }
-    // Frames until the turn is over; the frame count it took.
-    int PlayToTurnEnd() {
-        int frames = 0;
-        while (game->turnCount == 0 && frames < 600) {
-            world.Step();
-            ++frames;
-        }
-        return frames;
-    }
-    void PlaysOutWithout(const char* trigger, const char* error);
-    std::size_t ResolutionsAfterTheShot(bool withHud);
-    std::vector<std::string> Plays() const {
-        std::vector<std::string> plays;
-        for (const auto& line : lines) {
-            if (line.starts_with("basketball play ") && !line.starts_with("basketball play stop")) {
-                plays.push_back(line.substr(0, line.find(" success=")));
-            }
-        }
-        return plays;
-    }
-
-    SportsAbilityData row;
-    CinemaTLController* director = nullptr;
-    CrowdController* crowd = nullptr;
-};
 
 TEST_F(PlayedOnCourt, TheLastTriggersScoreMarkerIsTheScoreMomentAndTheFirstPlaysWhole) {
     row.SetDebugAnimTrigger("Shot2");
@@ -880,6 +786,11 @@ TEST_F(PlayedOnCourt, TheLastTriggersScoreMarkerIsTheScoreMomentAndTheFirstPlays
     EXPECT_FALSE(game->waitingOnAbilityTimelineMarker);
 }
 
+} // namespace
+
+// The fixture's own steps.
+namespace PlayedTurnFixtures {
+
 // A play that cannot start stops at once and a row without a trigger skips its play: neither
 // holds the turn.
 void PlayedOnCourt::PlaysOutWithout(const char* trigger, const char* error) {
@@ -910,6 +821,10 @@ std::size_t PlayedOnCourt::ResolutionsAfterTheShot(bool withHud) {
     }
     return resolutions;
 }
+
+} // namespace PlayedTurnFixtures
+
+namespace {
 
 TEST_F(PlayedOnCourt, TheShotsResolutionPlaysWhileTheBannerAndScoreboardHoldItsTurn) {
     EXPECT_EQ(ResolutionsAfterTheShot(true), 1u);
@@ -1101,29 +1016,6 @@ TEST_F(PlayedOnCourt, ARunShowsEachOfItsPlaysOneAfterTheOtherThenEndsTheTurn) {
 
 namespace {
 
-// The English texts of the shot's banners.
-class BannerTexts {
-public:
-    BannerTexts() {
-        Reset();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!BATTLE_ABILITY_MISS\">MISSED!</entry>"
-                                     "<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">+&lt;val&gt; POINTS!</entry>"
-                                     "<entry name=\"!!MATCH_MOMENT_ITS_GOOD\">IT'S GOOD!</entry>"
-                                     "</sheet>\n");
-    }
-    ~BannerTexts() { Reset(); }
-    static void Reset() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
-};
-
 TEST(ShotBanner, AMissAPointsShotAndTheWinningMomentEachHaveTheirs) {
     const BannerTexts texts;
     using Kind = BattleGameVRN::ResultBanner::Kind;
@@ -1135,65 +1027,29 @@ TEST(ShotBanner, AMissAPointsShotAndTheWinningMomentEachHaveTheirs) {
         Moment moment;
         Kind kind;
         std::string text;
+        // What the text's "<val>" becomes once the HUD has looked it up.
+        std::string value;
     };
     const Case cases[] = {
-        {false, false, 2, Moment::none, Kind::miss, "!!BATTLE_ABILITY_MISS"},
-        {false, true, 3, Moment::playerCouldWinGame, Kind::miss, "!!BATTLE_ABILITY_MISS"},
-        {true, false, 3, Moment::none, Kind::points, "+3 POINTS!"},
-        {true, false, 2, Moment::opponentCouldWinGame, Kind::points, "+2 POINTS!"},
-        {true, false, 2, Moment::playerCouldTieGame, Kind::points, "+2 POINTS!"},
-        {true, false, 2, Moment::playerCouldWinGame, Kind::moment, "!!MATCH_MOMENT_ITS_GOOD"},
-        {true, true, 2, Moment::none, Kind::none, ""},
-        {true, true, 3, Moment::playerCouldWinGame, Kind::none, ""},
-        {true, false, 0, Moment::playerCouldWinGame, Kind::none, ""},
-        {false, false, 0, Moment::none, Kind::none, ""},
+        {false, false, 2, Moment::none, Kind::miss, "!!BATTLE_ABILITY_MISS", ""},
+        {false, true, 3, Moment::playerCouldWinGame, Kind::miss, "!!BATTLE_ABILITY_MISS", ""},
+        {true, false, 3, Moment::none, Kind::points, "!!BATTLE_POINTS_VALUE_SUCCESS", "3"},
+        {true, false, 2, Moment::opponentCouldWinGame, Kind::points, "!!BATTLE_POINTS_VALUE_SUCCESS", "2"},
+        {true, false, 2, Moment::playerCouldTieGame, Kind::points, "!!BATTLE_POINTS_VALUE_SUCCESS", "2"},
+        {true, false, 2, Moment::playerCouldWinGame, Kind::moment, "!!MATCH_MOMENT_ITS_GOOD", ""},
+        {true, true, 2, Moment::none, Kind::none, "", ""},
+        {true, true, 3, Moment::playerCouldWinGame, Kind::none, "", ""},
+        {true, false, 0, Moment::playerCouldWinGame, Kind::none, "", ""},
+        {false, false, 0, Moment::none, Kind::none, "", ""},
     };
     for (const Case& c : cases) {
         const auto banner = BattleGameVRN::ChooseResultBanner(c.success, c.character, c.points, c.moment);
         EXPECT_EQ(banner.kind, c.kind) << c.success << c.character << c.points << int(c.moment);
         EXPECT_EQ(banner.text, c.text) << c.success << c.character << c.points << int(c.moment);
+        EXPECT_EQ(banner.value, c.value) << c.success << c.character << c.points << int(c.moment);
     }
 }
 
-// One player a side, so that scores have teams to go to.
-void GiveTeams(BattleGameVRN& game) {
-    for (int side = 0; side < 2; ++side) {
-        auto character = CharacterItem::Create();
-        character->Populate(std::string("Baller"), 1);
-        game.Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
-            side == 0 ? "Me" : "Them", nullptr, PlayerType::FromIndex(side),
-            std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr, nullptr);
-    }
-}
-
-class ShotBannerOnCourt : public PlayedOnCourt {
-protected:
-    void SetUp() override {
-        PlayedOnCourt::SetUp();
-        GiveTeams(*game);
-        hud = BattleHudControllerVRN::Build();
-        row.SetDebugAnimTrigger("Shot2");
-    }
-    // Steps until the line is logged; its frame, or -1.
-    int FrameOf(const std::string& prefix, int& frame) {
-        while (Count(prefix) == 0 && frame < 600) {
-            world.Step();
-            ++frame;
-        }
-        return Count(prefix) ? frame : -1;
-    }
-    std::size_t IndexOf(const std::string& prefix) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].starts_with(prefix)) {
-                return i;
-            }
-        }
-        return lines.size();
-    }
-
-    BannerTexts texts;
-    BattleHudControllerVRN* hud = nullptr;
-};
 
 // The turn is held while the banner comes in: it ends only after the banner's show has finished.
 TEST_F(ShotBannerOnCourt, AMissShowsTheRedBannerAndTheTurnWaitsForIt) {
@@ -1368,7 +1224,9 @@ TEST_P(AbilityFlashOnCourt, TheFlashComesFirstAndThePlayIsWatchedWithoutTheTurns
             hiddenAt = frame;
             EXPECT_FALSE(hud->isShowingAbilityFlash);
             EXPECT_FALSE(hud->opponentAbilityDisplay->isShowing);
-            EXPECT_EQ(hud->actionBar->isShowing, c.barShot) << "the bar stays only for its own shot";
+            // The bar's own shot keeps it while the shot's play runs; with no play to watch the
+            // play's end takes it down at once.
+            EXPECT_EQ(hud->actionBar->isShowing, c.barShot && c.hasScene) << "the bar stays only for its own shot";
         }
     }
     ASSERT_EQ(game->turnCount, 1);

@@ -437,6 +437,34 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
 }
 
 void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
+    const PlayerState* holder =
+        BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(team) : nullptr;
+    Navigate(team, holder, [this, team](const std::function<void()>& placed) {
+        if (placementHook) {
+            placementHook(team, placed);
+        } else if (placed) {
+            placed();
+        }
+    }, onComplete);
+}
+
+void CinemaTLController::NoPlayNavigationTL(const PlayerState* hasBallActor, const std::function<void()>& onComplete) {
+    if (!hasBallActor) {
+        NoPlayNavigationTL(CurrentTeam, onComplete);
+        return;
+    }
+    Navigate(hasBallActor->GetPlayerIndex(), hasBallActor, [this, hasBallActor](const std::function<void()>& placed) {
+        if (holderPlacementHook) {
+            holderPlacementHook(hasBallActor, placed);
+        } else if (placed) {
+            placed();
+        }
+    }, onComplete);
+}
+
+void CinemaTLController::Navigate(int team, const PlayerState* holder,
+                                  const std::function<void(const std::function<void()>&)>& place,
+                                  const std::function<void()>& onComplete) {
     CurrentTeam = team;
     BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
     BattleCharacterController* characters =
@@ -451,17 +479,11 @@ void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()
     if (characters) {
         characters->ShowAllModels(true);
     }
-    if (placementHook) {
-        placementHook(team, onComplete);
-    } else if (onComplete) {
-        onComplete();
-    }
+    place(onComplete);
     // The live court again, around the ball carrier (the placement moves everyone a frame later).
     if (world) {
         world->Enable1on1Camera(false);
         world->FlipGameCam(team);
-        const PlayerState* holder =
-            BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(team) : nullptr;
         world->ResetIdleParams(holder);
         world->EnableSetupGameCam(0);
     }

@@ -175,12 +175,17 @@ public:
     // else the normal one. Without a package the callbacks run at once.
     void PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame, const std::function<void()>& callback);
     void PlayPostAbilityTL(const std::function<void()>& callback) { PlayPostAbilityTL(true, false, callback); }
-    // Back to the live court around the side's ball carrier; the callback runs once placed.
+    // Back to the live court around the side's ball carrier (its focused player); the callback
+    // runs once placed.
     void NoPlayNavigationTL(int team, const std::function<void()>& onComplete);
-    // The formation placement around a side's ball carrier, filled by the match's court (the
-    // models' layer cannot reach the teams); unset, the callback runs at once.
+    // The same around the given ball carrier, whoever the side focuses now.
+    void NoPlayNavigationTL(const PlayerState* hasBallActor, const std::function<void()>& onComplete);
+    // The formation placement around a side's ball carrier, or around the given one, filled by the
+    // match's court (the models' layer cannot reach the teams); unset, the callback runs at once.
     using PlacementHook = std::function<void(int team, const std::function<void()>& onPlaced)>;
     PlacementHook placementHook;
+    using HolderPlacementHook = std::function<void(const PlayerState* holder, const std::function<void()>& onPlaced)>;
+    HolderPlacementHook holderPlacementHook;
     // The HUD's points banner (the models' layer cannot reach the HUD): placed by each picked
     // package, shown by a banner marker, hidden when a play's effects end.
     struct BannerHooks {
@@ -323,6 +328,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The steps of both navigations around the holder of the given side; place runs the placement
+    // with its completion.
+    void Navigate(int team, const PlayerState* holder, const std::function<void(const std::function<void()>&)>& place,
+                  const std::function<void()>& onComplete);
     struct Jump {
         Engine::Ref<Engine::GameObject> node;
         Engine::Ref<Engine::GameObject> shooter;

@@ -24,9 +24,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
-#include "ui/widgets/FlyFXTargetData.h"
 
 using GXGem = GXProto::GemType;
 
@@ -244,22 +242,24 @@ void VRNCharacterGemHealCharacterGems::CountdownAction() {
                 targets.push_back(block);
             }
         }
-        // Each heal flies from this gem and lands on its block; without the HUD's flights it lands
-        // at once.
-        BattleHudVFXController* fx = BattleHudVFXController::HasInstance() ? BattleHudVFXController::Instance() : nullptr;
+        // Each heal is one of the match's own flights, from this gem to its block once the board
+        // has stopped dropping (so the move waits for it); without the match it lands at once.
+        BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
         const int amount = healAmount;
         const int owner = ownerPlayerIndex();
         for (const auto& block : targets) {
             Engine::Ref<GXProto::PZGameBlock> target = block;
-            const auto land = [target, amount, owner](const OnFlyFXDoneCallbackData&) {
-                if (target) {
-                    HealBlock(target.Get(), amount, owner);
-                }
-            };
-            if (!fx || !fx->GenericFlyFX(nullptr, transform()->position(), target->transform(), ::GemType::None, land,
-                                         nullptr)) {
+            if (!match) {
                 Heal(target.Get());
+                continue;
             }
+            match->FlyFX(transform(), target->transform(),
+                         [target, amount, owner](const std::any&) {
+                             if (target) {
+                                 HealBlock(target.Get(), amount, owner);
+                             }
+                         },
+                         std::any(), std::nullopt, true);
         }
     }
     ResetCountdown();
@@ -416,14 +416,9 @@ void VRNCharacterGemPreventSpawn::RemoveEffect() {
     effect.reset();
 }
 
-bool VRNCharacterGemPreventSpawn::DestroyBlock(GXProto::GemMatch* match, int matchIndex,
-                                               const BlockDestroyedCallback& callback, DestroyType destroyType,
-                                               bool silent) {
-    const bool gone = VRNCharacterGemColorLock::DestroyBlock(match, matchIndex, callback, destroyType, silent);
-    if (gone) {
-        RemoveEffect();
-    }
-    return gone;
+void VRNCharacterGemPreventSpawn::DoDestroyBlock(DestroyType destroyType, bool silent) {
+    RemoveEffect();
+    VRNCharacterGemColorLock::DoDestroyBlock(destroyType, silent);
 }
 
 void VRNCharacterGemPreventSpawn::OnDestroy() {

@@ -130,13 +130,14 @@ public:
     GXProto::GemType GetDamageLockedColor() const override { return colorToLock; }
 };
 
-// Its board effect lives exactly as long as the gem.
+// Its board effect lives exactly as long as the gem: it goes before the gem's own destruction
+// (whatever destroys it: a match, decay or a power), so the refill that follows may spawn the
+// colour again; an object destroyed any other way removes it as it goes.
 class VRNCharacterGemPreventSpawn : public VRNCharacterGemColorLock {
 public:
     std::shared_ptr<GXProto::GXBattleEffect> effect;
     void ProcessSpawnParams(const std::string& params) override;
-    bool DestroyBlock(GXProto::GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
-                      DestroyType destroyType, bool silent) override;
+    void DoDestroyBlock(DestroyType destroyType, bool silent) override;
     void OnDestroy() override;
 
 private:

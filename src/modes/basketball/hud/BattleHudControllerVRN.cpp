@@ -591,20 +591,26 @@ void BattleHudControllerVRN::ShowMomentBanner(const std::string& bannerText, con
     ShowThenHide(MomentBannerRoot.Get(), ShowMomentBannerTween.Get(), HideMomentBannerTween.Get(), callback);
 }
 
-void BattleHudControllerVRN::ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback) {
+void BattleHudControllerVRN::ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback,
+                                            const std::string& value) {
     if (PurplishBlur) {
         PurplishBlur->SetActive(isPositive);
     }
     if (RedishBlur) {
         RedishBlur->SetActive(!isPositive);
     }
-    const std::string text = OrvCore::OrvLocalization::Get(bannerText);
+    std::string text = OrvCore::OrvLocalization::Get(bannerText);
+    if (!value.empty()) {
+        if (const auto at = text.find("<val>"); at != std::string::npos) {
+            text.replace(at, 5, value);
+        }
+    }
     for (const auto& label : {val_BlurBanner, val_BlurBannerCopy}) {
         if (label) {
             label->SetText(text);
         }
     }
-    LogBanner(bannerText);
+    LogBanner(value.empty() ? bannerText : text);
     ShowThenHide(BlurBannerRoot.Get(), ShowBlurBannerTween.Get(), HideBlurBannerTween.Get(), callback);
 }
 

@@ -290,7 +290,10 @@ public:
     void ShowQXLBanner(const std::string& bannerText, const Callback& callback);
     void ShowQXLBanner(const std::string& topLineText, const std::string& bottomLineText, const Callback& callback);
     void ShowMomentBanner(const std::string& bannerText, const Callback& callback);
-    void ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback);
+    // The blur banner shows the localised text; with a value, its "<val>" becomes the value once
+    // the text is looked up (and the journey names the text shown).
+    void ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback,
+                        const std::string& value = {});
     // The phase-turn banner: "YOUR BALL" from the right on the user's turn, "THEIR BALL" from the
     // left on the opponent's.
     void ShowPhaseBanner(bool userTurn);
@@ -336,7 +339,8 @@ public:
     // ---- what the match hands over (its calling order, one call per step) -------------------------
     // While the match loads: Initialize with its teams and milestones, then the scores at once.
     void InitializeFor(const BattleGameVRN& match);
-    // When a turn is introduced: the moment banner, or the phase-turn banner.
+    // When a turn is introduced, after the match's own banner: the first-to banner of a game
+    // played to a score, once, a second and a half later.
     void PresentTurnIntro(const BattleGameVRN& match);
     // At turn start: the bar for the play, the user's tiles, the active turn, the bar shown.
     // `shown` is called once the action bar has finished showing.
@@ -346,6 +350,7 @@ public:
     // The praise of a move ("!!NICE"...) on the bar, in the display colour of the colour the move
     // was worth most in.
     void PresentPraise(const std::string& key, GemType colour);
+    // The game clock tile: the match's period (its ordinal, or the overtime caption) and seconds.
     void PresentGameClock(const BattleGameVRN& match, bool animate);
     // When periods were simulated and the set shows them: the period view, hooked to the match.
     // False when there is no view (the match then goes on at once).

@@ -453,8 +453,13 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     // Top: the two teams and the game clock between them; the move counter or shot clock under it.
     GameObject* board = Box("Scoreboard", r, {0, 850}, {1060, 180});
     board->AddComponent<ScoreboardView>();
-    TeamTile("UserTile", board->transform(), -315, false);
-    TeamTile("OpponentTile", board->transform(), 315, true);
+    const ScoreboardTile* sides[] = {TeamTile("UserTile", board->transform(), -315, false),
+                                     TeamTile("OpponentTile", board->transform(), 315, true)};
+    // A score shown animated punches its side's number.
+    for (const ScoreboardTile* side : sides) {
+        hud->HighlightTeamScoreTweens.emplace_back(
+            PunchScale(side->val_Score->gameObject(), t, "HighlightTeamScoreTween", 1.3f, 0.3f));
+    }
     hud->gameClock = Clock("GameClock", r, {0, 850}, {190, 170}, true, false);
     hud->gameClock->logsJourney = true;
     hud->shotClock = Clock("ShotClock", r, {0, 705}, {170, 90}, false, true);

@@ -31,6 +31,7 @@ void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
     // Before the first period there is no time to show.
     if (match.GamePeriod >= 1) {
         PresentGameClock(match, false);
+        SetShotClockSeconds(match.ShotClockSecondsRemaining, false);
     }
     if (consumablesView) {
         std::vector<ConsumableAbilityState*> consumables;
@@ -45,6 +46,7 @@ void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
                 game->UseConsumable(id, done);
             }
         });
+        // With nothing to offer the flyout stays off the screen rather than showing an empty tray.
         if (consumables.empty()) {
             consumablesView->gameObject()->SetActive(false);
         } else {
@@ -53,10 +55,7 @@ void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
     }
 }
 
-void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN& match) {
-    if (!TryShowPhaseFeedbackBanner(match.CurrentMatchMoment)) {
-        ShowPhaseBanner(match.CurrentTeam().Index() == 0);
-    }
+void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN&) {
     const auto* set = BattleGameVRN::GetParamSet();
     // The first-to banner follows the turn's own banner a second and a half later, once.
     if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner && !firstToXDelay_) {
@@ -126,7 +125,6 @@ void BattleHudControllerVRN::PresentGameClock(const BattleGameVRN& match, bool a
                                    ? OrvCore::OrvLocalization::Get("!!GAME_CLOCK_OVERTIME")
                                    : std::string();
     ShowGameClock(std::max(1, match.GamePeriod), match.GameSecondsRemaining, period, animate);
-    SetShotClockSeconds(match.ShotClockSecondsRemaining, animate);
 }
 
 bool BattleHudControllerVRN::PresentPeriodView(BattleGameVRN& match,

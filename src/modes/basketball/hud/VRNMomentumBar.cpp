@@ -53,7 +53,7 @@ void VRNMomentumBar::Initialize(const std::vector<MomentumMilestoneAbilityState*
         }
         float at = ability->percentNeeded();
         if (at < MinValue || at > MaxValue) {
-            Engine::Debug::LogError("DATA ERROR: momentum milestone " + ability->milestone.passiveID + " at " +
+            Engine::Debug::LogError("DATA ERROR: momentum milestone " + ability->data.passiveID + " at " +
                                     std::to_string(at) + " lies outside the bar");
             at = std::clamp(at, MinValue, MaxValue);
         }

@@ -40,6 +40,7 @@
 #include "navigation/HomeHooks.h"
 #include "fightcard/formations/BasketballSubZone.h"
 #include "teams/court/SportsCharacterTeam.h"
+#include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
@@ -302,6 +303,13 @@ void BuildScene() {
     director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
         if (placement) {
             placement->PlacementForSide(team, onPlaced);
+        } else if (onPlaced) {
+            onPlaced();
+        }
+    };
+    director->holderPlacementHook = [placement](const PlayerState* holder, const std::function<void()>& onPlaced) {
+        if (placement) {
+            placement->PlacementPositionSetup(dynamic_cast<const SportsPlayerState*>(holder), onPlaced);
         } else if (onPlaced) {
             onPlaced();
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -267,7 +268,7 @@ void BattleGameVRN::UpdateGameState() {
             }
         }
         for (int side = 0; side < 2; ++side) {
-            UpdateScoreDisplayNow(side);
+            UpdateScoreDisplay(side, false);
         }
         UpdateMomentumDisplay();
         InitializePuzzle();
@@ -320,6 +321,9 @@ void BattleGameVRN::UpdateGameState() {
         GetFocusedTeammatesForPhase(*currentTeam, true);
         SetMatchMoment();
         TryStartingGamePeriodActivePlay();
+        if (!ShowMatchMomentBanner()) {
+            ShowPhaseBanner();
+        }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->PresentTurnIntro(*this);
         }
@@ -405,6 +409,14 @@ void BattleGameVRN::EndTurn(bool shouldSwitchTeams) {
 }
 
 Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
+    // The moves the possession left over turn into momentum first.
+    {
+        auto converting = std::make_shared<bool>(true);
+        AddExtraTurnMomentum([converting] { *converting = false; });
+        while (*converting) {
+            co_await Engine::NextFrame{};
+        }
+    }
     ShotClockSecondsRemaining = -1;
     ++turnCount;
     actionBarShowing = false;

@@ -66,11 +66,14 @@ struct Results;
 class MomentumMilestoneAbilityState : public AbilityState {
 public:
     explicit MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone);
+    // The state made for a milestone row.
+    static std::unique_ptr<MomentumMilestoneAbilityState> Create(const MomentumMilestoneData& milestone);
     // A milestone may act on the turns of its team (or on every turn for Both).
     bool CanBeUsedDuringTeamsTurn(const OrvCore::PlayerType& team) const;
-    float percentNeeded() const { return milestone.percentNeeded; }
-    MomentumMilestoneData milestone;
-    bool usedThisTurn = false;
+    float percentNeeded() const { return data.percentNeeded; }
+    MomentumMilestoneData data;
+    // It fired during the current turn.
+    bool IsUsedThisTurn = false;
 };
 
 class BattleGameVRN : public OrvCore::Singleton<BattleGameVRN>,
@@ -231,6 +234,9 @@ public:
     // The object that stands for an ability on screen (its owner's character tile; none without the
     // HUD) and the trigger it is used with.
     std::pair<Engine::GameObject*, ScriptTriggerType> GetAbilitySource(const AbilityState* ability) const;
+    // The side's player in the current play: the focused teammate of the side with the ball, the
+    // defender of that player for the other side.
+    PlayerState* GetActivePlayer(int team) const;
 
     // ---- IBattleGame ------------------------------------------------------------------------------
     int TeamCount() const override { return int(Teams.size()); }
@@ -351,10 +357,13 @@ public:
     void OnDestroyMatch(GXProto::GemMatch*) override;
 
     // ---- passives and consumables -----------------------------------------------------------------
-    // The opponent's start-of-turn character gems, once a turn (the gems come with their own
-    // issue: none are placed yet).
+    // The opponent's start-of-turn character gems, once a turn; their placement ends in
+    // OnOpponentPassiveAbilityDone.
     bool TryUseOpponentPassiveAbility();
+    void OnOpponentPassiveAbilityDone() { gameState = GameState::PassiveAbilityTurnStart; }
     bool TryUsePlayerPassiveAbility();
+    // The turn's damage-boost effects: each active player, told whether its team has the ball.
+    void ProcessDamageBoostEffects();
     // The flyout's use request: checked, then approved (false when refused; done runs only then).
     bool UseConsumable(const std::string& consumableId, const std::function<void()>& done = {});
     void UseConsumableApproved(ConsumableAbilityState* consumable);
@@ -377,10 +386,15 @@ public:
     // Runs the ability row's script and then the extra one, each to its end, then calls back.
     Engine::Routine UseAbilityTriggerScript(AbilityState* ability, const TriggerScriptData* extra,
                                             std::function<void()> done);
-    // One script of the ability: false (done called at once) when the row has none.
-    bool UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
-                                    const TriggerScriptData* data, std::function<void()> done,
-                                    Engine::GameObject* source = nullptr);
+    // One script of the ability (the row's when data is none): false (done called at once) when
+    // the ability has no script for it.
+    bool UseAbilityTriggerScript(AbilityState* ability, ScriptTriggerType triggerType, const TriggerScriptData* data,
+                                 std::function<void()> done, Engine::GameObject* source = nullptr);
+    // The run of one script of the ability: its parameter values (an active ability tells its
+    // instructions with its owner's buffs), then the run below.
+    Engine::Routine UseAbilityTriggerScriptAsync(AbilityTriggerScript* script, AbilityState* ability,
+                                                 ScriptTriggerType triggerType, const TriggerScriptData* data,
+                                                 Engine::GameObject* source, std::function<void()> done);
     // Triggers the script and waits until it reported done and the board and flights settled.
     // A script that throws counts as done, so the turn never hangs on it.
     // A power script first shows its targets: a flight from the source to each, then its mark.
@@ -400,15 +414,19 @@ public:
     // The teammate who puts a missed shot back in, or none; rolled from the rule stream.
     SportsPlayerState* RollPutback(const AbilityState* ability);
     bool TryUseAbility(AbilityState* ability);
-    Engine::Routine UseAbilityAsync(AbilityState* ability);
+    // Plays the ability with an extra trigger script after its own. No step of the match asks for
+    // an extra script: this is the entry for a caller that brings one.
+    void UseAbility(AbilityState* ability, const TriggerScriptData* extra);
+    Engine::Routine UseAbilityAsync(AbilityState* ability, const TriggerScriptData* extra = nullptr);
     // The banner after a shot: a miss, its points, or the winning moment's words on a make when
     // the user could win with it. A character's own ability shows none on a make, a play worth no
     // points none at all.
     struct ResultBanner {
         enum class Kind { none, miss, points, moment };
         Kind kind = Kind::none;
-        // What the HUD is handed: a text key, or the points text already filled in.
+        // The text key the HUD looks up, and what its "<val>" becomes (the points).
         std::string text;
+        std::string value;
     };
     static ResultBanner ChooseResultBanner(bool isSuccessful, bool isCharacterAbility, int pointsValue,
                                            MatchMoment moment);
@@ -417,7 +435,7 @@ public:
     void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityAnimationFinished();
     void OnShotResolutionFinished();
-    // The next phase's court set-up, started while this phase's play ends.
+    // The next phase's court set-up, around its ball carrier, started while this phase's play ends.
     void StartEarly1v1Setup();
 
     // The HUD's ability flash before a play: shown (unless it already is) and waited for; a HUD
@@ -425,8 +443,8 @@ public:
     static Engine::Routine ShowAbilityFlashAsync(BattleHudControllerVRN* hud);
 
     // The play that carries the ability's score moment: waits for its score marker (or its stop).
-    Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,
-                                        bool couldTie, Engine::SubscriptionToken& scoreMarker);
+    Engine::Routine PlayScoringTimeline(Engine::Ref<CinemaTLController> director, const std::string& trigger,
+                                        bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker);
 
     // ---- character gems ---------------------------------------------------------------------------
     // Places the player's gems of that trigger; false, with done called at once, when there are
@@ -457,31 +475,46 @@ public:
     PlayerState* GetFocusedTeammate(int team) const;
     int GetScore(const OrvCore::PlayerType& side) const;
     void SetScore(const OrvCore::PlayerType& side, int amount);
-    void AddScore(const OrvCore::PlayerType& side, int amount);
+    // While an ability is played its owner is credited with the points (scorer in its place when
+    // given: a putback's points are the teammate's who put the miss back in) and the display is
+    // left to the ability; otherwise the score is shown animated.
+    void AddScore(const OrvCore::PlayerType& side, int amount, PlayerState* scorer = nullptr);
+    // The side's scoreboard tile shows its score; animated, the HUD highlights it and calls back
+    // when done, else done runs at once.
+    void UpdateScoreDisplay(int side, bool animate, const std::function<void()>& done = {});
     float GetMomentum() const { return PlayerMomentum; }
-    // With momentum in use it stays within the bar's -1..1 and is logged; the simulation's
-    // carry-over is set as it is otherwise.
+    // With momentum in use it stays within the bar's -1..1 and is logged; without, nothing changes.
     void SetMomentum(float momentum);
     // Counted against the user while an opponent's ability is being played.
     void AddMomentum(float amount);
     // An ability's momentum flies from its tile (milestone, consumable or ability button) to the
-    // momentum bar and adds when it lands; without a tile it adds at once.
+    // momentum bar and adds when it lands; without a tile it adds at once. A successful ability
+    // adds it with its effects.
     void AddAbilityMomentum(AbilityState* ability);
     // Each move left flies its momentum from the move counter to the bar, 0.1 s apart, the count
     // going down with each; the callback runs once the last has left (or at once when nothing
-    // converts).
+    // converts). The possession's end converts the moves it left.
     void AddExtraTurnMomentum(std::function<void()> callback);
     Engine::Routine AddExtraTurnsMomentumAsync(std::function<void()> callback);
     void OnFlyFXDoneAddMomentum(const OnFlyFXDoneCallbackData& data);
     // The first milestone of the phase that momentum has reached and that has not fired this
     // turn runs its passive script; false when none.
     bool TryUseMomentumAbility(AbilityBattlePhase phase);
+    // A milestone's script is done: the turn start looks at its abilities again.
+    void OnMomentumAbilityTriggerScriptDone();
 
     // ---- clock, periods and moments ---------------------------------------------------------------
     void ConsumeSecondsForAction(float seconds);
     void SetGameClockSecondsRemaining(float seconds, bool animate);
+    // Nothing in the match gives time back; kept for a caller that does.
     void AddGameClockSecondsRemaining(float seconds, bool animate);
     void SetShotClockSecondsRemaining(float seconds, bool animate);
+    // The HUD's game clock (the period and the seconds) and shot clock show the match's.
+    void UpdateGameClockDisplay(bool animate);
+    void UpdateShotClockDisplay(bool animate);
+    // The turn's banner: the match moment's when it has one (true), else the phase banner.
+    bool ShowMatchMomentBanner();
+    void ShowPhaseBanner();
     // The team's shooter by its turn order (a three-point shooter late in a 3-point deficit);
     // with doSet it becomes the focused teammate and the turn order moves on.
     PlayerState* GetFocusedTeammatesForPhase(const OrvCore::PlayerType& team, bool doSet);
@@ -527,8 +560,6 @@ private:
     // The season game's tip for the turn about to start, sent to the tips with the game's number.
     void SendTurnTip() const;
     bool InertBesideRace() const;
-    // The side's scoreboard tile shows its score, without animation.
-    void UpdateScoreDisplayNow(int side);
 
     bool inert_ = false;
     bool gameOverQueued_ = false;

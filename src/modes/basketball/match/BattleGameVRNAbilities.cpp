@@ -11,7 +11,6 @@
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "core/data/OrvLocalization.h"
 #include "fightcard/formations/BasketballSubZone.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
@@ -83,7 +82,11 @@ bool BattleGameVRN::TryUseAbility(AbilityState* ability) {
     return true;
 }
 
-Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
+void BattleGameVRN::UseAbility(AbilityState* ability, const TriggerScriptData* extra) {
+    StartRoutine(UseAbilityAsync(ability, extra));
+}
+
+Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const TriggerScriptData* extra) {
     gameState = GameState::ProcessingAbility;
     usingAbilityState_ = ability;
     if (GXProto::PZGame* board = CollapseGame()) {
@@ -146,9 +149,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     ConsumeSecondsForAction(seconds);
-    BattleHudControllerVRN* hud = isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr;
-    if (hud) {
-        hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
+    // Held by reference, and asked after every wait: the HUD and the director are scene objects of
+    // their own and may go while the routine waits.
+    Engine::Ref<BattleHudControllerVRN> matchHud(isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr);
+    if (matchHud) {
+        matchHud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
     }
     // A user's ability is played by its own player: the side with the ball focuses the player at
     // that place; on the user's possession the ball is passed to it first (below).
@@ -166,8 +171,6 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     int scored = pointsValue;
     PlayerState* scorer = owner;
     const float abilityUseStartTime = Engine::Time::time();
-    // Held by reference: the HUD may go while the routine waits.
-    Engine::Ref<BattleHudControllerVRN> matchHud(isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr);
     // The action-bar shot waits for the bar and the move counter to settle, then a moment more.
     if (matchHud && ability == OffensiveAbility && matchHud->actionBar && matchHud->actionBar->isShowing) {
         float settled = abilityUseStartTime;
@@ -215,14 +218,16 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (matchHud && pointsValue >= 1) {
         matchHud->ShowScoreboard(false, true);
     }
-    CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
+    Engine::Ref<CinemaTLController> director(isActiveAbility ? Present<CinemaTLController>() : nullptr);
+    const bool playedOnCourt = bool(director);
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;
     const PlayerState* reboundPlayer = nullptr;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
         // The result plays cast the ability's user and its defender; the last one passes to the
-        // rebound (a scoring defence is a fast break).
+        // rebound (a scoring defence is a fast break). A character's own ability plays its own
+        // scene, not a variation picked by its player's slot.
         const bool dramatic = BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment);
         using TLType = CinemaTLController::ResultTLType;
         const TLType timelineType = pointsValue >= 1 && &side != currentTeam ? TLType::fastBreak : TLType::other;
@@ -230,6 +235,8 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         if (!reboundPlayer && BattleWorldController::HasInstance()) {
             reboundPlayer = BattleWorldController::Instance()->GetReboundPlayer();
         }
+        const bool variationBefore = director->useAnimVariation;
+        director->useAnimVariation = !isCharacterAbility;
         director->SetResultCast(owner, isCharacterAbility, dramatic, TLType::other, nullptr);
         const bool couldTie = BattleGameVRNExtensions::IsLastPlayCouldTie(CurrentMatchMoment);
         const auto* row = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
@@ -245,17 +252,23 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         if (triggers.empty()) {
             Engine::Debug::LogError("ability does not have an anim trigger specified: " + ability->Item->AbilityID);
         } else {
-            for (std::size_t i = 0; i + 1 < triggers.size(); ++i) {
-                bool busy = true;
-                director->PlayResultTL(triggers[i], isSuccessful, couldTie, 0, false, [&busy] { busy = false; });
-                while (busy) {
+            for (std::size_t i = 0; i + 1 < triggers.size() && director; ++i) {
+                auto busy = std::make_shared<bool>(true);
+                director->PlayResultTL(triggers[i], isSuccessful, couldTie, 0, false, [busy] { *busy = false; });
+                while (*busy && director) {
                     co_await Engine::NextFrame{};
                 }
             }
-            director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
-            co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie, scoreMarker);
+            if (director) {
+                director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
+                co_await PlayScoringTimeline(director, triggers.back(), isSuccessful, couldTie, scoreMarker);
+            }
         }
-        if (putbackPlayer) {
+        // The play is over: its action bar goes before the putback, banners and score.
+        if (matchHud) {
+            matchHud->ShowActionBar(false, {});
+        }
+        if (putbackPlayer && director) {
             const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports();
             const std::vector<std::string> picks = battle ? battle->PutbackAnims : std::vector<std::string>();
             const std::string pick =
@@ -269,13 +282,21 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                 if (TeamInfo* other = Team(!*currentTeam)) {
                     other->SetFocusedTeammate(GetDefender(putbackPlayer));
                 }
+                director->useAnimVariation = false;
                 director->SetResultCast(putbackPlayer, isCharacterAbility, dramatic, TLType::putback, nullptr);
-                co_await PlayScoringTimeline(*director, pick, true, false, scoreMarker);
+                co_await PlayScoringTimeline(director, pick, true, false, scoreMarker);
             }
         }
+        if (director) {
+            director->useAnimVariation = variationBefore;
+        }
+    }
+    if (matchHud && !playedOnCourt) {
+        // Nothing was played on the court: the play is over at once.
+        matchHud->ShowActionBar(false, {});
     }
     if (putbackPlayer) {
-        // The putback scores 2 for the teammate who put the miss back in.
+        // The teammate who put the miss back in is the scorer (the owner missed).
         Engine::Journey::Log(std::string("basketball putback ") + (currentTeam->Index() == 0 ? "user" : "opponent") +
                              ":" + std::to_string(GetTeammateIndex(putbackPlayer)));
         scored = 2;
@@ -310,27 +331,30 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     }
     Engine::RoutineHandle waitToStartShotRes;
     if (shotResolutionPending) {
-        // The resolution starts 0.3 s after the score moment.
+        // The resolution starts 0.3 s after the score moment, unless the director has gone.
         const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
-        waitToStartShotRes = StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, const PlayerState* rebound,
-                        int result) -> Engine::Routine {
+        waitToStartShotRes = StartRoutine([](BattleGameVRN* game, Engine::Ref<CinemaTLController> tl,
+                                             const PlayerState* rebound, int result) -> Engine::Routine {
             co_await Engine::WaitForSeconds{0.3f};
-            tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
+            if (tl) {
+                tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
+            }
         }(this, director, reboundPlayer, outcome));
-    }
-    if (hud) {
-        hud->EndAbilityText(isCharacterAbility);
     }
     // The home crowd's success sound for its own character's ability.
     if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
         OrvCore::OrvSoundPlayer::PlaySound(crowdReactSuccessSound, true, false, false, 1.0f, 20, 1.0f);
     }
-    // The scoreboard comes back after the play; the score waits for it.
+    // The scoreboard comes back after the play; the score waits for it. The tiles light nobody.
     auto scoreboardBack = std::make_shared<bool>(true);
     if (matchHud && !matchHud->isShowingScoreboard) {
         waitingOnScoreBoard = true;
         *scoreboardBack = false;
         matchHud->ShowScoreboard(true, true, [scoreboardBack] { *scoreboardBack = true; });
+    }
+    if (matchHud) {
+        matchHud->SetFocusedTeammate(nullptr);
+        matchHud->EndAbilityText(isCharacterAbility);
     }
     // The buzzer when this play ends the period.
     if (shouldEndTurn && matchHud && matchHud->gameClock && ShouldEndGamePeriod()) {
@@ -347,7 +371,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     }
     if (runEffects && isSuccessful) {
         waitingOnTriggerScripts_ = true;
-        StartRoutine(UseAbilityTriggerScript(ability, nullptr, [this] { waitingOnTriggerScripts_ = false; }));
+        StartRoutine(UseAbilityTriggerScript(ability, extra, [this] { waitingOnTriggerScripts_ = false; }));
+        // Its momentum, while it is still the ability being played (an opponent's counts against).
+        AddAbilityMomentum(ability);
     }
     if (isSuccessful && (scored > 0 || isCharacterAbility) && isActiveAbility) {
         if (CrowdController* crowd = Present<CrowdController>()) {
@@ -359,10 +385,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     }
     const OrvCore::PlayerType& scoringSide = scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side;
     if (isSuccessful && scored >= 1) {
-        AddScore(scoringSide, scored);
-        if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
-            sports->PointsEarned += scored;
-        }
+        AddScore(scoringSide, scored, scorer);
         Engine::Journey::Log("basketball score " + std::to_string(GetScore(OrvCore::PlayerType::User())) + "-" +
                              std::to_string(GetScore(OrvCore::PlayerType::Opponent())) + " period " +
                              std::to_string(GamePeriod));
@@ -376,7 +399,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         if (bannerHud && banner.kind == ResultBanner::Kind::moment) {
             bannerHud->ShowMomentBanner(banner.text, shown);
         } else if (bannerHud) {
-            bannerHud->ShowBlurBanner(banner.text, banner.kind == ResultBanner::Kind::points, shown);
+            bannerHud->ShowBlurBanner(banner.text, banner.kind == ResultBanner::Kind::points, shown, banner.value);
         }
         while (*busy && bannerHud) {
             co_await Engine::NextFrame{};
@@ -388,10 +411,8 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         while (waitingOnScoreBoard && !*scoreboardBack && matchHud) {
             co_await Engine::NextFrame{};
         }
-        if (BattleHudControllerVRN::HasInstance()) {
-            countedSide = scoringSide.Index();
-            BattleHudControllerVRN::Instance()->UpdateScoreDisplay(countedSide, GetScore(scoringSide), true, {});
-        }
+        countedSide = scoringSide.Index();
+        UpdateScoreDisplay(countedSide, true);
     }
     const int countedScore = countedSide >= 0 ? GetScore(scoringSide) : 0;
     while (waitingOnTriggerScripts_) {
@@ -401,14 +422,14 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     // What the scripts scored shows too; a count still running to the right score runs on.
     for (int team = 0; team < 2; ++team) {
         if (team != countedSide || GetScore(scoringSide) != countedScore) {
-            UpdateScoreDisplayNow(team);
+            UpdateScoreDisplay(team, false);
         }
     }
     if (rndAbility) {
         rndAbility->ResetSuccess();
     }
     if (director && (isCharacterAbility || BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment))) {
-        while (waitingOnFadeoutTimelineMarker) {
+        while (waitingOnFadeoutTimelineMarker && director) {
             co_await Engine::NextFrame{};
         }
     }
@@ -446,10 +467,8 @@ BattleGameVRN::ResultBanner BattleGameVRN::ChooseResultBanner(bool isSuccessful,
         banner.text = "!!MATCH_MOMENT_ITS_GOOD";
     } else {
         banner.kind = ResultBanner::Kind::points;
-        banner.text = OrvCore::OrvLocalization::Get("!!BATTLE_POINTS_VALUE_SUCCESS");
-        if (const auto at = banner.text.find("<val>"); at != std::string::npos) {
-            banner.text.replace(at, 5, std::to_string(pointsValue));
-        }
+        banner.text = "!!BATTLE_POINTS_VALUE_SUCCESS";
+        banner.value = std::to_string(pointsValue);
     }
     return banner;
 }
@@ -468,24 +487,30 @@ Engine::Routine BattleGameVRN::ShowAbilityFlashAsync(BattleHudControllerVRN* hud
     }
 }
 
-Engine::Routine BattleGameVRN::PlayScoringTimeline(CinemaTLController& director, const std::string& trigger,
+Engine::Routine BattleGameVRN::PlayScoringTimeline(Engine::Ref<CinemaTLController> director, const std::string& trigger,
                                                    bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker) {
     waitingOnAbilityTimelineMarker = true;
     waitingOnFadeoutTimelineMarker = true;
     waitingOnAbilityAnimationFinished = true;
-    scoreMarker = director.onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) { OnAbilityMarkerReceived(marker); });
-    director.RemoveTLStoppedEvent("OnAbilityAnimationFinished");
-    director.PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
+    scoreMarker = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) { OnAbilityMarkerReceived(marker); });
+    director->RemoveTLStoppedEvent("OnAbilityAnimationFinished");
+    director->PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
     // The stop (or a play that never started) ends every wait, so a timeline without its score
     // marker cannot hold the turn.
-    director.SetTLStoppedEvent([this] { OnAbilityAnimationFinished(); }, "OnAbilityAnimationFinished");
-    if (!director.activePlayer) {
-        director.ForceStop();
+    director->SetTLStoppedEvent([this] { OnAbilityAnimationFinished(); }, "OnAbilityAnimationFinished");
+    if (!director->activePlayer) {
+        director->ForceStop();
     }
-    while (waitingOnAbilityTimelineMarker) {
+    while (waitingOnAbilityTimelineMarker && director) {
         co_await Engine::NextFrame{};
     }
-    director.onTLMarkerReceived.Unsubscribe(scoreMarker);
+    if (!director) {
+        // A director that went takes its markers and its stop with it.
+        OnAbilityAnimationFinished();
+        scoreMarker = 0;
+        co_return;
+    }
+    director->onTLMarkerReceived.Unsubscribe(scoreMarker);
     scoreMarker = 0;
 }
 
@@ -519,10 +544,20 @@ void BattleGameVRN::OnShotResolutionFinished() {
 void BattleGameVRN::StartEarly1v1Setup() {
     Engine::Debug::Log("using early 1v1 setup for next phase before end of current phase.");
     early1v1Setup = Early1v1SetupState::running;
-    const int team = early1v1SetupFocusedActor ? early1v1SetupFocusedActor->GetPlayerIndex() : currentTeam->Index();
+    // The next phase's ball carrier, not this phase's focus: the turn that follows skips its own
+    // navigation and starts from this placement.
+    const PlayerState* holder = early1v1SetupFocusedActor;
     early1v1SetupFocusedActor = nullptr;
-    if (CinemaTLController* director = Present<CinemaTLController>()) {
-        director->NoPlayNavigationTL(team, [this] { early1v1Setup = Early1v1SetupState::finished; });
+    CinemaTLController* director = Present<CinemaTLController>();
+    const auto finished = [game = Engine::Ref<BattleGameVRN>(this)] {
+        if (game) {
+            game->early1v1Setup = Early1v1SetupState::finished;
+        }
+    };
+    if (director && holder) {
+        director->NoPlayNavigationTL(holder, finished);
+    } else if (director) {
+        director->NoPlayNavigationTL(currentTeam->Index(), finished);
     } else {
         early1v1Setup = Early1v1SetupState::finished;
     }
@@ -649,7 +684,7 @@ bool BattleGameVRN::UseConsumable(const std::string& consumableId, const std::fu
 }
 
 void BattleGameVRN::UseConsumableApproved(ConsumableAbilityState* consumable) {
-    if (auto* analytics = QFAnalyticsManager::Instance()) {
+    if (auto* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->AddBattleConsumableUsed(consumable->Index, consumable->consumableId().value_or(""));
     }
     if (consumable->quantity > 0) {

@@ -119,8 +119,14 @@ Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::
     if (display) {
         display->ShowActivationDoneTween();
     }
+    // The driver drops and refills with shuffling on, so that a board left without a move is
+    // shuffled before play goes on.
+    if (GXProto::PZGame* driver = CollapseGame()) {
+        driver->DropBlocks(false, false, false, false, true);
+    } else if (GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
+        grid->DropBlocks(false);
+    }
     if (GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
-        board->DropBlocks(false);
         while (!board->IsDoneDroppingBlocks(true, false)) {
             co_await Engine::NextFrame{};
         }
@@ -149,14 +155,14 @@ bool BattleGameVRN::TryUseOpponentPassiveAbility() {
     // The opponent's active player: its shooter on its possession, else the defender facing the
     // user's shooter.
     const bool userBall = currentTeam->Index() == 0;
-    PlayerState* active = nullptr;
-    if (const TeamInfo* offense = Team(*currentTeam)) {
-        active = userBall ? GetDefender(offense->FocusedTeammate()) : offense->FocusedTeammate();
-    }
-    return SpawnCharacterGem(active,
+    return SpawnCharacterGem(GetActivePlayer(1),
                              userBall ? CharacterGemData::PlacementTrigger::Start_Defense
                                       : CharacterGemData::PlacementTrigger::Start_Offense,
-                             [this] { gameState = GameState::PassiveAbilityTurnStart; });
+                             [game = Engine::Ref<BattleGameVRN>(this)] {
+                                 if (game) {
+                                     game->OnOpponentPassiveAbilityDone();
+                                 }
+                             });
 }
 
 // ---- decay and the colour-lock tint --------------------------------------------------------------
@@ -173,10 +179,10 @@ bool BattleGameVRN::HasDecayingGems() {
 }
 
 Engine::Routine BattleGameVRN::ProcessCharacterGemDecay() {
-    GXProto::PZGame* game = CollapseGame();
+    Engine::Ref<GXProto::PZGame> game(CollapseGame());
     if (game && game->CheckForShuffle()) {
-        while (game->GetPuzzleState() == GXProto::PZGame::PuzzleState::Reshuffling ||
-               game->GetPuzzleState() == GXProto::PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle) {
+        while (game && (game->GetPuzzleState() == GXProto::PZGame::PuzzleState::Reshuffling ||
+                        game->GetPuzzleState() == GXProto::PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle)) {
             co_await Engine::NextFrame{};
         }
     }
@@ -206,21 +212,31 @@ Engine::Routine BattleGameVRN::ProcessCharacterGemDecay() {
                                  std::to_string(row) + " hp=" + std::to_string(gem->Counter()));
             continue;
         }
-        // Its last layers decay away: a one-cell match of its own cell.
+        // Its last layers decay away at once: a one-cell match of its own cell, destroyed as decay
+        // (its last hit point taken by the destroy itself).
         auto match = std::make_shared<GXProto::GemMatch>(true);
         if (gem->gridCell) {
             match->Add(gem->gridCell.Get());
         }
         gem->_SetCounter(1, false);
-        gem->ForceRemove(match.get(), 0, false);
+        if (game) {
+            game->DestroyBlock(gem.Get(), match, {}, GXProto::PZGameBlock::DestroyType::Decay, 0, 0, false, 0, false);
+        } else {
+            gem->DestroyBlock(match.get(), 0, {}, GXProto::PZGameBlock::DestroyType::Decay, false);
+        }
+        if (gem && !gem->isDestroyed) {
+            continue;
+        }
         destroyed = true;
         Engine::Journey::Log("basketball gem destroyed " + kind + " " + std::to_string(col) + "," + std::to_string(row) +
                              " hp=0");
     }
     if (destroyed) {
-        board->DropBlocks(false);
-        while (!board->IsDoneDroppingBlocks(true, false)) {
-            co_await Engine::NextFrame{};
+        if (GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
+            grid->DropBlocks(false);
+            while (!grid->IsDoneDroppingBlocks(true, false)) {
+                co_await Engine::NextFrame{};
+            }
         }
     }
 }

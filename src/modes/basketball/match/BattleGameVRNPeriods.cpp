@@ -67,9 +67,7 @@ void BattleGameVRN::SetGameClockSecondsRemaining(float seconds, bool animate) {
     if (GameSecondsRemaining != before && LastGamePeriodActivePlay >= 1) {
         Engine::Journey::Log("basketball clock " + std::to_string(GamePeriod) + " " + SecondsText(GameSecondsRemaining));
     }
-    if (auto* hud = Present<BattleHudControllerVRN>()) {
-        hud->PresentGameClock(*this, animate);
-    }
+    UpdateGameClockDisplay(animate);
     const float d = before - GameSecondsRemaining;
     if (d > 0) {
         for (auto& team : Teams) {
@@ -89,6 +87,16 @@ void BattleGameVRN::AddGameClockSecondsRemaining(float seconds, bool animate) {
 
 void BattleGameVRN::SetShotClockSecondsRemaining(float seconds, bool animate) {
     ShotClockSecondsRemaining = seconds < 0.001f ? 0.0f : seconds;
+    UpdateShotClockDisplay(animate);
+}
+
+void BattleGameVRN::UpdateGameClockDisplay(bool animate) {
+    if (auto* hud = Present<BattleHudControllerVRN>()) {
+        hud->PresentGameClock(*this, animate);
+    }
+}
+
+void BattleGameVRN::UpdateShotClockDisplay(bool animate) {
     if (auto* hud = Present<BattleHudControllerVRN>()) {
         hud->SetShotClockSeconds(ShotClockSecondsRemaining, animate);
     }
@@ -172,6 +180,17 @@ void BattleGameVRN::SetMatchMoment() {
     }
 }
 
+bool BattleGameVRN::ShowMatchMomentBanner() {
+    auto* hud = Present<BattleHudControllerVRN>();
+    return hud && hud->TryShowPhaseFeedbackBanner(CurrentMatchMoment);
+}
+
+void BattleGameVRN::ShowPhaseBanner() {
+    if (auto* hud = Present<BattleHudControllerVRN>()) {
+        hud->ShowPhaseBanner(currentTeam->Index() == 0);
+    }
+}
+
 bool BattleGameVRN::TryStartingGamePeriodActivePlay() {
     if (GamePeriod == LastGamePeriodActivePlay) {
         return false;
@@ -198,6 +217,8 @@ void BattleGameVRN::BeginGamePeriod() {
     } else {
         GameSecondsRemaining = float(SECONDS_PER_OVERTIME_PERIOD);
     }
+    // Shown at once: a period played from its first second has no simulated stretch to show it.
+    UpdateGameClockDisplay(false);
     Engine::Journey::Log("basketball period " + std::to_string(GamePeriod) + " start " +
                          SecondsText(GameSecondsRemaining));
 }
@@ -373,7 +394,7 @@ void BattleGameVRN::SyncGameWithSimulationResults(const BattleGameVRNSimulation:
         }
     }
     for (int side = 0; side < 2; ++side) {
-        UpdateScoreDisplayNow(side);
+        UpdateScoreDisplay(side, false);
     }
     SetMomentum(momentum);
     // The time left comes from the stretch as a whole: summing each possession's share leaves a

@@ -34,6 +34,8 @@
 
 bool BattleGameVRN::IsAbilityLocked(GemType colour) {
     const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    // No colour is locked by a gem that locks none: every obstacle without an ability lock answers
+    // None, and would otherwise lock whatever asks with None.
     if (!board || colour == GemType::None) {
         return false;
     }
@@ -57,7 +59,7 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, co
             continue;
         }
         auto waiting = std::make_shared<bool>(true);
-        UseAbilityTriggerScriptOne(ability, type, data, [waiting] { *waiting = false; }, sourceRef.Get());
+        UseAbilityTriggerScript(ability, type, data, [waiting] { *waiting = false; }, sourceRef.Get());
         while (*waiting) {
             co_await Engine::NextFrame{};
         }
@@ -93,9 +95,12 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, co
     }
 }
 
-bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
-                                               const TriggerScriptData* data, std::function<void()> done,
-                                               Engine::GameObject* source) {
+bool BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, ScriptTriggerType triggerType,
+                                            const TriggerScriptData* data, std::function<void()> done,
+                                            Engine::GameObject* source) {
+    if (!data && ability && ability->Item && ability->Item->Form()) {
+        data = ability->Item->Form()->GetTriggerScriptData();
+    }
     AbilityTriggerScript* script = ability && data ? ability->GetTriggerScript(data) : nullptr;
     if (!script) {
         if (data && !data->TriggerScript().empty() &&
@@ -108,6 +113,13 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
         }
         return false;
     }
+    StartRoutine(UseAbilityTriggerScriptAsync(script, ability, triggerType, data, source, std::move(done)));
+    return true;
+}
+
+Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript* script, AbilityState* ability,
+                                                            ScriptTriggerType triggerType, const TriggerScriptData* data,
+                                                            Engine::GameObject* source, std::function<void()> done) {
     const AbilityData* row = ability->Item ? ability->Item->Form() : nullptr;
     // An active ability tells its instructions with its owner's buffs of the match.
     std::optional<std::string> instructions;
@@ -121,8 +133,7 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
     AbilityTriggerScript::ParameterValues values =
         ability->BuildParameterValues(triggerType, data, nullptr, row ? std::optional<std::string>(row->Name()) : std::nullopt,
                                       instructions, [this] { UseAbilityTriggerScriptDone(); });
-    StartRoutine(UseAbilityTriggerScriptAsync(script, std::move(values), std::move(done), source));
-    return true;
+    return UseAbilityTriggerScriptAsync(script, std::move(values), std::move(done), source);
 }
 
 Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
@@ -156,6 +167,10 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
     if (damage) {
         LogAbilityDamage(values.abilityState, damage->scriptName);
     }
+    // The marks the script left on its targets go before the ability goes on.
+    if (GXProto::BattleVFXController::HasInstance()) {
+        GXProto::BattleVFXController::Instance()->PreGlowGemsDestroyAll();
+    }
     if (done) {
         done();
     }
@@ -178,13 +193,17 @@ void BattleGameVRN::LogAbilityDamage(const AbilityState* ability, const std::str
 
 namespace {
 
-// The cell a power script's target stands for: a cell, or the cell of a block.
-GXProto::PZGameGridCell* TargetCell(const std::any& target) {
+// What a power script's target stands for on screen: a board cell (a block stands for its cell),
+// or a HUD object (the team powers aim at the user's ability tiles).
+Engine::Transform* TargetTransform(const std::any& target) {
     if (GXProto::PZGameGridCell* const* cell = std::any_cast<GXProto::PZGameGridCell*>(&target)) {
-        return *cell;
+        return *cell ? (*cell)->transform() : nullptr;
     }
     if (GXProto::PZGameBlock* const* block = std::any_cast<GXProto::PZGameBlock*>(&target)) {
-        return *block ? (*block)->gridCell.Get() : nullptr;
+        return *block && (*block)->gridCell ? (*block)->gridCell->transform() : nullptr;
+    }
+    if (Engine::GameObject* const* object = std::any_cast<Engine::GameObject*>(&target)) {
+        return *object ? (*object)->transform() : nullptr;
     }
     return nullptr;
 }
@@ -224,19 +243,19 @@ Engine::Routine BattleGameVRN::ShowScriptTargets(GXPowerScript* script, AbilityT
     const ::GemType tint = colorConvert ? GXProto::GemTypeExtension::ToCoreGemType(targetGemType) : ::GemType::None;
     std::vector<Engine::Ref<Engine::Object>> shown;
     for (const std::any& target : targets) {
-        Engine::Ref<GXProto::PZGameGridCell> cell(TargetCell(target));
-        if (!cell) {
+        Engine::Ref<Engine::Transform> at(TargetTransform(target));
+        if (!at) {
             continue;
         }
-        shown.emplace_back(cell.Get());
+        shown.emplace_back(at.Get());
         if (BattleHudVFXController::HasInstance()) {
-            BattleHudVFXController::Instance()->GenericFlyFX(nullptr, start, cell->transform(), tint, nullptr, nullptr);
+            BattleHudVFXController::Instance()->GenericFlyFX(nullptr, start, at.Get(), tint, nullptr, nullptr);
         }
         if (delay > 0) {
             co_await Engine::WaitForSeconds{delay};
         }
-        if (cell && BattleHudVFXController::HasInstance()) {
-            BattleHudVFXController::Instance()->AbilityGemTreatment(cell->gameObject(), colorConvert, targetGemType);
+        if (at && BattleHudVFXController::HasInstance()) {
+            BattleHudVFXController::Instance()->AbilityGemTreatment(at->gameObject(), colorConvert, targetGemType);
         }
     }
     const Engine::RoutineHandle flights = WaitForFlyFX({});
@@ -251,13 +270,16 @@ Engine::Routine BattleGameVRN::ShowScriptTargets(GXPowerScript* script, AbilityT
 
 // ---- momentum milestones -------------------------------------------------------------------------
 
-MomentumMilestoneAbilityState::MomentumMilestoneAbilityState(const MomentumMilestoneData& data) : milestone(data) {
-    Init(nullptr,
-         std::make_shared<AbilityItem>(const_cast<PassiveAbilityData*>(milestone.passiveData), true, false), false);
+MomentumMilestoneAbilityState::MomentumMilestoneAbilityState(const MomentumMilestoneData& milestone) : data(milestone) {
+    Init(nullptr, std::make_shared<AbilityItem>(const_cast<PassiveAbilityData*>(data.passiveData), true, false), false);
+}
+
+std::unique_ptr<MomentumMilestoneAbilityState> MomentumMilestoneAbilityState::Create(const MomentumMilestoneData& milestone) {
+    return std::make_unique<MomentumMilestoneAbilityState>(milestone);
 }
 
 bool MomentumMilestoneAbilityState::CanBeUsedDuringTeamsTurn(const OrvCore::PlayerType& team) const {
-    switch (milestone.team) {
+    switch (data.team) {
     case MomentumMilestoneData::TeamType::User: return team.Index() == 0;
     case MomentumMilestoneData::TeamType::Opponent: return team.Index() == 1;
     default: return true;
@@ -265,17 +287,19 @@ bool MomentumMilestoneAbilityState::CanBeUsedDuringTeamsTurn(const OrvCore::Play
 }
 
 bool BattleGameVRN::TryUseMomentumAbility(AbilityBattlePhase phase) {
+    // Without momentum nothing of it is in play: the HUD hides the bar and its milestone tiles, and
+    // a milestone with no threshold would otherwise fire every turn from a momentum that never moves.
     if (!UseMomentum()) {
         return false;
     }
     for (auto& state : MomentumAbilitySet) {
-        const PassiveAbilityData* row = state->milestone.passiveData;
-        if (state->usedThisTurn || !state->CanBeUsedDuringTeamsTurn(*currentTeam) ||
+        const PassiveAbilityData* row = state->data.passiveData;
+        if (state->IsUsedThisTurn || !state->CanBeUsedDuringTeamsTurn(*currentTeam) ||
             PlayerMomentum < state->percentNeeded() || !row || row->BattlePhase != phase) {
             continue;
         }
-        state->usedThisTurn = true;
-        Engine::Journey::Log("basketball milestone " + state->milestone.passiveID);
+        state->IsUsedThisTurn = true;
+        Engine::Journey::Log("basketball milestone " + state->data.passiveID);
         // Its tile on the momentum bar lights up and is where the script comes from.
         Engine::GameObject* source = nullptr;
         if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
@@ -286,14 +310,20 @@ bool BattleGameVRN::TryUseMomentumAbility(AbilityBattlePhase phase) {
         }
         usingAbilityState_ = state.get();
         SetGameState(GameState::ProcessingAbility);
-        auto* target = state.get();
-        if (!UseAbilityTriggerScriptOne(target, ScriptTriggerType::PassiveAbility, row->GetTriggerScriptData(), [this] {
-                usingAbilityState_ = nullptr;
-                SetGameState(GameState::PassiveAbilityTurnStart);
-            }, source)) {
-            // No script: the done callback already moved the turn on.
-        }
+        // Without a script the done callback has already moved the turn on.
+        UseAbilityTriggerScript(state.get(), ScriptTriggerType::PassiveAbility, row->GetTriggerScriptData(),
+                                [game = Engine::Ref<BattleGameVRN>(this)] {
+                                    if (game) {
+                                        game->OnMomentumAbilityTriggerScriptDone();
+                                    }
+                                },
+                                source);
         return true;
     }
     return false;
+}
+
+void BattleGameVRN::OnMomentumAbilityTriggerScriptDone() {
+    usingAbilityState_ = nullptr;
+    SetGameState(GameState::PassiveAbilityTurnStart);
 }

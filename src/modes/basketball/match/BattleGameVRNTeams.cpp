@@ -1,6 +1,7 @@
 // The match's teams: their construction from the saved loadout and the quest, their boosts and
 // ratings, the team accessors and the scores.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "battle/abilities/ConsumableAbilityState.h"
@@ -159,7 +160,8 @@ void BattleGameVRN::InitializeTeams() {
 
     // The user's team: the characters the match was started with, as the player owns them, in
     // the selected loadout's formation.
-    const int size = quest ? quest->PlayerTeamSize() : GameStateData::TEAM_SLOTS;
+    // In battle a fight card's team is the lineup it brought, however many that is.
+    const int size = quest ? quest->GetXvYMatchType(true).playerTeamSize : GameStateData::TEAM_SLOTS;
     std::vector<std::shared_ptr<CharacterItem>> mine;
     for (int i = 0; i < size; ++i) {
         const auto& given = i < int(state.PlayerCharacters.size()) ? state.PlayerCharacters[std::size_t(i)] : nullptr;
@@ -335,7 +337,7 @@ void BattleGameVRN::InitializeBoosts() {
 void BattleGameVRN::InitializeMomentumAbilities() {
     if (const ParamSet* set = GetParamSet()) {
         for (const MomentumMilestoneData& milestone : set->MomentumMilestones) {
-            MomentumAbilitySet.push_back(std::make_unique<MomentumMilestoneAbilityState>(milestone));
+            MomentumAbilitySet.push_back(MomentumMilestoneAbilityState::Create(milestone));
         }
     }
 }
@@ -355,6 +357,8 @@ void BattleGameVRN::InitializeConsumables() {
             Consumables.push_back(std::move(state));
         }
     }
+    // The HUD's flyout is filled with them and its use request bound to UseConsumable once the HUD
+    // is set up for the match (BattleHudControllerVRN::InitializeFor, while the level loads).
 }
 
 // ---- accessors -----------------------------------------------------------------------------------
@@ -426,27 +430,48 @@ int BattleGameVRN::GetScore(const OrvCore::PlayerType& side) const {
     return team ? team->Score : 0;
 }
 
+PlayerState* BattleGameVRN::GetActivePlayer(int team) const {
+    if (team == currentTeam->Index()) {
+        return GetFocusedTeammate(team);
+    }
+    return GetDefender(GetFocusedTeammate(1 - team));
+}
+
 void BattleGameVRN::SetScore(const OrvCore::PlayerType& side, int amount) {
     if (TeamInfo* team = Team(side)) {
         team->SetScore(amount, GamePeriod);
-        UpdateScoreDisplayNow(side.Index());
+        UpdateScoreDisplay(side.Index(), false);
     }
 }
 
-void BattleGameVRN::AddScore(const OrvCore::PlayerType& side, int amount) {
+void BattleGameVRN::AddScore(const OrvCore::PlayerType& side, int amount, PlayerState* scorer) {
     TeamInfo* team = Team(side);
     if (!team) {
         return;
     }
     team->AddScore(amount, GamePeriod);
     if (usingAbilityState_) {
+        if (!scorer) {
+            scorer = usingAbilityState_->OwnerPlayer();
+        }
+        if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
+            sports->PointsEarned += amount;
+        }
         return;
     }
-    UpdateScoreDisplayNow(side.Index());
+    UpdateScoreDisplay(side.Index(), true);
 }
 
-void BattleGameVRN::UpdateScoreDisplayNow(int side) {
-    if (BattleHudControllerVRN::HasInstance() && TeamExists(side)) {
-        BattleHudControllerVRN::Instance()->UpdateScoreDisplay(side, Teams[std::size_t(side)]->Score, false, {});
+void BattleGameVRN::UpdateScoreDisplay(int side, bool animate, const std::function<void()>& done) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    if (hud && TeamExists(side)) {
+        hud->UpdateScoreDisplay(side, Teams[std::size_t(side)]->Score, animate, {});
+        if (animate) {
+            hud->HighlightTeamScore(side, done);
+            return;
+        }
+    }
+    if (done) {
+        done();
     }
 }

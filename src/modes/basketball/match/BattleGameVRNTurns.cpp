@@ -193,7 +193,7 @@ void BattleGameVRN::PlayerTurnStart() {
     shouldProcessOpponentPassives = true;
     if (userBall) {
         for (auto& milestone : MomentumAbilitySet) {
-            milestone->usedThisTurn = false;
+            milestone->IsUsedThisTurn = false;
         }
     }
     SelectOffenseAbility();
@@ -379,6 +379,7 @@ void BattleGameVRN::OnPressActionBarAbilityButton() {
     }
 }
 
+// No step of the match asks it: the ability routine works out its own seconds.
 float BattleGameVRN::GetSecondsToConsumeForAbility(bool finalActionOfTurn) const {
     if (GameSecondsRemaining <= 0) {
         return 0;
@@ -387,6 +388,14 @@ float BattleGameVRN::GetSecondsToConsumeForAbility(bool finalActionOfTurn) const
         return GameSecondsRemaining * 0.5f;
     }
     return SecondsPerAction;
+}
+
+void BattleGameVRN::ProcessDamageBoostEffects() {
+    for (int side = 0; side < 2; ++side) {
+        for (PlayerState* player : GetActivePlayers(side)) {
+            player->ProcessDamageBoostEffects(side == currentTeam->Index());
+        }
+    }
 }
 
 // ---- board events --------------------------------------------------------------------------------
@@ -436,8 +445,7 @@ int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool offenc
 }
 
 int BattleGameVRN::GetGemDamageAdjustmentPercentage(GXProto::GemType boardColour, bool offence) const {
-    const TeamInfo* user = Team(OrvCore::PlayerType::User());
-    const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
+    const PlayerState* player = GetActivePlayer(0);
     int percent =
         player ? player->CalculateDamageBoostPercent(boardColour, DamageBoostInfo::DamageType::Gem) : 0;
     // Less for every reducing character gem on the board.
@@ -735,11 +743,7 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         if (movesUsed >= 1 && UseMomentum() && set) {
             AddMomentum(-set->MomentumLossEveryTurn * float(movesUsed));
         }
-        for (int side = 0; side < 2; ++side) {
-            for (PlayerState* player : GetActivePlayers(side)) {
-                player->ProcessDamageBoostEffects(side == currentTeam->Index());
-            }
-        }
+        ProcessDamageBoostEffects();
         shouldProcessPlayerPassives = processPassives;
         gameState = GameState::PlayerTurnContinue;
         return;
