@@ -414,7 +414,7 @@ public:
 
     // The play that carries the ability's score moment: waits for its score marker (or its stop).
     Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,
-                                        bool couldTie, Engine::SubscriptionToken& scoreMarker);
+                                        bool couldTie);
 
     // ---- character gems ---------------------------------------------------------------------------
     // Places the player's gems of that trigger; false, with done called at once, when there are
@@ -491,6 +491,8 @@ public:
 
     // ---- end of match -----------------------------------------------------------------------------
     void OnVictoryAnimationFinished();
+    // The victory scene's fade-out opens the end view.
+    void OnVictoryAnimationMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     // The court after the last scene: no ball and no players behind the end view.
     void ResetBattleSceneForEndOfGamePeriod();
     void ShowEndGameUI();

@@ -216,8 +216,6 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         matchHud->ShowScoreboard(false, true);
     }
     CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
-    Engine::SubscriptionToken scoreMarker = 0;
-    Engine::SubscriptionToken fadeoutMarker = 0;
     const PlayerState* reboundPlayer = nullptr;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
@@ -239,9 +237,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                 triggers.push_back(std::move(trigger));
             }
         }
-        fadeoutMarker = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) {
-            OnAbilityFadeoutMarkerReceived(marker);
-        });
+        director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityFadeoutMarkerReceived);
         if (triggers.empty()) {
             Engine::Debug::LogError("ability does not have an anim trigger specified: " + ability->Item->AbilityID);
         } else {
@@ -253,7 +249,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                 }
             }
             director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
-            co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie, scoreMarker);
+            co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie);
         }
         if (putbackPlayer) {
             const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports();
@@ -270,7 +266,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                     other->SetFocusedTeammate(GetDefender(putbackPlayer));
                 }
                 director->SetResultCast(putbackPlayer, isCharacterAbility, dramatic, TLType::putback, nullptr);
-                co_await PlayScoringTimeline(*director, pick, true, false, scoreMarker);
+                co_await PlayScoringTimeline(*director, pick, true, false);
             }
         }
     }
@@ -413,7 +409,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     if (director) {
-        director->onTLMarkerReceived.Unsubscribe(fadeoutMarker);
+        director->RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityFadeoutMarkerReceived);
     }
     // A resolution not yet started stays unplayed: the turn it belongs to is over.
     if (waitToStartShotRes) {
@@ -469,11 +465,11 @@ Engine::Routine BattleGameVRN::ShowAbilityFlashAsync(BattleHudControllerVRN* hud
 }
 
 Engine::Routine BattleGameVRN::PlayScoringTimeline(CinemaTLController& director, const std::string& trigger,
-                                                   bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker) {
+                                                   bool success, bool couldTie) {
     waitingOnAbilityTimelineMarker = true;
     waitingOnFadeoutTimelineMarker = true;
     waitingOnAbilityAnimationFinished = true;
-    scoreMarker = director.onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) { OnAbilityMarkerReceived(marker); });
+    director.SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
     director.RemoveTLStoppedEvent("OnAbilityAnimationFinished");
     director.PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
     // The stop (or a play that never started) ends every wait, so a timeline without its score
@@ -485,8 +481,7 @@ Engine::Routine BattleGameVRN::PlayScoringTimeline(CinemaTLController& director,
     while (waitingOnAbilityTimelineMarker) {
         co_await Engine::NextFrame{};
     }
-    director.onTLMarkerReceived.Unsubscribe(scoreMarker);
-    scoreMarker = 0;
+    director.RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
 }
 
 void BattleGameVRN::OnAbilityMarkerReceived(const TimelineMarker& marker) {
@@ -519,10 +514,18 @@ void BattleGameVRN::OnShotResolutionFinished() {
 void BattleGameVRN::StartEarly1v1Setup() {
     Engine::Debug::Log("using early 1v1 setup for next phase before end of current phase.");
     early1v1Setup = Early1v1SetupState::running;
-    const int team = early1v1SetupFocusedActor ? early1v1SetupFocusedActor->GetPlayerIndex() : currentTeam->Index();
+    const PlayerState* holder = early1v1SetupFocusedActor;
+    const int team = holder ? holder->GetPlayerIndex() : currentTeam->Index();
     early1v1SetupFocusedActor = nullptr;
     if (CinemaTLController* director = Present<CinemaTLController>()) {
-        director->NoPlayNavigationTL(team, [this] { early1v1Setup = Early1v1SetupState::finished; });
+        const auto done = [this] { early1v1Setup = Early1v1SetupState::finished; };
+        // The court is set around the next phase's ball carrier, who is not the side's focused
+        // player until that phase starts.
+        if (holder) {
+            director->NoPlayNavigationTL(holder, done);
+        } else {
+            director->NoPlayNavigationTL(team, done);
+        }
     } else {
         early1v1Setup = Early1v1SetupState::finished;
     }

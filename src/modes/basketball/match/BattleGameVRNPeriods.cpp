@@ -435,20 +435,22 @@ void BattleGameVRN::EndMatch() {
     currentTeam = &OrvCore::PlayerType::User();
     if (auto* director = Present<CinemaTLController>()) {
         // The scene's fade-out opens the end view; its end runs the completion.
-        const Engine::SubscriptionToken fade = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& m) {
-            if (m.kind == TimelineMarkerKinds::Fadeout) {
-                ShowEndGameUI();
-            }
-        });
+        director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
         Engine::Ref<CinemaTLController> owner(director);
-        director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame, [this, owner, fade] {
+        director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame, [this, owner] {
             if (owner) {
-                owner->onTLMarkerReceived.Unsubscribe(fade);
+                owner->RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
             }
             OnVictoryAnimationFinished();
         });
     } else {
         OnVictoryAnimationFinished();
+    }
+}
+
+void BattleGameVRN::OnVictoryAnimationMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Fadeout) {
+        ShowEndGameUI();
     }
 }
 
