@@ -1,6 +1,6 @@
 // Small components on models and cameras: a shadow blob kept under a character's root bone, a
-// camera whose picture refreshes only every few frames, one whose picture stands still, and the
-// race camera's shake on a failed quick-time tap.
+// camera whose picture refreshes only every few frames, one whose picture stands still, a camera's
+// full-screen effects and colour overlay, and the race camera's shake on a failed quick-time tap.
 #pragma once
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class Animator;
@@ -66,6 +67,17 @@ public:
     std::shared_ptr<Engine::RenderTexture> OnRenderImage(const std::shared_ptr<Engine::RenderTexture>&) override {
         return nullptr;
     }
+};
+
+// A camera's stack of full-screen effects (bloom, grading and the like), as data: while it is
+// enabled the camera's picture would get them. Nothing is drawn.
+class CameraPostEffects : public Engine::Behaviour {};
+
+// A flat colour laid over a camera's picture; its colour (alpha included) is what a renderer would
+// blend over the frame. Nothing is drawn.
+class ScreenColorOverlay : public Engine::Behaviour {
+public:
+    Engine::Color color = Engine::Color::white();
 };
 
 // Found through the scene search rather than registered on waking.

@@ -32,6 +32,11 @@ void TimelineDirector::SetTime(double t) {
     DriveCameras();
 }
 
+void TimelineDirector::Evaluate() {
+    ++evaluations_;
+    DriveCameras();
+}
+
 void TimelineDirector::SetTrackBinding(const std::string& streamName, GameObject* object) {
     if (object) {
         trackBindings_[streamName] = Ref<GameObject>(object);

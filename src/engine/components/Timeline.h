@@ -89,6 +89,10 @@ public:
     double time() const { return time_; }
     // Moves the play time to t (clamped to 0) without raising the signals or markers on the way.
     void SetTime(double t);
+    // Applies the state of the play time at once (the bound cameras take its shot while it plays)
+    // without moving the time or raising anything; counted, as nothing else shows headless.
+    void Evaluate();
+    int evaluations() const { return evaluations_; }
 
     Event<const std::string&> signalFired;
     Event<const Marker&> markerPassed;
@@ -115,6 +119,7 @@ private:
     std::size_t nextMarker_ = 0;
     // Counts plays, so that a listener's restart is seen.
     int plays_ = 0;
+    int evaluations_ = 0;
     double time_ = 0;
     bool playing_ = false;
 };

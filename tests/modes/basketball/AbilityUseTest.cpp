@@ -43,12 +43,13 @@ TEST_F(AbilityOnHud, TheNextPossessionIsPlacedAroundItsOwnBallCarrierBeforeThisO
     game->Teams[1]->FocusedTeammateIndex = 1;
     std::vector<const PlayerState*> placedAround;
     std::vector<int> placedForSide;
-    director->holderPlacementHook = [&placedAround](const PlayerState* holder, const std::function<void()>& placed) {
-        placedAround.push_back(holder);
-        placed();
-    };
-    director->placementHook = [&placedForSide](int side, const std::function<void()>& placed) {
-        placedForSide.push_back(side);
+    director->placementHook = [&placedAround, &placedForSide](int side, const PlayerState* carrier,
+                                                             const std::function<void()>& placed) {
+        if (carrier) {
+            placedAround.push_back(carrier);
+        } else {
+            placedForSide.push_back(side);
+        }
         placed();
     };
     Engine::LogCapture log;

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "support/IdleBattleGame.h"
+#include "content/fx/CameraComponents.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 
 namespace {
 
@@ -141,6 +147,66 @@ TEST_F(CourtCameras, BindingAOneOnOneShotHandsThePairToTheRigsScript) {
     EXPECT_EQ(script->defModel.Get(), defender);
     court->BindActorsTo1on1TargetGroup(defender, nullptr);
     EXPECT_EQ(script->ofModel.Get(), holder) << "a pair without a defender binds nothing";
+}
+
+// A player is framed with the player it faces, the battle game's current target; a player facing
+// nobody frames nothing.
+class FacingGame : public Testing::IdleBattleGame {
+public:
+    std::map<const PlayerState*, PlayerState*> targets;
+    PlayerState* GetCurrentTarget(const PlayerState* attacker) const override {
+        const auto found = targets.find(attacker);
+        return found == targets.end() ? nullptr : found->second;
+    }
+};
+
+TEST_F(CourtCameras, APlayerIsFramedWithThePlayerItFaces) {
+    auto* registry = GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    FacingGame game;
+    registry->Register(&game);
+    auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    PlayerState loner;
+    loner.Init(OrvCore::PlayerType::User(), nullptr);
+    CharacterModelScript* holder = models->AddCharacterComponentsRuntime(&user, GameObject::Create("Holder"), 0);
+    CharacterModelScript* defender = models->AddCharacterComponentsRuntime(&opponent, GameObject::Create("Defender"), 0);
+    models->AddCharacterComponentsRuntime(&loner, GameObject::Create("Loner"), 1);
+    defender->transform()->SetPosition({2, 0, 0});
+    game.targets[&user] = &opponent;
+    court->hoops[1] = Engine::Ref<GameObject>(hoop->gameObject());
+    court->BindActorsTo1on1TargetGroup(&user);
+    const auto& members = court->Virtual1on1TargetGroup->members;
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].target.Get(), holder->transform());
+    EXPECT_EQ(members[1].target.Get(), defender->transform());
+    EXPECT_EQ(court->currentFocusActor.Get(), holder->transform());
+    court->BindActorsTo1on1TargetGroup(&loner);
+    EXPECT_EQ(court->currentFocusActor.Get(), holder->transform()) << "nobody to face: the framing stays";
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
+// The court's own camera rig starts without full-screen effects on the battle and one-on-one
+// cameras, and the court effects' colour lands on the battle camera's overlay.
+TEST(CourtCameraRig, TheCamerasStartWithoutFullScreenEffectsAndTheOverlayTakesTheEffectsColour) {
+    Engine::Testing::World world;
+    BasketballCourtContent::RegisterTemplates();
+    auto* court = GameObject::Create("BattleCourt");
+    auto* courtWorld = court->AddComponent<BattleWorldController>();
+    court->AddComponent<BattleCharacterController>();
+    auto* effects = court->AddComponent<VFXManagerVRN>();
+    BasketballCourtContent::BuildCourt(court);
+    auto* battleEffects = courtWorld->BattleCamera->gameObject()->GetComponent<CameraPostEffects>();
+    auto* closeUpEffects = courtWorld->Virtual1on1Camera->gameObject()->GetComponent<CameraPostEffects>();
+    ASSERT_TRUE(battleEffects && closeUpEffects);
+    EXPECT_TRUE(battleEffects->enabled());
+    world.Step(); // the court starts
+    EXPECT_FALSE(battleEffects->enabled());
+    EXPECT_FALSE(closeUpEffects->enabled());
+    ASSERT_TRUE(courtWorld->screenOverlay);
+    EXPECT_EQ(courtWorld->screenOverlay.Get(),
+              courtWorld->BattleCamera->gameObject()->GetComponent<ScreenColorOverlay>());
+    const Engine::Color tint{0.3f, 0.5f, 1, 0.8f};
+    effects->UpdateColor(tint);
+    EXPECT_EQ(courtWorld->screenOverlay->color, tint);
 }
 
 TEST_F(CourtCameras, TheGameCameraPansToTheAttackedHoopAndThePassCamerasStandBehindTheirModel) {

@@ -3,10 +3,13 @@
 // score moment, slow motion; and the arena's preparation.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "engine/util/Json.h"
 #include "characters/visuals/CharacterModelScript.h"
@@ -283,6 +286,105 @@ TEST_F(CourtDirector, BackspaceStopsThePlayOnlyInADeveloperRun) {
     world.Step(3); // nothing active: nothing happens
 }
 
+// A package's marker and stop callbacks are told apart by key: adding one again replaces it, and
+// the stop's callback is given the player that stopped.
+TEST_F(CourtDirector, APackagesCallbacksAreAddedOncePerKeyAndTheStopNamesItsPlayer) {
+    Load({"Shot3"});
+    PlayablesPackage& package = director->ResultPkgDict["Shot3"];
+    int markers = 0, stops = 0;
+    Engine::TimelineDirector* stopped = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        package.AddTimelineMarkerReceivedCallback("count", [&markers](const TimelineMarker&) { ++markers; });
+        package.AddStoppedCallback("count", [&](Engine::TimelineDirector* player) {
+            ++stops;
+            stopped = player;
+        });
+    }
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    Engine::TimelineDirector* playing = director->activePlayer.Get();
+    ASSERT_NE(playing, nullptr);
+    PlayOut();
+    EXPECT_EQ(markers, 4) << "the variant's sound, score, shake and fade-out, each once";
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stopped, playing);
+    std::size_t directorStops = 0;
+    for (const std::string& line : journey) {
+        directorStops += line.starts_with("basketball play stop ") ? 1 : 0;
+    }
+    EXPECT_EQ(directorStops, 1u) << "the director's own stop handling is there once too";
+}
+
+// A result play's start: the hoops and the shot's aim are reset only once a player starts (not
+// for a request that plays nothing), and the player is evaluated where it stands before it plays.
+TEST_F(CourtDirector, AResultPlayResetsTheShotOnlyWhenItsPlayerStartsEvaluatedFirst) {
+    if (!BallShooterController::HasInstance()) {
+        GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    }
+    Load({"Shot3"});
+    auto* aim = GameObject::Create("Aim");
+    courtWorld->shootTarget = Engine::Ref<GameObject>(aim);
+    director->PlayResultTL("Absent", true, false, 0, false, nullptr);
+    EXPECT_EQ(courtWorld->shootTarget.Get(), aim) << "nothing plays: nothing is reset";
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    EXPECT_FALSE(courtWorld->shootTarget);
+    ASSERT_TRUE(director->activePlayer);
+    EXPECT_EQ(director->activePlayer->evaluations(), 1);
+    EXPECT_TRUE(director->activePlayer->IsPlaying());
+    PlayOut();
+}
+
+// The bundle routine runs on the resource manager and hands its caller the bundle (none here)
+// with the caller's own parameter.
+TEST_F(CourtDirector, TheBundleRoutineHandsItsCallerTheBundleAndItsParameter) {
+    Engine::LogCapture log;
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    auto package = std::make_shared<ResultPackageBundle>("Nope_D");
+    bool called = false;
+    std::any param;
+    std::shared_ptr<Engine::AssetBundle> delivered;
+    package->LoadResultAssetBundleAsync(
+        [&](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& p) {
+            called = true;
+            delivered = bundle;
+            param = p;
+        },
+        std::string("mine"));
+    ASSERT_TRUE(world.StepUntil([&called] { return called; }, 600));
+    EXPECT_EQ(delivered, nullptr);
+    ASSERT_TRUE(param.has_value());
+    EXPECT_EQ(std::any_cast<std::string>(param), "mine");
+    EXPECT_FALSE(package->loading);
+    EXPECT_TRUE(log.Contains("Missing ODB : GENERIC_ANIM - ID : Nope_D"));
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
+// A marker handler bound to its object is there once however often it is added, goes when
+// removed, and is never called once its object is gone.
+class MarkerListener : public Engine::Behaviour {
+public:
+    int* heard = nullptr;
+    void OnMarker(const TimelineMarker&) { ++*heard; }
+};
+
+TEST_F(CourtDirector, AMarkerHandlerIsThereOnceAndNeverHeardOnceItsObjectIsGone) {
+    int heard = 0;
+    auto* listener = GameObject::Create("Listener")->AddComponent<MarkerListener>();
+    listener->heard = &heard;
+    TimelineMarker fade;
+    fade.kind = TimelineMarkerKinds::Fadeout;
+    director->SetTLMarkerReceivedEvent(listener, &MarkerListener::OnMarker);
+    director->SetTLMarkerReceivedEvent(listener, &MarkerListener::OnMarker);
+    director->OnTimelineMarkerReceived(fade);
+    EXPECT_EQ(heard, 1);
+    director->RemoveTLMarkerReceivedEvent(listener, &MarkerListener::OnMarker);
+    director->OnTimelineMarkerReceived(fade);
+    EXPECT_EQ(heard, 1);
+    director->SetTLMarkerReceivedEvent(listener, &MarkerListener::OnMarker);
+    Engine::Object::DestroyImmediate(listener->gameObject());
+    director->OnTimelineMarkerReceived(fade);
+    EXPECT_EQ(heard, 1);
+}
+
 // Slow motion puts back only the time scale it set: a match paused while it ran stays paused.
 TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
     Engine::Time::SetTimeScale(1);
@@ -373,6 +475,7 @@ TEST(FormationLayout, SlotFractionsArePlacesOnTheHalfCourtInTheAttackOriginsSpac
 
 TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEachDefenderOnItsAttacker) {
     courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* registry = GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
     auto* game = GameObject::Create("Match")->AddComponent<BattleGameVRN>();
     auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
     auto* layout = GameObject::Create("Layout")->AddComponent<FormationLayoutController>();
@@ -446,6 +549,8 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     }
     ASSERT_TRUE(BallShooterController::HasInstance());
     EXPECT_EQ(BallShooterController::Instance()->CharacterToAttachBall.Get(), holder) << "the holder has the ball";
+    EXPECT_EQ(courtWorld->currentFocusActor.Get(), holder->transform()) << "the close-up frames the holder";
+    registry->Register(static_cast<IBattleGame*>(nullptr));
 }
 
 } // namespace
@@ -565,8 +670,10 @@ protected:
         model->sizeScale = 0.9f;
         model->offsetY = -0.1f;
         director->currentTLShooter = Engine::Ref<GameObject>(shooter);
+        director->currentShooterAnimTrack = &shooterTrack;
     }
     GameObject* shooter = nullptr;
+    Engine::TimelineDirector::TrackAsset shooterTrack{"O1_Shooter", {}, true, {}};
 };
 
 TEST_F(CourtJump, TheShooterJumpsAndLandsBackUnderTheSpawnPoint) {
@@ -579,6 +686,43 @@ TEST_F(CourtJump, TheShooterJumpsAndLandsBackUnderTheSpawnPoint) {
     EXPECT_FALSE(director->IsJumping());
     EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
     EXPECT_NEAR(shooter->transform()->position().y, 0.0f, 1e-3);
+}
+
+// The ball rig takes its own size back over the jump's rise; a shooter on no animation track
+// does not jump.
+TEST_F(CourtJump, TheBallRigGrowsBackAsTheShooterRisesAndOnlyAShootersTrackJumps) {
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("HopLate"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("HopLate"), [] {
+        auto* root = GameObject::Create("HopLate");
+        auto* player = GameObject::Create("HopLate_v0", root->transform())->AddComponent<Engine::TimelineDirector>();
+        player->duration = 2.0f;
+        player->AddMarker({0.2f, TimelineMarkerKinds::Jump, 0, {}});
+        // The shot moment comes late, so the ball's own timing leaves the rig alone meanwhile.
+        player->AddMarker({1.9f, TimelineMarkerKinds::Fadeout, 0, {}});
+        return root;
+    });
+    Load({"HopLate"});
+    BallShooterController* balls = BallShooterController::HasInstance()
+                                       ? BallShooterController::Instance()
+                                       : GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    auto* rig = GameObject::Create("BallRigParent");
+    balls->riggedBall =
+        Engine::Ref<VRNBasketballRigged>(GameObject::Create("BallRig", rig->transform())->AddComponent<VRNBasketballRigged>());
+    rig->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    director->PlayResultTL("HopLate", true, false, 0, false, nullptr);
+    world.StepSeconds(0.1f);
+    EXPECT_LT(rig->transform()->localScale().y, 1.0f) << "not before the jump";
+    world.StepSeconds(0.25f);
+    ASSERT_TRUE(director->IsJumping());
+    EXPECT_NEAR(rig->transform()->localScale().y, 1.0f, 1e-3) << "full size 0.1 s into the jump";
+    director->InterruptTimeline();
+
+    director->currentShooterAnimTrack = nullptr;
+    director->PlayResultTL("HopLate", true, false, 0, false, nullptr);
+    world.StepSeconds(0.35f);
+    EXPECT_FALSE(director->IsJumping());
+    EXPECT_EQ(shooter->transform()->parent(), courtWorld->CharacterSpawnPoint.Get());
+    director->InterruptTimeline();
 }
 
 TEST_F(CourtJump, AStopWithinTheJumpRestoresTheShootersParentAndHeight) {
@@ -776,10 +920,20 @@ TEST_F(CourtDirector, AMoveRowsPackageLoadsThroughTheRow) {
 
 namespace {
 
-class CourtMarkers : public CourtDirector {};
+class CourtMarkers : public CourtDirector {
+protected:
+    // The director's own marker handlers come with its first result play.
+    void FirstResultPlay() {
+        Load({"Shot3"});
+        director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+        director->InterruptTimeline();
+        journey.clear();
+    }
+};
 
 // A sound marker sounds the generic sound of its number; a number past the list sounds nothing.
 TEST_F(CourtMarkers, ASoundMarkerPlaysItsGenericSoundAndANumberPastTheListNone) {
+    FirstResultPlay();
     auto& generic = OrvCore::OrvSoundPlayer::UnplacedGenericSounds();
     const auto saved = generic;
     generic = {Engine::AudioClip::Named("Generic_Zero"), Engine::AudioClip::Named("Generic_One")};
@@ -808,9 +962,48 @@ TEST_F(CourtMarkers, ASoundMarkerPlaysItsGenericSoundAndANumberPastTheListNone) 
     generic = saved;
 }
 
+// The director's own handlers come with its first result play and stay, once however many plays
+// add them; the hoop's score moment reaches them too, so everyone stops looking at the ball.
+TEST_F(CourtMarkers, TheDirectorsHandlersComeWithTheFirstResultPlayAndHearTheHoopsScoreMoment) {
+    auto& generic = OrvCore::OrvSoundPlayer::UnplacedGenericSounds();
+    const auto saved = generic;
+    generic = {Engine::AudioClip::Named("Generic_Zero")};
+    TimelineMarker sound;
+    sound.kind = TimelineMarkerKinds::SFX;
+    sound.extra[CinemaTLController::kSoundIndexKey] = "0";
+    const auto sounded = [this] {
+        std::size_t n = 0;
+        for (const std::string& line : journey) {
+            n += line == "basketball sound generic 0" ? 1 : 0;
+        }
+        return n;
+    };
+    director->OnTimelineMarkerReceived(sound);
+    EXPECT_EQ(sounded(), 0u) << "no result play yet";
+    FirstResultPlay();
+    FirstResultPlay();
+    director->OnTimelineMarkerReceived(sound);
+    EXPECT_EQ(sounded(), 1u);
+    generic = saved;
+
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    PlayerState player;
+    player.Init(OrvCore::PlayerType::User(), nullptr);
+    CharacterModelScript* watcher = models->AddCharacterComponentsRuntime(&player, GameObject::Create("Watcher"), 0);
+    watcher->SetLookatTarget(GameObject::Create("Ball")->transform());
+    ASSERT_EQ(watcher->weight, 1);
+    director->CurrentTeam = 0;
+    director->UseColliderForScoreMarker();
+    courtWorld->GetOpponentScoreDetector(0)->Score();
+    EXPECT_EQ(watcher->weight, 0) << "the hoop's score moment clears the look-at";
+    director->ForceStop();
+}
+
 // A shake marker shakes the live shot: full gain for 0.1 s, then down in a straight line over the
 // court's shake duration. A shot without noise does not shake.
 TEST_F(CourtMarkers, AShakeMarkerShakesTheLiveShotAndCalmsItLinearly) {
+    FirstResultPlay();
     auto* battle = GameObject::Create("BattleCamera");
     battle->AddComponent<Engine::Camera>();
     courtWorld->Brain = Engine::Ref<Engine::CameraDirector>(battle->AddComponent<Engine::CameraDirector>());
@@ -905,7 +1098,7 @@ TEST_F(CourtMarkers, ANavigationReturnsToTheFirstSetUpCameraFacingTheSide) {
     courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     courtWorld->Enable1on1Camera(true);
     bool placed = false;
-    director->placementHook = [&placed](int, const std::function<void()>& done) {
+    director->placementHook = [&placed](int, const PlayerState*, const std::function<void()>& done) {
         placed = true;
         done();
     };
@@ -918,6 +1111,28 @@ TEST_F(CourtMarkers, ANavigationReturnsToTheFirstSetUpCameraFacingTheSide) {
     EXPECT_FALSE(courtWorld->Virtual1on1CameraParent->gameObject()->activeSelf());
     EXPECT_EQ(courtWorld->SetupGameCameras[0]->transform()->parent()->localScale().x, -1) << "the opponent's side";
     EXPECT_TRUE(BallShooterController::Instance()->riggedBall->gameObject()->activeSelf());
+}
+
+// Back to the court around a given ball carrier: the placement is given that carrier, and the
+// court turns to its side.
+TEST_F(CourtMarkers, ANavigationAroundABallCarrierPlacesItAndTurnsToItsSide) {
+    BasketballCourtContent::BuildCourt(director->gameObject());
+    world.Step();
+    PlayerState carrier;
+    carrier.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    int placedTeam = -1;
+    const PlayerState* placedAround = nullptr;
+    director->placementHook = [&](int team, const PlayerState* around, const std::function<void()>& done) {
+        placedTeam = team;
+        placedAround = around;
+        done();
+    };
+    director->CurrentTeam = 0;
+    director->NoPlayNavigationTL(&carrier, [] {});
+    EXPECT_EQ(placedAround, &carrier);
+    EXPECT_EQ(placedTeam, 1);
+    EXPECT_EQ(director->CurrentTeam, 1);
+    EXPECT_EQ(courtWorld->SetupGameCameras[0]->transform()->parent()->localScale().x, -1);
 }
 
 // A trigger with a variation row plays the asset for the player's slot; without a slot the error
@@ -945,6 +1160,15 @@ TEST_F(CourtMarkers, ATriggersVariationIsPickedByThePlayersSlot) {
     bool called = false;
     director->PlayResultTL("Nothing", true, false, 0, false, [&called] { called = true; });
     EXPECT_TRUE(called) << "nothing to play calls back at once";
+    // By a move row: its own trigger, no tie, camera variant 0.
+    AbilityData move;
+    const Engine::Json::Value cells = Engine::Json::Parse(R"({"ID": "Move_Clutch", "a1": "Clutch2"})");
+    move.Populate(&cells.as_object());
+    const auto nameOf = [](const Engine::TimelineDirector* p) { return p ? p->gameObject()->name : std::string(); };
+    EXPECT_EQ(nameOf(director->GetResultPkg(&player, &move, true, true)), "Clutch3_Suc_Off_v0");
+    EXPECT_EQ(nameOf(director->GetResultPkg(&player, &move, false, false)), "Clutch2_Fail_Off_v0")
+        << "without the hot-spot variation the row's first asset";
+    EXPECT_EQ(director->GetResultPkg(&player, static_cast<const AbilityData*>(nullptr), true, true), nullptr);
     slot.reset();
     Engine::LogCapture log;
     director->ResultPackageName(&player, "Clutch2", true);

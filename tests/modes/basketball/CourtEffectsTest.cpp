@@ -38,6 +38,8 @@ protected:
         auto* hoop = GameObject::Create("M_Hoop");
         courtWorld->hoops[1] = Engine::Ref<GameObject>(hoop);
         effects->ShootVFX = Engine::Ref<GameObject>(Template("Shoot"));
+        // The director's own marker handlers come with its first result play, found or not.
+        director->PlayResultTL("NoPackage", true, false, 0, false, nullptr);
     }
     static GameObject* Template(const char* name) {
         auto* object = GameObject::Create(name);

@@ -18,6 +18,7 @@
 #include "characters/visuals/components/ScenarioController.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
 #include "engine/components/DrawOrderGroup.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Render.h"
@@ -265,6 +266,23 @@ TEST_F(CourtPresentation, AReboundCastLeadsWithTheInsideSlotPlayerAndItsDefender
     EXPECT_EQ(director->FindReboundAcor(true), model[0][0]);
 }
 
+// A side's models stand at their team indices: an empty slot before the rebounder shifts nobody.
+TEST_F(CourtPresentation, AReboundCastCountsTeamIndicesPastAnEmptySlot) {
+    // Inside first: 2, 3, then the perimeter slots 0, 1, 4.
+    director->layoutSlotZones = [](int) {
+        return std::vector<BasketballZoneEnum>{BasketballZoneEnum::Perimeter, BasketballZoneEnum::Perimeter,
+                                               BasketballZoneEnum::Interior, BasketballZoneEnum::MidRange,
+                                               BasketballZoneEnum::Perimeter};
+    };
+    director->CurrentTeam = 0;
+    characters->sideModels[0][1] = {};
+    match->focusedTeammates[0] = &players[0][0];
+    // Position 0 is the focused player's index 0: position 1 names slot 3.
+    EXPECT_EQ(director->FindReboundAcor(true), model[0][3]);
+    match->focusedTeammates[0] = &players[0][4];
+    EXPECT_EQ(director->FindReboundAcor(true), model[0][2]);
+}
+
 TEST_F(CourtPresentation, AGhostIsASeeThroughCopyDrawnAboveTheCourtThatNeverThrows) {
     EXPECT_EQ(director->SetupGhostCharacter(nullptr), nullptr);
     vfx->auraGhostMat = std::make_shared<Engine::Material>(std::make_shared<Engine::Shader>("Aura"));
@@ -452,6 +470,23 @@ TEST_F(EndOfGameCast, TheWinnersFocusedPlayerActsAloneAtItsOwnSizeWithoutItsHeig
     }
     ASSERT_TRUE(world.StepUntil([this] { return !director->activePlayer; }, 600));
     EXPECT_EQ(ended, 1);
+}
+
+// The end-of-game scene holds every player's cloth still a moment before it moves again.
+TEST_F(EndOfGameCast, TheScenesClothIsHeldStillForHalfASecond) {
+    BasketballCourtContent::RegisterTemplates();
+    director->LoadResultPackages({}, {{CinemaTLController::VictoryNormal, "Victory_N"}}, {});
+    director->CurrentTeam = 0;
+    match->focusedTeammates[0] = &players[0][1];
+    auto* cloth = GameObject::Create("Shirt", model[0][1]->transform())->AddComponent<Engine::Cloth>();
+    model[0][1]->SetupMeshCloth();
+    ASSERT_TRUE(cloth->enabled());
+    director->PlayPostAbilityTL(true, false, nullptr);
+    ASSERT_TRUE(director->activePlayer);
+    EXPECT_FALSE(cloth->enabled());
+    world.StepSeconds(0.6f);
+    EXPECT_TRUE(cloth->enabled());
+    director->InterruptTimeline();
 }
 
 } // namespace

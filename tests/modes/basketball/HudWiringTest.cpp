@@ -193,6 +193,8 @@ TEST(HudWiring, TheDirectorPlacesTheBannerByItsPackageAndItsMarkerShowsIt) {
     EXPECT_EQ(banners->currentBannerDir, BattleBannerControllerVRN::BannerDirection::FromLeftToRight);
 
     auto* director = Engine::GameObject::Create("Director")->AddComponent<CinemaTLController>();
+    // The director's own marker handlers come with its first result play, found or not.
+    director->PlayResultTL("NoPackage", true, false, 0, false, nullptr);
     TimelineMarker marker;
     marker.kind = TimelineMarkerKinds::VFX;
     marker.status = int(TLMarkerStatus::Off);

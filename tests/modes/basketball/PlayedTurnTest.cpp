@@ -834,6 +834,25 @@ TEST_F(PlayedOnCourt, AShotsTurnThatIsOverBeforeItsResolutionStartsLeavesItUnpla
     EXPECT_EQ(ResolutionsAfterTheShot(false), 0u);
 }
 
+// The early set-up for the next phase places the court around that phase's ball carrier, who is
+// not yet its side's focused player.
+TEST_F(PlayedOnCourt, TheEarlySetUpPlacesTheCourtAroundTheNextPhasesBallCarrier) {
+    PlayerState next;
+    next.Init(PlayerType::Opponent(), nullptr);
+    const PlayerState* placedAround = nullptr;
+    int placedTeam = -1;
+    director->placementHook = [&](int team, const PlayerState* around, const std::function<void()>& done) {
+        placedTeam = team;
+        placedAround = around;
+        done();
+    };
+    game->early1v1SetupFocusedActor = &next;
+    game->StartEarly1v1Setup();
+    EXPECT_EQ(placedAround, &next);
+    EXPECT_EQ(placedTeam, 1);
+    EXPECT_EQ(game->early1v1Setup, BattleGameVRN::Early1v1SetupState::finished);
+}
+
 TEST_F(PlayedOnCourt, APackageThatIsMissingDoesNotHoldTheTurn) {
     PlaysOutWithout("NoSuchPackage", "Package Not Found : NoSuchPackage");
 }

@@ -7,6 +7,8 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "engine/components/Tween.h"
 #include "engine/components/VirtualCamera.h"
@@ -93,6 +95,9 @@ void BattleWorldController::BindActorsTo1on1TargetGroup(CharacterModelScript* of
     if (!offense || !defense) {
         return;
     }
+    if (Virtual1on1CamScript* cam = virtual1on1CamScript.Get()) {
+        cam->SetCharactersTo1v1Script(offense, defense);
+    }
     if (Engine::Transform* rig = Virtual1on1CameraParent.Get()) {
         rig->SetPosition((PelvisOf(offense) + PelvisOf(defense)) * 0.5f);
     }
@@ -118,10 +123,18 @@ void BattleWorldController::BindActorsTo1on1TargetGroup(CharacterModelScript* of
     const bool offenseTurn = SideOf(offense) == 0;
     StartRoutine(offense->DelayedInitialRimLightSetup(0.05f, offenseTurn));
     StartRoutine(defense->DelayedInitialRimLightSetup(0.05f, offenseTurn));
-    if (Virtual1on1CamScript* cam = virtual1on1CamScript.Get()) {
-        cam->SetCharactersTo1v1Script(offense, defense);
-    }
     currentFocusActor = Engine::Ref<Engine::Transform>(offense->transform());
+}
+
+void BattleWorldController::BindActorsTo1on1TargetGroup(const PlayerState* player) {
+    const IBattleGame* game = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    BattleCharacterController* models =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    if (!player || !game || !models) {
+        return;
+    }
+    const PlayerState* target = game->GetCurrentTarget(player);
+    BindActorsTo1on1TargetGroup(models->GetCharacterModel(player), target ? models->GetCharacterModel(target) : nullptr);
 }
 
 float BattleWorldController::GetAngleFromHoop(const Engine::Transform* hoop, const Engine::Transform* model) const {

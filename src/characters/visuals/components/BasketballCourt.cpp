@@ -325,6 +325,17 @@ void BattleWorldController::Init() {
 }
 
 void BattleWorldController::Start() {
+    // The court's picture goes without full-screen effects, the close-up's too.
+    if (BattleCamera) {
+        if (auto* effects = BattleCamera->gameObject()->GetComponent<CameraPostEffects>()) {
+            effects->SetEnabled(false);
+        }
+    }
+    if (Virtual1on1Camera) {
+        if (auto* effects = Virtual1on1Camera->gameObject()->GetComponent<CameraPostEffects>()) {
+            effects->SetEnabled(false);
+        }
+    }
     if (Virtual1on1CameraParent) {
         virtual1on1CamScript = Engine::Ref<Virtual1on1CamScript>(Virtual1on1CameraParent->gameObject()->GetComponent<Virtual1on1CamScript>());
     }
@@ -345,7 +356,15 @@ void BattleWorldController::Start() {
     }
     EnableFocusCamera(false);
     if (BattleCamera) {
+        screenOverlay = Engine::Ref<ScreenColorOverlay>(BattleCamera->gameObject()->GetComponent<ScreenColorOverlay>());
         BattleCamera->gameObject()->SetActive(true);
+    }
+}
+
+void BattleWorldController::UpdateScreenOverlayColor(Engine::Color color) {
+    screenOverlayColor = color;
+    if (screenOverlay) {
+        screenOverlay->color = color;
     }
 }
 

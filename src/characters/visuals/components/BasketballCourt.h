@@ -386,8 +386,10 @@ public:
     // The battle camera's brain (found at start) and the length of a timeline's camera shake.
     Engine::Ref<Engine::CameraDirector> Brain;
     float CameraShakeDuration = 0.5f;
-    // The cameras' start: the one-on-one rig's script and base distance, the freezer and brain of
-    // the battle camera, the narrower screen's framing, the focus camera off, the battle camera on.
+    // The cameras' start: the full-screen effects of the battle camera and of the one-on-one camera
+    // off, the one-on-one rig's script and base distance, the freezer and brain of the battle
+    // camera, the narrower screen's framing, the focus camera off, the overlay found, the battle
+    // camera on.
     void Start() override;
     bool IsBlending() const { return Brain && Brain->IsBlending(); }
     Engine::Ref<Virtual1on1CamScript> virtual1on1CamScript;
@@ -550,6 +552,9 @@ public:
     void Flip1on1CamForOffenseSide(int offense);
     // Frames the ball holder, its defender and the hoop it attacks, weighted by the holder's zone.
     void BindActorsTo1on1TargetGroup(CharacterModelScript* offense, CharacterModelScript* defense);
+    // The same for a player and the player it faces (the battle game's current target); nothing
+    // without either model.
+    void BindActorsTo1on1TargetGroup(const PlayerState* player);
     // Places the rig facing the hoop and turns it by the holder's angle from the hoop and its side.
     void Set1v1Camera(Engine::Transform* hoop, CharacterModelScript* offense);
     // Degrees (0..180) between the court's line to the hoop and the model's line to it.
@@ -563,11 +568,14 @@ public:
     float OffsetBackTr = -2, OffsetUpTr = 1.3f, OffsetSideTr = 1.3f;
     float OffsetBackCt = -2, OffsetUpCt = 1.3f, OffsetSideCt = 1.3f;
     void EnableThrowerCamera(CharacterModelScript* thrower, bool leftCatch, bool on);
-    // The focus camera of the ability effects, and the colour over the battle camera's picture.
+    // The focus camera of the ability effects, and the colour over the battle camera's picture:
+    // the overlay on the battle camera (found at start) takes it, and the colour is kept here
+    // without one.
     Engine::Ref<Engine::Camera> FocusCamera;
+    Engine::Ref<ScreenColorOverlay> screenOverlay;
     Engine::Color screenOverlayColor = Engine::Color::white();
     void EnableFocusCamera(bool on) { SetActive(FocusCamera.Get(), on); }
-    void UpdateScreenOverlayColor(Engine::Color color) { screenOverlayColor = color; }
+    void UpdateScreenOverlayColor(Engine::Color color);
     void EnableCatcherCamera(CharacterModelScript* catcher, bool leftCatch, bool on);
 
     // The freeze effect on the battle camera, when it has one.

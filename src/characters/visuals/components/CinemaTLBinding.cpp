@@ -568,10 +568,8 @@ void CinemaTLController::SetClothWeightOnCurrentTLActors(float weight) {
 }
 
 void CinemaTLController::SetIKLookAtForResultTL(Engine::Transform* target) {
-    for (int side : {0, 1}) {
-        for (CharacterModelScript* model : SideModels(side)) {
-            model->SetLookatTarget(target);
-        }
+    if (BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->SetLookatTargetForAll(target);
     }
     for (const auto& actor : CurrentTLActors) {
         if (CharacterModelScript* model = actor ? actor->GetComponent<CharacterModelScript>() : nullptr) {
@@ -634,14 +632,7 @@ void CinemaTLController::CastResultPlay(Engine::TimelineDirector* player) {
     }
     BindActorsToTargetGroup(player);
     BindCamera(player);
-    if (characters && gameObject()->activeInHierarchy()) {
-        Engine::Ref<BattleCharacterController> held(characters);
-        StartRoutine([held]() -> Engine::Routine {
-            if (held) {
-                co_await held->DelayEnableCloth();
-            }
-        }, "DelayEnableCloth");
-    }
+    StartDelayedCloth();
     SetClothWeightOnCurrentTLActors(0.45f);
     // A dramatic last play shows its actors alone: nobody waits for a rebound it will not show.
     if (world && resultTimelineType == ResultTLType::other && !resultIsBestAbility && !resultMomentDramatic &&

@@ -104,6 +104,48 @@ void PlayablesPackage::Initialize(Engine::GameObject* packageObject) {
     }
 }
 
+namespace {
+
+// Replaces the subscription held for each item (on the event eventOf gives) by the one subscribe
+// makes; items gone are skipped.
+template <class T, class EventOf, class Subscribe>
+void Resubscribe(std::vector<Engine::SubscriptionToken>& tokens, const std::vector<Engine::Ref<T>>& items,
+                 EventOf eventOf, Subscribe subscribe) {
+    for (std::size_t i = 0; i < tokens.size() && i < items.size(); ++i) {
+        if (items[i]) {
+            eventOf(*items[i]).Unsubscribe(tokens[i]);
+        }
+    }
+    tokens.assign(items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]) {
+            tokens[i] = subscribe(*items[i]);
+        }
+    }
+}
+
+} // namespace
+
+void PlayablesPackage::AddTimelineMarkerReceivedCallback(const std::string& key, MarkerCallback callback) {
+    Resubscribe(
+        markerTokens_[key], timelineMarkerReceivers,
+        [](TimelineMarkerReceiver& receiver) -> auto& { return receiver.onTimelineMarkerEvent; },
+        [&callback](TimelineMarkerReceiver& receiver) { return receiver.onTimelineMarkerEvent.Subscribe(callback); });
+}
+
+void PlayablesPackage::AddStoppedCallback(const std::string& key, StoppedCallback callback) {
+    Resubscribe(
+        stoppedTokens_[key], players, [](Engine::TimelineDirector& player) -> auto& { return player.stopped; },
+        [&callback](Engine::TimelineDirector& player) {
+            Engine::Ref<Engine::TimelineDirector> stopped(&player);
+            return player.stopped.Subscribe([callback, stopped] {
+                if (stopped) {
+                    callback(stopped.Get());
+                }
+            });
+        });
+}
+
 // ---- packages ------------------------------------------------------------------------------------
 
 void CinemaTLController::LoadResultPackages(const std::vector<std::string>& names,
@@ -191,21 +233,16 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
     PlayablesPackage package;
     package.Initialize(instance);
     Engine::Ref<CinemaTLController> self(this);
-    for (const auto& receiver : package.timelineMarkerReceivers) {
-        receiver->onTimelineMarkerEvent.Subscribe([self](const TimelineMarker& marker) {
-            if (self) {
-                self->OnTimelineMarkerReceived(marker);
-            }
-        });
-    }
-    for (const auto& player : package.players) {
-        Engine::Ref<Engine::TimelineDirector> stoppedPlayer = player;
-        player->stopped.Subscribe([self, stoppedPlayer] {
-            if (self && stoppedPlayer) {
-                self->OnPlayerStopped(stoppedPlayer.Get());
-            }
-        });
-    }
+    package.AddTimelineMarkerReceivedCallback("OnTimelineMarkerReceived", [self](const TimelineMarker& marker) {
+        if (self) {
+            self->OnTimelineMarkerReceived(marker);
+        }
+    });
+    package.AddStoppedCallback("OnPlayerStopped", [self](Engine::TimelineDirector* player) {
+        if (self) {
+            self->OnPlayerStopped(player);
+        }
+    });
     ResultPkgDict[name] = std::move(package);
     Engine::Journey::Log("basketball package " + name + " " + source);
 }
@@ -237,8 +274,13 @@ std::string CinemaTLController::ResultPackageName(const PlayerState* player, con
 
 Engine::TimelineDirector* CinemaTLController::GetResultPkg(const PlayerState* player, const std::string& animTrigger,
                                                            bool success, bool useAnimVariation, bool couldTie, int camVar) {
-    const std::string name = ResultPackageName(player, animTrigger, useAnimVariation);
-    return name.empty() ? nullptr : GetResultPkg(name, success, couldTie, false, camVar);
+    // A variation row with no match for the player names no package: the lookup reports it.
+    return GetResultPkg(ResultPackageName(player, animTrigger, useAnimVariation), success, couldTie, false, camVar);
+}
+
+Engine::TimelineDirector* CinemaTLController::GetResultPkg(const PlayerState* player, const AbilityData* row,
+                                                           bool success, bool hotSpotVariation) {
+    return row ? GetResultPkg(player, row->AnimTrigger(), success, hotSpotVariation, false, 0) : nullptr;
 }
 
 // The pick: the outcome tag ("_Tie" for a success that could tie, "_Suc", "_Fail"; none at the
@@ -308,23 +350,17 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
                                       bool usePlayMarker, const std::function<void()>& callback) {
     isAbilitySuccess = success;
     InterruptTimeline();
-    // Each play starts with no shot under way and no hoop sound heard yet.
-    if (BallShooterController::HasInstance()) {
-        BallShooterController::Instance()->ResetScoreDetectors();
-    }
-    if (BoardSFXManager::HasInstance()) {
-        BoardSFXManager::Instance()->ResetPlayCounter();
-    }
     if (callback) {
         SetTLStoppedEvent(callback);
     }
-    SetTLStoppedEvent(
-        [this] {
-            activeTL.clear();
-            activePlayer = {};
-            activeAbilityName.clear();
-        },
-        "SetActiveTLNull");
+    // The director's own marker handlers: once added they stay for every later play.
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnAudioMarkerReceived);
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnAbilityVFXMarkerReceived);
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnJumpMarkerReceived);
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnCameraShakeMarkerReceived);
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnSlowmoMarkerReceived);
+    SetTLMarkerReceivedEvent(this, &CinemaTLController::OnScoreMarkerReceived);
+    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
     // The game camera holds its picture while the play's cameras hand back to it.
     SetTLStoppedEvent(
         [] {
@@ -345,7 +381,37 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     }
     player->gameObject()->SetActive(true);
     CastResultPlay(player);
-    StartPlay(player, animTrigger, success, usePlayMarker);
+    SetActivePlayer(player, animTrigger);
+    if (gameObject()->activeInHierarchy()) {
+        StartRoutine(PlayResultTLCo(Engine::Ref<Engine::TimelineDirector>(player), usePlayMarker), "PlayResultTLCo");
+    } else {
+        // A director that cannot run routines starts the play at once all the same.
+        StartResultPlayer(player, usePlayMarker);
+    }
+    if (BoardSFXManager::HasInstance()) {
+        BoardSFXManager::Instance()->ResetPlayCounter();
+    }
+}
+
+Engine::Routine CinemaTLController::PlayResultTLCo(Engine::Ref<Engine::TimelineDirector> player, bool usePlayMarker) {
+    StartResultPlayer(player.Get(), usePlayMarker);
+    co_await Engine::NextFrame{};
+}
+
+void CinemaTLController::StartResultPlayer(Engine::TimelineDirector* player, bool usePlayMarker) {
+    // Each play starts with no shot under way and no hoop judgement pending.
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->ResetScoreDetectors();
+    }
+    if (!player) {
+        return;
+    }
+    player->Evaluate();
+    if (usePlayMarker) {
+        PlayTLOnMarker(player);
+    } else {
+        player->Play();
+    }
     // The play shows the rig ball through its own cameras.
     if (BallShooterController::HasInstance()) {
         BallShooterController::Instance()->SwitchBallVisibilityBetweenRigAndRB(false, false);
@@ -418,13 +484,8 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
     SetActorVisibilityForTL();
     BindActorsToTargetGroup(player);
     BindCamera(player);
-    SetTLStoppedEvent(
-        [this] {
-            activeTL.clear();
-            activePlayer = {};
-            activeAbilityName.clear();
-        },
-        "SetActiveTLNull");
+    SetActivePlayer(player, std::string());
+    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
     if (world) {
         world->Enable1on1Camera(false);
         world->EnableGameCam();
@@ -433,38 +494,22 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
     if (BallShooterController::HasInstance()) {
         BallShooterController::Instance()->EnableBall(false);
     }
-    StartPlay(player, std::string(), true, false);
+    StartDelayedCloth();
+    player->Evaluate();
+    player->Play();
 }
 
 void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
     const PlayerState* holder =
         BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(team) : nullptr;
-    Navigate(team, holder, [this, team](const std::function<void()>& placed) {
-        if (placementHook) {
-            placementHook(team, placed);
-        } else if (placed) {
-            placed();
-        }
-    }, onComplete);
+    Navigate(team, holder, onComplete);
 }
 
 void CinemaTLController::NoPlayNavigationTL(const PlayerState* hasBallActor, const std::function<void()>& onComplete) {
-    if (!hasBallActor) {
-        NoPlayNavigationTL(CurrentTeam, onComplete);
-        return;
-    }
-    Navigate(hasBallActor->GetPlayerIndex(), hasBallActor, [this, hasBallActor](const std::function<void()>& placed) {
-        if (holderPlacementHook) {
-            holderPlacementHook(hasBallActor, placed);
-        } else if (placed) {
-            placed();
-        }
-    }, onComplete);
+    Navigate(hasBallActor ? hasBallActor->GetPlayerIndex() : CurrentTeam, hasBallActor, onComplete);
 }
 
-void CinemaTLController::Navigate(int team, const PlayerState* holder,
-                                  const std::function<void(const std::function<void()>&)>& place,
-                                  const std::function<void()>& onComplete) {
+void CinemaTLController::Navigate(int team, const PlayerState* holder, const std::function<void()>& onComplete) {
     CurrentTeam = team;
     BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
     BattleCharacterController* characters =
@@ -479,7 +524,11 @@ void CinemaTLController::Navigate(int team, const PlayerState* holder,
     if (characters) {
         characters->ShowAllModels(true);
     }
-    place(onComplete);
+    if (placementHook) {
+        placementHook(team, holder, onComplete);
+    } else if (onComplete) {
+        onComplete();
+    }
     // The live court again, around the ball carrier (the placement moves everyone a frame later).
     if (world) {
         world->Enable1on1Camera(false);
@@ -487,22 +536,27 @@ void CinemaTLController::Navigate(int team, const PlayerState* holder,
         world->ResetIdleParams(holder);
         world->EnableSetupGameCam(0);
     }
-    if (characters) {
-        characters->StartRoutine(characters->DelayEnableCloth());
-    }
+    StartDelayedCloth();
 }
 
-void CinemaTLController::StartPlay(Engine::TimelineDirector* player, const std::string& request, bool,
-                                   bool usePlayMarker) {
-    player->gameObject()->SetActive(true);
-    activeAbilityName = request;
-    activeTL = NameOf(player);
-    activePlayer = Engine::Ref<Engine::TimelineDirector>(player);
-    if (usePlayMarker) {
-        PlayTLOnMarker(player);
-    } else {
-        player->Play();
+void CinemaTLController::StartDelayedCloth() {
+    BattleCharacterController* characters =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    if (!characters || !gameObject()->activeInHierarchy()) {
+        return;
     }
+    Engine::Ref<BattleCharacterController> held(characters);
+    StartRoutine([held]() -> Engine::Routine {
+        if (held) {
+            co_await held->DelayEnableCloth();
+        }
+    }, "DelayEnableCloth");
+}
+
+void CinemaTLController::SetActivePlayer(Engine::TimelineDirector* player, const std::string& request) {
+    activeAbilityName = request;
+    activeTL = player ? NameOf(player) : std::string();
+    activePlayer = Engine::Ref<Engine::TimelineDirector>(player);
 }
 
 void CinemaTLController::InterruptTimeline() {
@@ -522,9 +576,11 @@ void CinemaTLController::PlayTLOnMarker(Engine::TimelineDirector* player) {
         (marker.status == int(TLMarkerStatus::On) ? open : close) = &marker;
     }
     const double start = open ? open->time : 0.0;
-    if (close && !stopOnMarkerSubscribed_) {
-        stopOnMarker_ = onTLMarkerReceived.Subscribe([this](const TimelineMarker& m) { StopTLOnMarker(m); });
-        stopOnMarkerSubscribed_ = true;
+    if (close) {
+        if (!player->gameObject()->GetComponent<TimelineMarkerReceiver>()) {
+            player->gameObject()->AddComponent<TimelineMarkerReceiver>()->Listen(player);
+        }
+        SetTLMarkerReceivedEvent(this, &CinemaTLController::StopTLOnMarker);
     }
     player->Play();
     if (open) {
@@ -551,9 +607,13 @@ void CinemaTLController::RemoveTLStoppedEvent(const std::string& key) {
     std::erase_if(onTLStopped_, [&](const PendingCallback& c) { return c.key == key; });
 }
 
-void CinemaTLController::RunTakenCallbacks() {
+std::vector<CinemaTLController::PendingCallback> CinemaTLController::TakeStopCallbacks() {
     std::vector<PendingCallback> taken;
     taken.swap(onTLStopped_);
+    return taken;
+}
+
+void CinemaTLController::RunCallbacks(std::vector<PendingCallback>& taken) {
     for (PendingCallback& c : taken) {
         if (c.callback) {
             c.callback();
@@ -562,17 +622,17 @@ void CinemaTLController::RunTakenCallbacks() {
 }
 
 void CinemaTLController::ForceStop() {
-    RunTakenCallbacks();
+    std::vector<PendingCallback> taken = TakeStopCallbacks();
+    RunCallbacks(taken);
 }
 
 void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     Engine::Debug::Log("VRN : Timeline stopped " + NameOf(player));
     Engine::Journey::Log("basketball play stop " + NameOf(player) + " t=" + Seconds(player->time()));
+    // The callbacks of this play, whatever the clean-up below adds.
+    std::vector<PendingCallback> taken = TakeStopCallbacks();
     // A windowed play's closing marker must not cut the plays after it.
-    if (stopOnMarkerSubscribed_) {
-        onTLMarkerReceived.Unsubscribe(stopOnMarker_);
-        stopOnMarkerSubscribed_ = false;
-    }
+    RemoveTLMarkerReceivedEvent(this, &CinemaTLController::StopTLOnMarker);
     if (BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(false);
     }
@@ -587,12 +647,13 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
         bannerHooks.show(false);
     }
     // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
-    if (jump_.node) {
+    if (jumpNode_) {
+        StopRoutine(jumpRoutine_);
         EndJump(true);
     }
     ReleaseCast(player);
     player->gameObject()->SetActive(false);
-    RunTakenCallbacks();
+    RunCallbacks(taken);
 }
 
 void CinemaTLController::SetAbilityBanner(const Engine::GameObject* packageObject) {
@@ -617,35 +678,56 @@ void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) 
         Engine::Debug::Log("Ignoring ScoreMarker while usingColliderForScoreMarker: " + marker.kind);
         return;
     }
+    Engine::Debug::Log("TimelineMarker " + marker.kind + " received.");
     Engine::Journey::Log("basketball marker " + marker.kind + " " + activeTL + " t=" +
                          Seconds(activePlayer ? activePlayer->time() : 0.0));
-    if (marker.kind == TimelineMarkerKinds::Jump) {
-        StartJump();
-    }
-    if (marker.kind == TimelineMarkerKinds::VFX && VFXManagerVRN::HasInstance()) {
-        const auto type = marker.extra.find("type");
-        VFXManagerVRN::Instance()->OnEffectMarker(type == marker.extra.end() ? std::string() : type->second,
-                                                  marker.status == int(TLMarkerStatus::On));
-    }
-    if (marker.kind == TimelineMarkerKinds::VFX && marker.status == int(TLMarkerStatus::On) && bannerHooks.show) {
-        const auto type = marker.extra.find("type");
-        if (type != marker.extra.end() && type->second == "VFXBanner") {
-            bannerHooks.show(true);
-        }
-    }
-    if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
-        BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));
-    }
+    onTLMarkerReceived.Invoke(marker);
+}
+
+void CinemaTLController::OnAudioMarkerReceived(const TimelineMarker& marker) {
     if (marker.kind == TimelineMarkerKinds::SFX) {
         PlayMarkerSound(marker);
     }
+}
+
+void CinemaTLController::OnAbilityVFXMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind != TimelineMarkerKinds::VFX) {
+        return;
+    }
+    const auto found = marker.extra.find("type");
+    const std::string type = found == marker.extra.end() ? std::string() : found->second;
+    const bool on = marker.status == int(TLMarkerStatus::On);
+    if (VFXManagerVRN::HasInstance()) {
+        VFXManagerVRN::Instance()->OnEffectMarker(type, on);
+    }
+    // The points banner only ever comes on by a marker; its "off" is the play's end.
+    if (on && type == "VFXBanner" && bannerHooks.show) {
+        bannerHooks.show(true);
+    }
+}
+
+void CinemaTLController::OnJumpMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Jump && !jumpNode_ && gameObject()->activeInHierarchy()) {
+        jumpRoutine_ = StartRoutine(AdjustActorPosY(), "AdjustActorPosY");
+    }
+}
+
+void CinemaTLController::OnCameraShakeMarkerReceived(const TimelineMarker& marker) {
     if (marker.kind == TimelineMarkerKinds::CameraShake) {
         PlayCameraShake();
     }
+}
+
+void CinemaTLController::OnSlowmoMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));
+    }
+}
+
+void CinemaTLController::OnScoreMarkerReceived(const TimelineMarker& marker) {
     if (marker.kind == TimelineMarkerKinds::Score && BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->ResetLookatTargetsForAll();
     }
-    onTLMarkerReceived.Invoke(marker);
 }
 
 void CinemaTLController::PlayMarkerSound(const TimelineMarker& marker) {
@@ -702,7 +784,7 @@ void CinemaTLController::UseColliderForScoreMarker() {
         if (VRNBasketballScoreDetector* detector = BattleWorldController::Instance()->GetOpponentScoreDetector(CurrentTeam)) {
             StopHoopWatch();
             hoopWatchOffense_ = CurrentTeam;
-            hoopToken_ = detector->scoreEvent.Subscribe([this](bool) { OnCollisionForScoreMarker(); });
+            hoopToken_ = detector->scoreEvent.Subscribe([this](bool make) { OnCollisionForScoreMarkerMiss(make); });
         }
         // The ball reaching the hoop's volume is the same moment, whichever comes first.
         if (BallTriggerVolumeDetector* volume =
@@ -734,6 +816,11 @@ void CinemaTLController::StopHoopWatch() {
     hoopWatchOffense_ = -1;
 }
 
+void CinemaTLController::OnCollisionForScoreMarkerMiss(bool) {
+    // Make or miss, the detector's judgement is the moment the ball reached the hoop.
+    OnCollisionForScoreMarker();
+}
+
 void CinemaTLController::OnCollisionForScoreMarker() {
     // The first of the hoop's two reports is the shot's one score moment.
     if (!scoreAtHoopPending_) {
@@ -748,53 +835,56 @@ void CinemaTLController::OnCollisionForScoreMarker() {
     onTLMarkerReceived.Invoke(score);
 }
 
-void CinemaTLController::StartJump() {
-    CharacterModelScript* model = currentTLShooter ? currentTLShooter->GetComponent<CharacterModelScript>() : nullptr;
+Engine::Routine CinemaTLController::AdjustActorPosY() {
+    Engine::GameObject* shooter = currentTLShooter.Get();
+    CharacterModelScript* model = shooter ? shooter->GetComponent<CharacterModelScript>() : nullptr;
     Engine::Transform* spawn = BattleWorldController::HasInstance()
                                    ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
                                    : nullptr;
-    if (!model || !spawn || jump_.node) {
-        return;
+    // Only a character on a shooter's animation track jumps.
+    if (!model || !currentShooterAnimTrack || !spawn) {
+        co_return;
     }
     Engine::GameObject* node = Engine::GameObject::Create("TempParentNode", spawn);
     node->transform()->SetRotation(spawn->rotation());
-    node->transform()->SetPosition(currentTLShooter->transform()->position());
-    jump_ = Jump{};
-    jump_.node = Engine::Ref<Engine::GameObject>(node);
-    jump_.shooter = currentTLShooter;
-    jump_.startY = currentTLShooter->transform()->position().y;
-    currentTLShooter->transform()->SetParent(node->transform(), true);
+    node->transform()->SetPosition(shooter->transform()->position());
+    jumpNode_ = Engine::Ref<Engine::GameObject>(node);
+    jumpShooter_ = currentTLShooter;
+    jumpStartY_ = shooter->transform()->position().y;
+    shooter->transform()->SetParent(node->transform(), true);
     const float lift = 2 * std::fabs(model->offsetY);
-    jump_.fromY = node->transform()->position().y;
-    jump_.toY = model->sizeScale < 1 ? lift : -lift;
+    StartRoutine(AnimateCharacterHeightOffset(jumpNode_, model->sizeScale < 1 ? lift : -lift, kJumpMove),
+                 "AnimateCharacterHeightOffset");
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->AdjustBallRigSize(1, kJumpMove);
+    }
+    co_await Engine::WaitForSeconds{kJumpHold};
+    if (!jumpNode_) {
+        co_return;
+    }
+    // The play's callbacks gone without its stop (a forced stop): down at once, as a stop would.
+    if (onTLStopped_.empty()) {
+        EndJump(true);
+        co_return;
+    }
+    co_await AnimateCharacterHeightOffset(jumpNode_, 0, kJumpMove);
+    EndJump(false);
 }
 
-void CinemaTLController::StepJump(float dt) {
-    if (!jump_.node) {
-        return;
+Engine::Routine CinemaTLController::AnimateCharacterHeightOffset(Engine::Ref<Engine::GameObject> obj, float value,
+                                                                 float duration) {
+    if (!obj) {
+        co_return;
     }
-    jump_.elapsed += dt;
-    Engine::Transform* node = jump_.node->transform();
-    const auto heightAt = [&](float since) {
-        const float f = std::clamp(since / kJumpMove, 0.0f, 1.0f);
-        return jump_.fromY + (jump_.toY - jump_.fromY) * f;
-    };
-    Engine::Vector3 at = node->position();
-    if (!jump_.landing) {
-        at.y = heightAt(jump_.elapsed);
-        node->SetPosition(at);
-        if (jump_.elapsed >= kJumpHold) {
-            jump_.landing = true;
-            jump_.fromY = at.y;
-            jump_.toY = 0;
-            jump_.elapsed = 0;
+    const Engine::Vector3 from = obj->transform()->position();
+    for (float passed = 0; passed < duration;) {
+        passed += Engine::Time::deltaTime();
+        if (!obj) {
+            co_return;
         }
-        return;
-    }
-    at.y = heightAt(jump_.elapsed);
-    node->SetPosition(at);
-    if (jump_.elapsed >= kJumpMove) {
-        EndJump(false);
+        const float f = duration > 0 ? std::clamp(passed / duration, 0.0f, 1.0f) : 1.0f;
+        obj->transform()->SetPosition({from.x, from.y + (value - from.y) * f, from.z});
+        co_await Engine::NextFrame{};
     }
 }
 
@@ -802,22 +892,22 @@ void CinemaTLController::EndJump(bool restoreHeight) {
     Engine::Transform* spawn = BattleWorldController::HasInstance()
                                    ? BattleWorldController::Instance()->CharacterSpawnPoint.Get()
                                    : nullptr;
-    if (jump_.shooter) {
-        jump_.shooter->transform()->SetParent(spawn, true);
+    if (jumpShooter_) {
+        jumpShooter_->transform()->SetParent(spawn, true);
         if (restoreHeight) {
-            Engine::Vector3 at = jump_.shooter->transform()->position();
-            at.y = jump_.startY;
-            jump_.shooter->transform()->SetPosition(at);
+            Engine::Vector3 at = jumpShooter_->transform()->position();
+            at.y = jumpStartY_;
+            jumpShooter_->transform()->SetPosition(at);
         }
     }
-    if (jump_.node) {
-        Engine::Object::DestroyImmediate(jump_.node.Get());
+    if (jumpNode_) {
+        Engine::Object::DestroyImmediate(jumpNode_.Get());
     }
-    jump_ = Jump{};
+    jumpNode_ = {};
+    jumpShooter_ = {};
 }
 
 void CinemaTLController::Update() {
-    StepJump(Engine::Time::deltaTime());
     // A tester's shortcut; a shipped client leaves the player's scene alone.
     if (DevTools::IsDeveloperRun() && Engine::Input::GetKeyDown(Engine::KeyCode::Backspace)) {
         InterruptTimeline();
@@ -840,8 +930,11 @@ ResultPackageBundle* CinemaTLController::FindCached(const std::string& name) con
 }
 
 Engine::Routine CinemaTLController::LoadResultPackagesCo(std::shared_ptr<ResultPackageBundle> package) {
+    // The bundle routine runs on the resource manager, so that a load in flight outlives the
+    // director's routines.
     if (UsingBundles() && !package->resultPackageBundle) {
-        co_await package->LoadResultAssetBundle({});
+        const Engine::RoutineHandle bundle = package->LoadResultAssetBundleAsync({});
+        co_await bundle;
     }
     LoadPrefab(package->packageName);
 }
@@ -862,19 +955,19 @@ std::string ResultPackageBundle::GetResultAssetBundleName() const {
                                      OrvCore::ODBPackageType::GENERIC_ANIM, packageName, false);
 }
 
-Engine::RoutineHandle ResultPackageBundle::LoadResultAssetBundleAsync(Callback callback) {
-    return OrvCore::OrvResourceManager::Instance()->StartRoutine(Run(shared_from_this(), std::move(callback)),
-                                                                 "ResultPackageBundle.Load");
+Engine::RoutineHandle ResultPackageBundle::LoadResultAssetBundleAsync(Callback callback, std::any param) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(
+        Run(shared_from_this(), std::move(callback), std::move(param)), "ResultPackageBundle.Load");
 }
 
-Engine::Routine ResultPackageBundle::LoadResultAssetBundle(Callback callback) {
-    return Run(shared_from_this(), std::move(callback));
+Engine::Routine ResultPackageBundle::LoadResultAssetBundle(Callback callback, std::any param) {
+    return Run(shared_from_this(), std::move(callback), std::move(param));
 }
 
 // A package that is a move row's result bundle loads through the row (AbilityData::
 // LoadResultAssetBundleAsync), so the row holds the bundle; the others are named by the match's
 // timelines alone and load the same way here.
-Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> self, Callback callback) {
+Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> self, Callback callback, std::any param) {
     if (AbilityData* row = self->abilityRow) {
         co_await row->LoadResultAssetBundleAsync(
             [self](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) {
@@ -882,7 +975,7 @@ Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> se
             },
             {});
         if (callback) {
-            callback(self->resultPackageBundle);
+            callback(self->resultPackageBundle, param);
         }
         co_return;
     }
@@ -906,21 +999,24 @@ Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> se
             ~Clear() { p->loading = false; }
         } clear{self.get()};
         OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
-        auto delivered = std::make_shared<std::shared_ptr<Engine::AssetBundle>>();
+        // The load may outlive a stopped routine: what it brings goes to shared storage.
+        auto delivered = std::make_shared<LoadAssetBundleCallbackParam>();
         co_await resources->LoadAssetBundleCoroutine(
             false, name,
-            [delivered](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) { *delivered = bundle; },
+            [delivered](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) {
+                delivered->assetBundle = bundle;
+            },
             {}, true, false,
             resources->LoadSSFromODB() ? OrvCore::AssetBundleType::OnDemandBundle : OrvCore::AssetBundleType::None,
             false);
-        self->resultPackageBundle = *delivered;
+        self->resultPackageBundle = delivered->assetBundle;
     }
     if (OrvCore::OrvResourceManager::Instance()->IsUsingAssetBundles() && !self->resultPackageBundle) {
         OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(OrvCore::ODBPackageType::GENERIC_ANIM, self->packageName,
                                                               name);
     }
     if (callback) {
-        callback(self->resultPackageBundle);
+        callback(self->resultPackageBundle, param);
     }
 }
 

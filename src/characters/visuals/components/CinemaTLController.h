@@ -3,6 +3,7 @@
 // outcome, side and camera, plays it, relays its markers and, when it stops, runs the callbacks
 // the match registered for it, once.
 #pragma once
+#include <any>
 #include <functional>
 #include <optional>
 #include <map>
@@ -40,6 +41,23 @@ bool IsKnown(const std::string& kind);
 } // namespace TimelineMarkerKinds
 
 enum class TLMarkerStatus { On = 0, Off = 1 };
+// The vocabulary of every marker kind (no marker carries it; a marker's kind is its text above).
+enum class TLMarkerType {
+    ScoreMarker = 0,
+    FadeOutMarker = 1,
+    AudioMarker = 2,
+    VFXPostProcessingMarker = 3,
+    VFXBlueGhost = 4,
+    VFXBallTrail = 5,
+    VFXSpotLights = 6,
+    VFXBanner = 7,
+    VFXShootEffects = 8,
+    VFXPostAbilityBodyTrail = 9,
+    VFXBoardColr = 10,
+    JumpMarker = 11,
+    PlayControlMarker = 12,
+    CameraShakeMarker = 13,
+};
 
 // On a timeline player's object: raises its event with every marker the player passes.
 class TimelineMarkerReceiver : public Engine::Behaviour {
@@ -57,6 +75,17 @@ public:
     std::vector<Engine::Ref<TimelineMarkerReceiver>> timelineMarkerReceivers;
     // Keeps the object, collects its players, activates the package and rests every player.
     void Initialize(Engine::GameObject* packageObject);
+    // The callback on every receiver's marker event / every player's stop (given the stopped
+    // player). The key tells callbacks apart (a std::function cannot be compared): one added under
+    // a key already there replaces it, so a callback is never registered twice.
+    using MarkerCallback = std::function<void(const TimelineMarker&)>;
+    using StoppedCallback = std::function<void(Engine::TimelineDirector*)>;
+    void AddTimelineMarkerReceivedCallback(const std::string& key, MarkerCallback callback);
+    void AddStoppedCallback(const std::string& key, StoppedCallback callback);
+
+private:
+    // Per key, one subscription per receiver / per player, in their order.
+    std::map<std::string, std::vector<Engine::SubscriptionToken>> markerTokens_, stoppedTokens_;
 };
 
 class AbilityData;
@@ -65,7 +94,12 @@ class PlayerState;
 // One package the match can need, with its on-demand bundle once delivered.
 class ResultPackageBundle : public std::enable_shared_from_this<ResultPackageBundle> {
 public:
-    using Callback = std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle)>;
+    // The bundle delivered (or none) and the caller's own parameter.
+    using Callback = std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param)>;
+    // What the loader hands back.
+    struct LoadAssetBundleCallbackParam {
+        std::shared_ptr<Engine::AssetBundle> assetBundle;
+    };
     explicit ResultPackageBundle(std::string name, AbilityData* row = nullptr)
         : packageName(std::move(name)), abilityRow(row) {}
     std::string packageName;
@@ -79,20 +113,20 @@ public:
     std::string GetResultAssetBundleName() const;
     // The bundle routine, run on the resource manager's object: the held bundle, one the
     // bundle manager already holds, or a load of it; a bundle missing while bundles are in use is
-    // reported. The callback, when given, gets the held bundle or none.
-    Engine::RoutineHandle LoadResultAssetBundleAsync(Callback callback);
-    Engine::Routine LoadResultAssetBundle(Callback callback);
+    // reported. The callback, when given, gets the held bundle or none, and the parameter.
+    Engine::RoutineHandle LoadResultAssetBundleAsync(Callback callback, std::any param = {});
+    Engine::Routine LoadResultAssetBundle(Callback callback, std::any param = {});
     void UnloadResultAssetBundle();
 
 private:
-    static Engine::Routine Run(std::shared_ptr<ResultPackageBundle> self, Callback callback);
+    static Engine::Routine Run(std::shared_ptr<ResultPackageBundle> self, Callback callback, std::any param);
 };
 
 class CinemaTLController : public OrvCore::Singleton<CinemaTLController> {
 public:
     // End-of-game levels and shot outcomes, by the battle parameters' numbers.
     static constexpr int VictoryNormal = 0, VictoryHighEnergy = 1, Defeat = 2;
-    static constexpr int ShotMake = 0, ShotMiss = 1;
+    static constexpr int ShotNone = -1, ShotMake = 0, ShotMiss = 1;
     // A result play's kind: an ordinary one, a fast break (a scoring defence), a put-back.
     enum class ResultTLType { other = 0, fastBreak = 1, putback = 2 };
 
@@ -125,10 +159,15 @@ public:
     Engine::Event<const TimelineMarker&> onTLMarkerReceived;
     // The object bound to the play's shooter track (a court character), or none.
     Engine::Ref<Engine::GameObject> currentTLShooter;
-    // The jump a jump marker starts: the shooter, lifted under "TempParentNode" for 0.75 s.
+    // The jump a jump marker starts (AdjustActorPosY): the shooter, lifted under "TempParentNode"
+    // for 0.75 s.
     static constexpr float kJumpHold = 0.75f;
     static constexpr float kJumpMove = 0.1f;
-    bool IsJumping() const { return bool(jump_.node); }
+    bool IsJumping() const { return bool(jumpNode_); }
+    Engine::Routine AdjustActorPosY();
+    // The object's world height goes from where it is to `value` in a straight line over the
+    // seconds, its x and z kept.
+    Engine::Routine AnimateCharacterHeightOffset(Engine::Ref<Engine::GameObject> obj, float value, float duration);
     // Presentation draws (the variant picks): never the match's rule streams.
     Engine::RandomStream presentation{0};
 
@@ -156,6 +195,9 @@ public:
     std::function<std::optional<std::pair<std::string, std::string>>(const PlayerState*)> slotZonesOf;
     Engine::TimelineDirector* GetResultPkg(const std::string& name, bool success, bool couldTie, bool endOfGame,
                                            int camVar);
+    // The trigger pick with the row's own animation trigger, no tie and camera variant 0.
+    Engine::TimelineDirector* GetResultPkg(const PlayerState* player, const AbilityData* row, bool success,
+                                           bool hotSpotVariation);
     bool HasShotResolutionAnimTrigger(int outcome) const;
 
     // ---- plays ------------------------------------------------------------------------------------
@@ -175,17 +217,16 @@ public:
     // else the normal one. Without a package the callbacks run at once.
     void PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame, const std::function<void()>& callback);
     void PlayPostAbilityTL(const std::function<void()>& callback) { PlayPostAbilityTL(true, false, callback); }
-    // Back to the live court around the side's ball carrier (its focused player); the callback
-    // runs once placed.
-    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete);
-    // The same around the given ball carrier, whoever the side focuses now.
+    // Back to the live court around the ball carrier; the callback runs once placed. The side's
+    // form places around that side's focused player.
     void NoPlayNavigationTL(const PlayerState* hasBallActor, const std::function<void()>& onComplete);
-    // The formation placement around a side's ball carrier, or around the given one, filled by the
-    // match's court (the models' layer cannot reach the teams); unset, the callback runs at once.
-    using PlacementHook = std::function<void(int team, const std::function<void()>& onPlaced)>;
+    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete);
+    // The formation placement around a ball carrier, filled by the match's court (the models'
+    // layer cannot reach the teams); unset, the callback runs at once.
+    // Without a carrier the court places around the side's own choice.
+    using PlacementHook =
+        std::function<void(int team, const PlayerState* ballCarrier, const std::function<void()>& onPlaced)>;
     PlacementHook placementHook;
-    using HolderPlacementHook = std::function<void(const PlayerState* holder, const std::function<void()>& onPlaced)>;
-    HolderPlacementHook holderPlacementHook;
     // The HUD's points banner (the models' layer cannot reach the HUD): placed by each picked
     // package, shown by a banner marker, hidden when a play's effects end.
     struct BannerHooks {
@@ -197,7 +238,12 @@ public:
     static void SetAbilityBanner(const Engine::GameObject* packageObject);
     void InterruptTimeline();
     void PlayTLOnMarker(Engine::TimelineDirector* player);
+    // A closing play-control marker stops the active play.
     void StopTLOnMarker(const TimelineMarker& marker);
+    // A result play's start, one frame long: the hoops' detectors reset, the player evaluated where
+    // it stands, then played (whole, or its marker window), the rig ball shown, the game and
+    // one-on-one cameras off.
+    Engine::Routine PlayResultTLCo(Engine::Ref<Engine::TimelineDirector> player, bool usePlayMarker);
 
     // ---- actors and cameras -------------------------------------------------------------------------
     // The packages' match camera track; the focus camera's is the same name followed by " Focus".
@@ -306,7 +352,25 @@ public:
     std::size_t PendingStopCallbacks() const { return onTLStopped_.size(); }
 
     // ---- markers ----------------------------------------------------------------------------------
+    // A marker handler on the marker event, removed first so that it is there once; bound to its
+    // object, it is never called once the object is gone.
+    template <class T> void SetTLMarkerReceivedEvent(T* target, void (T::*handler)(const TimelineMarker&)) {
+        onTLMarkerReceived.Unsubscribe(target, handler);
+        onTLMarkerReceived.Subscribe(target, handler);
+    }
+    template <class T> void RemoveTLMarkerReceivedEvent(T* target, void (T::*handler)(const TimelineMarker&)) {
+        onTLMarkerReceived.Unsubscribe(target, handler);
+    }
+    // Relays a player's marker to the marker event (a score marker dropped while the hoop gives the
+    // score moment).
     void OnTimelineMarkerReceived(const TimelineMarker& marker);
+    // The director's own handlers, each for its own kind, added by every result play and kept.
+    void OnAudioMarkerReceived(const TimelineMarker& marker);
+    void OnAbilityVFXMarkerReceived(const TimelineMarker& marker);
+    void OnJumpMarkerReceived(const TimelineMarker& marker);
+    void OnCameraShakeMarkerReceived(const TimelineMarker& marker);
+    void OnSlowmoMarkerReceived(const TimelineMarker& marker);
+    void OnScoreMarkerReceived(const TimelineMarker& marker);
     // The shot thrown by a timeline gives the play its score moment at the hoop: the timeline's own
     // score markers are dropped until the play stops.
     void UseColliderForScoreMarker();
@@ -314,6 +378,7 @@ public:
     // The hoop's report (the ball in its trigger volume, or the detector's make or miss): the one
     // score moment of the shot.
     void OnCollisionForScoreMarker();
+    void OnCollisionForScoreMarkerMiss(bool make);
     // A sound marker's generic sound number; a shake's gain at its start.
     static constexpr const char* kSoundIndexKey = "TLSoundIdx";
     static constexpr float kShakeGain = 5;
@@ -328,40 +393,32 @@ public:
     void OnDestroy() override;
 
 private:
-    // The steps of both navigations around the holder of the given side; place runs the placement
-    // with its completion.
-    void Navigate(int team, const PlayerState* holder, const std::function<void(const std::function<void()>&)>& place,
-                  const std::function<void()>& onComplete);
-    struct Jump {
-        Engine::Ref<Engine::GameObject> node;
-        Engine::Ref<Engine::GameObject> shooter;
-        float elapsed = 0;
-        float fromY = 0;
-        float toY = 0;
-        float startY = 0;
-        bool landing = false;
-    };
-    void StartJump();
-    void StepJump(float dt);
-    // Puts the shooter back under the spawn point at its height before the jump and drops the node.
+    Engine::Ref<Engine::GameObject> jumpNode_, jumpShooter_;
+    float jumpStartY_ = 0;
+    Engine::RoutineHandle jumpRoutine_;
+    // Puts the shooter back under the spawn point (at its height before the jump when asked) and
+    // drops the node.
     void EndJump(bool restoreHeight);
-    Jump jump_;
     int ballTimingStarts_ = 0;
     float bindingShootTime_ = 0;
     int bindDepth_ = 0;
     void StartBallTiming(float shootTime);
     void OnPlayerStopped(Engine::TimelineDirector* player);
-    void StartPlay(Engine::TimelineDirector* player, const std::string& request, bool success, bool usePlayMarker);
-    void RunTakenCallbacks();
+    void SetActivePlayer(Engine::TimelineDirector* player, const std::string& request);
+    // The start routine's steps.
+    void StartResultPlayer(Engine::TimelineDirector* player, bool usePlayMarker);
+    void Navigate(int team, const PlayerState* holder, const std::function<void()>& onComplete);
+    // The court characters' delayed cloth enabling, run on the director.
+    void StartDelayedCloth();
     double PlayTime() const;
 
     struct PendingCallback {
         std::string key;
         StopCallback callback;
     };
+    std::vector<PendingCallback> TakeStopCallbacks();
+    static void RunCallbacks(std::vector<PendingCallback>& taken);
     std::vector<PendingCallback> onTLStopped_;
-    Engine::SubscriptionToken stopOnMarker_{};
-    bool stopOnMarkerSubscribed_ = false;
     bool scoreAtHoopPending_ = false;
     // The offense whose attacked hoop is watched (-1: none) and the watch's token.
     int hoopWatchOffense_ = -1;

@@ -93,13 +93,21 @@ void CinemaTLController::SetResultCast(const PlayerState* player, bool bestAbili
 
 CharacterModelScript* CinemaTLController::FindReboundAcor(bool putback) {
     const int side = putback ? CurrentTeam : 1 - CurrentTeam;
-    const std::vector<CharacterModelScript*> models = SideModels(side);
+    BattleCharacterController* characters = Characters();
+    if (!characters) {
+        return nullptr;
+    }
+    // A side's models stand at their team indices (a slot without a model stays empty), so the
+    // focused player's index and the chosen slot both count the slots themselves.
+    const auto row = characters->sideModels.find(side);
     const PlayerState* focused =
         BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(side) : nullptr;
     int f = -1;
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (focused && models[i]->Player == focused) {
-            f = int(i);
+    if (row != characters->sideModels.end()) {
+        for (std::size_t i = 0; i < row->second.size(); ++i) {
+            if (focused && row->second[i] && row->second[i]->Player == focused) {
+                f = int(i);
+            }
         }
     }
     // The layout's slots, inside first (Interior, MidRange, Perimeter), layout order among equals.
@@ -116,7 +124,7 @@ CharacterModelScript* CinemaTLController::FindReboundAcor(bool putback) {
             break;
         }
     }
-    return slot >= 0 && std::size_t(slot) < models.size() ? models[std::size_t(slot)] : nullptr;
+    return characters->GetCharacterModel(side, slot);
 }
 
 void CinemaTLController::SetActorListForOffRebound(bool putback, Engine::TimelineDirector* player) {

@@ -200,9 +200,9 @@ Engine::TargetGroup* MakeGroup(const std::string& name, Engine::Transform* paren
     return Engine::GameObject::Create(name, parent)->AddComponent<Engine::TargetGroup>();
 }
 
-// The match's camera rig: the battle camera and its brain, the game camera mixing its two views,
-// the set-up cameras under their flip parent, the one-on-one rig, the two pass cameras and the
-// focus camera.
+// The match's camera rig: the battle camera with its brain, effects and overlay, the game camera
+// mixing its two views, the set-up cameras under their flip parent, the one-on-one rig, the two
+// pass cameras and the focus camera.
 void BuildCameras(BattleWorldController& world) {
     Engine::Transform* root = world.transform();
     Engine::GameObject* battle = Engine::GameObject::Create("BattleCamera", root);
@@ -210,6 +210,10 @@ void BuildCameras(BattleWorldController& world) {
     battle->AddComponent<Engine::CameraDirector>();
     battle->AddComponent<CameraFreezer>();
     battle->AddComponent<FightCamera>();
+    // The court starts with its full-screen effects off (the world switches them off) and a
+    // colour overlay the ability effects tint.
+    battle->AddComponent<CameraPostEffects>();
+    battle->AddComponent<ScreenColorOverlay>();
     Engine::VirtualCamera* game = MakeShot("GameCam", root);
     MakeShot("GameCam_L", game->transform());
     MakeShot("GameCam_R", game->transform());
@@ -231,6 +235,7 @@ void BuildCameras(BattleWorldController& world) {
     world.Virtual1on1CameraParent = Engine::Ref<Engine::Transform>(rig->transform());
     Engine::VirtualCamera* oneOnOne = MakeShot("Virtual1on1Camera", rig->transform());
     oneOnOne->transform()->SetLocalPosition({-6, 1.6f, 0});
+    oneOnOne->gameObject()->AddComponent<CameraPostEffects>();
     world.Virtual1on1Camera = Engine::Ref<Engine::VirtualCamera>(oneOnOne);
     world.Virtual1on1TargetGroup = Engine::Ref<Engine::TargetGroup>(MakeGroup("Virtual1on1TargetGroup", rig->transform()));
     world.VirtualCamThrower = Engine::Ref<Engine::VirtualCamera>(MakeShot("VirtualCamThrower", root));
@@ -578,18 +583,15 @@ std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::str
         if (name.empty() || rows.contains(name)) {
             continue;
         }
-        for (SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
-            if (row && row->AnimTrigger() == name) {
-                rows[name] = row;
-                break;
-            }
+        if (SportsAbilityData* row = FindDebugAbility(name)) {
+            rows[name] = row;
         }
     }
     return rows;
 }
 
-const SportsAbilityData* FindDebugAbility(const std::string& animTrigger) {
-    for (const SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
+SportsAbilityData* FindDebugAbility(const std::string& animTrigger) {
+    for (SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
         if (row && row->AnimTrigger() == animTrigger) {
             return row;
         }

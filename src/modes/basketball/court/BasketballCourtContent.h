@@ -41,8 +41,9 @@ std::vector<std::string> CollectPackageNames(const BattleGameVRN& match);
 // result bundle and loads through it.
 std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::string>& names);
 
-// The first ability row whose animation trigger is that one (a tester's lookup); none without.
-const SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
+// The first ability row whose animation trigger is that one; none without. (The director's own
+// lookup: the director's layer cannot reach the basketball rows.)
+SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
 
 // Builds the director's package cache for the match: the names above, one end-of-game package
 // drawn for each level and one shot-resolution package for each outcome (from the presentation

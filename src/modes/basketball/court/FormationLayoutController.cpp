@@ -136,7 +136,8 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
         world->ResetIdleParams(ballHolder);
     }
     if (world && holder && holderDefender) {
-        world->BindActorsTo1on1TargetGroup(holder, holderDefender);
+        // The holder's defender is the player it faces: the world frames the holder with it.
+        world->BindActorsTo1on1TargetGroup(ballHolder);
         world->Flip1on1CamForOffenseSide(offense);
         world->Enable1on1Camera(true);
     }

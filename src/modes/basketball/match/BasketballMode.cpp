@@ -2,6 +2,7 @@
 #include "modes/basketball/court/BasketballScenarioCourt.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
+#include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/match/BasketballMode.h"
 
@@ -300,16 +301,12 @@ void BuildScene() {
     court->AddComponent<CrowdController>();
     BasketballCourtContent::BuildCourt(court);
     Engine::Ref<FormationLayoutController> placement(layout);
-    director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
-        if (placement) {
+    director->placementHook = [placement](int team, const PlayerState* carrier, const std::function<void()>& onPlaced) {
+        const auto* holder = dynamic_cast<const SportsPlayerState*>(carrier);
+        if (placement && holder) {
+            placement->PlacementPositionSetup(holder, onPlaced);
+        } else if (placement) {
             placement->PlacementForSide(team, onPlaced);
-        } else if (onPlaced) {
-            onPlaced();
-        }
-    };
-    director->holderPlacementHook = [placement](const PlayerState* holder, const std::function<void()>& onPlaced) {
-        if (placement) {
-            placement->PlacementPositionSetup(dynamic_cast<const SportsPlayerState*>(holder), onPlaced);
         } else if (onPlaced) {
             onPlaced();
         }

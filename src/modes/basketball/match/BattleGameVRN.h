@@ -444,7 +444,7 @@ public:
 
     // The play that carries the ability's score moment: waits for its score marker (or its stop).
     Engine::Routine PlayScoringTimeline(Engine::Ref<CinemaTLController> director, const std::string& trigger,
-                                        bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker);
+                                        bool success, bool couldTie);
 
     // ---- character gems ---------------------------------------------------------------------------
     // Places the player's gems of that trigger; false, with done called at once, when there are

@@ -220,8 +220,6 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
     }
     Engine::Ref<CinemaTLController> director(isActiveAbility ? Present<CinemaTLController>() : nullptr);
     const bool playedOnCourt = bool(director);
-    Engine::SubscriptionToken scoreMarker = 0;
-    Engine::SubscriptionToken fadeoutMarker = 0;
     const PlayerState* reboundPlayer = nullptr;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
@@ -246,9 +244,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
                 triggers.push_back(std::move(trigger));
             }
         }
-        fadeoutMarker = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) {
-            OnAbilityFadeoutMarkerReceived(marker);
-        });
+        director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityFadeoutMarkerReceived);
         if (triggers.empty()) {
             Engine::Debug::LogError("ability does not have an anim trigger specified: " + ability->Item->AbilityID);
         } else {
@@ -261,7 +257,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
             }
             if (director) {
                 director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
-                co_await PlayScoringTimeline(director, triggers.back(), isSuccessful, couldTie, scoreMarker);
+                co_await PlayScoringTimeline(director, triggers.back(), isSuccessful, couldTie);
             }
         }
         // The play is over: its action bar goes before the putback, banners and score.
@@ -284,7 +280,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
                 }
                 director->useAnimVariation = false;
                 director->SetResultCast(putbackPlayer, isCharacterAbility, dramatic, TLType::putback, nullptr);
-                co_await PlayScoringTimeline(director, pick, true, false, scoreMarker);
+                co_await PlayScoringTimeline(director, pick, true, false);
             }
         }
         if (director) {
@@ -434,7 +430,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
         }
     }
     if (director) {
-        director->onTLMarkerReceived.Unsubscribe(fadeoutMarker);
+        director->RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityFadeoutMarkerReceived);
     }
     // A resolution not yet started stays unplayed: the turn it belongs to is over.
     if (waitToStartShotRes) {
@@ -488,11 +484,11 @@ Engine::Routine BattleGameVRN::ShowAbilityFlashAsync(BattleHudControllerVRN* hud
 }
 
 Engine::Routine BattleGameVRN::PlayScoringTimeline(Engine::Ref<CinemaTLController> director, const std::string& trigger,
-                                                   bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker) {
+                                                   bool success, bool couldTie) {
     waitingOnAbilityTimelineMarker = true;
     waitingOnFadeoutTimelineMarker = true;
     waitingOnAbilityAnimationFinished = true;
-    scoreMarker = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) { OnAbilityMarkerReceived(marker); });
+    director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
     director->RemoveTLStoppedEvent("OnAbilityAnimationFinished");
     director->PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
     // The stop (or a play that never started) ends every wait, so a timeline without its score
@@ -507,11 +503,9 @@ Engine::Routine BattleGameVRN::PlayScoringTimeline(Engine::Ref<CinemaTLControlle
     if (!director) {
         // A director that went takes its markers and its stop with it.
         OnAbilityAnimationFinished();
-        scoreMarker = 0;
         co_return;
     }
-    director->onTLMarkerReceived.Unsubscribe(scoreMarker);
-    scoreMarker = 0;
+    director->RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
 }
 
 void BattleGameVRN::OnAbilityMarkerReceived(const TimelineMarker& marker) {

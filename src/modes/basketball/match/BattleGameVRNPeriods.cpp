@@ -457,8 +457,7 @@ void BattleGameVRN::EndMatch() {
     if (auto* director = Present<CinemaTLController>()) {
         // The scene's fade-out opens the end view; its end runs the completion. Both are bound to
         // the match by a live handle: the director may outlive it (a forfeit during the scene).
-        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
-        director->onTLMarkerReceived.Subscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
         director->PlayPostAbilityTL(true, CurrentMatchMoment == MatchMoment::playerCouldWinGame,
                                     [game = Engine::Ref<BattleGameVRN>(this)] {
                                         if (game) {
