@@ -41,6 +41,7 @@
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
@@ -1433,17 +1434,30 @@ TEST(HudTemplate, TheShuttersCloseOverTheBoardAndOpenAgainAndTheBannersArePlaced
 
 namespace {
 
-TEST(AbilityTip, AHeldTileNamesItsChargeAndPhase) {
-    HudTexts texts;
-    SportsPlayerState player;
-    AbilityState ability;
-    ability.MaxFillAmount = 6;
-    ability.CostFilled = 6;
-    player.OffensiveAbility = &ability;
-    const std::string text = BattlePlayerAbilityTooltip::Text(player, ability);
-    EXPECT_EQ(text.rfind("<size=120%><b>", 0), 0u) << text;
-    EXPECT_NE(text.find("<br>6 / 6<br>"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 7), "Offense") << text;
+// A held tile hands its tip the player's first ability and its phase: offense with an offensive
+// ability, two-way only with both.
+TEST(AbilityTip, AHeldTileNamesItsAbilityAndPhase) {
+    struct Case {
+        bool offense, defense;
+        bool isOffense, isTwoWay;
+    };
+    const Case cases[] = {{true, false, true, false}, {true, true, true, true}, {false, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offense) + std::to_string(c.defense));
+        SportsPlayerState player;
+        player.AbilitySet.push_back(std::make_unique<AbilityState>());
+        AbilityState other;
+        player.OffensiveAbility = c.offense ? player.AbilitySet.back().get() : nullptr;
+        player.DefensiveAbility = c.defense ? &other : nullptr;
+        const auto info = BattleHudCharacterTileScript::ToolTipInfo(player);
+        EXPECT_EQ(info->TryGet<AbilityState*>(BattlePlayerAbilityTooltip::infoAbilityState),
+                  player.AbilitySet.front().get());
+        EXPECT_EQ(info->TryGet<bool>(BattlePlayerAbilityTooltip::infoIsOffense), c.isOffense);
+        EXPECT_EQ(info->TryGet<bool>(BattlePlayerAbilityTooltip::infoIsTwoWay), c.isTwoWay);
+        EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(c.isOffense, c.isTwoWay),
+                  c.isTwoWay ? "!!ABILITY_PHASE_TWO_WAY" : c.isOffense ? "!!ABILITY_PHASE_OFFENSE"
+                                                                       : "!!ABILITY_PHASE_DEFENSE");
+    }
 }
 
 } // namespace
