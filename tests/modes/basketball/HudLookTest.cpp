@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "HudTesting.h"
 #include "battle/abilities/AbilityState.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/data/Language.h"
-#include "core/data/LocalizationDataManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GradientEffects.h"
@@ -48,39 +46,15 @@ namespace {
 using Hud = BattleHudControllerVRN;
 using Engine::Color;
 
-class Texts {
+class Texts : public HudTesting::EnglishTexts {
 public:
-    Texts() {
-        Reset();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!ABILITY_PHASE_OFFENSE\">Offense</entry>"
-                                     "<entry name=\"!!ABILITY_PHASE_TWO_WAY\">Two-way</entry>"
-                                     "<entry name=\"!!ABILITY_PHASE_DEFENSE\">Defense</entry>"
-                                     "</sheet>\n");
-    }
-    ~Texts() { Reset(); }
-    static void Reset() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
+    Texts()
+        : EnglishTexts("<entry name=\"!!ABILITY_PHASE_OFFENSE\">Offense</entry>"
+                       "<entry name=\"!!ABILITY_PHASE_TWO_WAY\">Two-way</entry>"
+                       "<entry name=\"!!ABILITY_PHASE_DEFENSE\">Defense</entry>") {}
 };
 
-class JourneyLines {
-public:
-    JourneyLines() {
-        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~JourneyLines() { Engine::Journey::lineLogged().Unsubscribe(token_); }
-    std::vector<std::string> lines;
-
-private:
-    Engine::SubscriptionToken token_ = 0;
-};
+using HudTesting::JourneyLines;
 
 // The clips heard since the counts were reset, by name.
 int Heard(const OrvCore::OrvSoundPlayer::Clip& clip) {
@@ -191,13 +165,7 @@ TEST_F(HudLook, ThePeriodViewsFitTheirCanvasAndShadeTheTeamTiles) {
     BattleGameVRN::TeamInfo opponent("Them", Team("Team_2"), OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
     user.ScoresPerGamePeriod = {20, 20, 20, 24, 0};
     opponent.ScoresPerGamePeriod = {21, 20, 20, 20, 0};
-    BattleGameVRNSimulation::Results last;
-    last.gamePeriod = 4;
-    last.startingGameTime = 720;
-    BattleGameVRNSimulation::Possession p;
-    p.seconds = 696;
-    p.score = 2;
-    last.possessions = {p};
+    const BattleGameVRNSimulation::Results last = HudTesting::FourthPeriodTo24Seconds();
     const Color gold(1.0f, 0.85f, 0.2f);
     struct Case {
         const char* kind;
