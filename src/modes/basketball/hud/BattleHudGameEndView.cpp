@@ -296,6 +296,7 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
             co_await Engine::WaitForSeconds{i + 1 < tiles.size() ? 0.1f : 0.5f};
         }
     }
+    // A game outside a season (a fight card's) has no standings to move.
     if (answered && standingChangeDisplay && !records.empty()) {
         auto shown = std::make_shared<bool>(false);
         standingChangeDisplay->ShowChange(isVictory, isLeadingQuest, records, playerTeamID, opponentTeamID,
