@@ -728,6 +728,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "basketball-view";
         picture.settled = BasketballViewSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "basketball tip ", &rest)) {
+        // A held character tile's ability tip, once it has grown in.
+        picture.what = "basketball-tip";
+        picture.settled = ToolTipSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "basketball turn ", &rest)) {
         picture.what = "basketball-turn-" + rest.substr(0, rest.find(' '));
         picture.settled = BasketballTurnSettled;

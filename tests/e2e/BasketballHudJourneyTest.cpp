@@ -1,8 +1,8 @@
 // scripts/journeys/basketball-hud.txt: the match of scripts/journeys/basketball-play.txt with the
 // set's period view on, pictured as the player sees it: the quick start card with the score
 // situation and the time left, the played turn's HUD (scores, game clock and period, move counter,
-// the bar's caption and readout, the moment banner when there is one) and the result with the
-// clock run out; every text of the pictures is one a player may read.
+// the bar's caption and readout, the moment banner when there is one), a held tile's ability tip
+// and the result with the clock run out; every text of the pictures is one a player may read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,6 +179,20 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
     const std::size_t flights = IndexOf(lines, "basketball flights move 1 ");
     EXPECT_LT(grid, pause) << two.out;
     EXPECT_LT(pause, move);
+    // Before it, a held character tile shows its ability's tip with the charge the line names.
+    const std::size_t tip = IndexOf(lines, "basketball tip ");
+    ASSERT_LT(tip, lines.size()) << two.out;
+    EXPECT_LT(grid, tip);
+    EXPECT_LT(tip, pause);
+    const std::string tipLine = After(lines[tip], "basketball tip ");
+    std::string charge = tipLine.substr(tipLine.find(' ') + 1);
+    charge = charge.substr(0, charge.find(' '));
+    if (const auto slash = charge.find('/'); slash != std::string::npos) {
+        charge = charge.substr(0, slash) + " / " + charge.substr(slash + 1);
+    }
+    const E2e::PictureRecord* tipPicture = Picture(records, "basketball-tip");
+    ASSERT_NE(tipPicture, nullptr) << two.out;
+    EXPECT_TRUE(Shows(tipPicture, charge)) << charge << " in " << Texts(tipPicture);
     ASSERT_LT(flights, lines.size()) << two.out;
     EXPECT_LT(move, flights);
     EXPECT_EQ(E2e::ValueOf(lines[flights], "bar"), E2e::ValueOf(lines[move], "cleared")) << lines[flights];

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+
+#include "engine/objects/GameObject.h"
 
 namespace Engine {
 
@@ -71,6 +74,25 @@ void UICornersGradient::ModifyMesh(std::vector<UIVertex>& triangles) {
         Color top = Color::Lerp(topLeft, topRight, u);
         Tint(v, Color::Lerp(bottom, top, t));
     }
+}
+
+Color MeanGradientColor(const Graphic& graphic) {
+    Color mean = Color::white();
+    const auto blend = [&mean](std::initializer_list<Color> colors) {
+        Color sum(0, 0, 0, 0);
+        for (const Color& c : colors) {
+            sum = Color(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+        }
+        const float n = float(colors.size());
+        mean = mean * Color(sum.r / n, sum.g / n, sum.b / n, sum.a / n);
+    };
+    if (const auto* corners = graphic.GetComponent<UICornersGradient>(); corners && corners->isActiveAndEnabled()) {
+        blend({corners->topLeft, corners->topRight, corners->bottomRight, corners->bottomLeft});
+    }
+    if (const auto* two = graphic.GetComponent<UIGradient>(); two && two->isActiveAndEnabled()) {
+        blend({two->color1(), two->color2()});
+    }
+    return mean;
 }
 
 } // namespace Engine

@@ -33,4 +33,8 @@ public:
     void ModifyMesh(std::vector<UIVertex>& triangles) override;
 };
 
+// The mean colour the graphic's enabled gradients lay over it (white without one): what a flat
+// picture of the graphic, or a check of its colour, stands in with.
+Color MeanGradientColor(const Graphic& graphic);
+
 } // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenCapture.h"
@@ -411,7 +412,7 @@ Report Check(const std::vector<const Canvas*>& roots) {
                 }
             } else if (auto* image = dynamic_cast<const Image*>(g)) {
                 const auto sprite = image->activeSprite();
-                const Color c = g->color() * g->tintColor();
+                const Color c = g->color() * g->tintColor() * MeanGradientColor(*g);
                 const bool white = c.r >= 0.9f && c.g >= 0.9f && c.b >= 0.9f;
                 if (sprite && !sprite->colorGiven && white) {
                     ++report.white;

@@ -336,25 +336,6 @@ void DrawStandInName(Painter& p, const Image& image, const Camera* camera, Color
     p.api->show_text(p.cr, name.c_str());
 }
 
-Color GradientMean(const Graphic& graphic) {
-    Color mean = Color::white();
-    const auto blend = [&mean](std::initializer_list<Color> colors) {
-        Color sum(0, 0, 0, 0);
-        for (const Color& c : colors) {
-            sum = Color(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
-        }
-        const float n = float(colors.size());
-        mean = mean * Color(sum.r / n, sum.g / n, sum.b / n, sum.a / n);
-    };
-    if (const auto* corners = graphic.GetComponent<UICornersGradient>(); corners && corners->isActiveAndEnabled()) {
-        blend({corners->topLeft, corners->topRight, corners->bottomRight, corners->bottomLeft});
-    }
-    if (const auto* two = graphic.GetComponent<UIGradient>(); two && two->isActiveAndEnabled()) {
-        blend({two->color1(), two->color2()});
-    }
-    return mean;
-}
-
 void DrawCanvas(Painter& p, const Canvas* canvas) {
     const Camera* camera = canvas->EventCamera();
     for (const DrawItem& item : CollectGraphics(canvas)) {
@@ -376,6 +357,8 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             if (auto sprite = image->activeSprite()) {
                 color = color * sprite->color;
             }
+            // A gradient over it stands in by its mean colour, as over a text.
+            color = color * MeanGradientColor(*image);
             DrawImage(p, *image, camera, color);
             DrawStandInName(p, *image, camera, color);
         } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
@@ -385,7 +368,7 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             p.api->fill(p.cr);
         } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {
             // Text is drawn in one colour: a gradient over it stands in by its mean colour.
-            color = color * GradientMean(*label);
+            color = color * MeanGradientColor(*label);
             DrawLabel(p, *label, camera, color, item);
         } else {
             p.SetColor(color);

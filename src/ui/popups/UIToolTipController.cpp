@@ -274,11 +274,24 @@ void UIToolTipController::Show(Vector3 targetPosition, const ConfigPtr& config,
     float width = 0;
     if (screen) {
         screen->SetActive(true);
+        populating_ = true;
+        refused_ = false;
         for (auto* behaviour : screen->GetComponents<Engine::Behaviour>()) {
             if (auto* content = dynamic_cast<UIToolTipScreen*>(behaviour)) {
                 content->Populate(info);
                 break;
             }
+        }
+        populating_ = false;
+        // A content that closes the tip while it fills has nothing to show: no tip opens, and
+        // the one that was up goes.
+        if (refused_) {
+            if (IsActive()) {
+                OnClickClose();
+            } else {
+                CleanUp();
+            }
+            return;
         }
         if (auto* rect = RectOf(screen.Get())) {
             width = rect->rect().width;
@@ -404,6 +417,10 @@ bool UIToolTipController::IsActiveNotClosing() const {
 }
 
 void UIToolTipController::CloseIfOpen() {
+    if (populating_) {
+        refused_ = true;
+        return;
+    }
     if (IsActiveNotClosing()) {
         OnClickClose();
     }

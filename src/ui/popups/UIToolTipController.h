@@ -169,4 +169,7 @@ private:
 
     // Counts shows, so that the end of a hide started before the latest show leaves that tip up.
     int shows_ = 0;
+    // A content tip's content is filling itself; a close it asks for meanwhile refuses the tip.
+    bool populating_ = false;
+    bool refused_ = false;
 };

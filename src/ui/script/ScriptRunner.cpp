@@ -169,6 +169,10 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "tap") {
             step.kind = Step::Kind::Tap;
             ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "hold" && afterWord.starts_with("object ")) {
+            step.kind = Step::Kind::HoldObject;
+            afterWord.remove_prefix(6);
+            ok = Quoted(afterWord, step.text) && Seconds(afterWord, step.seconds);
         } else if (word == "hold") {
             step.kind = Step::Kind::Hold;
             ok = Quoted(rest, step.text) && Seconds(rest, step.seconds);
@@ -413,6 +417,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Hold:
         what = "hold \"" + step.text + "\"";
         break;
+    case Step::Kind::HoldObject:
+        what = "hold object \"" + step.text + "\"";
+        break;
     case Step::Kind::Double:
         what = "double \"" + step.text + "\"";
         break;
@@ -511,6 +518,7 @@ bool ScriptRunner::WaitsForSpinner(const Step& step) const {
     case Step::Kind::Tap:
     case Step::Kind::TapObject:
     case Step::Kind::Hold:
+    case Step::Kind::HoldObject:
     case Step::Kind::Double:
     case Step::Kind::Drag:
         // Also with a finger down: it stays where it is until the spinner goes, or its lift
@@ -563,8 +571,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         fingerDown_ = true;
         break;
     case Step::Kind::Hold:
+    case Step::Kind::HoldObject:
         if (!fingerDown_) {
-            if (!PointOnButton(step.text, point_)) {
+            if (step.kind == Step::Kind::Hold ? !PointOnButton(step.text, point_) : !PointOnObject(step.text, point_)) {
                 return status_;
             }
             Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});

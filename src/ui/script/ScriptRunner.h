@@ -59,7 +59,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode, Cell, Swap, Power };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, HoldObject, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode, Cell, Swap, Power };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;

@@ -37,10 +37,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "HudTesting.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
@@ -66,56 +68,24 @@ using Hud = BattleHudControllerVRN;
 using Moment = BattleGameVRN::MatchMoment;
 
 // The English texts the HUD reads.
-class HudTexts {
+class HudTexts : public HudTesting::EnglishTexts {
 public:
-    HudTexts() {
-        Reset();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register(
-            "Languages/EN_General",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-            "<entry name=\"!!BATTLE_POINTS_VALUE\">&lt;val&gt; POINTS</entry>"
-            "<entry name=\"!!BATTLE_DEFENSE_BAR\">DEFEND</entry>"
-            "<entry name=\"!!MATCH_MOMENT_WINNING_SHOT\">WINNING SHOT</entry>"
-            "<entry name=\"!!MATCH_MOMENT_TAKE_THE_LEAD\">TAKE THE LEAD</entry>"
-            "<entry name=\"!!QUICKSTART_DOWN_BY_X\">Down by &lt;val&gt;</entry>"
-            "<entry name=\"!!QUICKSTART_UP_BY_X\">Up by &lt;val&gt;</entry>"
-            "<entry name=\"!!QUICKSTART_TIED\">Tied</entry>"
-            "<entry name=\"!!QUICKSTART_X_TIME_REMAINING\">&lt;val&gt; left</entry>"
-            "<entry name=\"!!OVERTIME\">Overtime</entry>"
-            "<entry name=\"!!PLAY_GAME_PERIOD\">Play the &lt;val&gt; period</entry>"
-            "<entry name=\"!!CONTINUE\">Continue</entry>"
-            "<entry name=\"!!ABILITY_PHASE_OFFENSE\">Offense</entry>"
-            "</sheet>\n");
-    }
-    ~HudTexts() { Reset(); }
-    static void Reset() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
+    HudTexts()
+        : EnglishTexts("<entry name=\"!!BATTLE_POINTS_VALUE\">&lt;val&gt; POINTS</entry>"
+                       "<entry name=\"!!BATTLE_DEFENSE_BAR\">DEFEND</entry>"
+                       "<entry name=\"!!MATCH_MOMENT_WINNING_SHOT\">WINNING SHOT</entry>"
+                       "<entry name=\"!!MATCH_MOMENT_TAKE_THE_LEAD\">TAKE THE LEAD</entry>"
+                       "<entry name=\"!!QUICKSTART_DOWN_BY_X\">Down by &lt;val&gt;</entry>"
+                       "<entry name=\"!!QUICKSTART_UP_BY_X\">Up by &lt;val&gt;</entry>"
+                       "<entry name=\"!!QUICKSTART_TIED\">Tied</entry>"
+                       "<entry name=\"!!QUICKSTART_X_TIME_REMAINING\">&lt;val&gt; left</entry>"
+                       "<entry name=\"!!OVERTIME\">Overtime</entry>"
+                       "<entry name=\"!!PLAY_GAME_PERIOD\">Play the &lt;val&gt; period</entry>"
+                       "<entry name=\"!!CONTINUE\">Continue</entry>"
+                       "<entry name=\"!!ABILITY_PHASE_OFFENSE\">Offense</entry>") {}
 };
 
-class JourneyLines {
-public:
-    JourneyLines() {
-        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~JourneyLines() { Engine::Journey::lineLogged().Unsubscribe(token_); }
-    int Count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& line : lines) {
-            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    Engine::SubscriptionToken token_ = 0;
-};
+using HudTesting::JourneyLines;
 
 int Errors(const Engine::LogCapture& log, const std::string& text) {
     int n = 0;
@@ -1218,13 +1188,7 @@ TEST(PeriodViews, TheContentChoosesTheViewAndTheCopysButtonsReachIt) {
     BattleGameVRN::TeamInfo opponent("", nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
     user.ScoresPerGamePeriod = {20, 20, 20, 20, 0};
     opponent.ScoresPerGamePeriod = {21, 20, 20, 20, 0};
-    BattleGameVRNSimulation::Results last;
-    last.gamePeriod = 4;
-    last.startingGameTime = 720;
-    BattleGameVRNSimulation::Possession p;
-    p.seconds = 696;
-    p.score = 2;
-    last.possessions = {p};
+    const BattleGameVRNSimulation::Results last = HudTesting::FourthPeriodTo24Seconds();
     for (const char* kind : {"start", "simulation"}) {
         SCOPED_TRACE(kind);
         OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = kind;
@@ -1433,17 +1397,30 @@ TEST(HudTemplate, TheShuttersCloseOverTheBoardAndOpenAgainAndTheBannersArePlaced
 
 namespace {
 
-TEST(AbilityTip, AHeldTileNamesItsChargeAndPhase) {
-    HudTexts texts;
-    SportsPlayerState player;
-    AbilityState ability;
-    ability.MaxFillAmount = 6;
-    ability.CostFilled = 6;
-    player.OffensiveAbility = &ability;
-    const std::string text = BattlePlayerAbilityTooltip::Text(player, ability);
-    EXPECT_EQ(text.rfind("<size=120%><b>", 0), 0u) << text;
-    EXPECT_NE(text.find("<br>6 / 6<br>"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 7), "Offense") << text;
+// A held tile hands its tip the player's first ability and its phase: offense with an offensive
+// ability, two-way only with both.
+TEST(AbilityTip, AHeldTileNamesItsAbilityAndPhase) {
+    struct Case {
+        bool offense, defense;
+        bool isOffense, isTwoWay;
+    };
+    const Case cases[] = {{true, false, true, false}, {true, true, true, true}, {false, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offense) + std::to_string(c.defense));
+        SportsPlayerState player;
+        player.AbilitySet.push_back(std::make_unique<AbilityState>());
+        AbilityState other;
+        player.OffensiveAbility = c.offense ? player.AbilitySet.back().get() : nullptr;
+        player.DefensiveAbility = c.defense ? &other : nullptr;
+        const auto info = BattleHudCharacterTileScript::ToolTipInfo(player);
+        EXPECT_EQ(info->TryGet<AbilityState*>(BattlePlayerAbilityTooltip::infoAbilityState),
+                  player.AbilitySet.front().get());
+        EXPECT_EQ(info->TryGet<bool>(BattlePlayerAbilityTooltip::infoIsOffense), c.isOffense);
+        EXPECT_EQ(info->TryGet<bool>(BattlePlayerAbilityTooltip::infoIsTwoWay), c.isTwoWay);
+        EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(c.isOffense, c.isTwoWay),
+                  c.isTwoWay ? "!!ABILITY_PHASE_TWO_WAY" : c.isOffense ? "!!ABILITY_PHASE_OFFENSE"
+                                                                       : "!!ABILITY_PHASE_DEFENSE");
+    }
 }
 
 } // namespace

@@ -1129,8 +1129,7 @@ TEST_F(ShotBannerOnCourt, AMakeScoresThenShowsItsPointsOrTheWinningMomentBeforeT
 // The game clock's buzzer sounds when the shot ends the period, and only then.
 TEST_F(ShotBannerOnCourt, TheBuzzerSoundsWhenTheShotEndsThePeriod) {
     ASSERT_TRUE(hud && hud->gameClock);
-    // The sound is asked for by name; without the clip in the test's resources its lookup tells.
-    hud->gameClock->buzzerSound = "BasketballTest/Buzzer";
+    hud->gameClock->buzzerSound = Engine::AudioClip::Named("BasketballTest/Buzzer");
     set.GameClockTotalSeconds = 120;
     for (const float seconds : {30.0f, 0.0f}) {
         lines.clear();
@@ -1138,11 +1137,14 @@ TEST_F(ShotBannerOnCourt, TheBuzzerSoundsWhenTheShotEndsThePeriod) {
         game->GameSecondsRemaining = seconds;
         game->SetGameState(State::PlayerTurn);
         Engine::LogCapture log;
+        OrvCore::OrvSoundPlayer::ResetCounts();
         shot.CostFilled = 0;
         game->StartRoutine(game->UseAbilityAsync(&shot));
         int frame = 0;
         ASSERT_GE(FrameOf("basketball banner !!BATTLE_ABILITY_MISS", frame), 0) << seconds;
-        EXPECT_EQ(log.Contains("BasketballTest/Buzzer"), seconds <= 0) << seconds << Dump(log);
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "BasketballTest/Buzzer") > 0, seconds <= 0)
+            << seconds << Dump(log);
         PlayToTurnEnd();
     }
 }

@@ -19,6 +19,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "gear/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/StandingChangeDisplay.h"
@@ -235,6 +238,57 @@ TEST(GameEndView, TheXPTileComesFirstAndADefeatShowsNoRewardTiles) {
     EXPECT_EQ(view->RewardGrid->childCount(), 0) << "a tie is a defeat: no reward tiles";
     PostMatchUtils::resultReceived = false;
     InputLock::ForceUnlock();
+}
+
+// The reward tiles show 0.1 s apart and the last stands 0.5 s before what follows: here the
+// buttons, as a game outside a season has no standings to show.
+TEST(GameEndView, TheRewardTilesComeATenthApartAndTheLastStandsHalfASecond) {
+    Engine::Testing::World world;
+    RegisterItemTile();
+    struct Restore {
+        ~Restore() {
+            RewardManager::SetCurrentQuestRewards(nullptr);
+            PostMatchUtils::resultReceived = false;
+            InputLock::ForceUnlock();
+        }
+    } restore;
+    auto rewards = std::make_shared<RewardManager::QuestRewards>();
+    rewards->XP = 20;
+    for (int amount : {5, 7}) {
+        auto entry = std::make_shared<RewardEntry>();
+        entry->Amount = amount;
+        rewards->BaseRewards.push_back(entry);
+    }
+    RewardManager::SetCurrentQuestRewards(rewards);
+    PostMatchUtils::resultReceived = true;
+    auto* go = Engine::GameObject::Create("End");
+    auto* view = go->AddComponent<BattleHudGameEndView>();
+    view->RewardGrid = Engine::GameObject::Create("Rewards", go->transform())->transform();
+    auto* button = Engine::GameObject::Create("Continue", go->transform());
+    view->continueButton = button->AddComponent<Engine::Button>();
+    button->SetActive(false);
+    view->Populate({90, "", "", "You", "Me"}, {80, "", "", "Them", "Harbour"});
+    std::vector<float> revealed;
+    float buttons = -1;
+    for (int frame = 0; frame < 900 && buttons < 0; ++frame) {
+        world.Step();
+        const float now = Engine::Time::unscaledTime();
+        for (int i = int(revealed.size()); i < view->RewardGrid->childCount(); ++i) {
+            const auto* tile = view->RewardGrid->GetChild(i)->gameObject()->GetComponent<ItemTileScript>();
+            if (!tile || !tile->mainRoot->activeSelf()) {
+                break;
+            }
+            revealed.push_back(now);
+        }
+        if (button->activeSelf()) {
+            buttons = now;
+        }
+    }
+    ASSERT_EQ(revealed.size(), 3u) << "the XP tile and one per reward";
+    EXPECT_NEAR(revealed[1] - revealed[0], 0.1f, 0.02f);
+    EXPECT_NEAR(revealed[2] - revealed[1], 0.1f, 0.02f);
+    ASSERT_GT(buttons, 0);
+    EXPECT_NEAR(buttons - revealed[2], 0.5f, 0.02f) << "half a second after the last tile, not more";
 }
 
 // The continue button comes after the answer, and also when the answer is refused or never

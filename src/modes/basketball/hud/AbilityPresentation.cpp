@@ -1,5 +1,6 @@
 #include "modes/basketball/hud/AbilityPresentation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -9,9 +10,14 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "characters/CharacterItem.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/ScenarioController.h"
+#include "engine/components/Camera.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "crew/boosts/BoostController.h"
 #include "content/OrvResourceManager.h"
 #include "core/Delegate.h"
 #include "core/ScenicExtensions.h"
@@ -303,8 +309,15 @@ void PlayerAbilityPresentation::ClearCopy() {
 
 // ---- one-on-one panels ------------------------------------------------------------------------------------------
 
-void Player1v1StatsDisplay::Populate(const std::string& playerName, int stat, bool isOffense,
-                                     std::optional<bool> hasAdvantage) {
+void Player1v1StatsDisplay::Awake() {
+    if (!line) {
+        line = gameObject()->GetComponentInChildren<Engine::LineRenderer>(true);
+    }
+}
+
+void Player1v1StatsDisplay::Populate(CharacterModelScript* characterModel, const std::string& playerName, int stat,
+                                     bool isOffense, std::optional<bool> hasAdvantage) {
+    model = characterModel;
     if (val_Stats) {
         val_Stats->SetText(std::to_string(stat));
     }
@@ -341,23 +354,33 @@ void Player1v1StatsController::MoveStats(bool initial, std::function<void()> cal
     PlayThen(initial ? ClashTween.Get() : MoveTween.Get(), this, callback);
 }
 
-void Player1v1StatsController::StartDisplayStats() {
-    if (!BattleGameVRN::HasInstance()) {
-        return;
+std::optional<float> Player1v1StatsController::ScreenXOf(const CharacterModelScript* model) {
+    const Engine::Camera* camera = BattleWorldController::HasInstance() ? BattleWorldController::Instance()->BattleCamera.Get()
+                                                                        : nullptr;
+    if (!model || !camera) {
+        return std::nullopt;
     }
-    const BattleGameVRN* match = BattleGameVRN::Instance();
-    const auto* attacker = dynamic_cast<const SportsPlayerState*>(match->GetFocusedTeammate(match->CurrentTeam().Index()));
-    const SportsPlayerState* defender = match->GetDefender(attacker);
-    const auto x = [](const SportsPlayerState* player, float otherwise) {
-        const std::optional<float> at = ScreenXOf ? ScreenXOf(player) : std::nullopt;
-        return at.value_or(otherwise);
-    };
-    // Without the court the attacker stands on the left.
-    DisplayStats(attacker, x(attacker, 0), defender, x(defender, 1));
+    const Engine::Transform* at = model->Pelvis ? model->Pelvis.Get() : model->transform();
+    return camera->WorldToScreenPoint(at->position()).x;
+}
+
+void Player1v1StatsController::StartDisplayStats() {
+    ScenarioCourt& court = ScenarioCourt::Current();
+    const auto* attacker = dynamic_cast<const SportsPlayerState*>(ScenarioController::GetFocusActor(true));
+    const auto* defender = attacker ? dynamic_cast<const SportsPlayerState*>(court.GetDefender(*attacker)) : nullptr;
+    CharacterModelScript* attackerModel = attacker ? court.GetCharacterModel(attacker) : nullptr;
+    CharacterModelScript* defenderModel = defender ? court.GetCharacterModel(defender) : nullptr;
+    const std::optional<float> attackerX = ScreenXOf(attackerModel);
+    const std::optional<float> defenderX = ScreenXOf(defenderModel);
+    // Unless both stand on screen, the attacker goes on the left.
+    const bool placed = attackerX && defenderX;
+    DisplayStats(attacker, placed ? *attackerX : 0.0f, defender, placed ? *defenderX : 1.0f, attackerModel,
+                 defenderModel);
 }
 
 void Player1v1StatsController::DisplayStats(const SportsPlayerState* attacker, float attackerScreenX,
-                                            const SportsPlayerState* defender, float defenderScreenX) {
+                                            const SportsPlayerState* defender, float defenderScreenX,
+                                            CharacterModelScript* attackerModel, CharacterModelScript* defenderModel) {
     const int attack = attacker ? attacker->OffenseStats.rating : 0;
     const int defend = defender ? defender->DefenseStats.rating : 0;
     const auto advantage = [](int mine, int theirs) -> std::optional<bool> {
@@ -370,10 +393,10 @@ void Player1v1StatsController::DisplayStats(const SportsPlayerState* attacker, f
     Player1v1StatsDisplay* attackerPanel = statsScripts[attackerLeft ? 0 : 1].Get();
     Player1v1StatsDisplay* defenderPanel = statsScripts[attackerLeft ? 1 : 0].Get();
     if (attackerPanel) {
-        attackerPanel->Populate(NameOf(attacker, false), attack, true, advantage(attack, defend));
+        attackerPanel->Populate(attackerModel, NameOf(attacker, false), attack, true, advantage(attack, defend));
     }
     if (defenderPanel) {
-        defenderPanel->Populate(NameOf(defender, false), defend, false, advantage(defend, attack));
+        defenderPanel->Populate(defenderModel, NameOf(defender, false), defend, false, advantage(defend, attack));
     }
 }
 
@@ -398,17 +421,61 @@ BattlePlayerAbilityTooltip::Charge BattlePlayerAbilityTooltip::ChargeOf(const Ab
     return charge;
 }
 
-std::string BattlePlayerAbilityTooltip::Text(const SportsPlayerState& player, const AbilityState& ability) {
-    const bool offense = player.OffensiveAbility != nullptr;
-    const bool twoWay = offense && player.DefensiveAbility != nullptr;
-    std::string text = "<size=120%><b>" + NameOf(&player, true) + "</b><size=100%><br>";
-    if (ability.Item) {
-        if (const auto description = ability.Item->GetParsedDescription(&ability); description && !description->empty()) {
-            text += *description + "<br>";
+void BattlePlayerAbilityTooltip::Populate(UIScreen::InfoPtr info) {
+    const auto character = info ? info->TryGet<std::shared_ptr<SportsCharacterItem>>(infoSportsCharacterItem) : nullptr;
+    AbilityState* ability = info ? info->TryGet<AbilityState*>(infoAbilityState) : nullptr;
+    if (!character || !ability) {
+        if (UIToolTipController::HasInstance()) {
+            UIToolTipController::Instance()->CloseIfOpen();
         }
+        return;
     }
-    text += ChargeOf(ability).text + "<br>" + OrvCore::OrvLocalization::Get(PhaseKey(offense, twoWay));
-    return text;
+    if (val_CharcaterName) {
+        val_CharcaterName->SetText(character->GetFullName());
+    }
+    character->PopulatePersistentBuffs();
+    const std::vector<BuffData> buffs = BoostController::GetBuffList(character->PersistentBuffs);
+    if (val_Description) {
+        val_Description->SetText(ability->Item ? ability->Item->GetParsedPreviewDescription(&buffs, false).value_or("")
+                                               : std::string());
+    }
+    const AbilityData* row = ability->Item ? ability->Item->Form() : nullptr;
+    if (img_Icon && row && !row->MoveCardIconTexture().empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->MoveCardIconTexture(),
+                                                                                  img_Icon.Get());
+    }
+    const Charge charge = ChargeOf(*ability);
+    if (val_Charge) {
+        val_Charge->SetText(charge.text);
+    }
+    if (fillBar) {
+        fillBar->fillPercent = charge.fill;
+    }
+    if (ready_Root) {
+        ready_Root->SetActive(charge.ready);
+    }
+    if (img_FillBar && character->Form) {
+        img_FillBar->SetColor(character->Form->GetCharacterClassColor());
+    }
+    const bool offense = info->TryGet<bool>(infoIsOffense);
+    const bool twoWay = offense && info->TryGet<bool>(infoIsTwoWay);
+    if (val_Phase) {
+        val_Phase->SetText(OrvCore::OrvLocalization::Get(PhaseKey(offense, twoWay)));
+    }
+    if (phaseIcon_OffDef) {
+        phaseIcon_OffDef->SetActive(!twoWay);
+        // The icon is drawn for defense; offense mirrors it.
+        Engine::Vector3 scale = phaseIcon_OffDef->transform()->localScale();
+        scale.x = offense ? -1.0f : 1.0f;
+        phaseIcon_OffDef->transform()->SetLocalScale(scale);
+    }
+    if (phaseIcon_TwoWay) {
+        phaseIcon_TwoWay->SetActive(twoWay);
+    }
+    std::string shown = charge.text;
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    Engine::Journey::Log("basketball tip " + (ability->Item ? ability->Item->AbilityID : std::string("-")) + " " +
+                         shown + (charge.ready ? " ready" : ""));
 }
 
 std::string BattlePlayerAbilityTooltip::PhaseKey(bool isOffense, bool isTwoWay) {

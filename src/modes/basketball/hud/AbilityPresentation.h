@@ -1,17 +1,19 @@
 // The HUD's ability presentation: the opponent's threat panel (its focused player, the ability it
 // threatens and its charge), the banner that presents a user's ability with a copy of its tile,
-// the one-on-one stat panels (ordered by where the two players stand on screen), and the ability
-// tool tip's charge and phase texts.
+// the one-on-one stat panels (ordered by where the two players stand on screen), and the body of
+// a character tile's ability tool tip.
 #pragma once
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "characters/visuals/CharacterModelScript.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
+#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
@@ -19,6 +21,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
 #include "ui/widgets/ProgressBarTile.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 class AbilityState;
 class CharacterGemData;
@@ -92,13 +95,20 @@ public:
 
 class Player1v1StatsDisplay : public Engine::Behaviour {
 public:
+    // The panel's line to its character (content; no code draws it), found among its children
+    // when not set.
+    Engine::Ref<Engine::LineRenderer> line;
     Engine::Ref<Engine::TextLabel> val_Stats;
     Engine::Ref<Engine::TextLabel> val_Position;
     Engine::Ref<Engine::TextLabel> val_Name;
     Engine::Ref<Engine::Image> AdvantageIcon;
     Engine::Ref<Engine::Image> DisadvantageIcon;
+    // The character the panel shows.
+    Engine::Ref<CharacterModelScript> model;
 
-    void Populate(const std::string& playerName, int stat, bool isOffense, std::optional<bool> hasAdvantage);
+    void Awake() override;
+    void Populate(CharacterModelScript* characterModel, const std::string& playerName, int stat, bool isOffense,
+                  std::optional<bool> hasAdvantage = std::nullopt);
 };
 
 class Player1v1StatsController : public Engine::Behaviour {
@@ -112,17 +122,43 @@ public:
 
     void ShowStats(bool show, std::function<void()> callback);
     void MoveStats(bool initial, std::function<void()> callback);
-    // The match's focused attacker and its defender, each on the side of the screen it stands on.
+    // The director's focus actor and its defender, each on the side of the screen its model's
+    // pelvis stands on in the battle camera.
     void StartDisplayStats();
     // The panels for the two players: the one with the smaller screen x on the left.
     void DisplayStats(const SportsPlayerState* attacker, float attackerScreenX, const SportsPlayerState* defender,
-                      float defenderScreenX);
-    // Where the court shows a player on screen; none without the court.
-    static inline std::function<std::optional<float>(const SportsPlayerState*)> ScreenXOf;
+                      float defenderScreenX, CharacterModelScript* attackerModel = nullptr,
+                      CharacterModelScript* defenderModel = nullptr);
+    // Where the battle camera shows the model's pelvis across the screen; none without the model
+    // or the camera.
+    static std::optional<float> ScreenXOf(const CharacterModelScript* model);
 };
 
-// The tool tip of a held character tile: its charge line and phase.
-struct BattlePlayerAbilityTooltip {
+// The tool tip's body of a held character tile: the player's name, the ability's icon and
+// description (with the character's persistent buffs), its charge on a bar in the class colour,
+// the ready block, and the phase it plays in.
+class BattlePlayerAbilityTooltip : public Engine::Behaviour, public UIToolTipScreen {
+public:
+    // The screen information the tile hands over.
+    static constexpr const char* infoSportsCharacterItem = "infoSportsCharacterItem"; // shared SportsCharacterItem
+    static constexpr const char* infoAbilityState = "infoAbilityState";               // AbilityState*
+    static constexpr const char* infoIsOffense = "infoIsOffense";                     // bool
+    static constexpr const char* infoIsTwoWay = "infoIsTwoWay";                       // bool
+
+    Engine::Ref<Engine::Image> img_Icon;
+    Engine::Ref<Engine::TextLabel> val_CharcaterName;
+    Engine::Ref<Engine::TextLabel> val_Charge; // optional
+    Engine::Ref<Engine::TextLabel> val_Description;
+    Engine::Ref<Engine::GameObject> phaseIcon_OffDef;
+    Engine::Ref<Engine::GameObject> phaseIcon_TwoWay;
+    Engine::Ref<Engine::TextLabel> val_Phase;
+    Engine::Ref<Engine::GameObject> ready_Root;
+    Engine::Ref<UIWidthFillBar> fillBar;
+    Engine::Ref<Engine::Image> img_FillBar;
+
+    // Without the character or the ability the open tip closes.
+    void Populate(UIScreen::InfoPtr info) override;
+
     // "<filled> / <max>" (filled rounded up), the cooldown while cooling down; the fill and
     // whether the ability is ready.
     struct Charge {
@@ -132,7 +168,4 @@ struct BattlePlayerAbilityTooltip {
     };
     static Charge ChargeOf(const AbilityState& ability);
     static std::string PhaseKey(bool isOffense, bool isTwoWay);
-    // The tip's text for a held tile (the tip body's template is not built: its parts go into one
-    // text): the player's name in bold, the ability's description, its charge and its phase.
-    static std::string Text(const SportsPlayerState& player, const AbilityState& ability);
 };

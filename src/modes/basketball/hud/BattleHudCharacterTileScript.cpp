@@ -1,6 +1,8 @@
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 
 #include <any>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "battle/abilities/AbilityItem.h"
@@ -22,11 +24,17 @@
 #include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/DarkenAndRestoreColors.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
+
+Engine::Color Toward(Engine::Color from, Engine::Color to, float share) {
+    return Engine::Color(from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share,
+                         from.b + (to.b - from.b) * share, from.a);
+}
 
 bool UserOnOffense() {
     return !BattleGameVRN::HasInstance() || BattleGameVRN::Instance()->CurrentTeam().Index() == 0;
@@ -116,11 +124,22 @@ void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
     }
     if (character && character->Form) {
         const Engine::Color colour = character->Form->GetCharacterClassColor();
-        for (const auto& part : coloredParts) {
-            if (part) {
-                part->SetColor(colour);
+        const auto tint = [](const std::vector<Engine::Ref<Engine::Image>>& parts, Engine::Color c) {
+            for (const auto& part : parts) {
+                if (part) {
+                    part->SetColor(c);
+                }
             }
-        }
+        };
+        tint(coloredParts, colour);
+        tint(coloredParts_Lighter, Toward(colour, Engine::Color::white(), 0.25f));
+        tint(coloredParts_Lightest, Toward(colour, Engine::Color::white(), 0.5f));
+        tint(coloredParts_Dark, Toward(colour, Engine::Color(0, 0, 0), 0.5f));
+    }
+    // The bar's charge flash runs from its colour now toward white.
+    if (auto* flash = img_AbilityFillBar ? img_AbilityFillBar->GetComponent<TweenColor>() : nullptr) {
+        flash->from = img_AbilityFillBar->color();
+        flash->to = Toward(flash->from, Engine::Color::white(), 0.6f);
     }
     UpdateAbilityDisplay();
 }
@@ -147,7 +166,13 @@ AbilityState* BattleHudCharacterTileScript::ShownAbility() const {
 }
 
 void BattleHudCharacterTileScript::UpdateAbilityDisplay() {
+    // Any gem on an ability of the set locks the tile; a shown ability answers for itself below.
     isAbilityLockedByGem = false;
+    if (playerState) {
+        for (const auto& any : playerState->AbilitySet) {
+            isAbilityLockedByGem = isAbilityLockedByGem || (any && any->IsAbilityLockedByGem());
+        }
+    }
     AbilityState* ability = ShownAbility();
     bool ready = false;
     if (ability) {
@@ -157,7 +182,7 @@ void BattleHudCharacterTileScript::UpdateAbilityDisplay() {
             fillShown = 0;
         } else if (const float left = ability->CalcRemainingFillAmount(); left > 0) {
             // The charge still wanted, in whole points (4.2 of 6 filled wants 2).
-            counter = std::to_string(int(left));
+            counter = std::to_string(int(std::ceil(left - 1e-4f)));
             fillShown = ability->GetFillPercent();
         } else {
             ready = true;
@@ -284,13 +309,24 @@ void BattleHudCharacterTileScript::ActivateAbility() {
         true);
 }
 
+UIScreen::InfoPtr BattleHudCharacterTileScript::ToolTipInfo(const SportsPlayerState& player) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(BattlePlayerAbilityTooltip::infoSportsCharacterItem,
+              std::dynamic_pointer_cast<SportsCharacterItem>(player.Character()));
+    info->Add(BattlePlayerAbilityTooltip::infoAbilityState,
+              player.AbilitySet.empty() ? static_cast<AbilityState*>(nullptr) : player.AbilitySet.front().get());
+    const bool offense = player.OffensiveAbility != nullptr;
+    info->Add(BattlePlayerAbilityTooltip::infoIsOffense, offense);
+    info->Add(BattlePlayerAbilityTooltip::infoIsTwoWay, offense && player.DefensiveAbility != nullptr);
+    return info;
+}
+
 void BattleHudCharacterTileScript::OnHold() {
-    AbilityState* ability = playerState && !playerState->AbilitySet.empty() ? playerState->AbilitySet.front().get() : nullptr;
-    if (!ability || !UIToolTipController::HasInstance()) {
+    if (!playerState || !abilityTooltipPrefab || !UIToolTipController::HasInstance()) {
         return;
     }
-    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
-                                          BattlePlayerAbilityTooltip::Text(*playerState, *ability), -1);
+    UIToolTipController::Instance()->Show((toolTipRoot ? toolTipRoot.Get() : gameObject())->transform()->position(),
+                                          toolTipConfig, abilityTooltipPrefab.Get(), ToolTipInfo(*playerState), -1);
 }
 
 void BattleHudCharacterTileScript::OnClick() {

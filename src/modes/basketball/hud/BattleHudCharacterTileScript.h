@@ -32,7 +32,11 @@ public:
     Engine::Ref<Engine::Image> characterImage;
     Engine::Ref<Engine::Image> img_AbilityFillBar;
     Engine::Ref<UIWidthFillBar> abilityFillBar;
+    // Tinted with the class colour: as it is, 25 % and 50 % toward white, 50 % toward black.
     std::vector<Engine::Ref<Engine::Image>> coloredParts;
+    std::vector<Engine::Ref<Engine::Image>> coloredParts_Lighter;
+    std::vector<Engine::Ref<Engine::Image>> coloredParts_Lightest;
+    std::vector<Engine::Ref<Engine::Image>> coloredParts_Dark;
     Engine::Ref<Engine::GameObject> phaseIcon_Lock;
     Engine::Ref<Engine::GameObject> phaseIcon_OffDef;
     Engine::Ref<Engine::GameObject> phaseIcon_TwoWay;
@@ -43,6 +47,8 @@ public:
     Engine::Ref<Engine::GameObject> statusEffectRoot;
     Engine::Ref<Engine::GameObject> toolTipRoot;
     UIToolTipController::ConfigPtr toolTipConfig;
+    // The ability tool tip's body (a BattlePlayerAbilityTooltip).
+    Engine::Ref<Engine::GameObject> abilityTooltipPrefab;
     Engine::Ref<Engine::GameObject> abilityCounterRoot;
     Engine::Ref<Engine::TextLabel> val_abilityCounterText;
     Engine::Ref<DarkenAndRestoreColors> darkener;
@@ -71,8 +77,11 @@ public:
     void ResetForNewTurn() { playedAbilityFillEffectThisTurn = false; }
     void ActivateAbility();
     void OnClick();
-    // The ability's tip at toolTipRoot.
+    // The ability tool tip at toolTipRoot, filled from the player's character and first ability.
     void OnHold();
+    // What the tool tip is given for the player: its character, its first ability, whether it
+    // plays offense and whether it plays both ways.
+    static UIScreen::InfoPtr ToolTipInfo(const SportsPlayerState& player);
     // The ability the tile shows: the first passive, else the phase's (with the charge-phase
     // limit) or the first of the set.
     AbilityState* ShownAbility() const;

@@ -12,10 +12,12 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -40,12 +42,20 @@ bool IsClear(Engine::Color c) {
     return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
 }
 
-void Recolour(Engine::TextLabel* label, Engine::Color color, Engine::Color) {
-    if (!label || IsClear(color)) {
+// A colour that is not the clear one replaces the label's red, green and blue (its alpha stays);
+// a second one that is not clear becomes its outline's colour.
+void Recolour(Engine::TextLabel* label, Engine::Color color, Engine::Color color2) {
+    if (!label) {
         return;
     }
-    const Engine::Color was = label->color();
-    label->SetColor(Engine::Color(color.r, color.g, color.b, was.a));
+    if (!IsClear(color)) {
+        const Engine::Color was = label->color();
+        label->SetColor(Engine::Color(color.r, color.g, color.b, was.a));
+    }
+    if (!IsClear(color2)) {
+        label->gameObject()->GetOrAddComponent<Engine::Outline>()->effectColor = color2;
+        label->SetVerticesDirty();
+    }
 }
 
 BattleGameVRN* Match() {
@@ -530,6 +540,7 @@ void BattleHudControllerVRN::ShowAbilityText(bool show, int index, const Callbac
     }
     auto* rich = dynamic_cast<Engine::RichLabel*>(AbilityText.Get());
     if (show) {
+        OrvCore::OrvSoundPlayer::PlaySound(abilityBannerSound, true, false, false, 1.0f, 20, 0.0f);
         index = index == 0 || index == 1 ? index : 2;
         if (rich) {
             rich->alignment = index == 0   ? Engine::TextAlignmentOptions::Left
@@ -593,11 +604,23 @@ void BattleHudControllerVRN::ShowMomentBanner(const std::string& bannerText, con
 
 void BattleHudControllerVRN::ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback,
                                             const std::string& value) {
+    if (auto* rich = dynamic_cast<Engine::RichLabel*>(val_BlurBanner.Get())) {
+        const std::string& material = isPositive ? PurplishMat : ReddishMat;
+        if (!material.empty()) {
+            rich->fontSharedMaterial = material;
+            rich->SetMaterialDirty();
+        }
+    }
     if (PurplishBlur) {
         PurplishBlur->SetActive(isPositive);
     }
     if (RedishBlur) {
         RedishBlur->SetActive(!isPositive);
+    }
+    const bool crowdSounding = crowdSource_ && crowdSource_->clip == scoreCrowdSound && crowdSource_->isPlaying();
+    if (scoreCrowdSound && !crowdSounding) {
+        // Its own clip on a pooled source (not a voice), so that the source tells while it plays.
+        crowdSource_ = OrvCore::OrvSoundPlayer::PlaySound(scoreCrowdSound, false, false, true, 1.0f, 20, 0.0f);
     }
     std::string text = OrvCore::OrvLocalization::Get(bannerText);
     if (!value.empty()) {

@@ -53,12 +53,15 @@ class RewardEntry;
 
 class BattleHudGameEndView : public Engine::Behaviour {
 public:
+    // A team's end: its score and logo, its code (the team category's short name) and the name
+    // shown under it (the player's name or "Your team"; "Opponent"), in that order, plus the
+    // category's id, which the standings need.
     struct TeamEntry {
         int score = 0;
         std::string logoTexturePath;
-        std::string shortName;
-        std::string name;
-        std::string teamID; // the team category's id
+        std::string shortName; // the team code
+        std::string name;      // the user name
+        std::string teamID;    // the team category's id
     };
 
     // One team's final score: every score label shows it, with the team's logo, code and name.
@@ -92,8 +95,8 @@ public:
     Engine::Ref<UITweenController> ShowTransitionTween, ShowVictoryTween, ShowDefeatTween, ShowScoreTween,
         ShowScorePunchAsWinnerTween, ShowScorePunchAsLoserTween, ShowRewardsTween, ShowAdviceTween,
         ShowVictoryButtonsTween;
-    std::string transitionSound, showVictorySound, showScoreSound, showRewardsSound, scorePunchWinSound,
-        scorePunchLoseSound;
+    OrvCore::OrvSoundPlayer::Clip transitionSound, showVictorySound, showScoreSound, showRewardsSound,
+        scorePunchWinSound, scorePunchLoseSound;
 
     bool isVictory = false;
     // Whether the game was the season's current game (a first play) rather than a replay.
@@ -101,7 +104,8 @@ public:
     std::vector<QuestTeamMatchupDataManager::TeamWinLossRecord> records;
     std::string playerTeamID;
     std::string opponentTeamID;
-    // The result's background, waited for before the transition (a failed or silent load goes on).
+    // The result's background, waited for before the transition (a failed or silent load goes on);
+    // its being over is the background's loaded state.
     ViewTextureWait background;
 
     static constexpr const char* kVictoryBackground = "UI/Backgrounds/BG_PostMatchVictory";
@@ -179,6 +183,9 @@ public:
     Engine::Ref<Engine::TextLabel> val_MomentBannerCopy;
     Engine::Ref<Engine::TextLabel> val_BlurBanner;
     Engine::Ref<Engine::TextLabel> val_BlurBannerCopy;
+    // The blur banner's font material for a good and a bad outcome (material names).
+    std::string PurplishMat;
+    std::string ReddishMat;
     Engine::Ref<Engine::GameObject> PurplishBlur;
     Engine::Ref<Engine::GameObject> RedishBlur;
     Engine::Ref<Engine::TextLabel> val_StatFlyout_PlayerPhase;
@@ -188,6 +195,9 @@ public:
     Engine::Ref<Engine::GameObject> arrowOffensePhase;
     Engine::Ref<Engine::GameObject> arrowDefensePhase;
     UIToolTipController::ConfigPtr toolTipConfig;
+    // The ability text's sound (each show) and the crowd under the blur banner (once at a time).
+    OrvCore::OrvSoundPlayer::Clip abilityBannerSound;
+    OrvCore::OrvSoundPlayer::Clip scoreCrowdSound;
     // The shown root of each banner (activated before its show tween plays).
     Engine::Ref<Engine::GameObject> QXLBannerRoot;
     Engine::Ref<Engine::GameObject> MomentBannerRoot;
@@ -388,4 +398,6 @@ private:
     void LogBanner(const std::string& key);
     int bannersShowing_ = 0;
     GemHelpShown lastGemHelp_;
+    // Where the crowd sounds, so that a banner while it still cheers adds no second crowd.
+    Engine::Ref<Engine::AudioSource> crowdSource_;
 };

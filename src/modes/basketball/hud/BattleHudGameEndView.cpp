@@ -50,13 +50,11 @@ void Tint(const Engine::Ref<Engine::Image>& image, Engine::Color color) {
     }
 }
 
-void Play(const Engine::Ref<UITweenController>& tween, const std::string& sound) {
+void Play(const Engine::Ref<UITweenController>& tween, const OrvCore::OrvSoundPlayer::Clip& sound) {
     if (tween) {
         tween->Play(true);
     }
-    if (!sound.empty()) {
-        OrvCore::OrvSoundPlayer::PlayGUISound(sound, true, false, 1.0f);
-    }
+    OrvCore::OrvSoundPlayer::PlayGUISound(sound, true, false, 1.0f, 20);
 }
 
 } // namespace
@@ -88,18 +86,7 @@ void BattleHudGameEndView::TeamTile::Populate(const TeamEntry& team, Engine::Col
 
 void BattleHudGameEndView::Populate(const TeamEntry& user, const TeamEntry& opponent) {
     RememberStoreStandings();
-    // The view fits the screen through the nearest canvas above it that scales.
-    if (canvasBounds) {
-        for (Engine::Transform* at = transform(); at; at = at->parent()) {
-            if (at->gameObject()->GetComponent<Engine::Canvas>()) {
-                if (auto* scaler = at->gameObject()->GetComponent<Engine::CanvasScaler>()) {
-                    canvasBounds->canvasScaler.Reset(scaler);
-                    canvasBounds->ApplyCanvasScale();
-                }
-                break;
-            }
-        }
-    }
+    FitToNearestCanvas(canvasBounds.Get(), transform());
     // A tie is a defeat.
     isVictory = user.score > opponent.score;
     playerTeamID = playerTeamID.empty() ? user.teamID : playerTeamID;
@@ -245,7 +232,7 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
     if (!answered) {
         lock_.reset();
     } else if (!isVictory && !isPVP) {
-        Play(ShowAdviceTween, "");
+        Play(ShowAdviceTween, nullptr);
         co_await Engine::WaitForSeconds{0.5f};
         if (rewardsText) {
             rewardsText->SetText("");
@@ -296,8 +283,9 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
             rewardsText->gameObject()->SetActive(tiles.empty());
         }
         co_await Engine::WaitForSeconds{0.05f};
-        for (Engine::GameObject* tile : tiles) {
-            if (auto* item = tile ? tile->GetComponent<ItemTileScript>() : nullptr) {
+        // The tiles come 0.1 s apart; the last stands 0.5 s before the standings.
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (auto* item = tiles[i] ? tiles[i]->GetComponent<ItemTileScript>() : nullptr) {
                 if (item->mainRoot) {
                     item->mainRoot->SetActive(true);
                 }
@@ -305,12 +293,10 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
                     item->RevealRewardFrameTween->Play(true);
                 }
             }
-            co_await Engine::WaitForSeconds{0.1f};
-        }
-        if (!tiles.empty()) {
-            co_await Engine::WaitForSeconds{0.5f};
+            co_await Engine::WaitForSeconds{i + 1 < tiles.size() ? 0.1f : 0.5f};
         }
     }
+    // A game outside a season (a fight card's) has no standings to move.
     if (answered && standingChangeDisplay && !records.empty()) {
         auto shown = std::make_shared<bool>(false);
         standingChangeDisplay->ShowChange(isVictory, isLeadingQuest, records, playerTeamID, opponentTeamID,
@@ -319,7 +305,7 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
             co_await Engine::NextFrame{};
         }
     }
-    Play(ShowVictoryButtonsTween, "");
+    Play(ShowVictoryButtonsTween, nullptr);
     if (continueButton) {
         continueButton->gameObject()->SetActive(true);
     }

@@ -81,7 +81,8 @@ void BattleHudGameSimTeamTile::Populate(int score, const std::string& playerName
         val_TeamName->SetText(teamName);
     }
     if (TeamColor) {
-        TeamColor->SetColor(color);
+        TeamColor->SetColor1(color);
+        TeamColor->SetColor2(Toward(color, Engine::Color::white(), 0.4f));
     }
 }
 
@@ -94,6 +95,9 @@ void BattleHudGameSimTeamTile::SetScore(int score) {
 }
 
 void BattleHudGameSimTeamTile::SetScoreColor(Engine::Color color) {
+    if (IsClearColor(color)) {
+        return;
+    }
     for (const auto& label : val_Scores) {
         if (label) {
             label->SetColor(color);
@@ -187,6 +191,7 @@ void BattleHudGameSimulationView::Populate(const PeriodResults& results, const P
         OnPressContinue();
         return;
     }
+    FitCanvas();
     background.Reset();
     background.Load(kBackground, img_ODLBackground.Get(), this);
     const auto& first = results.front();

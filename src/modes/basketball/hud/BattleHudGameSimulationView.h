@@ -29,7 +29,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_PlayerName;
     Engine::Ref<Engine::TextLabel> val_TeamName;
     std::vector<Engine::Ref<Engine::TextLabel>> val_Scores;
-    Engine::Ref<Engine::Image> TeamColor;
+    // The team's colour at the top (color1) lightening 40 % toward white at the bottom (color2).
+    Engine::Ref<Engine::UIGradient> TeamColor;
     Engine::Ref<Engine::Transform> PlayerGridRoot;
     Engine::Ref<Engine::TextLabel> val_OffensiveStat;
     Engine::Ref<Engine::TextLabel> val_DefensiveStat;
@@ -37,6 +38,7 @@ public:
 
     void Populate(int score, const std::string& playerName, const std::string& teamName, Engine::Color color);
     void SetScore(int score);
+    // The clear colour leaves the labels' colour as it is.
     void SetScoreColor(Engine::Color color);
     void PopulatePlayers(const std::vector<const SportsPlayerState*>& players,
                          const std::vector<BattleGameVRNSimulation::PlayerStats>& playerStats,

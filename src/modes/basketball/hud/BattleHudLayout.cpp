@@ -3,13 +3,16 @@
 // period view and the end view on the overlay. Templates (character tile, pip, milestone tile,
 // fly effect, quick start view) are kept inactive under "Templates" and copied on use.
 #include <string>
+#include <vector>
 
 #include "battle/ui/StatusEffectTiles.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
+#include "engine/components/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +38,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "engine/util/AnimationCurve.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
@@ -44,6 +48,7 @@ namespace {
 // The buttons of copied templates call their own tile: by name, through the method registry.
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<BattleHudCharacterTileScript>("OnClick", &BattleHudCharacterTileScript::OnClick);
+    Engine::Methods::Register<BattleHudCharacterTileScript>("OnHold", &BattleHudCharacterTileScript::OnHold);
     Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
                                                             &HUDConsumableFlyoutTileScript::OnClickForFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
@@ -79,6 +84,8 @@ using ScreenLayout::Fill;
 using ScreenLayout::Paint;
 
 const Color kPanel(0.08f, 0.1f, 0.16f, 0.92f);
+// The period views' buzzer at the start of their intro.
+constexpr const char* kBuzzer = "SFX_Basketball_Buzzer";
 
 RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vector2 center, Vector2 size,
                                 float fontSize) {
@@ -90,31 +97,38 @@ RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vect
     return label;
 }
 
-// A punch of part's scale: from `from` back to its size.
-UITweenController* PunchScale(GameObject* part, Transform* holderParent, const std::string& name, float from,
-                              float duration) {
+// A punch of the parts' scale, all together: from `from` back to their size.
+UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
+                               float from, float duration) {
     GameObject* holder = GameObject::Create(name, holderParent);
     holder->AddComponent<Engine::RectTransform>();
     holder->SetActive(false);
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
-    auto* scale = holder->AddComponent<TweenScale>();
-    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
-    scale->duration = duration;
-    scale->method = UITweener::Method::EaseOut;
-    scale->from = {from, from, 1};
-    scale->to = Engine::Vector3::one();
+    for (GameObject* part : parts) {
+        auto* scale = holder->AddComponent<TweenScale>();
+        scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        scale->duration = duration;
+        scale->method = UITweener::Method::EaseOut;
+        scale->from = {from, from, 1};
+        scale->to = Engine::Vector3::one();
+    }
     holder->SetActive(true);
     return group;
 }
 
-// One team's final score tile of the end view: the team's logo beside the score, over the
-// team's code and name. The logo comes first, so that no text of the tile is drawn under it.
+UITweenController* PunchScale(GameObject* part, Transform* holderParent, const std::string& name, float from,
+                              float duration) {
+    return PunchScales({part}, holderParent, name, from, duration);
+}
+
+// One team's final score tile of the end view: the team's logo beside its score, over the team's
+// code and name.
 BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* parent, float x) {
     BattleHudGameEndView::TeamTile tile;
     GameObject* root = Box(name, parent, {x, 0}, {460, 260});
-    tile.TeamLogo.Reset(ScreenLayout::ArtImage("TeamLogo", root->transform(), {x < 0 ? -175.0f : 175.0f, 40}, {90, 90}));
-    tile.val_Scores.emplace_back(ScreenLayout::BlankText("Score", root->transform(), {0, 40}, {440, 150}, 110));
+    tile.TeamLogo = ScreenLayout::ArtImage("TeamLogo", root->transform(), {-165, 40}, {110, 110});
+    tile.val_Scores.emplace_back(ScreenLayout::BlankText("Score", root->transform(), {55, 40}, {330, 150}, 110));
     tile.val_TeamCode = ScreenLayout::BlankText("TeamCode", root->transform(), {0, -60}, {440, 50}, 34);
     tile.val_Username = ScreenLayout::BlankText("Username", root->transform(), {0, -110}, {440, 46}, 28);
     return tile;
@@ -205,16 +219,78 @@ GameClockTile* Clock(const std::string& name, Transform* parent, Vector2 center,
     return clock;
 }
 
+// The body of a held tile's tool tip: the ability's icon, the player, the description, the charge
+// on a bar with the ready block, and the phase.
+GameObject* AbilityTooltipTemplate(Transform* templates) {
+    GameObject* go = Box("AbilityTooltip", templates, {0, 0}, {520, 300});
+    Paint(go, Color(0.08f, 0.08f, 0.12f, 0.95f))->raycastTarget = false;
+    auto* size = go->AddComponent<Engine::LayoutElement>();
+    size->SetPreferredWidth(520);
+    size->SetPreferredHeight(300);
+    auto* tip = go->AddComponent<BattlePlayerAbilityTooltip>();
+    tip->img_Icon = ScreenLayout::ArtImage("Icon", go->transform(), {-200, 90}, {100, 100});
+    tip->val_CharcaterName = Rich("Name", go->transform(), {50, 110}, {380, 50}, 32);
+    ScreenLayout::ShrinkToFit(tip->val_CharcaterName.Get(), 18);
+    GameObject* phase = Box("Phase", go->transform(), {50, 60}, {380, 40});
+    tip->phaseIcon_OffDef = Box("OffDef", phase->transform(), {-170, 0}, {30, 30});
+    Paint(tip->phaseIcon_OffDef.Get(), Color(0.95f, 0.75f, 0.2f), "UI_Arrow")->raycastTarget = false;
+    tip->phaseIcon_TwoWay = Box("TwoWay", phase->transform(), {-170, 0}, {30, 30});
+    Paint(tip->phaseIcon_TwoWay.Get(), Color(0.4f, 0.85f, 0.95f))->raycastTarget = false;
+    tip->val_Phase = Rich("Text", phase->transform(), {20, 0}, {330, 40}, 26);
+    auto* description = Rich("Description", go->transform(), {0, -25}, {480, 110}, 24);
+    description->enableWordWrapping = true;
+    ScreenLayout::ShrinkToFit(description, 14);
+    tip->val_Description = description;
+    GameObject* bar = Box("ChargeBar", go->transform(), {-40, -115}, {360, 24});
+    Paint(bar, Color(0.2f, 0.22f, 0.3f))->raycastTarget = false;
+    GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {360, 24});
+    tip->img_FillBar = Paint(fill, Color::white());
+    tip->img_FillBar->raycastTarget = false;
+    auto* fillBar = bar->AddComponent<UIWidthFillBar>();
+    fillBar->Track = dynamic_cast<Engine::RectTransform*>(bar->transform());
+    fillBar->Fill = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    tip->fillBar = fillBar;
+    tip->val_Charge = Rich("Charge", go->transform(), {190, -115}, {120, 40}, 26);
+    GameObject* ready = Box("Ready", go->transform(), {190, -115}, {120, 40});
+    Paint(ready, Color(0.95f, 0.8f, 0.2f, 0.35f))->raycastTarget = false;
+    tip->ready_Root = ready;
+    return go;
+}
+
 GameObject* CharacterTileTemplate(Transform* templates) {
     GameObject* go = Box("CharacterTile", templates, {0, 0}, {200, 160});
-    Paint(go, Color(0.16f, 0.18f, 0.26f));
     auto* tile = go->AddComponent<BattleHudCharacterTileScript>();
+    // The frame in the class colour's dark shade, the portrait's backdrop and the charge in the
+    // colour itself, an accent and the bar's track lighter.
+    tile->coloredParts_Dark.emplace_back(Paint(go, Color(0.16f, 0.18f, 0.26f)));
     GameObject* portrait = Box("Portrait", go->transform(), {0, 20}, {120, 100});
     tile->coloredParts.emplace_back(Paint(portrait, Color::white()));
     tile->characterImage = ScreenLayout::ArtImage("PortraitArt", portrait->transform(), {0, 0}, {120, 100});
+    GameObject* accent = Box("Accent", go->transform(), {0, -77}, {200, 6});
+    tile->coloredParts_Lighter.emplace_back(Paint(accent, Color::white()));
     GameObject* name = Box("AbilityName", go->transform(), {0, -52}, {200, 44});
     tile->abilityNameRoot = name;
     tile->val_abilityName = Rich("Label", name->transform(), {0, 0}, {200, 44}, 28);
+    // The charge along the portrait's foot; its fill flashes lighter as gems land on it.
+    GameObject* track = Box("ChargeBar", go->transform(), {0, -26}, {120, 8});
+    tile->coloredParts_Lightest.emplace_back(Paint(track, Color::white()));
+    GameObject* fill = Box("Fill", track->transform(), {0, 0}, {120, 8});
+    tile->img_AbilityFillBar = Paint(fill, Color::white());
+    tile->coloredParts.emplace_back(tile->img_AbilityFillBar);
+    auto* fillBar = track->AddComponent<UIWidthFillBar>();
+    fillBar->Track = dynamic_cast<Engine::RectTransform*>(track->transform());
+    fillBar->Fill = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    tile->abilityFillBar = fillBar;
+    fill->SetActive(false);
+    auto* flashGroup = fill->AddComponent<UITweenController>();
+    flashGroup->DisableInput = false;
+    auto* flash = fill->AddComponent<TweenColor>();
+    flash->target = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    flash->duration = 0.4f;
+    // Toward the light colour and back.
+    flash->animationCurve = Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
+    fill->SetActive(true);
+    tile->abilityFillTween = flashGroup;
     // The counter right of the portrait, at the tile's top corner, clear of the picture.
     GameObject* counter = Box("Counter", go->transform(), {80, 55}, {40, 44});
     tile->abilityCounterRoot = counter;
@@ -225,10 +301,42 @@ GameObject* CharacterTileTemplate(Transform* templates) {
     GameObject* lock = Box("Lock", go->transform(), {-75, 0}, {30, 30});
     Paint(lock, Color(0.5f, 0.5f, 0.5f));
     tile->phaseIcon_Lock = lock;
+    GameObject* twoWay = Box("TwoWay", go->transform(), {75, 0}, {30, 30});
+    Paint(twoWay, Color(0.4f, 0.85f, 0.95f));
+    tile->phaseIcon_TwoWay = twoWay;
+    twoWay->SetActive(false);
+    // Never shown on a tile: the tip tells the phase.
+    tile->phaseIcon_OffDef = Box("OffDef", go->transform(), {75, 0}, {30, 30});
+    tile->phaseIcon_OffDef->SetActive(false);
+    // A charged ability lights the frame behind the portrait; a charging one dims the counter.
+    GameObject* ready = Box("Ready", portrait->transform(), {0, 0}, {128, 108});
+    Paint(ready, Color(1.0f, 0.85f, 0.3f, 0.45f))->raycastTarget = false;
+    ready->transform()->SetSiblingIndex(0);
+    tile->readyArt.emplace_back(ready);
+    GameObject* charging = Box("Charging", counter->transform(), {0, 0}, {40, 44});
+    Paint(charging, Color(0, 0, 0, 0.3f))->raycastTarget = false;
+    charging->transform()->SetSiblingIndex(0);
+    tile->notReadyArt.emplace_back(charging);
+    GameObject* tileTweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
+    tile->abilityReadyStartTween = PunchScale(ready, tileTweens->transform(), "ReadyStartTween", 1.15f, 0.25f);
+    tile->abilityReadyStopTween = PunchScale(portrait, tileTweens->transform(), "ReadyStopTween", 0.95f, 0.2f);
+    tile->abilityUseTween = PunchScale(portrait, tileTweens->transform(), "UseTween", 1.2f, 0.3f);
+    // The tip opens above the tile, at the body's own size, and goes after a few seconds.
+    tile->toolTipRoot = Box("ToolTipRoot", go->transform(), {0, 80}, {1, 1});
+    tile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    tile->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Down;
+    tile->toolTipConfig->fixedWidth = 520;
+    tile->toolTipConfig->fixedHeight = 300;
+    tile->toolTipConfig->timeout = 3.0f;
+    tile->abilityTooltipPrefab = AbilityTooltipTemplate(templates);
     GameObject* button = Box("Tap", go->transform(), {0, 0}, {200, 160});
     Paint(button, Color(1, 1, 1, 0));
     auto* tap = button->AddComponent<Engine::Button>();
     tap->onClick.AddPersistentListener(tile, "OnClick");
+    // A long press explains the ability instead of using it.
+    auto* press = button->AddComponent<OrvButton>();
+    press->allowDoubleTap = false;
+    press->m_OnHold.AddPersistentListener(tile, "OnHold");
     return go;
 }
 
@@ -301,6 +409,20 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     return view;
 }
 
+// Fits a full-screen view to the safe area once it is made; added while the template is off, so
+// that a copy first fits when it wakes.
+SetCanvasBounds* SafeAreaBounds(GameObject* view) {
+    auto* bounds = view->AddComponent<SetCanvasBounds>();
+    bounds->SafeAreaRect.Reset(dynamic_cast<Engine::RectTransform*>(view->transform()));
+    return bounds;
+}
+
+// A team tile's colour: the tile's image under a two-colour gradient the tile fills.
+Engine::UIGradient* TeamGradient(GameObject* tile) {
+    Paint(tile, Color::white());
+    return tile->AddComponent<Engine::UIGradient>();
+}
+
 GameObject* QuickStartTemplate(Transform* templates) {
     GameObject* go = Fill("QuickStartView", templates);
     auto* view = go->AddComponent<BattleHudGameQuickStartView>();
@@ -327,6 +449,8 @@ GameObject* QuickStartTemplate(Transform* templates) {
     GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
     view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
     view->OutroTween = FadeGroup(go, tweens->transform(), "OutroTween", false, 0.2f, 0, false);
+    view->buzzerSound = Engine::AudioClip::Named(kBuzzer);
+    view->canvasBounds = SafeAreaBounds(go);
     return go;
 }
 
@@ -355,6 +479,9 @@ template <class View> GameObject* PeriodViewButtons(View* view, Transform* paren
 GameObject* StartViewTemplate(Transform* templates) {
     GameObject* go = Fill("StartView", templates);
     Paint(go, Color(0.05f, 0.07f, 0.12f));
+    // Behind the periods and the teams.
+    Engine::Image* background = ScreenLayout::ArtImage("Background", go->transform(), {0, 0}, {1080, 1920});
+    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
     for (int i = 0; i < 4; ++i) {
         GameObject* tileObject =
             Box("Period" + std::to_string(i + 1), go->transform(), {0, float(420 - 190 * i)}, {900, 170});
@@ -369,22 +496,30 @@ GameObject* StartViewTemplate(Transform* templates) {
         tile->pastRoot = Box("Past", root->transform(), {0, -70}, {900, 20});
         tile->presentRoot = Box("Present", root->transform(), {0, -70}, {900, 20});
         tile->futureRoot = Box("Future", root->transform(), {0, -70}, {900, 20});
+        tile->IntroTween = FadeGroup(root, tweens->transform(), "Period" + std::to_string(i + 1) + "IntroTween", true,
+                                     0.2f);
     }
     auto* view = go->AddComponent<BattleHudGameStartView>();
-    view->img_ODLBackground = ScreenLayout::ArtImage("Background", go->transform(), {0, 0}, {1080, 1920});
+    view->img_ODLBackground = background;
+    std::vector<GameObject*> totals;
     for (int t = 0; t < 2; ++t) {
         GameObject* tileObject = Box(t == 0 ? "PlayerTeam" : "OpponentTeam", go->transform(),
                                      {t == 0 ? -270.0f : 270.0f, 760}, {500, 260});
         auto* tile = tileObject->AddComponent<BattleHudGameStartTeamTile>();
-        tile->TeamColor = Paint(tileObject, Color::white());
+        tile->TeamColor = TeamGradient(tileObject);
         tile->val_TeamName = Rich("TeamName", tileObject->transform(), {0, 90}, {480, 60}, 40);
         tile->val_PlayerName = Rich("PlayerName", tileObject->transform(), {0, 30}, {480, 50}, 32);
-        tile->val_Scores.emplace_back(Rich("Score", tileObject->transform(), {0, -60}, {480, 120}, 96));
+        tile->val_Scores.emplace_back(Rich("Score", tileObject->transform(), {40, -60}, {400, 120}, 96));
+        tile->TeamLogos.emplace_back(ScreenLayout::ArtImage("Logo", tileObject->transform(), {-190, -60}, {100, 100}));
+        totals.push_back(tile->val_Scores.back()->gameObject());
         (t == 0 ? view->PlayerTile : view->OpponentTile) = tile;
     }
-    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
-    PeriodViewButtons(view, go->transform(), tweens->transform());
+    GameObject* buttons = PeriodViewButtons(view, go->transform(), tweens->transform());
+    view->FlashButtonsTween = PunchScale(buttons, tweens->transform(), "FlashButtonsTween", 1.08f, 0.3f);
+    view->HighlightTotalScoreTween = PunchScales(totals, tweens->transform(), "HighlightTotalScoreTween", 1.25f, 0.3f);
     view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    view->buzzerSound = Engine::AudioClip::Named(kBuzzer);
+    view->canvasBounds = SafeAreaBounds(go);
     return go;
 }
 
@@ -401,14 +536,16 @@ GameObject* SimulationViewTemplate(Transform* templates) {
         ScreenLayout::ArtImage("Portrait", character->transform(), {0, 20}, {140, 140});
     characterTile->statLabel = Rich("Points", character->transform(), {0, -75}, {150, 44}, 32);
     view->CharacterTilePrefab = character;
+    std::vector<GameObject*> totals;
     for (int t = 0; t < 2; ++t) {
         GameObject* tileObject = Box(t == 0 ? "UserTeam" : "OpponentTeam", go->transform(),
                                      {0, t == 0 ? 420.0f : -220.0f}, {1000, 520});
         auto* tile = tileObject->AddComponent<BattleHudGameSimTeamTile>();
-        tile->TeamColor = Paint(tileObject, Color::white());
+        tile->TeamColor = TeamGradient(tileObject);
         tile->val_TeamName = Rich("TeamName", tileObject->transform(), {-250, 210}, {480, 60}, 40);
         tile->val_PlayerName = Rich("PlayerName", tileObject->transform(), {-250, 150}, {480, 50}, 32);
         tile->val_Scores.emplace_back(Rich("Score", tileObject->transform(), {320, 180}, {300, 130}, 100));
+        totals.push_back(tile->val_Scores.back()->gameObject());
         tile->val_OffensiveStat = Rich("Offense", tileObject->transform(), {-250, -200}, {300, 50}, 34);
         tile->val_DefensiveStat = Rich("Defense", tileObject->transform(), {250, -200}, {300, 50}, 34);
         GameObject* grid = Box("Players", tileObject->transform(), {0, 0}, {1000, 220});
@@ -431,8 +568,11 @@ GameObject* SimulationViewTemplate(Transform* templates) {
     Engine::Button* skip = ScreenLayout::MakeButton("ButtonSkip", go->transform(), {400, -900}, {220, 90},
                                                     OrvCore::OrvLocalization::Get("!!BUTTON_SKIP"));
     skip->onClick.AddPersistentListener(view, "OnPressSkipSim");
-    (void)buttons;
+    view->FlashButtonsTween = PunchScale(buttons, tweens->transform(), "FlashButtonsTween", 1.08f, 0.3f);
+    view->HighlightTotalScoreTween = PunchScales(totals, tweens->transform(), "HighlightTotalScoreTween", 1.25f, 0.3f);
     view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    view->buzzerSound = Engine::AudioClip::Named(kBuzzer);
+    view->canvasBounds = SafeAreaBounds(go);
     return go;
 }
 
@@ -462,6 +602,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     }
     hud->gameClock = Clock("GameClock", r, {0, 850}, {190, 170}, true, false);
     hud->gameClock->logsJourney = true;
+    hud->gameClock->buzzerSound = Engine::AudioClip::Named(kBuzzer);
     hud->shotClock = Clock("ShotClock", r, {0, 705}, {170, 90}, false, true);
     GameObject* moves = Box("MoveCounter", r, {0, 705}, {140, 100});
     Paint(moves, kPanel);
@@ -499,6 +640,10 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->RedishBlur = Box("Reddish", blur->transform(), {0, 0}, {1080, 150});
     Paint(hud->RedishBlur.Get(), Color(0.8f, 0.2f, 0.2f, 0.9f));
     hud->val_BlurBanner = Rich("Text", blur->transform(), {0, 0}, {1040, 140}, 72);
+    hud->PurplishMat = "BannerCaption_Purplish";
+    hud->ReddishMat = "BannerCaption_Reddish";
+    hud->scoreCrowdSound = Engine::AudioClip::Named("SFX_Basketball_ScoreCrowd");
+    hud->abilityBannerSound = Engine::AudioClip::Named("SFX_Basketball_AbilityBanner");
     hud->BlurBannerRoot = blur;
     hud->ShowBlurBannerTween = FadeGroup(blur, t, "ShowBlurBannerTween", true, 0.25f, 1.0f);
     hud->HideBlurBannerTween = FadeGroup(blur, t, "HideBlurBannerTween", false, 0.25f);
@@ -727,17 +872,37 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* end = Fill("GameEndView", templates->transform());
     Paint(end, Color(0.08f, 0.1f, 0.16f));
     auto* view = end->AddComponent<BattleHudGameEndView>();
-    // The winner's logo behind the scores (its holder goes on a defeat); first, so under the rest.
-    GameObject* transitionLogo = Box("TransitionLogoRoot", end->transform(), {0, 170}, {260, 260});
-    view->img_TransitionLogo.Reset(ScreenLayout::ArtImage("TransitionLogo", transitionLogo->transform(), {0, 0}, {260, 260}));
-    // The steps of the sequence: the title fades in, then the scores, which punch by the outcome;
-    // the rewards fade in once the server has answered.
+    // Behind everything: the plain backdrop in the outcome's dark shade, the result's picture
+    // over it once loaded.
+    view->img_SimpleBackground = Paint(Fill("SimpleBackground", end->transform()), Color::white());
+    view->img_SimpleBackground->raycastTarget = false;
+    view->img_ODLBackground = ScreenLayout::ArtImage("Background", end->transform(), {0, 0}, {1080, 1920});
+    // The transition: the outcome's slashes across the top with the winner's logo, shown once the
+    // background is in.
+    GameObject* transition = Fill("TransitionRoot", end->transform());
+    const auto slash = [&](const char* name, float y, float height) {
+        Engine::Image* image = Paint(Box(name, transition->transform(), {0, y}, {1080, height}), Color::white());
+        image->raycastTarget = false;
+        return image;
+    };
+    view->img_TransitionSlash = slash("TransitionSlash", 700, 240);
+    view->img_LightSlash = slash("LightSlash", 840, 24);
+    view->img_DarkSlash = slash("DarkSlash", 560, 24);
+    GameObject* logoHolder = Box("TransitionLogoHolder", transition->transform(), {0, 700}, {220, 220});
+    view->img_TransitionLogo = ScreenLayout::ArtImage("TransitionLogo", logoHolder->transform(), {0, 0}, {220, 220});
+    view->TransitionRoot = transition;
+    transition->SetActive(false);
+    // The steps of the sequence: the transition fades in, the title, then the scores, which punch
+    // by the outcome; the rewards (or, after a defeat, the advice) once the server has answered;
+    // the buttons last.
     GameObject* title = Box("TitleRoot", end->transform(), {0, 450}, {900, 160});
     view->titleText = ScreenLayout::BlankText("Title", title->transform(), {0, 0}, {900, 160}, 96);
     GameObject* scores = Box("Scores", end->transform(), {0, 170}, {1000, 260});
     view->PlayerTile = EndTeamTile("PlayerTile", scores->transform(), -250);
     view->OpponentTile = EndTeamTile("OpponentTile", scores->transform(), 250);
     GameObject* steps = Box("EndTweens", end->transform(), {0, 0}, {10, 10});
+    view->ShowTransitionTween = FadeGroup(transition, steps->transform(), "ShowTransitionTween", true, 0.3f);
+    transition->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
     view->ShowVictoryTween = FadeGroup(title, steps->transform(), "ShowVictoryTween", true, 0.3f);
     view->ShowDefeatTween = FadeGroup(title, steps->transform(), "ShowDefeatTween", true, 0.3f);
     view->ShowScoreTween = FadeGroup(scores, steps->transform(), "ShowScoreTween", true, 0.3f);
@@ -754,6 +919,18 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     rewardRow->SetChildForceExpandHeight(false);
     rewardRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
     view->RewardGrid = rewards->transform();
+    // A player-versus-player view's win and loss line over the rewards (this match's view is none).
+    GameObject* winLoss = Box("WinLoss_Root", end->transform(), {0, 10}, {1000, 60});
+    view->val_PVPWin = ScreenLayout::BlankText("PVPWin", winLoss->transform(), {-150, 0}, {280, 56}, 34);
+    view->val_PVPLoss = ScreenLayout::BlankText("PVPLoss", winLoss->transform(), {150, 0}, {280, 56}, 34);
+    view->WinLoss_Root = winLoss;
+    winLoss->SetActive(false);
+    // After a defeat, a word to try again where the rewards would be.
+    GameObject* advice = Box("Advice", end->transform(), {0, -120}, {1000, 100});
+    ScreenLayout::BlankText("AdviceText", advice->transform(), {0, 0}, {1000, 100}, 36)
+        ->SetText(OrvCore::OrvLocalization::Get("!!TRY_AGAIN"));
+    view->ShowAdviceTween = FadeGroup(advice, steps->transform(), "ShowAdviceTween", true, 0.25f);
+    advice->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
     auto* standing = end->AddComponent<StandingChangeDisplay>();
     // Three rows show, the player's in the middle.
     GameObject* table = Box("Standings", end->transform(), {0, -420}, {1000, 310});
@@ -777,6 +954,14 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     button->onClick.AddPersistentListener(view, "OnClickContinue");
     button->gameObject()->SetActive(false);
     view->continueButton = button;
+    view->ShowVictoryButtonsTween =
+        PunchScale(button->gameObject(), steps->transform(), "ShowVictoryButtonsTween", 0.8f, 0.25f);
+    view->transitionSound = Engine::AudioClip::Named("SFX_Basketball_EndTransition");
+    view->showVictorySound = Engine::AudioClip::Named("SFX_Basketball_EndTitle");
+    view->showScoreSound = Engine::AudioClip::Named("SFX_Basketball_EndScore");
+    view->showRewardsSound = Engine::AudioClip::Named("SFX_Basketball_EndRewards");
+    view->scorePunchWinSound = Engine::AudioClip::Named("SFX_Basketball_ScorePunchWin");
+    view->scorePunchLoseSound = Engine::AudioClip::Named("SFX_Basketball_ScorePunchLose");
     end->SetActive(false);
     // Added while the view is off, so that it first fits once its safe area is set.
     view->canvasBounds = end->AddComponent<SetCanvasBounds>();

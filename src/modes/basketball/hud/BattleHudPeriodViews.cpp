@@ -12,6 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -101,10 +102,23 @@ bool ViewTextureWait::Over() {
 
 // ---- base ------------------------------------------------------------------------------------------------
 
-void BattleHudGameSimulationViewBase::PlayBuzzer() const {
-    if (!buzzerSound.empty()) {
-        OrvCore::OrvSoundPlayer::PlaySound(buzzerSound, true, false, false, 1.0f, 20, 0.0f);
+void FitToNearestCanvas(SetCanvasBounds* bounds, Engine::Transform* from) {
+    if (!bounds) {
+        return;
     }
+    for (Engine::Transform* at = from; at; at = at->parent()) {
+        if (at->gameObject()->GetComponent<Engine::Canvas>()) {
+            if (auto* scaler = at->gameObject()->GetComponent<Engine::CanvasScaler>()) {
+                bounds->canvasScaler.Reset(scaler);
+                bounds->ApplyCanvasScale();
+            }
+            return;
+        }
+    }
+}
+
+void BattleHudGameSimulationViewBase::PlayBuzzer() const {
+    OrvCore::OrvSoundPlayer::PlaySound(buzzerSound, true, false, false, 1.0f, 20, 0.0f);
 }
 
 void BattleHudGameSimulationViewBase::LogButtonsShown(const Engine::Button* continueButton,
@@ -128,6 +142,7 @@ void BattleHudGameSimulationViewBase::LogPopulated(int userScore, int opponentSc
 
 // ---- quick start -----------------------------------------------------------------------------------------
 
+// The texts name their number "<val>", as the game's English texts write it.
 std::array<std::string, 2> BattleHudGameQuickStartView::Texts(int userScore, int opponentScore, int period,
                                                               float seconds) {
     if (period > BattleGameVRN::GAME_PERIOD_COUNT) {
@@ -145,6 +160,7 @@ std::array<std::string, 2> BattleHudGameQuickStartView::Texts(int userScore, int
 }
 
 void BattleHudGameQuickStartView::Populate(const PeriodResults& simResultsSet, const PeriodTeams& teams) {
+    FitCanvas();
     ODLsLoaded.Reset();
     ODLsLoaded.Load(kBackground, img_ODLBackgroundLeft.Get(), this);
     ODLsLoaded.Load(kBackground, img_ODLBackgroundRight.Get(), this);
@@ -314,7 +330,8 @@ void BattleHudGameStartTeamTile::Populate(int score, const std::string& playerNa
         val_TeamName->SetText(teamName);
     }
     if (TeamColor) {
-        TeamColor->SetColor(Blend(color, Engine::Color(0, 0, 0), 0.3f));
+        TeamColor->SetColor1(color);
+        TeamColor->SetColor2(Blend(color, Engine::Color(0, 0, 0), 0.3f));
     }
     for (const auto& logo : TeamLogos) {
         if (logo && !logoPath.empty() && OrvCore::OrvResourceManager::HasInstance()) {
@@ -333,6 +350,9 @@ void BattleHudGameStartTeamTile::SetScore(int score) {
 }
 
 void BattleHudGameStartTeamTile::SetScoreColor(Engine::Color color) {
+    if (IsClearColor(color)) {
+        return;
+    }
     for (const auto& label : val_Scores) {
         if (label) {
             label->SetColor(color);
@@ -389,6 +409,7 @@ void BattleHudGameStartView::Populate(const PeriodResults& simResultsSet, const 
         OnPressContinue();
         return;
     }
+    FitCanvas();
     background.Reset();
     background.Load(kBackground, img_ODLBackground.Get(), this);
     teams = given;
@@ -514,7 +535,7 @@ Engine::Routine BattleHudGameStartView::ShowIntroAnimation(int startingGamePerio
         PeriodScoresDisplayed[0][i] = target[0];
         PeriodScoresDisplayed[1][i] = target[1];
         const auto sum = totals();
-        if (p == endingGamePeriod && sum[0] != sum[1]) {
+        if (p == endingGamePeriod && sum[0] != sum[1] && !IsClearColor(WinnerColor)) {
             if (BattleHudGameStartTeamTile* winner = sum[0] > sum[1] ? PlayerTile.Get() : OpponentTile.Get()) {
                 winner->SetScoreColor(WinnerColor);
             }

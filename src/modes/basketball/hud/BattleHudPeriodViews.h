@@ -5,6 +5,7 @@
 // <clock>" when populated.
 #pragma once
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GradientEffects.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/objects/GameObject.h"
@@ -12,6 +13,8 @@
 #include "ui/tweens/UITweenController.h"
 #include "engine/ui/Selectable.h"
 #include "modes/basketball/hud/ScoreboardView.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -52,6 +55,15 @@ private:
     float lastHeard_ = 0;
 };
 
+// A full-screen view fits the screen through the scaler of the nearest canvas above `from`: the
+// bounds take that scaler and apply its scale. Nothing without bounds or without such a canvas.
+void FitToNearestCanvas(SetCanvasBounds* bounds, Engine::Transform* from);
+
+// Whether the colour is the clear one (0, 0, 0, 0), which leaves a label's colour as it is.
+inline bool IsClearColor(Engine::Color c) {
+    return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+}
+
 using PeriodTeams = std::array<const BattleGameVRN::TeamInfo*, 2>;
 using PeriodResults = std::vector<BattleGameVRNSimulation::Results>;
 
@@ -62,7 +74,9 @@ public:
     Engine::Event<> OnContinue;
     Engine::Event<> OnForfeit;
     Engine::Event<> OnContinueSim;
-    std::string buzzerSound;
+    // Fits the view to the screen's safe area (every view does so when populated).
+    Engine::Ref<SetCanvasBounds> canvasBounds;
+    OrvCore::OrvSoundPlayer::Clip buzzerSound;
 
     virtual void OnPressContinue() { OnContinue.Invoke(); }
     virtual void OnPressForfeit() { OnForfeit.Invoke(); }
@@ -74,6 +88,7 @@ public:
     virtual const char* Kind() const = 0;
 
 protected:
+    void FitCanvas() { FitToNearestCanvas(canvasBounds.Get(), transform()); }
     void PlayBuzzer() const;
     void LogPopulated(int userScore, int opponentScore, int period, float seconds) const;
     // "basketball view <kind> buttons <the active ones of continue, forfeit and sim>", once shown.
@@ -148,11 +163,13 @@ public:
     Engine::Ref<Engine::TextLabel> val_TeamName;
     std::vector<Engine::Ref<Engine::TextLabel>> val_Scores;
     std::vector<Engine::Ref<Engine::Image>> TeamLogos;
-    Engine::Ref<Engine::Image> TeamColor;
+    // The team's colour at the top (color1) darkening 30 % toward black at the bottom (color2).
+    Engine::Ref<Engine::UIGradient> TeamColor;
 
     void Populate(int score, const std::string& playerName, const std::string& teamName, Engine::Color color,
                   const std::string& logoPath);
     void SetScore(int score);
+    // The clear colour leaves the labels' colour as it is.
     void SetScoreColor(Engine::Color color);
 };
 

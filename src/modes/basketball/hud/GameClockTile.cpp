@@ -80,14 +80,14 @@ void GameClockTile::SetSecondsRemaining(float seconds, bool animate) {
     rolling_ = false;
     if (animate && gameObject()->activeInHierarchy()) {
         rolling_ = true;
-        roll_ = StartRoutine(Roll(seconds), "GameClockRoll");
+        roll_ = StartRoutine(DisplaySecondsRemainingAsync(seconds), "GameClockRoll");
         return;
     }
     DisplaySecondsRemaining(seconds, true);
     Settled();
 }
 
-Engine::Routine GameClockTile::Roll(float target) {
+Engine::Routine GameClockTile::DisplaySecondsRemainingAsync(float target) {
     const bool avoidZero = target > std::numeric_limits<float>::denorm_min();
     const float start = secondsDisplayed;
     const float duration = RollDuration(start, target);
@@ -116,7 +116,5 @@ void GameClockTile::Settled() {
 }
 
 void GameClockTile::PlayBuzzerSound() {
-    if (!buzzerSound.empty()) {
-        OrvCore::OrvSoundPlayer::PlaySound(buzzerSound, true, false, false, 1.0f, 20, 0.0f);
-    }
+    OrvCore::OrvSoundPlayer::PlaySound(buzzerSound, true, false, false, 1.0f, 20, 0.0f);
 }

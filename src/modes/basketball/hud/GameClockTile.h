@@ -2,6 +2,7 @@
 // and the simulation view's clock. A new time rolls to its value over at most 0.8 s; a clock with
 // time left never reads zero.
 #pragma once
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/ui/Text.h"
 #include <string>
 
@@ -19,8 +20,8 @@ public:
 
     Engine::Ref<Engine::TextLabel> val_GamePeriod;
     Engine::Ref<Engine::TextLabel> val_Time;
-    // A sound resource path; empty plays nothing.
-    std::string buzzerSound;
+    // None plays nothing.
+    OrvCore::OrvSoundPlayer::Clip buzzerSound;
     // Seconds with tenths ("24.0") instead of minutes and seconds ("12:00").
     bool ShowSplitSeconds = false;
     // The game clock writes "basketball hud clock <text>" whenever its text settles.
@@ -43,8 +44,10 @@ public:
     // How long a roll from one value to another takes.
     static float RollDuration(float from, float to);
 
+    // The roll itself, from the value shown to the target; SetSecondsRemaining starts it.
+    Engine::Routine DisplaySecondsRemainingAsync(float target);
+
 private:
-    Engine::Routine Roll(float target);
     void Settled();
     Engine::RoutineHandle roll_;
     bool rolling_ = false;

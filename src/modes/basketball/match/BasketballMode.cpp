@@ -65,7 +65,9 @@
 #include "fightcard/formations/FormationLoadoutItem.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace BasketballMode {
@@ -349,6 +351,10 @@ void BuildScene() {
                               match->Teams[1] ? match->Teams[1]->Costume : nullptr);
     };
     BattleHudControllerVRN::Build();
+    // The character tiles' ability tips and the board's gem help open in the scene's one tool tip.
+    if (!UIToolTipController::HasInstance()) {
+        PopupLayouts::BuildToolTip();
+    }
     // The pause menu muffles the match through the scene's audio controller.
     Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
     BattlePauseController::Build();
