@@ -5,7 +5,10 @@
 #include <string>
 
 #include "battle/ui/StatusEffectTiles.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
@@ -23,9 +26,9 @@
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/HudEffectTemplates.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
@@ -240,6 +243,14 @@ GameObject* StatusEffectTileTemplate(Transform* templates) {
     text->alignment = Engine::TextAlignmentOptions::Center;
     text->raycastTarget = false;
     tile->val_AdditionalFX_Text = text;
+    // Inside the template, so that each copy fades itself in as it comes and out as it goes.
+    for (const bool positive : {true, false}) {
+        const std::string sign = positive ? "Positive" : "Negative";
+        (positive ? tile->ShowPositiveStatusTween : tile->ShowNegativeStatusTween) =
+            ScreenLayout::Fade(go, go->transform(), "Show" + sign + "StatusTween", true, 0.2f, false);
+        (positive ? tile->HidePositiveStatusTween : tile->HideNegativeStatusTween) =
+            ScreenLayout::Fade(go, go->transform(), "Hide" + sign + "StatusTween", false, 0.2f, false);
+    }
     return go;
 }
 
@@ -279,6 +290,7 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     auto* button = tile->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(script, "OnClickForFlyout");
     script->button = button;
+    script->consumableSound = Engine::AudioClip::Named("SFX_Basketball_ConsumableUsed");
     view->consumableTilePrefab = tile;
     GameObject* flyout = Box("ConsumableFlyout", root, {0, -250}, {620, 230});
     Paint(flyout, Color(0.12f, 0.14f, 0.22f, 0.96f));
@@ -293,6 +305,7 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     view->val_Instruction = Rich("Instruction", flyout->transform(), {60, -50}, {460, 40}, 26);
     auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
     activate->onClick.AddPersistentListener(view, "OnClickActivate");
+    view->useSound = Engine::AudioClip::Named("SFX_Basketball_ActivateStrategy");
     view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
     view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
@@ -522,6 +535,11 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     bar->HighestObjectiveText = Rich("Percent", barObject->transform(), {390, 0}, {170, 90}, 48);
     bar->val_MessageText = Rich("Message", barObject->transform(), {0, 95}, {700, 80}, 56);
     bar->GemFXDestination = barObject->transform();
+    // The burst of a gem of the bar's own colour: one shot, played again for each such gem.
+    auto* matched = Box("MatchedColorVFX", barObject->transform(), {0, 0}, {960, 100})
+                        ->AddComponent<Engine::ParticleEffect>();
+    matched->loop = false;
+    bar->MatchedColorVFX = matched;
     GameObject* pips = Box("Pips", barObject->transform(), {0, -70}, {400, 30});
     auto* pipRow = pips->AddComponent<Engine::HorizontalLayoutGroup>();
     pipRow->SetSpacing(8);
@@ -558,7 +576,21 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* meterObject = Box("Counter", abilityTile->transform(), {0, 0}, {110, 44});
     auto* meter = meterObject->AddComponent<VRNAbilityMeter>();
     meter->val_ProgressionTexts.emplace_back(Rich("Text", meterObject->transform(), {0, 0}, {110, 44}, 28));
+    // The gem colours the fill needs, in a row of their own so that each copy sits at its place.
+    GameObject* needs = Box("Requirements", meterObject->transform(), {0, -14}, {110, 20});
+    needs->AddComponent<Engine::HorizontalLayoutGroup>()->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    GameObject* need = Box("Requirement", needs->transform(), {0, 0}, {20, 20});
+    auto* needIcon = need->AddComponent<VRNAbilityRequirementIcon>();
+    needIcon->RequirementIcon = Paint(need, Color::white());
+    needIcon->val_RequirementTexts.emplace_back(Rich("MatchSize", need->transform(), {0, 0}, {20, 20}, 14));
+    meter->RequirementIcons.emplace_back(needIcon);
     player->counter = meter;
+    player->vfx_Root = Box("VFX", abilityTile->transform(), {0, 0}, {110, 110})->transform();
+    player->vfx_ChargeEffect = HudEffectTemplates::Burst("ChargeEffect", templates->transform(), {110, 110});
+    player->vfx_ReadyToUseEffect =
+        HudEffectTemplates::Burst("ReadyToUseEffect", templates->transform(), {110, 110});
+    player->vfx_UseEffect = HudEffectTemplates::Burst("UseEffect", templates->transform(), {110, 110});
+    player->arrivePrefab = HudEffectTemplates::Burst("ArriveEffect", templates->transform(), {60, 60});
     auto* tap = abilityTile->AddComponent<Engine::Button>();
     tap->onClick.AddPersistentListener(player, "OnClickButton");
     // A long press explains the ability instead of using it: the hold cancels the press, so the
@@ -594,6 +626,10 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* lit = Box("Lit", milestone->transform(), {0, 0}, {24, 56});
     milestoneTile->img_BackgroundFill = Paint(lit, Color(1.0f, 0.85f, 0.3f));
     lit->SetActive(false);
+    // The ability's icon, shown once one is loaded into it.
+    milestoneTile->img_EffectIcon =
+        ScreenLayout::ArtImage("EffectIcon", milestone->transform(), {0, 0}, {24, 24});
+    milestoneTile->img_EffectIcon->gameObject()->SetActive(false);
     auto* explain = milestone->AddComponent<Engine::Button>();
     explain->onClick.AddPersistentListener(milestoneTile, "OnClick");
     momentumBar->MilestoneTilePrefab = milestone;
@@ -686,21 +722,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
         banner->SetActive(false);
     }
 
-    GameObject* shutters = Fill("PhaseShutters", r);
-    auto* shutter = shutters->AddComponent<PhaseShutters>();
-    GameObject* closed = Fill("Closed", shutters->transform());
-    Paint(closed, Color(0.06f, 0.07f, 0.1f))->raycastTarget = false;
-    shutter->val_PlayerPhase = Rich("PlayerPhase", closed->transform(), {-270, 200}, {500, 70}, 48);
-    shutter->val_OpponentPhase = Rich("OpponentPhase", closed->transform(), {270, 200}, {500, 70}, 48);
-    shutter->val_PlayerStat = Rich("PlayerStat", closed->transform(), {-270, 60}, {400, 140}, 120);
-    shutter->val_OpponentStat = Rich("OpponentStat", closed->transform(), {270, 60}, {400, 140}, 120);
-    shutter->CloseShuttersTween = FadeGroup(closed, t, "CloseShuttersTween", true, 0.3f);
-    shutter->ReOpenShuttersTween = FadeGroup(closed, t, "ReOpenShuttersTween", false, 0.3f, 0, false);
-    // Open: faded out (and so not drawn), ready to fade in over the board.
-    auto* shutterGroup = closed->GetOrAddComponent<Engine::CanvasGroup>();
-    shutterGroup->SetAlpha(0);
-    shutterGroup->SetBlocksRaycasts(false);
-    hud->phaseShutters = shutter;
+    hud->phaseShutters = PhaseShutters::Build(r, templates->transform(), t);
 
     // The flights fly over everything but the overlay.
     GameObject* vfx = Fill("HudVFX", r);

@@ -1,9 +1,10 @@
+#include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/BasketballScenarioCourt.h"
+#include "modes/basketball/court/CourtEffectTemplates.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
-#include "modes/basketball/match/BasketballMode.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,12 +15,13 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/BattleAudioController.h"
-#include "characters/visuals/components/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/ScenarioController.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "characters/visuals/costume/CostumeControllerBattle.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
@@ -33,9 +35,11 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "navigation/HomeHooks.h"
 #include "fightcard/formations/BasketballSubZone.h"
-#include "teams/court/SportsCharacterTeam.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
@@ -43,6 +47,7 @@
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "navigation/HomeHooks.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -52,10 +57,7 @@
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "fightcard/loadouts/LoadoutsFeature.h"
-#include "fightcard/formations/FormationLayoutDataManager.h"
-#include "fightcard/formations/FormationLoadoutItem.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
@@ -267,6 +269,9 @@ bool IsBasketballMatch() {
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
     BasketballCourtContent::RegisterTemplates();
+    if (VFXManagerVRN::HasInstance()) {
+        CourtEffectTemplates::Fill(*VFXManagerVRN::Instance());
+    }
     VRNCharacterGems::RegisterTemplates();
     // The board's obstacle table takes the character gems' own blocks, which the conversion script
     // places when a player's gems come onto the board.
