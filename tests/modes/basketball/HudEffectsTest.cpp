@@ -248,6 +248,30 @@ TEST_F(MatchHud, TheOwnColourBurstPlaysInTheGemsColourAfterEveryMatch) {
     }
 }
 
+// The turn's bar as the HUD sets it up: a notch at each scoring run inside the bar, the accent in
+// the player's colour, and one shine a match in the bar's colour, the attacker's or the defender's.
+TEST_F(MatchHud, TheTurnsBarHasItsRunNotchesAndShinesOnceAMatch) {
+    set.UseScoringRuns = true;
+    set.ScoringRuns = {{0, 1}, {25, 2}, {50, 3}, {100, 4}};
+    BattleHudActionBar* bar = hud->actionBar.Get();
+    ASSERT_TRUE(bar->Notches && bar->BarShineImage && bar->PlayerBarShineTween && bar->OpponentBarShineTween);
+    hud->ShowActionBar(true, {});
+    for (const int points : {2, 0}) {
+        SCOPED_TRACE(points);
+        bar->Init(nullptr, 10, points);
+        EXPECT_EQ(bar->Notches->notches.size(), 2u) << "runs at 0 and 100 get none";
+        bar->ResetForNewTurn();
+        UITweenController* shine =
+            points > 0 ? bar->PlayerBarShineTween.Get() : bar->OpponentBarShineTween.Get();
+        const int before = shine->timesPlayed;
+        game->OnCollapseBlockFlyFXArrived(OnFlyFXDoneCallbackData(bar, 1, 1, GemType::Blue));
+        game->OnCollapseBlockFlyFXArrived(OnFlyFXDoneCallbackData(bar, 1, 1, GemType::Blue));
+        EXPECT_EQ(shine->timesPlayed, before + 1) << "once a match";
+        EXPECT_EQ(bar->BarShineImage->color(), bar->OpponentBarShineColor)
+            << "no colour gem: the plain shine";
+    }
+}
+
 // ---- consumables -----------------------------------------------------------------------------------------
 
 class ConsumablesOnHud : public MatchHud {
@@ -316,6 +340,27 @@ TEST_F(ConsumablesOnHud, ActivatingFromTheBubbleSoundsTheActivationAndTheUse) {
     hud->consumablesView->OnClickActivate();
     EXPECT_EQ(used, 1);
     EXPECT_EQ(sounds->defaultAudioSource->oneShotCount(), 2);
+}
+
+// The bubble's close only closes it; the view's close takes the consumables away once faded.
+TEST_F(ConsumablesOnHud, TheBubblesCloseClosesItAndTheViewsCloseTakesTheViewAway) {
+    HUDConsumableFlyoutScript* view = hud->consumablesView.Get();
+    ASSERT_TRUE(view->showTween && view->hideTween);
+    view->Show();
+    EXPECT_TRUE(view->isBusy);
+    view->OnClickClose();
+    EXPECT_TRUE(view->isShown) << "not while it comes in";
+    world.StepSeconds(0.3f);
+    game->gameState = State::PlayerTurn;
+    Tile()->OnClickForFlyout();
+    const int hides = view->hideFlyoutTween->timesPlayed;
+    view->OnClickCloseFlyout();
+    EXPECT_EQ(view->hideFlyoutTween->timesPlayed, hides + 1);
+    Engine::Ref<GameObject> shown(view->gameObject());
+    view->OnClickClose();
+    EXPECT_FALSE(view->isShown);
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(shown) << "gone for the match";
 }
 
 // ---- ability buttons -------------------------------------------------------------------------------------

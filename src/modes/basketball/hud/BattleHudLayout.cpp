@@ -7,6 +7,7 @@
 #include "battle/ui/StatusEffectTiles.h"
 #include "classic/board/effects/BattleHudVFXController.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
@@ -50,6 +51,10 @@ namespace {
     Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
                                                             &HUDConsumableFlyoutTileScript::OnClickForFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickCloseFlyout",
+                                                         &HUDConsumableFlyoutScript::OnClickCloseFlyout);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickClose",
+                                                         &HUDConsumableFlyoutScript::OnClickClose);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnHoldButton", &VRNButtonAnimPlayer::OnHoldButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
@@ -306,9 +311,19 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
     activate->onClick.AddPersistentListener(view, "OnClickActivate");
     view->useSound = Engine::AudioClip::Named("SFX_Basketball_ActivateStrategy");
+    // The bubble's own close, over its activate button's corner.
+    GameObject* closeBubble = Box("Close", flyout->transform(), {290, 95}, {36, 36});
+    Paint(closeBubble, Color(0.5f, 0.5f, 0.55f));
+    closeBubble->AddComponent<Engine::Button>()->onClick.AddPersistentListener(view, "OnClickCloseFlyout");
     view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
     view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
+    // The view comes in with the match's consumables; its close takes it away for the match.
+    view->showTween = FadeGroup(go, tweens, "ShowConsumablesTween", true, 0.2f);
+    view->hideTween = FadeGroup(go, tweens, "HideConsumablesTween", false, 0.2f, 0, false);
+    GameObject* closeView = Box("Close", go->transform(), {180, 40}, {30, 30});
+    Paint(closeView, Color(0.5f, 0.5f, 0.55f));
+    closeView->AddComponent<Engine::Button>()->onClick.AddPersistentListener(view, "OnClickClose");
     return view;
 }
 
@@ -530,10 +545,34 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     Paint(barObject, Color(0.2f, 0.22f, 0.3f));
     auto* bar = barObject->AddComponent<BattleHudActionBar>();
     bar->img_BarFill = FillImage(barObject, Color(0.8f, 0.8f, 0.8f));
+    // The shine over the bar when the first gem of a move lands, its picture tinted first; faded
+    // out, it is not drawn.
+    GameObject* shine = Fill("Shine", barObject->transform());
+    bar->BarShineImage = Paint(shine, Color::white());
+    bar->BarShineImage->raycastTarget = false;
+    bar->PlayerBarShineTween = FadeGroup(shine, t, "PlayerBarShineTween", false, 0.4f, 0, false);
+    bar->OpponentBarShineTween = FadeGroup(shine, t, "OpponentBarShineTween", false, 0.6f, 0, false);
+    shine->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
+    // The bar's accent in the colour of the player's gem, and the scoring-run notches across it.
+    auto* accent = barObject->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData accentEntry;
+    accentEntry.img = Paint(Box("Accent", barObject->transform(), {0, -48}, {960, 4}), Color::white());
+    accent->ColorizeImageData.push_back(accentEntry);
+    bar->ColorizeImages = accent;
+    GameObject* notchRow = Fill("Notches", barObject->transform());
+    auto* notches = notchRow->AddComponent<BattleHudActionBarNotchesView>();
+    notches->bounds = dynamic_cast<Engine::RectTransform*>(barObject->transform());
+    notches->notchesRoot = notchRow->transform();
+    GameObject* notch = Box("Notch", notchRow->transform(), {0, 0}, {6, 100});
+    Paint(notch, Color(0.95f, 0.95f, 1.0f))->raycastTarget = false;
+    notches->notchPrefab = notch;
+    bar->Notches = notches;
     bar->BarRect = dynamic_cast<Engine::RectTransform*>(bar->img_BarFill->transform());
     bar->val_BarText = Rich("Caption", barObject->transform(), {-60, 0}, {700, 90}, 48);
     bar->HighestObjectiveText = Rich("Percent", barObject->transform(), {390, 0}, {170, 90}, 48);
     bar->val_MessageText = Rich("Message", barObject->transform(), {0, 95}, {700, 80}, 56);
+    bar->ShowMessageTween =
+        PunchScale(bar->val_MessageText->gameObject(), t, "ShowMessageTween", 1.3f, 0.25f);
     bar->GemFXDestination = barObject->transform();
     // The burst of a gem of the bar's own colour: one shot, played again for each such gem.
     auto* matched = Box("MatchedColorVFX", barObject->transform(), {0, 0}, {960, 100})
@@ -599,6 +638,25 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* press = abilityTile->AddComponent<OrvButton>();
     press->allowDoubleTap = false;
     press->m_OnHold.AddPersistentListener(player, "OnHoldButton");
+    // The tile's icon, its ready and inactive looks, its momentum pips (copied from the first), its
+    // flash and the animator its effects trigger.
+    player->AbilityIcon = ScreenLayout::ArtImage("Icon", abilityTile->transform(), {-38, 0}, {30, 30});
+    player->ReadyDisplayRoot = Box("Ready", abilityTile->transform(), {0, 0}, {110, 110});
+    Paint(player->ReadyDisplayRoot.Get(), Color(1.0f, 0.85f, 0.3f, 0.25f))->raycastTarget = false;
+    player->InactiveDisplayRoot = Box("Inactive", abilityTile->transform(), {0, 0}, {110, 110});
+    Paint(player->InactiveDisplayRoot.Get(), Color(0, 0, 0, 0.25f))->raycastTarget = false;
+    GameObject* momentumPips = Box("Momentum", abilityTile->transform(), {0, 52}, {100, 8});
+    auto* pipLine = momentumPips->AddComponent<Engine::HorizontalLayoutGroup>();
+    pipLine->SetSpacing(2);
+    pipLine->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    GameObject* momentumPip = Box("Pip", momentumPips->transform(), {0, 0}, {12, 8});
+    auto* momentumPipScript = momentumPip->AddComponent<VRNMomentumPip>();
+    momentumPipScript->Background = Paint(momentumPip, Color(0.4f, 0.4f, 0.45f));
+    momentumPipScript->PipIcon = FillImage(momentumPip, Color::white());
+    player->MomentumRoot = momentumPips;
+    player->MomentumPips.emplace_back(momentumPipScript);
+    player->FlashTween = PunchScale(abilityTile, abilityTile->transform(), "FlashTween", 1.15f, 0.2f);
+    player->animator = abilityTile->AddComponent<Engine::Animator>();
     abilityTiles->AbilityTilePrefab = abilityTile;
     hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
 
