@@ -87,6 +87,13 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     EXPECT_LT(play, marker);
     EXPECT_LT(marker, result);
     EXPECT_LT(ability, crowd);
+    // The clutch shot dresses the court: its effect markers switch the court's effects on.
+    for (const char* effect :
+         {"VFXPostProcessingMarker", "VFXBallTrail", "VFXShootEffects", "VFXSpotLights"}) {
+        const std::size_t on = IndexOf(lines, std::string("basketball vfx ") + effect + " on");
+        EXPECT_LT(play, on) << effect << "\n" << one.out;
+        EXPECT_LT(on, marker) << effect;
+    }
     EXPECT_LT(result, victory) << one.out;
     // The court: both teams' models, the user's players on their layout's spots (x × 15.24,
     // y × 14.325 of "Formation_Balanced") and each defender on its attacker's.

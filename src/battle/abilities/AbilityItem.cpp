@@ -300,6 +300,12 @@ std::optional<std::string> AbilityItem::GetParsedDescription(const AbilityState*
     return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedDescription(abilityState); });
 }
 
+std::optional<std::string> AbilityItem::ReplaceTokens(std::string_view input,
+                                                      const AbilityState* abilityState) {
+    return WithTexts(
+        *this, [&](const AbilityDescriptions& texts) { return texts.ReplaceTokens(input, abilityState); });
+}
+
 std::optional<std::string> AbilityItem::GetParsedPreviewDescription() {
     return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(); });
 }

@@ -166,6 +166,9 @@ public:
     // ---- texts (built by AbilityDescriptions over this item's numbers) ------------------------
     std::optional<std::string> GetUnparsedDescription(bool includeTimingInfo);
     std::optional<std::string> GetParsedDescription(const AbilityState* abilityState);
+    // The tokens of a text replaced with this item's values for the state (none: no state); none
+    // without a trigger-script row.
+    std::optional<std::string> ReplaceTokens(std::string_view input, const AbilityState* abilityState);
     std::optional<std::string> GetParsedPreviewDescription();
     std::optional<std::string> GetParsedPreviewDescription(int _oldLevel, int _newLevel, std::string_view _str_color);
     std::optional<std::string> GetParsedPreviewDescription(const std::vector<BuffData>* _buffs_now,

@@ -33,6 +33,7 @@ void StatusEffectTileScript::Populate(const StatusEffectInfo* effect, bool anima
     }
     statusEffect = effect;
     overageCount = -1;
+    isPositive = !effect || effect->isPositiveEffect();
     if (val_StatusEffectIcon) {
         val_StatusEffectIcon->gameObject()->SetActive(true);
         val_StatusEffectIcon->SetSprite(effect ? IconSprite(effect->iconPath()) : nullptr);
@@ -51,6 +52,7 @@ void StatusEffectTileScript::Populate(int overageCount_, bool animate) {
     }
     statusEffect = nullptr;
     overageCount = overageCount_;
+    isPositive = true;
     if (val_StatusEffectIcon) {
         val_StatusEffectIcon->gameObject()->SetActive(false);
     }
@@ -64,7 +66,7 @@ void StatusEffectTileScript::Populate(int overageCount_, bool animate) {
 }
 
 void StatusEffectTileScript::PlayVisibilityTween(bool show) {
-    const bool positive = !statusEffect || statusEffect->isPositiveEffect();
+    const bool positive = isPositive;
     UITweenController* showTween = (positive ? ShowPositiveStatusTween : ShowNegativeStatusTween).Get();
     UITweenController* hideTween = (positive ? HidePositiveStatusTween : HideNegativeStatusTween).Get();
     if (show) {

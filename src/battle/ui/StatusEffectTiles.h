@@ -25,10 +25,13 @@ public:
     Engine::Ref<UITweenController> ShowNegativeStatusTween;
     Engine::Ref<UITweenController> HidePositiveStatusTween;
     Engine::Ref<UITweenController> HideNegativeStatusTween;
-    // Owned by the fighter's effect list.
+    // Owned by the fighter's effect list, which may drop (and free) it before the tile hears of
+    // it: the tile compares it, and reads nothing through it after Populate.
     const StatusEffectInfo* statusEffect = nullptr;
     // -1 while an effect is shown.
     int overageCount = -1;
+    // The shown effect's sign, kept for the hide tween of an effect that has gone.
+    bool isPositive = true;
 
     // The effect's icon; nothing when the tile shows it already.
     void Populate(const StatusEffectInfo* effect, bool animate);

@@ -9,7 +9,9 @@
 
 #include "battle/abilities/AbilityState.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "content/fx/FXComponents.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "engine/components/Camera.h"
@@ -23,7 +25,6 @@
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -158,13 +159,18 @@ TEST(HudWiring, AFlightAimsWhereTheTargetsCameraShowsItInTheFlightsCamera) {
     const Engine::Vector3 same = vfx->CarryToFlyCamera({1, 1, 0}, target->transform(), fly);
     EXPECT_NEAR(same.x, 1, 1e-5) << "one camera for both: the point stays";
     fly->layer = 9;
+    // The flight flies on the effects' canvas, which the overlay camera draws.
+    auto* canvasObject = Engine::GameObject::Create("ParticleCanvas");
+    canvasObject->layer = 9;
+    auto* canvas = canvasObject->AddComponent<ParticleCanvasController>();
     Engine::Vector3 landed{};
     ASSERT_TRUE(vfx->GenericFlyFX(nullptr, {0, 0, 0}, target->transform(), GemType::None,
                                   [&](const OnFlyFXDoneCallbackData&) {}, nullptr));
     world.StepSeconds(0.6f);
     EXPECT_TRUE(vfx->isFlyDone());
-    ASSERT_EQ(vfx->transform()->childCount(), 1);
-    landed = vfx->transform()->GetChild(0)->position();
+    EXPECT_EQ(vfx->transform()->childCount(), 0);
+    ASSERT_EQ(canvas->transform()->childCount(), 1);
+    landed = canvas->transform()->GetChild(0)->position();
     EXPECT_NEAR(landed.x, 12, 1e-3) << "the flight lands on the carried point";
 }
 
@@ -241,8 +247,14 @@ TEST(HudWiring, AnAbilityTextStillComingInIsCutShortAndAPlayOfNoCharacterNeverSt
     EXPECT_TRUE(presentation->isShowing) << "a character's text that has come in stays for its play";
     hud->EndAbilityText(false);
     EXPECT_FALSE(presentation->isShowing);
-    EXPECT_FALSE(hud->PresentSwitchTeams([] {})) << "this match plays without the switch-team shutters";
-    EXPECT_FALSE(hud->IsSwitchingTeams());
+    // A change of possession runs the switch-team shutters, one sequence at a time.
+    bool handedBack = false;
+    EXPECT_TRUE(hud->PresentSwitchTeams([&] { handedBack = true; }));
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(hud->IsSwitchingTeams());
+    EXPECT_FALSE(hud->PresentSwitchTeams([] {}));
+    EXPECT_TRUE(world.StepUntil([&] { return !hud->IsSwitchingTeams(); }, 300));
+    EXPECT_TRUE(handedBack);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // required tweens, and the consumable bubble's placement and its none-left path.
 #include <gtest/gtest.h>
 
+#include "content/fx/ParticleCanvasController.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -1015,6 +1017,18 @@ TEST(GemTreatment, TheTargetGemGlowsTakesItsNewPictureAndShakesBackToRest) {
     EXPECT_EQ(*effects->PreglowColor(cell), Engine::Color::white()) << "no override: a white glow";
     EXPECT_EQ(image->sprite()->name, "GX_Gem_2") << "and the picture stays";
     vfx->AbilityGemTreatment(UiObject("NotACell"), true, GXProto::GemType::Red);
+    // With the new picture the board's ability burst goes on the effects' canvas over the gem, flat.
+    auto* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* burst = Engine::GameObject::Create("AbilityGemDestroy");
+    burst->SetActive(false);
+    GXProto::SharedSpritesHolderGX::Instance()->AbilityGems.destroyVfx = burst;
+    blockObject->transform()->SetPosition({5, 6, 7});
+    vfx->AbilityGemTreatment(cellObject, false, GXProto::GemType::Red);
+    EXPECT_EQ(canvas->transform()->childCount(), 0) << "no new picture, no burst";
+    vfx->AbilityGemTreatment(cellObject, true, GXProto::GemType::Red);
+    ASSERT_EQ(canvas->transform()->childCount(), 1);
+    const Engine::Vector3 at = canvas->transform()->GetChild(0)->position();
+    EXPECT_EQ(at, Engine::Vector3(5, 6, 0));
 }
 
 } // namespace

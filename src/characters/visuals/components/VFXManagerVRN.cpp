@@ -8,6 +8,8 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/ScenarioController.h"
+#include "content/OrvPrefabManager.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/ScenicUtils.h"
 #include "engine/components/ParticleEffect.h"
@@ -18,6 +20,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 
 namespace {
 
@@ -37,30 +40,10 @@ Engine::GameObject* AttackedHoop() {
     return it == court->hoops.end() ? nullptr : it->second.Get();
 }
 
-Engine::Transform* FindByName(Engine::Transform* root, const std::string& name) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->gameObject()->name == name) {
-        return root;
-    }
-    for (Engine::Transform* child : root->children()) {
-        if (Engine::Transform* found = FindByName(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The attacked hoop's backboard: its "M_Backboard_Frame" mesh, on the hoop's pole.
-Engine::Renderer* Backboard() {
-    Engine::GameObject* hoop = AttackedHoop();
-    if (!hoop) {
-        return nullptr;
-    }
-    Engine::Transform* pole = hoop->transform()->parent() ? hoop->transform()->parent() : hoop->transform();
-    Engine::Transform* board = FindByName(pole, "M_Backboard_Frame");
-    return board ? board->gameObject()->GetComponent<Engine::Renderer>() : nullptr;
+// The current side's backboard: the visible mesh of the hoop it attacks, and its renderer.
+Engine::GameObject* BackboardMesh() {
+    BattleWorldController* court = Court();
+    return court ? court->GetOpponentBackboardMesh(CurrentSide()) : nullptr;
 }
 
 void DestroyEffect(Engine::Ref<Engine::GameObject>& object, float delay = 0) {
@@ -71,6 +54,12 @@ void DestroyEffect(Engine::Ref<Engine::GameObject>& object, float delay = 0) {
 }
 
 } // namespace
+
+void VFXManagerVRN::Awake() {
+    OrvCore::Singleton<VFXManagerVRN>::Awake();
+    ShootVFX.Reset(OrvCore::OrvPrefabManager::FixPrefab(ShootVFX.Get()));
+    AfterShootTrailVFX.Reset(OrvCore::OrvPrefabManager::FixPrefab(AfterShootTrailVFX.Get()));
+}
 
 void VFXManagerVRN::PlayEffectSound(const OrvCore::OrvSoundPlayer::Clip& clip) {
     if (clip) {
@@ -119,7 +108,6 @@ void VFXManagerVRN::TriggerShootVFX(bool enable) {
         Engine::GameObject* effect = OrvCore::ScenicUtils::InstantiateAsChild(ShootVFX.Get(), hoop->transform());
         OrvCore::ScenicUtils::SetLayerRecursive(effect, Engine::LayerMask::NameToLayer("FocusCamera"));
         ShootVFXObj = Engine::Ref<Engine::GameObject>(effect);
-        PlayEffectSound(bluescreenFinishSound);
     }
     ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
     if (ShootLensFlareFX && hoop && canvas) {
@@ -135,6 +123,8 @@ void VFXManagerVRN::TriggerShootVFX(bool enable) {
             flare->transform()->SetPosition(canvas->GetProjectedUIPosVRN(hoop->transform()->position()));
             ShootLensFlareFXObj = Engine::Ref<Engine::GameObject>(flare);
         }
+        // The flare's sound: it comes with the flare, not with the shooting effect.
+        PlayEffectSound(bluescreenFinishSound);
     }
 }
 
@@ -143,28 +133,36 @@ void VFXManagerVRN::TriggerSpotLightVFX(bool enable) {
         DestroyEffect(SpotLightVFXObj);
         return;
     }
-    Engine::Renderer* board = Backboard();
+    Engine::GameObject* board = BackboardMesh();
     if (SpotLightVFX && board) {
         DestroyEffect(SpotLightVFXObj);
         Engine::GameObject* light = OrvCore::ScenicUtils::InstantiateAsChild(SpotLightVFX.Get(), board->transform());
-        OrvCore::ScenicUtils::SetLayerRecursive(light, board->gameObject()->layer);
+        OrvCore::ScenicUtils::SetLayerRecursive(light, board->layer);
         SpotLightVFXObj = Engine::Ref<Engine::GameObject>(light);
     }
 }
 
 void VFXManagerVRN::TriggerPostAbilityBodyTrailVFX(bool enable) {
     if (enable) {
-        // The shooter: the director's shooter track, else the current side's focused player.
-        CharacterModelScript* shooter = nullptr;
+        // The shooter: the current side's focused player; in a post-up or wing play the second
+        // actor of the play; when that model is not in the scene, the director's shooter track.
+        CharacterModelScript* shooter = ScenarioController::GetFocusActorModel(true);
         const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
-        if (director && director->currentTLShooter) {
-            shooter = director->currentTLShooter->GetComponent<CharacterModelScript>();
+        if (director &&
+            (director->activeTL.find("LHighPost") != std::string::npos ||
+             director->activeTL.find("RWing") != std::string::npos) &&
+            director->CurrentTLActors.size() >= 2 && director->CurrentTLActors[1]) {
+            shooter = director->CurrentTLActors[1]->GetComponent<CharacterModelScript>();
         }
-        if (!shooter && BattleCourtMatch::HasInstance() && BattleCharacterController::HasInstance()) {
-            shooter = BattleCharacterController::Instance()->GetCharacterModel(
-                BattleCourtMatch::Instance()->GetFocusedTeammate(CurrentSide()));
+        if (!shooter || !shooter->gameObject()->activeInHierarchy()) {
+            shooter = director && director->currentTLShooter
+                          ? director->currentTLShooter->GetComponent<CharacterModelScript>()
+                          : nullptr;
+            if (!shooter) {
+                return;
+            }
         }
-        if (!shooter || !AfterShootTrailVFX || !shooter->gameObject()->activeInHierarchy()) {
+        if (!AfterShootTrailVFX) {
             return;
         }
         Engine::Transform* pelvis = shooter->Pelvis ? shooter->Pelvis.Get() : shooter->transform();
@@ -222,7 +220,8 @@ void VFXManagerVRN::TriggerBoardColorAnimate(bool enable) {
 
 void VFXManagerVRN::UpdateBoardColor(Engine::Color color) {
     boardColor = color;
-    Engine::Renderer* board = Backboard();
+    Engine::GameObject* mesh = BackboardMesh();
+    Engine::Renderer* board = mesh ? mesh->GetComponent<Engine::Renderer>() : nullptr;
     if (board && board->sharedMaterial() && board->sharedMaterial()->HasProperty("_Color")) {
         board->sharedMaterial()->SetColor("_Color", color);
     }
@@ -302,6 +301,7 @@ void VFXManagerVRN::OnEffectMarker(const std::string& type, bool on) {
     if (!kind) {
         return;
     }
+    Engine::Journey::Log("basketball vfx " + type + (on ? " on" : " off"));
     switch (*kind) {
     case MarkerType::VFXPostProcessingMarker:
         FadePostProcessingColor(on);

@@ -53,6 +53,8 @@ public:
     Engine::Color boardColor = Engine::Color::white();
     Engine::Color screenColor = Engine::Color::white();
 
+    // Registers the singleton, then fixes up the shooting effect and the body trail.
+    void Awake() override;
     void TriggerBallTrail(bool enable);
     void SwitchBallTrailParent(bool usePhysics);
     void TriggerShootVFX(bool enable);

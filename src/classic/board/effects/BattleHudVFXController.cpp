@@ -7,14 +7,17 @@
 
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/OrvUtils.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
@@ -62,11 +65,7 @@ Engine::Vector3 BattleHudVFXController::CarryToFlyCamera(Engine::Vector3 point, 
     if (!target || !fly) {
         return point;
     }
-    if (activeCameras.empty()) {
-        for (Engine::Camera* camera : Engine::Camera::allCameras()) {
-            activeCameras.emplace_back(camera);
-        }
-    }
+    FillActiveCameras();
     std::vector<Engine::Object*> cameras;
     for (const auto& camera : activeCameras) {
         if (camera) {
@@ -83,6 +82,14 @@ Engine::Vector3 BattleHudVFXController::CarryToFlyCamera(Engine::Vector3 point, 
     return to->ScreenToWorldPoint(from->WorldToScreenPoint(point));
 }
 
+void BattleHudVFXController::FillActiveCameras() {
+    if (activeCameras.empty()) {
+        for (Engine::Camera* camera : Engine::Camera::allCameras()) {
+            activeCameras.emplace_back(camera);
+        }
+    }
+}
+
 void BattleHudVFXController::Count(int delta) {
     mFlyCounter += delta;
     Engine::Journey::Log("basketball fly " + std::to_string(mFlyCounter));
@@ -96,7 +103,14 @@ bool BattleHudVFXController::GenericFlyFX(PlayerState*, Engine::Vector3 startPos
     if (!chosen || !target) {
         return false;
     }
-    Engine::GameObject* fly = Engine::Instantiate(chosen, transform());
+    // On the effects' canvas; a scene without one flies it under this controller.
+    Engine::GameObject* fly = ParticleCanvasController::HasInstance()
+                                  ? ParticleCanvasController::Instance()->SpawnVFX(chosen)
+                                  : Engine::Instantiate(chosen, transform());
+    if (!fly) {
+        FlyWithoutObject(std::move(callback), callbackData);
+        return true;
+    }
     fly->transform()->SetPosition(startPosition);
     SetGemColor(fly, tint);
     StartRoutine(Flight(Engine::Ref<Engine::GameObject>(fly), startPosition, Engine::Ref<Engine::Transform>(target),
@@ -144,6 +158,10 @@ Engine::Routine BattleHudVFXController::Flight(Engine::Ref<Engine::GameObject> f
     }
     Count(-1);
     if (fly) {
+        // Its particles die out while it lingers.
+        if (auto* particles = fly->GetComponent<Engine::ParticleEffect>()) {
+            particles->Stop();
+        }
         Engine::Object::Destroy(fly.Get(), FlyTime);
     }
 }
@@ -166,6 +184,16 @@ void BattleHudVFXController::AbilityGemTreatment(Engine::GameObject* gem, bool o
                 image->SetSprite(std::move(sprite));
             }
         }
+        ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+        if (canvas && sprites->AbilityGems.destroyVfx) {
+            if (Engine::GameObject* burst = canvas->SpawnVFX(sprites->AbilityGems.destroyVfx.Get())) {
+                Engine::Vector3 at = GXProto::ParticleCanvasControllerExtensions::GetProjectedUIPos(
+                    canvas, block->transform()->position(), nullptr, nullptr);
+                at.z = 0;
+                burst->transform()->SetPosition(at);
+            }
+        }
     }
     StartRoutine(ShakeScale(Engine::Ref<Engine::GameObject>(block->gameObject())), "GemShake");
 }
@@ -175,7 +203,8 @@ Engine::Routine BattleHudVFXController::ShakeScale(Engine::Ref<Engine::GameObjec
         co_return;
     }
     const Engine::Vector3 rest = target->transform()->localScale();
-    // A shake that dies away: the scale swings about its rest by up to the amount.
+    // A shake that dies away. Its amount of 1.3 is read as a factor on the rest scale (a swing of
+    // up to 30 %): a swing of 1.3 itself about a unit scale would turn the gem inside out.
     for (float elapsed = 0; elapsed < kShakeSeconds; elapsed += Engine::Time::deltaTime()) {
         const float t = elapsed / kShakeSeconds;
         const float swing = (kShakeAmount - 1.0f) * (1.0f - t) * (int(elapsed * 60.0f) % 2 == 0 ? 1.0f : -1.0f);

@@ -53,6 +53,8 @@ public:
     enum class Ease { Linear, InOutQuad };
 
     Engine::Ref<Engine::GameObject> FlyFxPrefab;
+    // Fixed up with the others at creation; nothing here spawns them.
+    Engine::Ref<Engine::GameObject> FlyAddPrefab, AttackFlyFXPrefab, AttackFinishFXPrefab;
     float FlyTime = 0.5f;
     float FlyStartDelay = 0.5f;
     Ease FlyInterpolation = Ease::Linear;
@@ -96,6 +98,9 @@ public:
     // A meter fill's flight from the match's first gem of that type to the target.
     void SpawnMatchFX(GemMatch* gemMatch, GemType gemType, const FlyFXTargetData& target, bool noFlyFX,
                       Engine::GameObject* originOverride = nullptr);
+    // A flight from the cell's gem (or the cell) to the target, tinted as the gem type.
+    void SpawnMatchFX(PZGameGridCell* gridCell, GemType gemType, Engine::Component* target,
+                      FlyFXDoneCallback callback, const OnFlyFXDoneCallbackData& callbackData);
     // The damage over each struck gem (0.05 s apart), then the done action once no flight flies.
     void SpawnStrikeFX(PlayerState* target, std::vector<std::pair<PZGameBlock*, int>> strikes,
                        std::function<void()> done);
@@ -105,9 +110,17 @@ public:
     Engine::Color GetGemColor(GemType gemType) const;
     // The cell's point on the effects' canvas.
     Engine::Vector3 CellPoint(const PZGameGridCell* gridCell) const;
+    // A point the board camera sees, where the effects' canvas shows it.
+    static Engine::Vector3 ProjectToCanvas(Engine::Vector3 world);
     // The tint of each gem colour from the shared sprites, Rainbow white; once the session is up.
     void SetGemColors();
+    // The gem colours: at once with the shared sprites, else from a routine's first step.
+    void Init();
     bool isInitDone = false;
+    // The templates fixed up, then the singleton registered.
+    void Awake() override;
+    // The damage indicator of its template, and the scene's cameras.
+    void Start() override;
     void Update() override;
 
     // The ability's mark on a collapse-board gem: a pre-glow (in the new type's colour with
@@ -125,5 +138,6 @@ private:
     Engine::Routine StrikeRoutine(std::vector<std::pair<Engine::Ref<PZGameBlock>, int>> strikes,
                                   std::function<void()> done);
     Engine::GameObject* SpawnOnCanvas(const Engine::GameObject* effectTemplate, Engine::Transform* parent = nullptr);
+    void FillActiveCameras();
     int mFlyCounter = 0;
 };

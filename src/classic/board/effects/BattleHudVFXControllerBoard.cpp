@@ -12,18 +12,20 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "content/OrvLODManager.h"
+#include "content/OrvPrefabManager.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/GemType.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "session/SessionManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -48,15 +50,48 @@ int GemTypePosition(GemType type) {
 
 } // namespace
 
-void BattleHudVFXController::Update() {
-    if (!gemDamageIndicator && GemDamagePrefab) {
+void BattleHudVFXController::Awake() {
+    for (Engine::Ref<Engine::GameObject>* effect :
+         {&FlyFxPrefab, &GemMatchFXPrefab, &FlyAddPrefab, &AttackFlyFXPrefab, &AttackFinishFXPrefab,
+          &GemDamagePrefab, &Match5FXPrefab, &WildGemFXPrefab}) {
+        effect->Reset(OrvCore::OrvPrefabManager::FixPrefab(effect->Get()));
+    }
+    for (GemModifierTriggerFXInfo& info : GemModifierTriggerFXList) {
+        for (GemModifierTriggerFXPrefabInfo& entry : info.prefabs) {
+            for (Engine::Ref<Engine::GameObject>& effect : entry.prefabs) {
+                effect.Reset(OrvCore::OrvPrefabManager::FixPrefab(effect.Get()));
+            }
+        }
+    }
+    OrvCore::Singleton<BattleHudVFXController>::Awake();
+}
+
+void BattleHudVFXController::Start() {
+    if (GemDamagePrefab) {
         gemDamageIndicator.Reset(GemDamagePrefab->GetComponent<GemDamageIndicator>());
     }
+    FillActiveCameras();
+}
+
+void BattleHudVFXController::Update() {
     const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!isInitDone && session && session->IsReady()) {
-        SetGemColors();
-        isInitDone = true;
+        Init();
     }
+}
+
+void BattleHudVFXController::Init() {
+    if (SharedSpritesHolder::HasInstance()) {
+        SetGemColors();
+    } else {
+        StartRoutine(
+            [this]() -> Engine::Routine {
+                SetGemColors();
+                co_await Engine::NextFrame{};
+            },
+            "InitGemColors");
+    }
+    isInitDone = true;
 }
 
 void BattleHudVFXController::SetGemColors() {
@@ -84,6 +119,9 @@ void BattleHudVFXController::SetGemColor(Engine::GameObject* fx, GemType gemType
     for (Engine::ParticleEffect* emitter : fx->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
         emitter->startColor = colour;
     }
+    if (auto* trail = fx->GetComponentInChildren<Engine::TrailEmitter>(true)) {
+        trail->colorGradient.colorKeys = {{colour, 0}, {colour, 1}};
+    }
 }
 
 Engine::Vector3 BattleHudVFXController::CellPoint(const PZGameGridCell* gridCell) const {
@@ -96,7 +134,10 @@ Engine::Vector3 BattleHudVFXController::CellPoint(const PZGameGridCell* gridCell
         }
     }
     const PZGameBlock* block = gridCell->block.Get();
-    const Engine::Vector3 world = block ? block->transform()->position() : gridCell->transform()->position();
+    return ProjectToCanvas(block ? block->transform()->position() : gridCell->transform()->position());
+}
+
+Engine::Vector3 BattleHudVFXController::ProjectToCanvas(Engine::Vector3 world) {
     const PZGameBoard* board = PZGameBoard::Instance();
     const PZGameCamera* camera = board ? board->gameCamera.Get() : nullptr;
     if (!ParticleCanvasController::HasInstance()) {
@@ -168,19 +209,30 @@ void BattleHudVFXController::SpawnMatchFX(GemMatch* gemMatch, GemType gemType, c
     if (block && (!PZGameBlock::CanChargeAbility(gemMatch->GetGemModifier(index, side)) || block->Counter() < 1)) {
         return;
     }
-    Engine::Vector3 start{};
-    if (originOverride) {
-        start = originOverride->transform()->position();
-    } else if (cell) {
-        start = CellPoint(cell);
-    }
     const OnFlyFXDoneCallbackData data(aim, float(gemMatch->CalcAbilityFillAmount(gemType)), gemMatch->GetMultiplier(index), {});
     if (noFlyFX) {
         FlyWithoutObject(target.callback, &data);
         return;
     }
-    if (!GenericFlyFX(nullptr, start, aim->transform(), gemType, target.callback, &data)) {
+    if (!originOverride) {
+        SpawnMatchFX(cell, gemType, aim, target.callback, data);
+        return;
+    }
+    if (!GenericFlyFX(nullptr, ProjectToCanvas(originOverride->transform()->position()), aim->transform(),
+                      gemType, target.callback, &data)) {
         FlyWithoutObject(target.callback, &data);
+    }
+}
+
+void BattleHudVFXController::SpawnMatchFX(PZGameGridCell* gridCell, GemType gemType,
+                                          Engine::Component* target, FlyFXDoneCallback callback,
+                                          const OnFlyFXDoneCallbackData& callbackData) {
+    if (!target) {
+        return;
+    }
+    // Without a fly template the flight still lands, unseen.
+    if (!GenericFlyFX(nullptr, CellPoint(gridCell), target->transform(), gemType, callback, &callbackData)) {
+        FlyWithoutObject(std::move(callback), &callbackData);
     }
 }
 
@@ -208,7 +260,10 @@ void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZG
             if (!chosen) {
                 continue;
             }
-            Engine::Transform* parent = chosen->layer == board->gameObject()->layer ? board->transform() : nullptr;
+            Engine::Transform* parent = chosen->layer == board->gameObject()->layer ? board->transform()
+                                        : ParticleCanvasController::HasInstance()
+                                            ? ParticleCanvasController::Instance()->transform()
+                                            : nullptr;
             Engine::GameObject* fx = SpawnOnCanvas(chosen, parent);
             if (!fx) {
                 continue;

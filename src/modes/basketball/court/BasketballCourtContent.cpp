@@ -91,8 +91,18 @@ Marker At(float time, const char* kind) {
     return marker;
 }
 
-// A shot package's four variants: by outcome and by the user's side, camera variant 0.
-std::vector<VariantPlan> ShotVariants(const std::string& name, bool throwsBall) {
+// An effect marker of the court's effects manager, switching that effect on or off.
+Marker Effect(float time, const char* type, bool on) {
+    Marker marker = At(time, TimelineMarkerKinds::VFX);
+    marker.status = int(on ? TLMarkerStatus::On : TLMarkerStatus::Off);
+    marker.extra["type"] = type;
+    return marker;
+}
+
+// A shot package's four variants: by outcome and by the user's side, camera variant 0. An ability
+// shot dresses the court: the focus fade and the ball's trail from the start, the hoop's shooting
+// effect, spotlight and board colour as the ball goes, the shooter's trail after it.
+std::vector<VariantPlan> ShotVariants(const std::string& name, bool throwsBall, bool abilityEffects) {
     std::vector<VariantPlan> out;
     for (const char* tag : {"_Suc_Off_v0", "_Fail_Off_v0", "_Suc_Def_v0", "_Fail_Def_v0"}) {
         Marker sound = At(0.9f, TimelineMarkerKinds::SFX);
@@ -102,6 +112,15 @@ std::vector<VariantPlan> ShotVariants(const std::string& name, bool throwsBall) 
                          {sound, At(1.2f, TimelineMarkerKinds::Score), At(1.3f, TimelineMarkerKinds::CameraShake),
                           At(1.6f, TimelineMarkerKinds::Fadeout)},
                          {}};
+        if (abilityEffects) {
+            for (const Marker& effect :
+                 {Effect(0.1f, "VFXPostProcessingMarker", true), Effect(0.2f, "VFXBallTrail", true),
+                  Effect(0.8f, "VFXShootEffects", true), Effect(0.8f, "VFXSpotLights", true),
+                  Effect(0.8f, "VFXBoardColr", true), Effect(1.0f, "VFXPostAbilityBodyTrail", true),
+                  Effect(1.4f, "VFXBoardColr", false), Effect(1.5f, "VFXPostAbilityBodyTrail", false)}) {
+                plan.markers.push_back(effect);
+            }
+        }
         if (throwsBall) {
             plan.signals.push_back({1.0f, "Shoot"});
         }
@@ -143,7 +162,11 @@ Engine::GameObject* BuildArena() {
     frame->transform()->SetLocalPosition({-0.05f, 0, 3.35f});
     AddBox(frame, {0.05f, 1.8f, 1.05f});
     AddBallVolume(frame);
-    Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform());
+    // The board's visible mesh: the ability spotlight hangs on it and its colour animates.
+    auto* mesh = Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform())
+                     ->AddComponent<Engine::MeshRenderer>();
+    mesh->sharedMaterials = {std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"))};
+    mesh->sharedMaterials.front()->SetColor("_Color", Engine::Color::white());
     // The backboard aim points of bank shots, a little behind each ring.
     for (auto [name, x] : {std::pair{"ShootTarget_L", -11.85f}, std::pair{"ShootTarget_R", 11.85f}}) {
         Engine::GameObject::Create(name, root)->transform()->SetLocalPosition({x, 3.3f, 0});
@@ -318,7 +341,7 @@ void RegisterTemplates() {
     for (const char* name : {"Shot2", "Shot3", "Clutch2", "Clutch3"}) {
         const bool throwsBall = std::string(name) == "Shot2";
         Register(CinemaTLController::PackagePath(name), [name, throwsBall] {
-            return BuildPackage(name, ShotVariants(name, throwsBall));
+            return BuildPackage(name, ShotVariants(name, throwsBall, !throwsBall));
         });
     }
     for (const char* name : {"Victory_N", "Victory_HE"}) {

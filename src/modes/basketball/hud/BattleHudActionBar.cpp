@@ -203,6 +203,13 @@ void BattleHudActionBar::Init(const SportsPlayerState* player, int cost, int poi
         const SportsCharacterItem* sports = player ? player->SportsCharacter() : nullptr;
         val_PlayerName->SetText(sports ? sports->GetGameName() : std::string());
     }
+    matchedColorParticles.clear();
+    if (MatchedColorVFX) {
+        for (Engine::ParticleEffect* emitter :
+             MatchedColorVFX->gameObject()->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+            matchedColorParticles.emplace_back(emitter);
+        }
+    }
 }
 
 void BattleHudActionBar::SetFilledAmount(float filledCost, bool animate) {
@@ -291,8 +298,16 @@ void BattleHudActionBar::OnFlyingBlockArrived(GXProto::GemType type) {
     }
     if (type == gemType && GXProto::GemTypeExtension::IsColoredGem(type) && !playedMatchingColorEffectThisTurn) {
         playedMatchingColorEffectThisTurn = true;
+        const Engine::Color colour = GetBarColor();
+        for (const auto& emitter : matchedColorParticles) {
+            if (emitter) {
+                emitter->startColor = colour;
+            }
+        }
         if (MatchedColorVFX) {
-            MatchedColorVFX->SetActive(true);
+            // Played, not just switched on: a burst already on shows nothing new.
+            MatchedColorVFX->gameObject()->SetActive(true);
+            MatchedColorVFX->Play();
         }
     }
 }

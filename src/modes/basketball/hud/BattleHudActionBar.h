@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "collapse/board/tables/GemType.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
@@ -88,7 +89,10 @@ public:
     Engine::Ref<UITweenController> PlayerBarShineTween;
     Engine::Ref<UITweenController> OpponentBarShineTween;
     Engine::Ref<Engine::Image> BarShineImage;
-    Engine::Ref<Engine::GameObject> MatchedColorVFX;
+    // The burst when a gem of the bar's own colour lands; it plays again each time, in that colour.
+    Engine::Ref<Engine::ParticleEffect> MatchedColorVFX;
+    // Every emitter of the burst, gathered when a turn is set up.
+    std::vector<Engine::Ref<Engine::ParticleEffect>> matchedColorParticles;
     Engine::Ref<Engine::Transform> PipGrid;
     Engine::Ref<Engine::GameObject> PipPrefab;
     std::vector<Engine::Ref<BattleHudActionBarPip>> Pips;

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "battle/ui/StatusEffectTiles.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
@@ -26,9 +30,9 @@
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/HudEffectTemplates.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
@@ -52,6 +56,10 @@ namespace {
     Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
                                                             &HUDConsumableFlyoutTileScript::OnClickForFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickCloseFlyout",
+                                                         &HUDConsumableFlyoutScript::OnClickCloseFlyout);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickClose",
+                                                         &HUDConsumableFlyoutScript::OnClickClose);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnHoldButton", &VRNButtonAnimPlayer::OnHoldButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
@@ -350,6 +358,14 @@ GameObject* StatusEffectTileTemplate(Transform* templates) {
     text->alignment = Engine::TextAlignmentOptions::Center;
     text->raycastTarget = false;
     tile->val_AdditionalFX_Text = text;
+    // Inside the template, so that each copy fades itself in as it comes and out as it goes.
+    for (const bool positive : {true, false}) {
+        const std::string sign = positive ? "Positive" : "Negative";
+        (positive ? tile->ShowPositiveStatusTween : tile->ShowNegativeStatusTween) =
+            ScreenLayout::Fade(go, go->transform(), "Show" + sign + "StatusTween", true, 0.2f, false);
+        (positive ? tile->HidePositiveStatusTween : tile->HideNegativeStatusTween) =
+            ScreenLayout::Fade(go, go->transform(), "Hide" + sign + "StatusTween", false, 0.2f, false);
+    }
     return go;
 }
 
@@ -389,6 +405,7 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     auto* button = tile->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(script, "OnClickForFlyout");
     script->button = button;
+    script->consumableSound = Engine::AudioClip::Named("SFX_Basketball_ConsumableUsed");
     view->consumableTilePrefab = tile;
     GameObject* flyout = Box("ConsumableFlyout", root, {0, -250}, {620, 230});
     Paint(flyout, Color(0.12f, 0.14f, 0.22f, 0.96f));
@@ -403,9 +420,20 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     view->val_Instruction = Rich("Instruction", flyout->transform(), {60, -50}, {460, 40}, 26);
     auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
     activate->onClick.AddPersistentListener(view, "OnClickActivate");
+    view->useSound = Engine::AudioClip::Named("SFX_Basketball_ActivateStrategy");
+    // The bubble's own close, over its activate button's corner.
+    GameObject* closeBubble = Box("Close", flyout->transform(), {290, 95}, {36, 36});
+    Paint(closeBubble, Color(0.5f, 0.5f, 0.55f));
+    closeBubble->AddComponent<Engine::Button>()->onClick.AddPersistentListener(view, "OnClickCloseFlyout");
     view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
     view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
+    // The view comes in with the match's consumables; its close takes it away for the match.
+    view->showTween = FadeGroup(go, tweens, "ShowConsumablesTween", true, 0.2f);
+    view->hideTween = FadeGroup(go, tweens, "HideConsumablesTween", false, 0.2f, 0, false);
+    GameObject* closeView = Box("Close", go->transform(), {180, 40}, {30, 30});
+    Paint(closeView, Color(0.5f, 0.5f, 0.55f));
+    closeView->AddComponent<Engine::Button>()->onClick.AddPersistentListener(view, "OnClickClose");
     return view;
 }
 
@@ -669,11 +697,40 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     Paint(barObject, Color(0.2f, 0.22f, 0.3f));
     auto* bar = barObject->AddComponent<BattleHudActionBar>();
     bar->img_BarFill = FillImage(barObject, Color(0.8f, 0.8f, 0.8f));
+    // The shine over the bar when the first gem of a move lands, its picture tinted first; faded
+    // out, it is not drawn.
+    GameObject* shine = Fill("Shine", barObject->transform());
+    bar->BarShineImage = Paint(shine, Color::white());
+    bar->BarShineImage->raycastTarget = false;
+    bar->PlayerBarShineTween = FadeGroup(shine, t, "PlayerBarShineTween", false, 0.4f, 0, false);
+    bar->OpponentBarShineTween = FadeGroup(shine, t, "OpponentBarShineTween", false, 0.6f, 0, false);
+    shine->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
+    // The bar's accent in the colour of the player's gem, and the scoring-run notches across it.
+    auto* accent = barObject->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData accentEntry;
+    accentEntry.img = Paint(Box("Accent", barObject->transform(), {0, -48}, {960, 4}), Color::white());
+    accent->ColorizeImageData.push_back(accentEntry);
+    bar->ColorizeImages = accent;
+    GameObject* notchRow = Fill("Notches", barObject->transform());
+    auto* notches = notchRow->AddComponent<BattleHudActionBarNotchesView>();
+    notches->bounds = dynamic_cast<Engine::RectTransform*>(barObject->transform());
+    notches->notchesRoot = notchRow->transform();
+    GameObject* notch = Box("Notch", notchRow->transform(), {0, 0}, {6, 100});
+    Paint(notch, Color(0.95f, 0.95f, 1.0f))->raycastTarget = false;
+    notches->notchPrefab = notch;
+    bar->Notches = notches;
     bar->BarRect = dynamic_cast<Engine::RectTransform*>(bar->img_BarFill->transform());
     bar->val_BarText = Rich("Caption", barObject->transform(), {-60, 0}, {700, 90}, 48);
     bar->HighestObjectiveText = Rich("Percent", barObject->transform(), {390, 0}, {170, 90}, 48);
     bar->val_MessageText = Rich("Message", barObject->transform(), {0, 95}, {700, 80}, 56);
+    bar->ShowMessageTween =
+        PunchScale(bar->val_MessageText->gameObject(), t, "ShowMessageTween", 1.3f, 0.25f);
     bar->GemFXDestination = barObject->transform();
+    // The burst of a gem of the bar's own colour: one shot, played again for each such gem.
+    auto* matched = Box("MatchedColorVFX", barObject->transform(), {0, 0}, {960, 100})
+                        ->AddComponent<Engine::ParticleEffect>();
+    matched->loop = false;
+    bar->MatchedColorVFX = matched;
     GameObject* pips = Box("Pips", barObject->transform(), {0, -70}, {400, 30});
     auto* pipRow = pips->AddComponent<Engine::HorizontalLayoutGroup>();
     pipRow->SetSpacing(8);
@@ -710,7 +767,21 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* meterObject = Box("Counter", abilityTile->transform(), {0, 0}, {110, 44});
     auto* meter = meterObject->AddComponent<VRNAbilityMeter>();
     meter->val_ProgressionTexts.emplace_back(Rich("Text", meterObject->transform(), {0, 0}, {110, 44}, 28));
+    // The gem colours the fill needs, in a row of their own so that each copy sits at its place.
+    GameObject* needs = Box("Requirements", meterObject->transform(), {0, -14}, {110, 20});
+    needs->AddComponent<Engine::HorizontalLayoutGroup>()->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    GameObject* need = Box("Requirement", needs->transform(), {0, 0}, {20, 20});
+    auto* needIcon = need->AddComponent<VRNAbilityRequirementIcon>();
+    needIcon->RequirementIcon = Paint(need, Color::white());
+    needIcon->val_RequirementTexts.emplace_back(Rich("MatchSize", need->transform(), {0, 0}, {20, 20}, 14));
+    meter->RequirementIcons.emplace_back(needIcon);
     player->counter = meter;
+    player->vfx_Root = Box("VFX", abilityTile->transform(), {0, 0}, {110, 110})->transform();
+    player->vfx_ChargeEffect = HudEffectTemplates::Burst("ChargeEffect", templates->transform(), {110, 110});
+    player->vfx_ReadyToUseEffect =
+        HudEffectTemplates::Burst("ReadyToUseEffect", templates->transform(), {110, 110});
+    player->vfx_UseEffect = HudEffectTemplates::Burst("UseEffect", templates->transform(), {110, 110});
+    player->arrivePrefab = HudEffectTemplates::Burst("ArriveEffect", templates->transform(), {60, 60});
     auto* tap = abilityTile->AddComponent<Engine::Button>();
     tap->onClick.AddPersistentListener(player, "OnClickButton");
     // A long press explains the ability instead of using it: the hold cancels the press, so the
@@ -719,6 +790,25 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* press = abilityTile->AddComponent<OrvButton>();
     press->allowDoubleTap = false;
     press->m_OnHold.AddPersistentListener(player, "OnHoldButton");
+    // The tile's icon, its ready and inactive looks, its momentum pips (copied from the first), its
+    // flash and the animator its effects trigger.
+    player->AbilityIcon = ScreenLayout::ArtImage("Icon", abilityTile->transform(), {-38, 0}, {30, 30});
+    player->ReadyDisplayRoot = Box("Ready", abilityTile->transform(), {0, 0}, {110, 110});
+    Paint(player->ReadyDisplayRoot.Get(), Color(1.0f, 0.85f, 0.3f, 0.25f))->raycastTarget = false;
+    player->InactiveDisplayRoot = Box("Inactive", abilityTile->transform(), {0, 0}, {110, 110});
+    Paint(player->InactiveDisplayRoot.Get(), Color(0, 0, 0, 0.25f))->raycastTarget = false;
+    GameObject* momentumPips = Box("Momentum", abilityTile->transform(), {0, 52}, {100, 8});
+    auto* pipLine = momentumPips->AddComponent<Engine::HorizontalLayoutGroup>();
+    pipLine->SetSpacing(2);
+    pipLine->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    GameObject* momentumPip = Box("Pip", momentumPips->transform(), {0, 0}, {12, 8});
+    auto* momentumPipScript = momentumPip->AddComponent<VRNMomentumPip>();
+    momentumPipScript->Background = Paint(momentumPip, Color(0.4f, 0.4f, 0.45f));
+    momentumPipScript->PipIcon = FillImage(momentumPip, Color::white());
+    player->MomentumRoot = momentumPips;
+    player->MomentumPips.emplace_back(momentumPipScript);
+    player->FlashTween = PunchScale(abilityTile, abilityTile->transform(), "FlashTween", 1.15f, 0.2f);
+    player->animator = abilityTile->AddComponent<Engine::Animator>();
     abilityTiles->AbilityTilePrefab = abilityTile;
     hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
 
@@ -746,6 +836,10 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* lit = Box("Lit", milestone->transform(), {0, 0}, {24, 56});
     milestoneTile->img_BackgroundFill = Paint(lit, Color(1.0f, 0.85f, 0.3f));
     lit->SetActive(false);
+    // The ability's icon, shown once one is loaded into it.
+    milestoneTile->img_EffectIcon =
+        ScreenLayout::ArtImage("EffectIcon", milestone->transform(), {0, 0}, {24, 24});
+    milestoneTile->img_EffectIcon->gameObject()->SetActive(false);
     auto* explain = milestone->AddComponent<Engine::Button>();
     explain->onClick.AddPersistentListener(milestoneTile, "OnClick");
     momentumBar->MilestoneTilePrefab = milestone;
@@ -838,21 +932,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
         banner->SetActive(false);
     }
 
-    GameObject* shutters = Fill("PhaseShutters", r);
-    auto* shutter = shutters->AddComponent<PhaseShutters>();
-    GameObject* closed = Fill("Closed", shutters->transform());
-    Paint(closed, Color(0.06f, 0.07f, 0.1f))->raycastTarget = false;
-    shutter->val_PlayerPhase = Rich("PlayerPhase", closed->transform(), {-270, 200}, {500, 70}, 48);
-    shutter->val_OpponentPhase = Rich("OpponentPhase", closed->transform(), {270, 200}, {500, 70}, 48);
-    shutter->val_PlayerStat = Rich("PlayerStat", closed->transform(), {-270, 60}, {400, 140}, 120);
-    shutter->val_OpponentStat = Rich("OpponentStat", closed->transform(), {270, 60}, {400, 140}, 120);
-    shutter->CloseShuttersTween = FadeGroup(closed, t, "CloseShuttersTween", true, 0.3f);
-    shutter->ReOpenShuttersTween = FadeGroup(closed, t, "ReOpenShuttersTween", false, 0.3f, 0, false);
-    // Open: faded out (and so not drawn), ready to fade in over the board.
-    auto* shutterGroup = closed->GetOrAddComponent<Engine::CanvasGroup>();
-    shutterGroup->SetAlpha(0);
-    shutterGroup->SetBlocksRaycasts(false);
-    hud->phaseShutters = shutter;
+    hud->phaseShutters = PhaseShutters::Build(r, templates->transform(), t);
 
     // The flights fly over everything but the overlay.
     GameObject* vfx = Fill("HudVFX", r);

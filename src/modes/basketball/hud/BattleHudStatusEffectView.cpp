@@ -80,6 +80,8 @@ void BattleHudStatusEffectView::PopulateStatusEffects(StatusEffectOwner* owner, 
             }
         }
         if (animate && gone) {
+            // The effect may be freed already: the tile hides by the sign it kept.
+            tile->statusEffect = nullptr;
             tile->PlayVisibilityTween(false);
         } else {
             Engine::Object::Destroy(tile->gameObject());

@@ -141,6 +141,13 @@ void HUDConsumableFlyoutTileScript::UseConsumable() {
             hudConsumableFlyoutScript->hideFlyoutTween->Play(true);
         }
     }
+    PlayEffectSound(consumableSound);
+}
+
+void HUDConsumableFlyoutTileScript::PlayEffectSound(const OrvCore::OrvSoundPlayer::Clip& clip) {
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, 20, 1.0f);
+    }
 }
 
 void HUDConsumableFlyoutTileScript::SetInteractable(bool interactable) {
@@ -148,7 +155,11 @@ void HUDConsumableFlyoutTileScript::SetInteractable(bool interactable) {
         return;
     }
     button->SetInteractable(interactable);
-    const Engine::Color colour = interactable ? Engine::Color::white() : Engine::Color(0.55f, 0.55f, 0.55f);
+    // The texts follow the button's own tint, and only when it tints an image.
+    if (!button->image() || button->transition != Engine::Selectable::Transition::ColorTint) {
+        return;
+    }
+    const Engine::Color colour = interactable ? button->colors.normalColor : button->colors.disabledColor;
     for (Engine::TextLabel* label : gameObject()->GetComponentsInChildren<Engine::TextLabel>(true)) {
         label->SetColor(colour);
     }
@@ -327,6 +338,7 @@ void HUDConsumableFlyoutScript::OnClickActivate() {
         return;
     }
     currentConsumableTile->OnClickConsumable();
+    HUDConsumableFlyoutTileScript::PlayEffectSound(useSound);
 }
 
 void HUDConsumableFlyoutScript::OnClickCloseFlyout() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
@@ -34,6 +35,8 @@ public:
     Engine::Ref<Engine::Button> button;
     Engine::Ref<HUDConsumableFlyoutScript> hudConsumableFlyoutScript;
     ConsumableAbilityState* consumableAbility = nullptr;
+    // Played once the consumable is handed to the match.
+    OrvCore::OrvSoundPlayer::Clip consumableSound;
 
     void Awake() override;
     void Populate(ConsumableAbilityState* state, HUDConsumableFlyoutScript* view);
@@ -49,6 +52,8 @@ public:
     void OnConsumableUsed() { UpdateAmountDisplay(); }
     void SetInteractable(bool interactable);
     std::string consumableId() const;
+    // A one-shot effect sound (placed, up to 20 at once), even while the same clip still sounds.
+    static void PlayEffectSound(const OrvCore::OrvSoundPlayer::Clip& clip);
 };
 
 class HUDConsumableFlyoutScript : public Engine::Behaviour {
@@ -66,6 +71,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_Desc;
     Engine::Ref<Engine::TextLabel> val_Instruction;
     Engine::Ref<Engine::Image> img_Icon;
+    // Played when the bubble's activate button is pressed for a consumable.
+    OrvCore::OrvSoundPlayer::Clip useSound;
     Engine::Ref<UITweenController> showFlyoutTween;
     Engine::Ref<UITweenController> hideFlyoutTween;
     Engine::Event<const std::string&, std::function<void()>> OnUseConsumable;

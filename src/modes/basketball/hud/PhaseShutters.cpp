@@ -7,15 +7,20 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "characters/CharacterItem.h"
-#include "characters/visuals/components/CinemaTLController.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "collapse/levelgame/BattleVFXController.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/SportsPlayerState.h"
-#include "teams/court/SportsAbilityData.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "teams/court/SportsAbilityData.h"
 #include "ui/tweens/Tweens.h"
 
 namespace {
@@ -43,6 +48,17 @@ void ShowOnly(const std::vector<Engine::Ref<Engine::GameObject>>& portraits, con
             portraits[i]->SetActive(i < ids.size() && ids[i] == id);
         }
     }
+}
+
+// Where the action bar takes flying gems and stats; none without the HUD's bar.
+Engine::Transform* GemFXDestination() {
+    const BattleHudControllerVRN* hud =
+        BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    const BattleHudActionBar* bar = hud ? hud->actionBar.Get() : nullptr;
+    if (!bar) {
+        return nullptr;
+    }
+    return bar->GemFXDestination ? bar->GemFXDestination.Get() : bar->transform();
 }
 
 std::string RowId(const SportsPlayerState* player) {
@@ -176,6 +192,9 @@ Engine::Routine PhaseShutters::Sequence(bool better, bool tied, bool flyStats, s
     while (Playing(CloseShuttersTween.Get())) {
         co_await Engine::NextFrame{};
     }
+    if (switchTeamsSound) {
+        OrvCore::OrvSoundPlayer::PlaySound(switchTeamsSound, true, false, true, 1.0f, 20, 1.0f);
+    }
     isShowingSwitchTeamEffect = true;
     Play(ShowMatchupUpTween.Get());
     co_await Engine::WaitForSeconds{0.2f};
@@ -216,6 +235,7 @@ Engine::Routine PhaseShutters::Sequence(bool better, bool tied, bool flyStats, s
         if (callback) {
             callback();
         }
+        PlaceStatFlyAnchors();
         areShuttersOpen = true;
         Play(ReOpenShuttersTween.Get());
         Play(ShowStatTransitionPlayerTween.Get());
@@ -226,6 +246,7 @@ Engine::Routine PhaseShutters::Sequence(bool better, bool tied, bool flyStats, s
             }
         });
         co_await Engine::WaitForSeconds{0.6f};
+        SpawnActionBarBurst(better);
         isShowingSwitchTeamEffect = false;
         co_return;
     }
@@ -238,6 +259,33 @@ Engine::Routine PhaseShutters::Sequence(bool better, bool tied, bool flyStats, s
     co_await Engine::WaitForSeconds{0.6f};
     StatTransitionFinishEvent.Invoke();
     isShowingSwitchTeamEffect = false;
+}
+
+void PhaseShutters::PlaceStatFlyAnchors() {
+    if (statFlyFromPlayer && statFlyHolderPlayer) {
+        statFlyFromPlayer->SetPosition(statFlyHolderPlayer->position());
+    }
+    if (statFlyFromOpponent && statFlyHolderOpponent) {
+        statFlyFromOpponent->SetPosition(statFlyHolderOpponent->position());
+    }
+    if (Engine::Transform* destination = GemFXDestination(); destination && statFlyTo) {
+        statFlyTo->SetPosition(destination->position());
+        Engine::Vector3 below = statFlyTo->localPosition();
+        below.y -= 20;
+        statFlyTo->SetLocalPosition(below);
+    }
+}
+
+void PhaseShutters::SpawnActionBarBurst(bool better) {
+    const Engine::GameObject* burst = better ? ActionBarVFXPositive.Get() : ActionBarVFXNegative.Get();
+    Engine::Transform* destination = GemFXDestination();
+    if (!burst || !destination || !ParticleCanvasController::HasInstance()) {
+        return;
+    }
+    Engine::GameObject* spawned = ParticleCanvasController::Instance()->SpawnVFX(burst, destination);
+    if (spawned && better) {
+        GXProto::BattleVFXController::ColorizeVFX(spawned, positiveEffectColor, false);
+    }
 }
 
 // ---- points banner -------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
@@ -42,6 +43,14 @@ public:
     Engine::Ref<Engine::TextLabel> val_OpponentStat_Effect;
     Engine::Ref<Engine::Transform> statFlyHolderPlayer;
     Engine::Ref<Engine::Transform> statFlyHolderOpponent;
+    // Where the stat transition tweens carry the flying copies from and to.
+    Engine::Ref<Engine::Transform> statFlyFromPlayer;
+    Engine::Ref<Engine::Transform> statFlyFromOpponent;
+    Engine::Ref<Engine::Transform> statFlyTo;
+    // The burst at the action bar once the stats have flown, after a better or a worse stat.
+    Engine::Ref<Engine::GameObject> ActionBarVFXPositive;
+    Engine::Ref<Engine::GameObject> ActionBarVFXNegative;
+    Engine::Color positiveEffectColor = Engine::Color(0.3f, 1.0f, 0.45f);
     Engine::Ref<ColorizeImageAdjuster> colorizePlayerTeam;
     Engine::Ref<ColorizeImageAdjuster> colorizeOpponentTeam;
     Engine::Ref<UITweenController> ResetTween;
@@ -54,10 +63,15 @@ public:
     Engine::Ref<UITweenController> ShowWorseStatTween;
     Engine::Ref<UITweenController> ShowStatTransitionPlayerTween;
     Engine::Ref<UITweenController> ShowStatTransitionOpponentTween;
+    OrvCore::OrvSoundPlayer::Clip switchTeamsSound;
     Engine::Event<> StatTransitionFinishEvent;
     bool isShowingSwitchTeamEffect = false;
     bool areShuttersOpen = true;
 
+    // The HUD's shutters under root: the portrait template and the bursts under templates, the
+    // tween groups under tweens.
+    static PhaseShutters* Build(Engine::Transform* root, Engine::Transform* templates,
+                                Engine::Transform* tweens);
     // Colour and logo of a team; rebuilds both teams' portraits from the match.
     void SetTeamInfo(int teamIndex, Engine::Color color, const std::string& teamImagePath);
     void CloseShutters(std::function<void()> callback);
@@ -71,6 +85,9 @@ public:
 private:
     Engine::Routine Sequence(bool better, bool tied, bool flyStats, std::function<void()> callback);
     void ClearFlyHolders();
+    // The flying stats' anchors: the two holders, and 20 below where the action bar takes gems.
+    void PlaceStatFlyAnchors();
+    void SpawnActionBarBurst(bool better);
     Engine::RoutineHandle phaseCo_;
 };
 

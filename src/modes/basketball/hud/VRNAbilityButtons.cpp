@@ -11,14 +11,16 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/OrvResourceManager.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
-#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "teams/court/SportsAbilityData.h"
 #include "ui/input/OrvButton.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -58,13 +60,14 @@ void VRNMomentumPip::SetPipColor(Engine::Color color) {
     }
 }
 
-void VRNAbilityRequirementIcon::SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color textColor) {
-    gameObject()->SetActive(gemColor != nullptr);
-    if (!gemColor) {
+void VRNAbilityRequirementIcon::SetIcon(std::shared_ptr<Engine::Sprite> sprite, const std::string& text,
+                                        Engine::Color textColor) {
+    gameObject()->SetActive(sprite != nullptr);
+    if (!sprite) {
         return;
     }
     if (RequirementIcon) {
-        RequirementIcon->SetColor(*gemColor);
+        RequirementIcon->SetSprite(std::move(sprite));
     }
     for (const auto& label : val_RequirementTexts) {
         if (!label) {
@@ -127,7 +130,8 @@ void VRNAbilityMeter::SetText(const std::string& text, Engine::Color color) {
     }
 }
 
-void VRNAbilityMeter::SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color color, int index) {
+void VRNAbilityMeter::SetIcon(std::shared_ptr<Engine::Sprite> sprite, const std::string& text,
+                              Engine::Color color, int index) {
     if (index < 0) {
         return;
     }
@@ -141,7 +145,7 @@ void VRNAbilityMeter::SetIcon(const Engine::Color* gemColor, const std::string& 
         RequirementIcons[std::size_t(index)] = copy->GetComponent<VRNAbilityRequirementIcon>();
     }
     if (RequirementIcons[std::size_t(index)]) {
-        RequirementIcons[std::size_t(index)]->SetIcon(gemColor, text, color);
+        RequirementIcons[std::size_t(index)]->SetIcon(std::move(sprite), text, color);
     }
 }
 
@@ -170,7 +174,7 @@ void VRNButtonAnimPlayer::Init(AbilityState* ability) {
     if (UsesSuccessChance(ability)) {
         if (counter) {
             counter->SetValue(static_cast<const RandomizedAbilityState*>(ability)->SuccessChance(), false);
-            counter->SetIcon(nullptr, {}, Engine::Color(0, 0, 0, 0), 0);
+            counter->SetIcon({}, {}, Engine::Color(0, 0, 0, 0), 0);
         }
     } else {
         UpdateCostFilledDisplay();
@@ -180,10 +184,10 @@ void VRNButtonAnimPlayer::Init(AbilityState* ability) {
             int i = 0;
             for (const GemType colour : GemTypeExtensions::GetGemTypes(ability->Item->Form()->CostType(), false).ToVector()) {
                 const GXProto::GemType gem = GXProto::GemTypeExtension::ToGXGemType(colour);
-                const Engine::Color tint = GXProto::SharedSpritesHolderGX::HasInstance()
-                                               ? GXProto::SharedSpritesHolderGX::Instance()->GetGemColor(gem)
-                                               : Engine::Color::white();
-                counter->SetIcon(&tint, size, Engine::Color(0, 0, 0, 0), i++);
+                counter->SetIcon(GXProto::SharedSpritesHolderGX::HasInstance()
+                                     ? GXProto::SharedSpritesHolderGX::Instance()->GetIconGemSprite(gem)
+                                     : nullptr,
+                                 size, Engine::Color(0, 0, 0, 0), i++);
             }
         }
     }
@@ -366,6 +370,9 @@ void VRNButtonAnimPlayer::FillSuccessChance(float amount, bool playEffect) {
         Engine::Debug::LogError("cannot fill success chance if ability doesn't use it.");
         return;
     }
+    if (playEffect && arrivePrefab && ParticleCanvasController::HasInstance()) {
+        ParticleCanvasController::Instance()->SpawnVFX(arrivePrefab.Get(), transform());
+    }
     if (random->SuccessChance() >= 1) {
         return;
     }
@@ -416,6 +423,37 @@ void VRNButtonAnimPlayer::Trigger(const std::string& name) {
     lastTrigger = name;
     if (animator) {
         animator->SetTrigger(name);
+    }
+}
+
+void VRNButtonAnimPlayer::ShowEffect(const std::string& trigger, const Engine::GameObject* effectTemplate) {
+    Trigger(trigger);
+    ShowVFX(effectTemplate);
+}
+
+void VRNButtonAnimPlayer::ShowVFX(const Engine::GameObject* effectTemplate) {
+    if (!effectTemplate || !vfx_Root) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(vfx_Root.Get());
+    Engine::GameObject* effect = Engine::Instantiate(effectTemplate, vfx_Root.Get());
+    effect->SetActive(true);
+    ApplyColor(effect);
+}
+
+void VRNButtonAnimPlayer::ApplyColor(Engine::GameObject* effect) const {
+    const auto* image = gameObject()->GetComponent<Engine::Image>();
+    if (!effect || !image) {
+        return;
+    }
+    const Engine::Color colour = image->color();
+    for (Engine::ParticleEffect* emitter : effect->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        emitter->startColor = colour;
+    }
+    if (auto* trail = effect->GetComponentInChildren<Engine::TrailEmitter>(true)) {
+        Engine::Gradient& gradient = trail->colorGradient;
+        const Engine::Color end = gradient.colorKeys.empty() ? colour : gradient.Evaluate(1);
+        gradient.colorKeys = {{colour, 0}, {end, 1}};
     }
 }
 

@@ -3,6 +3,7 @@
 // sizes it needs) or, for a shot rolled on its chance, the chance as a percentage. A tap uses the
 // ability when it can be used, else explains it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
     std::vector<Engine::Ref<Engine::TextLabel>> val_RequirementTexts;
     Engine::Ref<Engine::Image> RequirementIcon;
 
-    // Shown only with an icon: the gem's colour (the board's icon art is not in this game yet).
-    void SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color textColor);
+    // Shown only with a picture (the board's icon of the gem colour needed).
+    void SetIcon(std::shared_ptr<Engine::Sprite> sprite, const std::string& text, Engine::Color textColor);
 };
 
 class VRNAbilityMeter : public Engine::Behaviour {
@@ -54,7 +55,8 @@ public:
     void Update() override;
     void SetValue(float value, bool animate);
     void SetText(const std::string& text, Engine::Color color);
-    void SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color color, int index);
+    void SetIcon(std::shared_ptr<Engine::Sprite> sprite, const std::string& text, Engine::Color color,
+                 int index);
     void ShowIcons(bool show);
     // "12.34%" for 0.12345: hundredths of a percent, cut off.
     static std::string GetDisplayedPercentage(float value);
@@ -79,6 +81,13 @@ public:
     Engine::Color UnusableBGColor = Engine::Color(0.35f, 0.2f, 0.2f);
     Engine::Ref<Engine::GameObject> MomentumRoot;
     std::vector<Engine::Ref<VRNMomentumPip>> MomentumPips;
+    // Holds the tile's one current effect; the charge, fully charged and use effects, and the
+    // burst on the effect canvas when success chance arrives.
+    Engine::Ref<Engine::Transform> vfx_Root;
+    Engine::Ref<Engine::GameObject> vfx_ChargeEffect;
+    Engine::Ref<Engine::GameObject> vfx_ReadyToUseEffect;
+    Engine::Ref<Engine::GameObject> vfx_UseEffect;
+    Engine::Ref<Engine::GameObject> arrivePrefab;
     Engine::Ref<UITweenController> FlashTween;
     // The last effect trigger given ("PressShine", "ChargeShine", "FullyCharged").
     std::string lastTrigger;
@@ -97,9 +106,13 @@ public:
     void FillAbilityMeter(int amount, bool playEffect);
     void FillSuccessChance(float amount, bool playEffect);
     void AnimateCostFilledDisplay(float fraction);
-    void ShowChargeEffects() { Trigger("ChargeShine"); }
-    void ShowReadyToUseEffects() { Trigger("FullyCharged"); }
-    void ShowUseEffects() { Trigger("PressShine"); }
+    void ShowChargeEffects() { ShowEffect("ChargeShine", vfx_ChargeEffect.Get()); }
+    void ShowReadyToUseEffects() { ShowEffect("FullyCharged", vfx_ReadyToUseEffect.Get()); }
+    void ShowUseEffects() { ShowEffect("PressShine", vfx_UseEffect.Get()); }
+    // The effect in place of the current one under vfx_Root, in the tile's colour.
+    void ShowVFX(const Engine::GameObject* effectTemplate);
+    // The tile image's colour as the start colour of the effect's emitters and first trail.
+    void ApplyColor(Engine::GameObject* effect) const;
     void ShowFlashEffect(std::function<void()> callback);
     void Disable(bool displayOnly);
     // A shot rolled on its chance, with no fill to pay.
@@ -107,6 +120,7 @@ public:
 
 private:
     void Trigger(const std::string& name);
+    void ShowEffect(const std::string& trigger, const Engine::GameObject* effectTemplate);
 };
 
 class VRNAbilityTilesController : public Engine::Behaviour {

@@ -3,19 +3,36 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/abilities/AbilityItem.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
-#include "battle/abilities/AbilityItem.h"
-#include "core/data/OrvLocalization.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 void VRNMomentumMilestoneTile::Initialize(MomentumMilestoneAbilityState* ability) {
     milestoneAbility = ability;
     percentNeeded = ability ? ability->percentNeeded() : 0;
+    const AbilityData* row = ability && ability->Item ? ability->Item->Form() : nullptr;
+    // Without an icon of its own the tile keeps the template's.
+    if (!row || row->LargeIcon().empty() || !img_EffectIcon) {
+        return;
+    }
+    img_EffectIcon->gameObject()->SetActive(true);
+    if (OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->LargeIcon(),
+                                                                                 img_EffectIcon.Get());
+    }
+}
+
+std::string VRNMomentumMilestoneTile::Description() const {
+    AbilityItem* item = milestoneAbility ? milestoneAbility->Item.get() : nullptr;
+    const std::optional<std::string> unparsed = item ? item->GetUnparsedDescription(false) : std::nullopt;
+    return unparsed ? item->ReplaceTokens(*unparsed, nullptr).value_or(std::string()) : std::string();
 }
 
 bool VRNMomentumMilestoneTile::IsLit() const {
@@ -31,10 +48,9 @@ void VRNMomentumMilestoneTile::OnClick() {
     if (!bubble || !row) {
         return;
     }
-    bubble->OpenGenericFlyout(transform()->position(), row->LargeIcon(), OrvCore::OrvLocalization::Get(row->Name()),
-                              milestoneAbility->Item->GetParsedDescription(nullptr).value_or(std::string()),
-                              OrvCore::OrvLocalization::Get("!!BATTLE_MOMENTUM_ABILITY_TOOLTIP"),
-                              Engine::Color(0, 0, 0, 0));
+    bubble->OpenGenericFlyout(
+        transform()->position(), row->LargeIcon(), OrvCore::OrvLocalization::Get(row->Name()), Description(),
+        OrvCore::OrvLocalization::Get("!!BATTLE_MOMENTUM_ABILITY_TOOLTIP"), Engine::Color(0, 0, 0, 0));
 }
 
 void VRNMomentumMilestoneTile::UpdateDisplay(float momentum) {

@@ -2,9 +2,10 @@
 // milestone ability at the momentum that unlocks it; a tile lights while the momentum is at or
 // above its threshold.
 #pragma once
-#include "engine/ui/Graphic.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -31,6 +32,8 @@ public:
     bool IsLit() const;
     // Explains the milestone's ability in the HUD's bubble (nothing to activate).
     void OnClick();
+    // The ability's text for the bubble: without the battle-phase timing, for no ability state.
+    std::string Description() const;
     void ShowUseEffect() {}
 };
 

@@ -1,10 +1,11 @@
+#include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/BasketballScenarioCourt.h"
+#include "modes/basketball/court/CourtEffectTemplates.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
-#include "modes/basketball/match/BasketballMode.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,12 +18,13 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/ui/BattleAudioController.h"
-#include "characters/visuals/components/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/ScenarioController.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "characters/visuals/costume/CostumeControllerBattle.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
@@ -38,10 +40,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "navigation/HomeHooks.h"
 #include "fightcard/formations/BasketballSubZone.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "modes/basketball/SportsPlayerState.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
@@ -50,6 +55,7 @@
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "navigation/HomeHooks.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -59,10 +65,7 @@
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "fightcard/loadouts/LoadoutsFeature.h"
-#include "fightcard/formations/FormationLayoutDataManager.h"
-#include "fightcard/formations/FormationLoadoutItem.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/PopupLayouts.h"
@@ -276,6 +279,9 @@ bool IsBasketballMatch() {
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
     BasketballCourtContent::RegisterTemplates();
+    if (VFXManagerVRN::HasInstance()) {
+        CourtEffectTemplates::Fill(*VFXManagerVRN::Instance());
+    }
     VRNCharacterGems::RegisterTemplates();
     // The board's obstacle table takes the character gems' own blocks, which the conversion script
     // places when a player's gems come onto the board.

@@ -226,9 +226,9 @@ public:
     bool UseGemMatchLimit() const;
     bool UseShotClock() const;
     bool UseMomentum() const;
-    // This match shows neither the switch-team shutters nor the one-on-one panels of its own.
+    // The one-on-one panels stay off; the switch-team shutters cover each change of possession.
     static constexpr bool UsePlayerStatsDisplays = false;
-    static constexpr bool UsePhaseShutters = false;
+    static constexpr bool UsePhaseShutters = true;
     // The team of a side; null before the teams are built.
     TeamInfo* Team(const OrvCore::PlayerType& side) const { return Teams[std::size_t(side.Index())].get(); }
     // The object that stands for an ability on screen (its owner's character tile; none without the
