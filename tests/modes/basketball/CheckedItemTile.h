@@ -1,5 +1,6 @@
-// An item tile template with its cleared check mark, in place of the game's while the object
-// lives: reward grids made under it show whether, and how, a tile was checked off.
+// An item tile template with its cleared check mark, in place of whichever one stands while the
+// object lives (the shared bare template has no mark, and an earlier test's would stand in for
+// this one): reward grids made under it show whether, and how, a tile was checked off.
 #pragma once
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"

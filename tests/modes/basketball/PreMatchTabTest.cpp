@@ -413,18 +413,7 @@ protected:
         auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
         sessions->session = std::make_unique<Session>();
         session = sessions->session.get();
-        std::optional<bool> logged;
-        session->Auth().AuthUser(
-            *session,
-            [&](const Engine::Json::Object* dict, int) {
-                logged = dict != nullptr;
-                if (auto player = dict ? Player::LoadFromDataDict(*dict) : nullptr) {
-                    session->PlayerID = player->playerId;
-                }
-            },
-            "device-basketball-pvp", "", "", "");
-        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
-        ASSERT_TRUE(*logged);
+        ASSERT_TRUE(Testing::LogIn(world, *session, "device-basketball-pvp"));
         std::optional<bool> joined;
         Multiplayer::Multiplayer::JoinTournament(*session, [&](bool ok, const Engine::Json::Object*) { joined = ok; })
             ->Execute();

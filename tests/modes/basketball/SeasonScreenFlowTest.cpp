@@ -25,6 +25,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
@@ -61,9 +62,11 @@ protected:
     BottomMenuController* bottom = nullptr;
 };
 
+// Focused, it also brings back the default background.
 TEST_F(SeasonScreenFlow, ASeasonGamesHubIsTitledByItsLeagueOnTheBottomStrip) {
     auto* quest = dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData("Q_Test", true));
     ASSERT_NE(quest, nullptr);
+    auto* background = Engine::GameObject::Create("GlobalBG", root->transform())->AddComponent<GlobalBGScreenFadeController>();
     PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::PVE, quest, nullptr, std::nullopt);
     Settle();
     auto* hub = manager->GetScreen<PlayHubStandaloneScreen>();
@@ -72,6 +75,14 @@ TEST_F(SeasonScreenFlow, ASeasonGamesHubIsTitledByItsLeagueOnTheBottomStrip) {
     EXPECT_EQ(hub->LeagueTitle(), "Test Season");
     EXPECT_EQ(bottom->lastKnownTitle, "Test Season") << "not the listed fight-club title";
     EXPECT_FALSE(hub->val_Title->gameObject()->activeSelf()) << "the race hub's own title is not shown";
+    // Back on the hub from a screen above it, with a background of that screen's.
+    PlaySeasonScreen::PushPlaySeason();
+    Settle();
+    background->lastKnownPath = "UI/Backgrounds/Season";
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), hub);
+    EXPECT_EQ(background->lastKnownPath, "") << "the focused hub shows the default background";
 }
 
 TEST_F(SeasonScreenFlow, TheStandingsOpenOnTheFavouritesConferenceAndTheSubTabsSwapTheViews) {

@@ -106,8 +106,8 @@ TEST(SeasonTabs, TheScrollAimsAtTheRowWithinItsBoundsAndTakesBetweenAFifthAndTwo
     EXPECT_EQ(PlayStandingsTabScreen::TabForConference("Conf_Central"), Tab::Eastern) << "neither word";
 }
 
-TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFilledNode) {
-    Engine::Testing::World world;
+// A track 800 wide with its two fills and the nodes.
+ConferenceRewardsTile* Track(int nodes) {
     auto* go = ScreenLayout::Box("Track", nullptr, {0, 0}, {1000, 200});
     auto* track = go->AddComponent<ConferenceRewardsTile>();
     auto* bar = ScreenLayout::Box("Bar", go->transform(), {0, 0}, {800, 10});
@@ -116,9 +116,15 @@ TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFil
     track->barFillEarned.Reset(dynamic_cast<Engine::RectTransform*>(earned->transform()));
     auto* claimed = ScreenLayout::Box("Claimed", bar->transform(), {0, 0}, {0, 10});
     track->barFillClaimed.Reset(dynamic_cast<Engine::RectTransform*>(claimed->transform()));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         track->trackTiles.emplace_back(BuildMilestoneRewardTile(go->transform()));
     }
+    return track;
+}
+
+TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFilledNode) {
+    Engine::Testing::World world;
+    ConferenceRewardsTile* track = Track(4);
     const std::vector<std::shared_ptr<RewardEntry>> rewards(3);
     // Three tiers on four nodes: the track spans 4 wins.
     track->PopulateConferenceRewardsTile(rewards, {1, 2, 4}, 2, 2);
@@ -319,17 +325,7 @@ TEST(Bracket, AnEmptySlotShowsTheEmptyLogoAndATeamItsOwn) {
 // track, measured from the track's left end (the nodes hang from the box's centre).
 TEST(ConferenceTrack, WinsBeyondTheLastTierFillTheBarToItsEndAndNodesStandAtTheirShare) {
     Engine::Testing::World world;
-    auto* go = ScreenLayout::Box("Track", nullptr, {0, 0}, {1000, 200});
-    auto* track = go->AddComponent<ConferenceRewardsTile>();
-    auto* bar = ScreenLayout::Box("Bar", go->transform(), {0, 0}, {800, 10});
-    track->barTrack.Reset(dynamic_cast<Engine::RectTransform*>(bar->transform()));
-    auto* earned = ScreenLayout::Box("Earned", bar->transform(), {0, 0}, {0, 10});
-    track->barFillEarned.Reset(dynamic_cast<Engine::RectTransform*>(earned->transform()));
-    auto* claimed = ScreenLayout::Box("Claimed", bar->transform(), {0, 0}, {0, 10});
-    track->barFillClaimed.Reset(dynamic_cast<Engine::RectTransform*>(claimed->transform()));
-    for (int i = 0; i < 2; ++i) {
-        track->trackTiles.emplace_back(BuildMilestoneRewardTile(go->transform()));
-    }
+    ConferenceRewardsTile* track = Track(2);
     track->PopulateConferenceRewardsTile(std::vector<std::shared_ptr<RewardEntry>>(2), {1, 4}, 6, 5);
     EXPECT_NEAR(track->barFillEarned->rect().width, 800, 1e-3);
     EXPECT_NEAR(track->barFillClaimed->rect().width, 800, 1e-3);
