@@ -25,6 +25,7 @@
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightClubController.h"
 #include "loot/gacha/GachaEventDataManager.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
@@ -116,6 +117,12 @@ void TitleBarProviders::Install() {
             return card->League->Name();
         }
         return std::nullopt;
+    };
+    titles[PlayHubStandaloneScreen::PREFAB_NAME] = [](UIScreen* top) -> Title {
+        // A basketball game's hub is titled by the game's league, as it sets on the bottom strip.
+        const auto* hub = dynamic_cast<const PlayHubStandaloneScreen*>(top);
+        const std::string league = hub && hub->hostsPreMatchTab ? hub->LeagueTitle() : std::string();
+        return league.empty() ? std::nullopt : Title(league);
     };
     titles["frontEnd_factionFeud"] = [](UIScreen*) -> Title {
         const FactionFeudManager& feud = FactionFeudManager::Instance();

@@ -2,9 +2,9 @@
 // on a season of their own: game 1 won 82-81 moves the player from second to first in its
 // conference, game 2 tied at the buzzer is a defeat and moves it back; the season screen then
 // lists both results, the next game and the wins-required notice, and the player's conference;
-// the lost game's replay opens the play hub on it, the hub's play starts its match, and back in
-// the front end the hub replays the stored result and closes; the prototype's mock-up then opens
-// on its menu and its map unlocks a level per tap.
+// the lost game's replay opens the play hub on it, titled by the season's league, the hub's play
+// starts its match, and back in the front end the hub replays the stored result and closes; the
+// prototype's mock-up then opens on its menu and its map unlocks a level per tap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +170,9 @@ TEST(BasketballSeasonScreenJourney, AWonAndALostGameMoveThePlayerInItsConference
     EXPECT_LT(start, swap);
     EXPECT_LT(swap, closes);
     EXPECT_EQ(lines[swap], "basketball swap Q_BB_02 lose 83-83");
+    // The hub of a season game is titled by the season's league.
+    const std::size_t titled = IndexOf(lines, "title \"HARBOUR HOOPS SEASON\"");
+    EXPECT_LT(titled, start) << screen.out;
     EXPECT_EQ(winnerBits(), bits) << "the same draw after the replay";
     // The mock-up's map: the first level open, one more after the unlock tap.
     const std::size_t first = IndexOf(lines, "basketball mockup map unlocked=1");

@@ -8,8 +8,10 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "session/Session.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/testing/World.h"
@@ -82,6 +84,21 @@ std::vector<std::string> SplitLines(const std::string& text) {
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
+}
+
+bool LogIn(Engine::Testing::World& world, Session& session, const std::string& device) {
+    std::optional<bool> logged;
+    session.Auth().AuthUser(
+        session,
+        [&](const Engine::Json::Object* dict, int) {
+            logged = dict != nullptr;
+            // The server files what this player does under the id the login names.
+            if (auto player = dict ? Player::LoadFromDataDict(*dict) : nullptr) {
+                session.PlayerID = player->playerId;
+            }
+        },
+        device, "", "", "");
+    return StepUntilServed(world, [&] { return logged.has_value(); }) && *logged;
 }
 
 } // namespace Testing

@@ -11,6 +11,7 @@
 namespace Engine::Testing {
 class World;
 }
+class Session;
 
 namespace Testing {
 
@@ -45,6 +46,10 @@ void PrepareClientRun(const std::string& home, const std::string& serverUrl);
 // Steps the world's frames, letting real time pass for loopback transfers, until the predicate
 // holds (at most 20,000 frames: on a loaded machine a reply can take many 1 ms waits).
 bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>& done);
+
+// Logs the session's device in on the server, as the game's start does, and keeps the player id
+// the login names; false when the server refused or never answered.
+bool LogIn(Engine::Testing::World& world, Session& session, const std::string& device);
 
 // The journey lines of one kind ("download "), with that prefix taken off, in order.
 std::vector<std::string> LinesOfKind(const std::vector<std::string>& journey, std::string_view prefix);

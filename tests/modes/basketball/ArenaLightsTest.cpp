@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/World.h"
+#include "engine/components/PictureEffects.h"
 #include "modes/basketball/court/ArenaLights.h"
 
 namespace {
@@ -86,6 +87,43 @@ TEST(ArenaLights, TheColourFilterFadesInCubicAndItsKeysAreADevelopersOnly) {
         EXPECT_EQ(filter->fadingColor == Engine::Color::black(), developer) << (developer ? "developer" : "shipped");
     }
     DevTools::SetDeveloperRun(false);
+}
+
+// The filter is a colour grade the shifter makes at its creation (low-definition range, its
+// colour filter overridden) in a profile on a global volume of priority 1000 on its own object;
+// after every frame's updates the picture's filter is the shifter's colour, and the grade and
+// profile go with the shifter.
+TEST(ArenaLights, TheColourFilterIsAGlobalVolumesGradeThatTakesTheColourEveryFrame) {
+    Engine::Testing::World world;
+    auto* object = GameObject::Create("Filter");
+    auto* filter = object->AddComponent<VRNColorShifter>();
+    ASSERT_TRUE(filter->volume && filter->profile && filter->colourGrade);
+    EXPECT_EQ(filter->volume->gameObject(), object);
+    EXPECT_TRUE(filter->volume->isGlobal);
+    EXPECT_EQ(filter->volume->priority, 1000);
+    EXPECT_EQ(filter->volume->profile, filter->profile);
+    EXPECT_EQ(filter->profile->Find<Engine::ColourGrade>(), filter->colourGrade.Get());
+    EXPECT_EQ(filter->colourGrade->range, Engine::ColourGradeRange::LowDefinition);
+    EXPECT_TRUE(filter->colourGrade->colourFilter.overridden);
+    EXPECT_EQ(Engine::PictureVolume::ColourFilter(), Engine::Color::white()) << "applied once at creation";
+
+    filter->FadeColor(true, Engine::Color::black(), 1.0f);
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(Engine::PictureVolume::ColourFilter());
+    EXPECT_EQ(*Engine::PictureVolume::ColourFilter(), filter->fadingColor) << "the frame's colour, on the picture";
+    EXPECT_LT(filter->fadingColor.r, 1.0f);
+    filter->UpdateColor(Engine::Color(1, 0, 0));
+    EXPECT_NE(*Engine::PictureVolume::ColourFilter(), Engine::Color(1, 0, 0)) << "not before the frame's updates end";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(*Engine::PictureVolume::ColourFilter(), Engine::Color::black());
+
+    const Engine::Ref<Engine::ColourGrade> grade = filter->colourGrade;
+    const Engine::Ref<Engine::PictureProfile> profile = filter->profile;
+    Engine::Object::Destroy(object);
+    world.Step();
+    EXPECT_FALSE(grade) << "the grade is destroyed with the shifter";
+    EXPECT_FALSE(profile);
+    EXPECT_FALSE(Engine::PictureVolume::ColourFilter());
 }
 
 } // namespace

@@ -10,17 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "CheckedItemTile.h"
 #include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardTables.h"
+#include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "session/PlayerInfoScript.h"
@@ -34,6 +40,22 @@
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "core/data/OrvLocalization.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "navigation/BottomMenuController.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
+#include "ui/popups/SimplePopupController.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -276,6 +298,202 @@ TEST_F(PreMatchTab, ACardsContextNamesTheSportsQuestsOpponentTeam) {
     EXPECT_EQ(raceState->OpponentFavoriteCharacterCategory, nullptr);
     EXPECT_EQ(raceState->OpponentFormation, nullptr);
     EXPECT_EQ(raceState->OpponentCostume, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// While the formation flyout is open it takes the bottom menu's title strip's place.
+TEST_F(PreMatchTab, TheFlyoutHidesTheTitleStripWhileItIsOpen) {
+    auto* bottom = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    bottom->isShowingTitleBar = true;
+    tab->OnClickChangeFormation();
+    EXPECT_FALSE(bottom->isShowingTitleBar);
+    tab->OnClickChangeFormation();
+    EXPECT_FALSE(bottom->isShowingTitleBar) << "an open flyout stays as it is";
+    tab->OnClickSelectFormation();
+    EXPECT_TRUE(bottom->isShowingTitleBar);
+}
+
+// The season game just played ("Q_Prev", two rewards) and the season's next one ("Q_Next").
+class PreMatchTabSwap : public PreMatchTab {
+protected:
+    void SetUp() override {
+        PreMatchTab::SetUp();
+        SportsQuestDataManager::Instance();
+        EconomyTest::Reload(LeagueDataManager::Instance(), std::string(R"([{"ID": "BB_Test", "QuestLine": "PVESimple"}])"));
+        EconomyTest::Reload(QuestDataManager::Instance(), std::string(R"([
+            {"QuestID": "Q_Prev", "a0": "BB_Test", "c": ["SoftCurrency:5", "HardCurrency:1"]},
+            {"QuestID": "Q_Next", "a0": "BB_Test"}])"));
+        previous = dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData("Q_Prev", true));
+        next = dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData("Q_Next", true));
+        ASSERT_TRUE(previous && next);
+        tab->questData = next;
+    }
+    void TearDown() override {
+        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.LastPVESimpleQuest.reset();
+        QuestDataManager::Instance().Unload();
+        LeagueDataManager::Instance().Unload();
+        PreMatchTab::TearDown();
+    }
+    // The previous game as the progress record keeps it, remembered as the one just played.
+    void Played(int stars, int mine, int theirs) {
+        QFPVEProgressionData& progress = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
+        progress.AddQuestToCompList(0, previous, stars, stars);
+        Engine::Json::Object* entry = progress.GetQuestDictObject(0, previous);
+        ASSERT_NE(entry, nullptr);
+        (*entry)["stats"] = SportsBattle::SportsBattleStatsExtensions::CreateSportsBattleStats(mine, theirs);
+        progress.LastPVESimpleQuest = previous->ID();
+    }
+    std::vector<CheckedItemTile::Check> Checks() const {
+        std::vector<CheckedItemTile::Check> out;
+        for (int i = 0; i < tab->Rewards_Grid->childCount(); ++i) {
+            out.push_back(CheckedItemTile::CheckOf(tab->Rewards_Grid->GetChild(i)->gameObject()));
+        }
+        return out;
+    }
+
+    CheckedItemTile tiles;
+    SportsQuestData* previous = nullptr;
+    SportsQuestData* next = nullptr;
+};
+
+// A won game: its score shows, and after the victory tween and a second each reward tile is
+// checked off with its animation, a tenth of a second apart; a lost game checks nothing off. Both
+// forget the game once the swap is over.
+TEST_F(PreMatchTabSwap, AWonGamesRewardsAreCheckedOffOneByOne) {
+    using C = CheckedItemTile::Check;
+    Played(3, 88, 80);
+    ASSERT_TRUE(tab->CheckForPreviousQuest());
+    tab->PopulateRewards(true);
+    ASSERT_EQ(tab->Rewards_Grid->childCount(), 2) << "the previous game's rewards";
+    tab->SwapFromPrevGame();
+    EXPECT_EQ(tab->val_PlayerScore->text(), "88");
+    EXPECT_EQ(tab->val_OpponentScore->text(), "80");
+    world.StepSeconds(1.45f);
+    EXPECT_EQ(Checks(), (std::vector<C>{C::None, C::None})) << "0.5 s, the tween, then a second";
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(Checks(), (std::vector<C>{C::Animated, C::None}));
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(Checks(), (std::vector<C>{C::Animated, C::Animated}));
+    world.StepSeconds(3.0f);
+    EXPECT_FALSE(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.LastPVESimpleQuest);
+}
+
+TEST_F(PreMatchTabSwap, ALostGameChecksNothingOff) {
+    using C = CheckedItemTile::Check;
+    Played(0, 80, 88);
+    tab->PopulateRewards(true);
+    tab->SwapFromPrevGame();
+    // The defeat tween, then 2 s: up to the swap out, the previous game's tiles stand unchecked.
+    world.StepSeconds(2.4f);
+    EXPECT_EQ(Checks(), (std::vector<C>{C::None, C::None}));
+}
+
+} // namespace
+
+namespace {
+
+// The tournament game against an in-process devserver, with a logged-in player who has joined the
+// tournament: its game is the tournament's quest, its opponent the first the server offers, its
+// rewards the one-time rewards of the player's PVP league.
+class PreMatchTabPvp : public PreMatchTab {
+protected:
+    void SetUp() override {
+        PreMatchTab::SetUp();
+        // The team's characters and the sample's, which the server's opponents field.
+        EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+            {"ID": "A_1", "a0": "1", "e8": "A"}, {"ID": "B_1", "a0": "1", "e8": "B"}, {"ID": "D_1", "a0": "1", "e8": "D"},
+            {"ID": "Character_1", "a0": "1", "e8": "G1"}, {"ID": "Character_2", "a0": "1", "e8": "G2"},
+            {"ID": "Character_3", "a0": "1", "e8": "G3"}, {"ID": "Character_4", "a0": "1", "e8": "G4"},
+            {"ID": "Character_5", "a0": "1", "e8": "G5"}])"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
+        sessions->session = std::make_unique<Session>();
+        session = sessions->session.get();
+        ASSERT_TRUE(Testing::LogIn(world, *session, "device-basketball-pvp"));
+        std::optional<bool> joined;
+        Multiplayer::Multiplayer::JoinTournament(*session, [&](bool ok, const Engine::Json::Object*) { joined = ok; })
+            ->Execute();
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return joined.has_value(); }));
+        ASSERT_TRUE(*joined);
+        EconomyTest::Reload(PVPLeaderboardDataManager::Instance(),
+                            std::string(R"([{"ID": "Unranked", "PVPOneTimeReward": "SoftCurrency:25"}])"));
+        EconomyTest::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                            std::string(R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "Unranked"}])"));
+        tournamentQuest.QuestID = "Q_Tournament";
+        savedRecord = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+    }
+    void TearDown() override {
+        PVPHubController& hub = PVPHubController::Instance();
+        hub.SelectedOpponent = nullptr;
+        hub.RequestedOpponents.clear();
+        bus->lastActiveTournamentEntry = nullptr;
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = savedRecord;
+        PVPLeaderboardRewardDataManager::Instance().Unload();
+        PVPLeaderboardDataManager::Instance().Unload();
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        PreMatchTab::TearDown();
+    }
+    // The tab opened for the tournament, as the hub populates it.
+    void Open() {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PlayPreMatchTabScreen::INFO_MATCHMODE, MatchMode::PVP);
+        info->Add(PlayPreMatchTabScreen::INFO_PVPMODE, PlayPreMatchTabScreen::PVPMode::Offense);
+        tab->Populate(info);
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    CheckedItemTile tiles;
+    Testing::TestDevserver server;
+    Session* session = nullptr;
+    SportsQuestData tournamentQuest;
+    std::shared_ptr<QFTournamentPlayerData> savedRecord;
+};
+
+TEST_F(PreMatchTabPvp, TheTournamentsGameIsPlayedAgainstTheFirstOpponentOffered) {
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
+    tournament->Quest = &tournamentQuest;
+    bus->lastActiveTournamentEntry = tournament;
+    Open();
+    const GameStateData& state = PlayerInfoScript::Instance()->StateData;
+    EXPECT_EQ(state.GetMatchMode(), MatchMode::PVP);
+    EXPECT_EQ(state.CurrentActiveQuest(), &tournamentQuest);
+    EXPECT_EQ(tab->questData, &tournamentQuest) << "without a quest of its own the tab shows the tournament's";
+    EXPECT_FALSE(tab->infoButton->activeSelf());
+    EXPECT_TRUE(tab->MainContent->activeSelf());
+    PVPHubController& hub = PVPHubController::Instance();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return hub.SelectedOpponent != nullptr; }));
+    ASSERT_FALSE(hub.RequestedOpponents.empty());
+    EXPECT_EQ(hub.SelectedOpponent, hub.RequestedOpponents.front());
+    ASSERT_TRUE(tab->opponentTeam);
+    EXPECT_EQ(tab->opponentTeam->OwnerName, hub.SelectedOpponent->playerName) << "the opponent's player";
+    EXPECT_EQ(tab->opponentTeam->PlayerType, &OrvCore::PlayerType::Opponent());
+    EXPECT_TRUE(tab->WinLoss_Root->activeSelf());
+    EXPECT_EQ(tab->val_PVPWin->text().substr(0, 1), "+");
+    EXPECT_EQ(tab->val_PVPLoss->text().substr(0, 1), "-");
+    ASSERT_EQ(tab->Rewards_Grid->childCount(), 1) << "the unranked league's one-time reward";
+    const auto* reward = tab->Rewards_Grid->GetChild(0)->gameObject()->GetComponent<ItemTileScript>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->itemCount, 25);
+}
+
+// Without a running tournament the tab says so, with the tournament texts.
+TEST_F(PreMatchTabPvp, WithoutATournamentThePlayerIsTold) {
+    auto* popups = Engine::GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    Open();
+    std::vector<std::string> titles;
+    if (const auto shown = popups->currentPopupData()) {
+        titles.push_back(shown->Title);
+    }
+    for (const auto& waiting : popups->Waiting(OrvCore::PopupPriority::Normal)) {
+        titles.push_back(waiting->Title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE")}));
 }
 
 } // namespace

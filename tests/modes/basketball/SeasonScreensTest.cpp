@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CheckedItemTile.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -23,6 +24,10 @@
 #include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -101,8 +106,8 @@ TEST(SeasonTabs, TheScrollAimsAtTheRowWithinItsBoundsAndTakesBetweenAFifthAndTwo
     EXPECT_EQ(PlayStandingsTabScreen::TabForConference("Conf_Central"), Tab::Eastern) << "neither word";
 }
 
-TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFilledNode) {
-    Engine::Testing::World world;
+// A track 800 wide with its two fills and the nodes.
+ConferenceRewardsTile* Track(int nodes) {
     auto* go = ScreenLayout::Box("Track", nullptr, {0, 0}, {1000, 200});
     auto* track = go->AddComponent<ConferenceRewardsTile>();
     auto* bar = ScreenLayout::Box("Bar", go->transform(), {0, 0}, {800, 10});
@@ -111,9 +116,15 @@ TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFil
     track->barFillEarned.Reset(dynamic_cast<Engine::RectTransform*>(earned->transform()));
     auto* claimed = ScreenLayout::Box("Claimed", bar->transform(), {0, 0}, {0, 10});
     track->barFillClaimed.Reset(dynamic_cast<Engine::RectTransform*>(claimed->transform()));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         track->trackTiles.emplace_back(BuildMilestoneRewardTile(go->transform()));
     }
+    return track;
+}
+
+TEST(ConferenceTrack, ClaimedIsStrictlyBelowTheClaimedWinsAndTheSpanIsTheLastFilledNode) {
+    Engine::Testing::World world;
+    ConferenceRewardsTile* track = Track(4);
     const std::vector<std::shared_ptr<RewardEntry>> rewards(3);
     // Three tiers on four nodes: the track spans 4 wins.
     track->PopulateConferenceRewardsTile(rewards, {1, 2, 4}, 2, 2);
@@ -260,6 +271,107 @@ TEST(Mockup, APageWhosePointerSitsAtTheOriginShowsNoArrowAndTheMapPointsAtItsFir
     const Engine::Vector3 first = map->mapNodes[0]->transform()->position();
     EXPECT_EQ(at.x, first.x);
     EXPECT_EQ(at.y, first.y);
+}
+
+} // namespace
+
+namespace {
+
+// A won game's rewards are taken already: each tile shows its check at once, not animated; an
+// unplayed game's tiles show none.
+TEST(CalendarEntry, AWonGamesRewardsShowTheirCheckWithoutAnimation) {
+    using C = CheckedItemTile::Check;
+    Engine::Testing::World world;
+    Texts texts;
+    CheckedItemTile tiles;
+    CalendarTile view;
+    const auto checks = [&view] {
+        std::vector<C> out;
+        for (int i = 0; i < view.tile->itemGrid->childCount(); ++i) {
+            out.push_back(CheckedItemTile::CheckOf(view.tile->itemGrid->GetChild(i)->gameObject()));
+        }
+        return out;
+    };
+    PlayCalendarTileData won;
+    won.questID = "Q_BB_01";
+    won.hasBeenPlayed = true;
+    won.hasWon = true;
+    won.scores = "82-81";
+    won.rewards = {std::make_shared<RewardEntry>(), std::make_shared<RewardEntry>()};
+    view.tile->Populate(won);
+    world.Step();
+    EXPECT_EQ(checks(), (std::vector<C>{C::Shown, C::Shown}));
+    PlayCalendarTileData next;
+    next.questID = "Q_BB_03";
+    next.rewards = won.rewards;
+    view.tile->Populate(next);
+    world.Step();
+    EXPECT_EQ(checks(), (std::vector<C>{C::None, C::None})) << "the tile is made again for the unplayed game";
+}
+
+TEST(Bracket, AnEmptySlotShowsTheEmptyLogoAndATeamItsOwn) {
+    Engine::Testing::World world;
+    auto* go = ScreenLayout::Box("Team", nullptr, {0, 0}, {250, 60});
+    auto* team = go->AddComponent<StandingsMatchupTeamTile>();
+    team->img_Logo = ScreenLayout::ArtImage("Logo", go->transform(), {0, 0}, {50, 50});
+    team->emptyLogo = Engine::Sprite::Create("Empty", {64, 64});
+    team->Populate(nullptr, 0, true, false);
+    EXPECT_EQ(team->img_Logo->sprite(), team->emptyLogo);
+    EXPECT_TRUE(team->img_Logo->enabled());
+}
+
+// What the conference track does beyond its last tier, and where its nodes stand: wins past the
+// span fill both bars to the track's end and no further; a node stands at its share of the
+// track, measured from the track's left end (the nodes hang from the box's centre).
+TEST(ConferenceTrack, WinsBeyondTheLastTierFillTheBarToItsEndAndNodesStandAtTheirShare) {
+    Engine::Testing::World world;
+    ConferenceRewardsTile* track = Track(2);
+    track->PopulateConferenceRewardsTile(std::vector<std::shared_ptr<RewardEntry>>(2), {1, 4}, 6, 5);
+    EXPECT_NEAR(track->barFillEarned->rect().width, 800, 1e-3);
+    EXPECT_NEAR(track->barFillClaimed->rect().width, 800, 1e-3);
+    const auto x = [&track](int node) {
+        return dynamic_cast<Engine::RectTransform*>(track->trackTiles[std::size_t(node)]->transform())->anchoredPosition().x;
+    };
+    EXPECT_NEAR(x(0), 1.0f / 4 * 800 - 400, 1e-3);
+    EXPECT_NEAR(x(1), 800 - 400, 1e-3) << "the last tier at the track's right end";
+}
+
+TEST(JerseyTile, PopulateClearsTheSelectionAndTheLockAndATapReportsBoth) {
+    Engine::Testing::World world;
+    auto* go = ScreenLayout::Box("Jersey", nullptr, {0, 0}, {200, 200});
+    auto* tile = go->AddComponent<JerseyTile>();
+    tile->SelectFrame = ScreenLayout::Box("Frame", go->transform(), {0, 0}, {200, 200});
+    tile->JerseyID = "Jersey_Home";
+    tile->isLocked = true;
+    tile->OnClickTile();
+    tile->Populate();
+    EXPECT_FALSE(tile->SelectFrame->activeSelf());
+    EXPECT_FALSE(tile->isLocked);
+    std::vector<std::string> taps;
+    tile->OnActionClickTile = [&taps](const std::string& id, bool locked) {
+        taps.push_back(id + (locked ? " locked" : " open"));
+    };
+    tile->isLocked = true;
+    tile->OnClickTile();
+    EXPECT_EQ(taps, (std::vector<std::string>{"Jersey_Home locked"})) << "nothing without a callback, then one tap";
+}
+
+TEST(PlayoffsRewardTile, TheRewardGetsAnItemTileUnderTheAttachPointAndItsName) {
+    Engine::Testing::World world;
+    CheckedItemTile tiles;
+    auto* go = ScreenLayout::Box("Reward", nullptr, {0, 0}, {300, 300});
+    auto* tile = go->AddComponent<PlayoffsRewardTile>();
+    tile->itemAttachPoint = ScreenLayout::Box("Attach", go->transform(), {0, 0}, {200, 200})->transform();
+    tile->val_RewardName = Label("Name", go->transform());
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}])");
+    auto reward = std::make_shared<RewardEntry>("SoftCurrency:3", "Playoff purse");
+    tile->PopulatePlayoffsRewardTile(reward);
+    CurrencyDataManager::Instance().Unload();
+    ASSERT_EQ(tile->itemAttachPoint->childCount(), 1);
+    const auto* item = tile->itemAttachPoint->GetChild(0)->gameObject()->GetComponent<ItemTileScript>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->itemCount, 3);
+    EXPECT_EQ(tile->val_RewardName->text(), "Playoff purse");
 }
 
 } // namespace

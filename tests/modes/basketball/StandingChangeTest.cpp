@@ -29,6 +29,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -136,7 +137,9 @@ TEST_F(StandingChange, AnOvertakeOfTwoPlacesStepsOnceEachFifthOfASecond) {
 }
 
 // With its rows, the table shows the conference before the game, the player's row with its new
-// record, and the row climbing one place per step with every row re-ranked after each.
+// record, and the row climbing one place per step: the two rows slide past each other for a fifth
+// of a second, and only then does the player's row take its new place, both snap back and every
+// row is re-ranked.
 TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
     auto* go = Engine::GameObject::Create("Standings");
     auto* display = go->AddComponent<StandingChangeDisplay>();
@@ -152,18 +155,73 @@ TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
     EXPECT_EQ(display->playerTile->val_Wins->text(), "1") << "its record as the game leaves it";
     EXPECT_EQ(display->playerTile->val_Losses->text(), "1");
     EXPECT_TRUE(display->playerTile->bg_Highlight->activeSelf());
-    world.StepSeconds(1.05f);
+    const auto* passed = rows->GetChild(1)->gameObject()->GetComponent<StandingsRankTeamTile>();
+    ASSERT_NE(passed, nullptr);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(rows->GetChild(2)->gameObject(), display->playerTile->gameObject()) << "still sliding";
+    EXPECT_TRUE(display->playerTile->swapUpLinearTween->AnyTweenPlaying());
+    EXPECT_TRUE(passed->swapDownLinearTween->AnyTweenPlaying()) << "the passed row slides the other way";
+    EXPECT_GT(display->playerTile->animRoot->transform()->localPosition().y, 0) << "the row is seen moving up";
+    world.StepSeconds(0.12f);
     EXPECT_EQ(rows->GetChild(1)->gameObject(), display->playerTile->gameObject());
     EXPECT_EQ(display->playerTile->val_Rank->text(), "2");
-    const auto* passed = rows->GetChild(2)->gameObject()->GetComponent<StandingsRankTeamTile>();
-    ASSERT_NE(passed, nullptr);
     EXPECT_EQ(passed->val_Rank->text(), "3") << "the overtaken row is re-ranked";
+    EXPECT_EQ(passed->animRoot->transform()->localPosition().y, 0) << "snapped back in its new place";
     world.StepSeconds(0.2f);
     EXPECT_EQ(rows->GetChild(0)->gameObject(), display->playerTile->gameObject());
     for (int i = 0; i < rows->childCount(); ++i) {
         EXPECT_EQ(rows->GetChild(i)->gameObject()->GetComponent<StandingsRankTeamTile>()->val_Rank->text(),
                   std::to_string(i + 1));
     }
+}
+
+// The pauses count from the table's tweens' ends: the second before the first step from the end
+// of the show, and the callback comes at the end of the hide. A new start (the developer's switch
+// among them) plays the sequence again from its show, the switch without a callback.
+TEST_F(StandingChange, ThePausesWaitForTheTablesTweensAndAStartPlaysTheSequenceAgain) {
+    auto* go = Engine::GameObject::Create("Standings");
+    auto* table = ScreenLayout::Box("Table", go->transform(), {0, 0}, {900, 300});
+    auto* display = go->AddComponent<StandingChangeDisplay>();
+    display->showStandingsTween = ScreenLayout::Fade(table, go->transform(), "Show", true, 0.5f, false);
+    display->hideStandingsTween = ScreenLayout::Fade(table, go->transform(), "Hide", false, 0.5f, false);
+    int done = 0;
+    // Me 0-0 under Harbour 1-1; a won first play against Fen puts it on top: one step.
+    display->ShowChange(true, true, Season(0, 0, 1, 1, 0, 2), "Me", "Fen", [&] { ++done; });
+    EXPECT_TRUE(display->isAnimating);
+    world.StepSeconds(0.55f);
+    EXPECT_FALSE(display->isAnimating) << "the show is over";
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(display->currentRankIndex, display->startingRankIndex) << "1 s from the show's end, not its start";
+    world.StepSeconds(0.15f);
+    EXPECT_EQ(display->currentRankIndex, display->endingRankIndex);
+    // The step's fifth of a second, then 2 s, then the hide's half second.
+    world.StepSeconds(2.2f);
+    EXPECT_TRUE(display->isAnimating) << "hiding";
+    EXPECT_EQ(done, 0);
+    world.StepSeconds(0.55f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(display->isSequencePlaying);
+
+    // A start in the pause after the show: the sequence runs again from its show (shown already,
+    // so it ends at once), and its pause counts from there; the callback comes once, from it.
+    display->ShowChange(true, true, Season(0, 0, 1, 1, 0, 2), "Me", "Fen", [&] { ++done; });
+    world.StepSeconds(1.0f);
+    display->StartChange();
+    world.StepSeconds(0.7f);
+    EXPECT_EQ(display->currentRankIndex, display->startingRankIndex) << "the first run would have stepped by now";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(display->currentRankIndex, display->endingRankIndex);
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(done, 2) << "one callback for the second run, none for the replaced one";
+    EXPECT_FALSE(display->isSequencePlaying);
+
+    display->TEST = true;
+    world.Step();
+    EXPECT_FALSE(display->TEST);
+    EXPECT_TRUE(display->isSequencePlaying) << "replayed with the stored result";
+    EXPECT_EQ(display->startingRankIndex, 1);
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(done, 2) << "the replay has no callback";
 }
 
 void RegisterItemTile() {

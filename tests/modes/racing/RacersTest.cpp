@@ -597,6 +597,21 @@ TEST_F(SampleRacers, TheCurrentQuestOfAQuestLineIsASportsRow) {
     EXPECT_EQ(current->ID(), "Q_FTUE_001");
 }
 
+// The sample's league table holds two leagues of the simple line, the race's first: the
+// basketball season is the one whose games name a game type, not the line's first league.
+TEST_F(SampleRacers, TheBasketballSeasonIsTheSimpleLeagueWhoseGamesAreBasketballGames) {
+    auto* player = Engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoScript>();
+    player->SaveData.PVEProgressionData.AddUnlockedLeague(0, "PVE_Simple");
+    player->SaveData.PVEProgressionData.AddUnlockedLeague(0, "BB_Season");
+    SportsQuestData* line = SportsQuestDataManager::Instance().GetCurrentPVESimpleData();
+    SportsQuestData* season = SportsQuestDataManager::Instance().GetCurrentSeasonData();
+    ASSERT_TRUE(line && season);
+    EXPECT_EQ(line->ID(), "Q_FTUE_001") << "the race's game";
+    EXPECT_EQ(season->ID(), "Q_BB_01");
+    EXPECT_TRUE(season->NamesGameType());
+    EXPECT_FALSE(line->NamesGameType());
+}
+
 } // namespace
 
 namespace {

@@ -170,6 +170,45 @@ void VRNColorShifter::FadeColor(bool fadeIn, Engine::Color fadeColor, float time
     });
 }
 
+void VRNColorShifter::Awake() {
+    Singleton::Awake();
+    ownGrade_ = std::make_unique<Engine::ColourGrade>();
+    ownGrade_->name = "VRNColorShifter grade";
+    ownGrade_->range = Engine::ColourGradeRange::LowDefinition;
+    ownGrade_->colourFilter.overridden = true;
+    colourGrade.Reset(ownGrade_.get());
+    ownProfile_ = std::make_unique<Engine::PictureProfile>();
+    ownProfile_->name = "VRNColorShifter profile";
+    ownProfile_->effects.emplace_back(ownGrade_.get());
+    profile.Reset(ownProfile_.get());
+    Engine::PictureVolume* made = gameObject()->AddComponent<Engine::PictureVolume>();
+    made->isGlobal = true;
+    made->priority = kVolumePriority;
+    made->profile = profile;
+    volume.Reset(made);
+    ApplyColor();
+}
+
+void VRNColorShifter::ApplyColor() {
+    if (colourGrade) {
+        colourGrade->colourFilter.value = fadingColor;
+    }
+}
+
+void VRNColorShifter::LateUpdate() {
+    ApplyColor();
+}
+
+void VRNColorShifter::DestroyAsset(std::unique_ptr<Engine::Object> asset) {
+    asset.reset();
+}
+
+void VRNColorShifter::OnDestroy() {
+    DestroyAsset(std::move(ownGrade_));
+    DestroyAsset(std::move(ownProfile_));
+    Singleton::OnDestroy();
+}
+
 void VRNColorShifter::Update() {
     // A tester's shortcuts; a shipped client leaves the picture alone.
     if (!DevTools::IsDeveloperRun()) {

@@ -2,11 +2,13 @@
 // chosen, and the light sets that follow the characters of a one-on-one close-up, faded in and
 // out), and the full-screen colour filter that fades the picture to a colour and back.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "engine/components/Light.h"
+#include "engine/components/PictureEffects.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
@@ -66,10 +68,30 @@ class VRNColorShifter : public OrvCore::Singleton<VRNColorShifter> {
 public:
     // The colour the picture is filtered with.
     Engine::Color fadingColor = Engine::Color::white();
+    // Made when the shifter is created and owned by it: the colour grade (low-definition range,
+    // its colour filter overridden), the profile holding it and the global volume of priority 1000
+    // on the shifter's object that puts it on the picture.
+    Engine::Ref<Engine::ColourGrade> colourGrade;
+    Engine::Ref<Engine::PictureProfile> profile;
+    Engine::Ref<Engine::PictureVolume> volume;
+    static constexpr float kVolumePriority = 1000;
+
     // Fades the filter from white to the colour (in) or from it back to white (out).
     void FadeColor(bool fadeIn, Engine::Color fadeColor, float timeToFade);
     void UpdateColor(Engine::Color newColor) { fadingColor = newColor; }
+    // Destroys an asset made at run time. Assets are no scene objects that a frame could still be
+    // using, so they go at once, whether the program is playing or not.
+    static void DestroyAsset(std::unique_ptr<Engine::Object> asset);
 
 protected:
+    void Awake() override;
     void Update() override;
+    // After every frame's updates the picture takes the colour.
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ApplyColor();
+    std::unique_ptr<Engine::ColourGrade> ownGrade_;
+    std::unique_ptr<Engine::PictureProfile> ownProfile_;
 };

@@ -26,7 +26,7 @@ const char* CrowdController::NameOf(AnimState state) {
     }
 }
 
-void CrowdController::Initialize() {
+void CrowdController::Initialize(Engine::Color /*crowdTeamColor*/) {
     if (mInitialized) {
         return;
     }

@@ -33,8 +33,9 @@ public:
 
     static bool ShouldEnableCrowd() { return false; }
     // Once, when the court's arena is loaded (logged and left uninitialised before); the component
-    // then rests disabled, as no members are generated.
-    void Initialize();
+    // then rests disabled, as no members are generated. The crowd's team colour is taken and not
+    // used: there are no members to dress in it.
+    void Initialize(Engine::Color crowdTeamColor = Engine::Color::white());
     // The state now (logged `basketball crowd <state>`, its sound played); a pending delayed
     // change is dropped; with next, a change to it after delay seconds becomes the pending one.
     void PlayAnimation(AnimState animation, std::optional<AnimState> next = std::nullopt, float delay = 0);

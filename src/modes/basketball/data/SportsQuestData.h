@@ -91,6 +91,9 @@ public:
     SportsQuestData* GetCurrentPVESimpleData() { return GetCurrentPVEData(QuestLineEnum::PVESimple); }
     // The basketball season's current game: the player's current quest of the first PVESimple
     // league whose quests name a game type; without such a league, GetCurrentPVESimpleData's.
+    // The basketball screens ask this rather than GetCurrentPVESimpleData: the league table
+    // holds two PVESimple leagues, the kart race's ("PVE_Simple") first and the basketball season
+    // ("BB_Season") after it, so the first league of the line is the race's.
     SportsQuestData* GetCurrentSeasonData();
     // The id of a new runtime test quest of that match type in the quest table.
     std::string CreateTestData(const XvYMatchType& matchType);

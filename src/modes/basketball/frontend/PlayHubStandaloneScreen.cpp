@@ -17,10 +17,12 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardRace.h"
+#include "navigation/BottomMenuController.h"
 #include "navigation/redirects/Redirect.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "server/HXSettings.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIManager.h"
@@ -135,7 +137,7 @@ Engine::Routine PlayHubStandaloneScreen::PushRoutine(InfoPtr pushInfo) {
                     ? info->TryGet<QuestData*>(PlayPreMatchTabScreen::INFO_QUESTDATA)
                     : nullptr;
     hostsPreMatchTab = info && info->KeyExists(PlayPreMatchTabScreen::INFO_MATCHMODE) && prematchTabScreen;
-    for (const Engine::Ref<Engine::TextLabel>& label : {val_Timer, val_NextMatch, val_Opponents, val_Racer}) {
+    for (const Engine::Ref<Engine::TextLabel>& label : {val_Title, val_Timer, val_NextMatch, val_Opponents, val_Racer}) {
         if (label) {
             label->gameObject()->SetActive(!hostsPreMatchTab);
         }
@@ -162,10 +164,22 @@ void PlayHubStandaloneScreen::PostPush() {
     }
 }
 
-void PlayHubStandaloneScreen::SetTitle() {
+std::string PlayHubStandaloneScreen::LeagueTitle() const {
     const QuestData* quest = questData ? questData : prematchTabScreen ? prematchTabScreen->questData : nullptr;
     const LeagueData* league = quest ? quest->League() : nullptr;
-    SetText(val_Title, league ? league->Name() : std::string());
+    // Before the tab has chosen a card's game, the card's league is that game's.
+    if (!league && fightCard) {
+        league = fightCard->League;
+    }
+    return league ? league->Name() : std::string();
+}
+
+void PlayHubStandaloneScreen::SetTitle() {
+    // The game's league titles the hub on the bottom menu's strip, with its back and missions
+    // buttons and without the top bar.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(LeagueTitle(), true, true, true, false);
+    }
 }
 
 void PlayHubStandaloneScreen::OnFocus() {
@@ -173,6 +187,9 @@ void PlayHubStandaloneScreen::OnFocus() {
     if (hostsPreMatchTab) {
         if (prematchTabScreen) {
             prematchTabScreen->OnFocus();
+        }
+        if (GlobalBGScreenFadeController::HasInstance()) {
+            GlobalBGScreenFadeController::Instance()->SetODLBackground("");
         }
         SetTitle();
         return;

@@ -49,6 +49,8 @@ public:
     void PostPush() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    // The league of the hub's game (the tab's when the hub was given none); empty without one.
+    std::string LeagueTitle() const;
     void SetTitle();
     void Populate();
     void OnClickStart();

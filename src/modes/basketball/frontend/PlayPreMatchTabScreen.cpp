@@ -11,7 +11,9 @@
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
@@ -21,6 +23,10 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
@@ -28,13 +34,18 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
+#include "navigation/BottomMenuController.h"
 #include "teams/court/SportsCharacterTeam.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/data/SportsBattleBackgroundDataExtensions.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "fightcard/formations/FormationDataManager.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
+#include "server/bus/KQMultiplayer.h"
+#include "teams/PreMatchUtils.h"
 #include "teams/QuestTeamMatchupFeature.h"
 #include "fightcard/formations/FormationLoadoutItem.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"
@@ -44,7 +55,9 @@
 #include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -83,13 +96,59 @@ const char* ModeName(MatchMode mode) {
     return mode == MatchMode::FC ? "FC" : mode == MatchMode::PVP ? "PVP" : "PVE";
 }
 
-// The stored result of a quest: -1 for a score that is not there.
-int StoredScore(const Engine::Json::Object* stats, const char* key) {
-    const Engine::Json::Value* v = stats ? stats->if_contains(key) : nullptr;
-    if (v && v->is_int64()) {
-        return int(v->get_int64());
+// What a PVP game shows it is worth on the win and the loss lines: the tab reads no figure from
+// the opponent or the tournament, so both lines carry one fixed number.
+constexpr int kPVPLinePoints = 10;
+
+// A PVP opponent's player as a character of the opponent's: the record's own character when it
+// carries one, else one built from its row; none (an empty slot) without a row.
+std::shared_ptr<CharacterItem> OpponentCharacter(const QFOpponentCharacterData& record) {
+    if (record.characterItem) {
+        return record.characterItem;
     }
-    return v && v->is_double() ? int(v->get_double()) : -1;
+    if (!CharacterDataManager::HasInstance() || !CharacterDataManager::Instance().GetData(record.ID, true)) {
+        Engine::Debug::LogError("PVP opponent character " + record.ID + " has no character row");
+        return nullptr;
+    }
+    std::shared_ptr<CharacterItem> character = CharacterItem::Create();
+    character->Populate(record, 0, false, true);
+    return character;
+}
+
+// The PVP hub's selected opponent as a team: its player, team, players and formation; an empty
+// team until an opponent is selected.
+std::shared_ptr<SportsCharacterTeam> SelectedOpponentTeam() {
+    const std::shared_ptr<QFOpponentData>& opponent = PVPHubController::Instance().SelectedOpponent;
+    std::vector<std::shared_ptr<CharacterItem>> characters;
+    const FormationData* formation = nullptr;
+    if (opponent) {
+        for (const QFOpponentCharacterData& record : opponent->characterData) {
+            characters.push_back(OpponentCharacter(record));
+        }
+        if (!opponent->formationID.empty() && FormationDataManager::HasInstance()) {
+            formation = FormationDataManager::Instance().GetData(opponent->formationID, true);
+        }
+    }
+    return std::make_shared<SportsCharacterTeam>(opponent ? opponent->playerName : std::string(),
+                                                 opponent ? opponent->team : nullptr, OrvCore::PlayerType::Opponent(),
+                                                 characters, formation, nullptr);
+}
+
+// The one-time rewards of the player's PVP league ("Unranked" before the first tournament record).
+std::vector<std::shared_ptr<RewardEntry>> PVPLeagueRewards() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const PVPLeaderboardData* league =
+        PVPLeaderboardDataManager::Find(record && !record->leagueID.empty() ? record->leagueID : "Unranked");
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    if (league) {
+        for (const ItemDataStrings& item : league->OneTimeRewards) {
+            if (auto reward = QuestData::CreateRewardEntry(item.CurrencyID(), item.CurrencyAmount(), 0, 0,
+                                                           PosterUsageType::None, 0)) {
+                rewards.push_back(std::move(reward));
+            }
+        }
+    }
+    return rewards;
 }
 
 } // namespace
@@ -198,8 +257,13 @@ void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
     if (!questData && !quests.empty()) {
         questData = dynamic_cast<SportsQuestData*>(quests[std::size_t(std::clamp(index, 0, int(quests.size()) - 1))]);
     }
-    if (index >= int(quests.size())) {
+    // A card that is over for the player (every racer injured, or every game played) shows its
+    // results over the tab; the wait indicator's dark panel would hide them.
+    if (fightCard_->CheckAllWrestlersInjured() || index >= int(quests.size())) {
         FightClubResultsScript::WaitAndShow(fightCard_, false);
+        if (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel()) {
+            KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+        }
     }
     // The card's own lineups, of the card's one formation.
     auto* cards = Orv::GameFeatures::FightCardFeature::Instance();
@@ -240,12 +304,49 @@ void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
 }
 
 void PlayPreMatchTabScreen::PopulatePVP(const UIScreen::InfoPtr&) {
-    // No road pushes the hub for a tournament: the tab shows the season's game in its place.
-    Engine::Debug::LogWarning("the play hub's tournament mode has no tournament to show");
-    PopulatePVE(nullptr);
-    Show(WinLoss_Root, true);
-    SetText(val_PVPWin, "+10");
-    SetText(val_PVPLoss, "-10");
+    PlayerInfoScript* info = Info();
+    const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    const std::shared_ptr<PVPTournamentEntry> tournament = bus ? bus->lastActiveTournamentEntry : nullptr;
+    if (tournament && tournament->Quest) {
+        // Without a quest of its own the tab shows the tournament's game.
+        if (!questData) {
+            questData = dynamic_cast<SportsQuestData*>(tournament->Quest);
+        }
+        if (info) {
+            info->StateData.SetActiveQuest(tournament->Quest, tournament->Quest->League());
+            info->StateData.SetMatchMode(MatchMode::PVP);
+        }
+    } else {
+        Engine::Journey::Log("basketball hub PVP no tournament");
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE"),
+                OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_DESC"), true);
+        }
+    }
+    auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+    SetOriginalLoadoutSet(formations ? formations->FormationLoadouts() : nullptr);
+    loadoutServerController = formations ? formations->Server() : nullptr;
+    formationSelection = NormalFormations();
+    validateFormationOwnership = true;
+    Show(infoButton, false);
+    usePrevQuest = false;
+    showWinReq = false;
+    showPlayoffsReady = false;
+    // The opponents come from the server: the first one offered is the one this game is against.
+    Engine::Ref<PlayPreMatchTabScreen> self(this);
+    PreMatchUtils::PopulateMatches(false, true, [self](bool success, const Engine::Json::Object*) {
+        PVPHubController& hub = PVPHubController::Instance();
+        if (!self || !success || hub.RequestedOpponents.empty()) {
+            return;
+        }
+        hub.SelectedOpponent = hub.RequestedOpponents.front();
+        Engine::Journey::Log("basketball hub PVP opponent " + hub.SelectedOpponent->ID);
+        self->PopulateMatchInfo(false);
+    });
+    Show(MainContent, true);
+    Show(WinReqContent, false);
+    Show(PlayoffsReadyContent, false);
 }
 
 void PlayPreMatchTabScreen::PopulateMatchInfo(bool usePrev) {
@@ -285,10 +386,14 @@ void PlayPreMatchTabScreen::PopulateArenaInfo(bool usePrev) {
         }
     }
     SetText(val_GameName, OrvCore::OrvLocalization::Get(quest->LevelName()));
-    SetText(val_ArenaName, arena ? OrvCore::OrvLocalization::Get(arena->nm) : std::string());
+    SetText(val_ArenaName, SportsBattleBackgroundDataExtensions::GetArenaName(arena));
     if (img_Overlay && OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            arena && !arena->img.empty() ? arena->img : std::string(DEFAULT_IMG_OVERLAY), img_Overlay.Get());
+        if (arena && !arena->img.empty()) {
+            SportsBattleBackgroundDataExtensions::GetArenaImageODL(arena, img_Overlay.Get());
+        } else {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(DEFAULT_IMG_OVERLAY,
+                                                                                     img_Overlay.Get());
+        }
     }
 }
 
@@ -315,7 +420,8 @@ void PlayPreMatchTabScreen::PopulateTeamTiles(bool usePrev) {
     const std::string owner = info->SaveData.PlayerData ? info->SaveData.PlayerData->PlayerName : std::string();
     playerTeam = std::make_shared<SportsCharacterTeam>(owner, team, OrvCore::PlayerType::User(), characters, formation,
                                                        nullptr);
-    opponentTeam = std::make_shared<SportsCharacterTeam>(SportsCharacterTeam::Create(*quest));
+    opponentTeam = matchMode == MatchMode::PVP ? SelectedOpponentTeam()
+                                               : std::make_shared<SportsCharacterTeam>(SportsCharacterTeam::Create(*quest));
     SportsCharacterTeam::PopulateBoosts(playerTeam.get(), opponentTeam.get());
     const std::string name = info->SaveData.PlayerData ? info->SaveData.PlayerData->MultiplayerPlayerName : std::string();
     if (playerTeamTile) {
@@ -375,17 +481,22 @@ std::vector<std::shared_ptr<CharacterItem>> PlayPreMatchTabScreen::TeamCharacter
 
 void PlayPreMatchTabScreen::PopulateRewards(bool usePrev) {
     const SportsQuestData* quest = ShownQuest(usePrev);
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    if (matchMode == MatchMode::PVP) {
+        Show(WinLoss_Root, true);
+        SetText(val_PVPWin, "+" + std::to_string(kPVPLinePoints));
+        SetText(val_PVPLoss, "-" + std::to_string(kPVPLinePoints));
+        rewards = PVPLeagueRewards();
+    } else if (const auto* drops = quest ? quest->GuaranteedDrops() : nullptr) {
+        rewards = *drops;
+    }
     if (!Rewards_Grid) {
         return;
     }
     while (Rewards_Grid->childCount() > 0) {
         Engine::Object::DestroyImmediate(Rewards_Grid->GetChild(0)->gameObject());
     }
-    const auto* drops = quest ? quest->GuaranteedDrops() : nullptr;
-    if (!drops) {
-        return;
-    }
-    for (const auto& reward : *drops) {
+    for (const auto& reward : rewards) {
         if (ItemTileScript* tile = ItemTileScript::CreateItemTile(Rewards_Grid.Get())) {
             tile->Populate(reward, ItemNumberOrientation::RewardFrame);
             tile->transform()->SetLocalScale({0.8f, 0.8f, 1});
@@ -491,6 +602,10 @@ void PlayPreMatchTabScreen::OnClickChangeFormation() {
     if (ShowFlyoutTween) {
         ShowFlyoutTween->Play(true);
     }
+    // The flyout takes the title strip's place while it is open.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HideTitleBar();
+    }
     isFlyoutOpen = true;
 }
 
@@ -500,6 +615,9 @@ void PlayPreMatchTabScreen::OnClickSelectFormation() {
     }
     if (HideFlyoutTween) {
         HideFlyoutTween->Play(true);
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->ShowTitleBar();
     }
     isFlyoutOpen = false;
 }
@@ -582,9 +700,8 @@ void PlayPreMatchTabScreen::SwapFromPrevGame() {
                                                                             previous);
         if (entry) {
             victory = QFPVEProgressionData::GetQuestStarCount(entry) > 0;
-            const auto* stats = QFPVEProgressionData::GetBattleStats(entry);
-            const int mine = StoredScore(stats, "playerScore");
-            const int theirs = StoredScore(stats, "opponentScore");
+            const auto [mine, theirs] =
+                SportsBattle::SportsBattleStatsExtensions::GetQuestScore(info->SaveData.PVEProgressionData, entry);
             if (mine >= 0 && theirs >= 0) {
                 SetText(val_PlayerScore, std::to_string(mine));
                 SetText(val_OpponentScore, std::to_string(theirs));
@@ -607,10 +724,18 @@ Engine::Routine PlayPreMatchTabScreen::SwapSeq(bool isVictory) {
             PrevGameVictoryTween->Play(true);
         }
         co_await Engine::WaitForSeconds{1.0f};
+        // The rewards won are checked off one by one, in the grid's order.
+        std::vector<Engine::Ref<ItemTileScript>> tiles;
         if (Rewards_Grid) {
             for (int i = 0; i < Rewards_Grid->childCount(); ++i) {
-                co_await Engine::WaitForSeconds{0.1f};
+                tiles.emplace_back(Rewards_Grid->GetChild(i)->gameObject()->GetComponent<ItemTileScript>());
             }
+        }
+        for (const Engine::Ref<ItemTileScript>& tile : tiles) {
+            if (tile) {
+                tile->SetClearCheck(true);
+            }
+            co_await Engine::WaitForSeconds{0.1f};
         }
         co_await Engine::WaitForSeconds{2.0f};
     } else {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -11,6 +12,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -25,6 +27,7 @@
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
 
@@ -93,6 +96,45 @@ Engine::ScrollRect* ScrollColumn(Engine::Transform* parent, Engine::Vector2 cent
     return scroll;
 }
 
+// One tab of a bar: its page's screen name (none for a bar that only switches its buttons), its
+// caption and its button's name.
+struct TabEntry {
+    const char* page;
+    const char* caption;
+    const char* button;
+};
+
+// The bar's tabs, the first one on, with buttons generated into row.
+void AddTabs(UITabManager* bar, Engine::GameObject* row, float spacing, const std::vector<TabEntry>& entries) {
+    for (const TabEntry& entry : entries) {
+        auto tab = std::make_shared<UITabManager::TabConfig>();
+        tab->tabScreenPrefabName = entry.page;
+        tab->tabLocString = entry.caption;
+        tab->tabInstanceName = entry.button;
+        tab->isOn = bar->tabs.empty();
+        bar->tabs.push_back(tab);
+    }
+    GenericTabButtonLayout::GenerateButtonsInto(bar, row, spacing);
+}
+
+// A slide of part's anchored position from its place to the offset, played by the group it
+// returns (which takes no input lock); no duration snaps it there.
+UITweenController* Slide(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                         Engine::Vector3 to, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenPosition>();
+    tween->target.Reset(Rect(part));
+    tween->method = UITweener::Method::Linear;
+    tween->duration = duration;
+    tween->from = Engine::Vector3(0, 0, 0);
+    tween->to = to;
+    holder->SetActive(true);
+    return controller;
+}
+
 Engine::GameObject* Row(Engine::Transform* parent) {
     Engine::GameObject* root = Box("StandingsRow", parent, {0, 0}, {980, 96});
     auto* tile = root->AddComponent<StandingsRankTeamTile>();
@@ -112,6 +154,12 @@ Engine::GameObject* Row(Engine::Transform* parent) {
     tile->val_Wins.Reset(BlankText("Wins", at, {180, 0}, {100, 80}, 34));
     tile->val_Losses.Reset(BlankText("Losses", at, {290, 0}, {100, 80}, 34));
     tile->val_WinLoss.Reset(BlankText("Percent", at, {420, 0}, {140, 80}, 34));
+    // A place up or down is a row and the table's gap (the end view's table); the reset snaps the
+    // moving part home once the row has taken its new place.
+    const float step = 96 + 6;
+    tile->swapUpLinearTween.Reset(Slide(anim, root->transform(), "SwapUp", {0, step, 0}, 0.2f));
+    tile->swapDownLinearTween.Reset(Slide(anim, root->transform(), "SwapDown", {0, -step, 0}, 0.2f));
+    tile->resetPosTween.Reset(Slide(anim, root->transform(), "ResetPos", {0, 0, 0}, 0));
     return root;
 }
 
@@ -157,6 +205,7 @@ StandingsMatchupTile* Matchup(const std::string& name, Engine::Transform* parent
         script->img_BG.Reset(Paint(team, kAlt));
         script->img_Bar.Reset(Paint(Box("Bar", team->transform(), {-118, 0}, {10, 54}), Engine::Color(0.5f, 0.5f, 0.5f)));
         script->img_Logo.Reset(ArtImage("Logo", team->transform(), {-80, 0}, {50, 50}));
+        script->emptyLogo = Engine::Sprite::Create("UI_Playoffs_EmptyLogo", {64, 64});
         script->val_TeamCode.Reset(BlankText("Code", team->transform(), {10, 0}, {120, 50}, 28));
         script->val_Score.Reset(BlankText("Score", team->transform(), {95, 0}, {50, 50}, 28));
         tile->teamTiles.emplace_back(script);
@@ -172,9 +221,15 @@ Engine::GameObject* BuildStandingsTab() {
     Engine::GameObject* root = Box("PlayStandingsTab", nullptr, {0, 0}, {1040, 1400});
     auto* tab = root->AddComponent<PlayStandingsTabScreen>();
     Engine::Transform* at = root->transform();
-    KeyButton("EasternTab", at, {-340, 650}, {320, 80}, "!!STANDINGS_EASTERN", tab, "OnClickEastern");
-    KeyButton("WesternTab", at, {0, 650}, {320, 80}, "!!STANDINGS_WESTERN", tab, "OnClickWestern");
-    KeyButton("PlayoffsTab", at, {340, 650}, {320, 80}, "!!STANDINGS_PLAYOFFS", tab, "OnClickPlayoffs");
+    // The sub-tab bar only switches its buttons: the tab swaps its own content (bound in Setup).
+    Engine::GameObject* bar = Box("SubTabs", at, {0, 650}, {1020, 80});
+    auto* subTabs = bar->AddComponent<UITabManager>();
+    subTabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+    AddTabs(subTabs, bar, 20,
+            {{"", "!!STANDINGS_EASTERN", "EasternTab"},
+             {"", "!!STANDINGS_WESTERN", "WesternTab"},
+             {"", "!!STANDINGS_PLAYOFFS", "PlayoffsTab"}});
+    tab->subTabs.Reset(subTabs);
     ConferenceRewardsTile* track = nullptr;
     tab->conferenceObjs.emplace_back(ConferenceTrack(at, &track));
     tab->conferenceRewardsTile.Reset(track);
@@ -185,6 +240,11 @@ Engine::GameObject* BuildStandingsTab() {
     KeyLabel(Box("L", h, {290, 0}, {100, 56}), "!!STANDINGS_LOSE_LETTER", 28);
     KeyLabel(Box("Pct", h, {420, 0}, {140, 56}), "!!STANDINGS_PERCENT", 28);
     tab->conferenceObjs.emplace_back(header);
+    // Behind the view's top four rows: the conference's playoff places.
+    Engine::GameObject* spots = Box("PlayoffsSpots", at, {0, 280 - 2 * (96 + 8)}, {1000, 4 * (96 + 8)});
+    Paint(spots, Engine::Color(0.95f, 0.75f, 0.2f, 0.12f))->raycastTarget = false;
+    tab->playoffsSpotsFrame.Reset(spots);
+    tab->conferenceObjs.emplace_back(spots);
     Engine::GameObject* column = nullptr;
     Engine::ScrollRect* scroll = ScrollColumn(at, {0, -300}, {1000, 1160}, 8, &column);
     tab->standingsScroller.Reset(scroll);
@@ -216,9 +276,12 @@ Engine::GameObject* BuildStandingsTab() {
     return root;
 }
 
+constexpr float kCalendarTileHeight = 170;
+
 Engine::GameObject* CalendarTile(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("CalendarTile", parent, {0, 0}, {980, 170});
+    Engine::GameObject* root = Box("CalendarTile", parent, {0, 0}, {980, kCalendarTileHeight});
     auto* tile = root->AddComponent<PlayCalendarTile>();
+    root->AddComponent<ScrollerTileCellView>();
     Engine::GameObject* game = Fill("Calendar", root->transform());
     tile->Calendar_Root.Reset(game);
     Engine::Transform* g = game->transform();
@@ -257,11 +320,20 @@ Engine::GameObject* CalendarTile(Engine::Transform* parent) {
 Engine::GameObject* BuildCalendarTab() {
     Engine::GameObject* root = Box("PlayCalendarTab", nullptr, {0, 0}, {1040, 1400});
     auto* tab = root->AddComponent<PlayCalendarTabScreen>();
-    Engine::GameObject* column = nullptr;
-    Engine::ScrollRect* scroll = ScrollColumn(root->transform(), {0, 0}, {1000, 1360}, 10, &column);
+    // A recycling list: only the entries in view exist, made from the entry template.
+    Engine::GameObject* view = Box("Scroll", root->transform(), {0, 0}, {1000, 1360});
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->horizontal = false;
+    auto* list = view->AddComponent<Engine::ListView>();
+    auto* controller = view->AddComponent<ScrollerController>();
+    controller->myScroller.Reset(list);
+    Engine::GameObject* entry = CalendarTile(root->transform());
+    controller->SetCellViewPrefab(entry);
+    controller->SetTileSize(980, kCalendarTileHeight + 10);
     tab->scroller.Reset(scroll);
-    tab->calendarGrid.Reset(column->transform());
-    tab->calendarTile_Prefab.Reset(CalendarTile(root->transform()));
+    tab->scrollerController.Reset(controller);
+    tab->calendarTile_Prefab.Reset(entry);
     return root;
 }
 
@@ -275,24 +347,9 @@ Engine::GameObject* BuildSeason() {
     Engine::GameObject* pages = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
     tabs->tabScreenParent.Reset(pages->transform());
     pages->SetActive(false);
-    const struct {
-        const char* page;
-        const char* caption;
-        const char* button;
-        const char* method;
-    } entries[] = {
-        {PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab", "OnClickCalendarTab"},
-        {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab",
-         "OnClickStandingsTab"}};
-    for (const auto& entry : entries) {
-        auto tab = std::make_shared<UITabManager::TabConfig>();
-        tab->tabScreenPrefabName = entry.page;
-        tab->tabLocString = entry.caption;
-        tab->tabInstanceName = entry.button;
-        tab->isOn = tabs->tabs.empty();
-        tabs->tabs.push_back(tab);
-    }
-    GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 40);
+    AddTabs(tabs, bar, 40,
+            {{PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab"},
+             {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab"}});
     screen->tabManager.Reset(tabs);
     return root;
 }

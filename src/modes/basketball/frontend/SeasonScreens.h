@@ -56,6 +56,8 @@ class StandingsMatchupTeamTile : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> img_BG, img_Bar, img_Logo;
     Engine::Ref<Engine::TextLabel> val_TeamCode, val_Score;
+    // The logo of a slot no team fills yet.
+    std::shared_ptr<Engine::Sprite> emptyLogo;
 
     void Populate(const CharacterCategoryData* team, int score, bool isEastern, bool isLoser);
 };
@@ -94,11 +96,15 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_playStandingsTab";
     enum class ConferenceTab { Eastern = 0, Western = 1, Playoffs = 2 };
 
+    // The Eastern, Western and Playoffs sub-tab buttons.
+    Engine::Ref<UITabManager> subTabs;
     Engine::Ref<ConferenceRewardsTile> conferenceRewardsTile;
     Engine::Ref<PlayoffsRewardTile> playoffsRewardTile;
     Engine::Ref<Engine::ScrollRect> standingsScroller;
     Engine::Ref<Engine::Transform> standingsGrid;
     Engine::Ref<StandingsRankTeamTile> standingsPrefab;
+    // The frame that marks the conference's playoff places beside the standings.
+    Engine::Ref<Engine::GameObject> playoffsSpotsFrame;
     Engine::Ref<Engine::ScrollRect> playoffsScroller;
     std::vector<Engine::Ref<Engine::GameObject>> conferenceObjs, playoffObjs;
     std::vector<Engine::Ref<StandingsMatchupTile>> round1EasternMatchups, round2EasternMatchups;
@@ -176,9 +182,9 @@ public:
     static constexpr const char* infoLeague = "infoLeague";
 
     Engine::Ref<Engine::ScrollRect> scroller;
-    // The entries' column inside the scroll view: one tile per cell, filled by the cell's callback.
-    Engine::Ref<Engine::Transform> calendarGrid;
     Engine::Ref<Engine::GameObject> calendarTile_Prefab;
+    // The list view's controller: it shows the cells in view, each filled by its cell's callback.
+    Engine::Ref<ScrollerController> scrollerController;
     const class LeagueData* leagueData = nullptr;
     std::vector<std::shared_ptr<PlayCalendarTileCell>> mEntryCellList;
 

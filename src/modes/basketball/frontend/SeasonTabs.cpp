@@ -19,6 +19,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
@@ -63,18 +64,6 @@ std::string FavouriteTeamID() {
                                              : std::string();
 }
 
-// The stored result of a quest: -1 for a score that is not there.
-int StoredScore(const Engine::Json::Object* stats, const char* key) {
-    const Engine::Json::Value* v = stats ? stats->if_contains(key) : nullptr;
-    if (v && v->is_int64()) {
-        return int(v->get_int64());
-    }
-    if (v && v->is_double()) {
-        return int(v->get_double());
-    }
-    return -1;
-}
-
 float Fraction(float numerator, float denominator) {
     if (denominator == 0) {
         return numerator > 0 ? 1.0f : 0.0f;
@@ -111,6 +100,15 @@ void PlayStandingsTabScreen::Setup() {
     if (standingsPrefab) {
         standingsPrefab->gameObject()->SetActive(false);
     }
+    // The bar's buttons switch the sub-tab by their position (Eastern, Western, Playoffs).
+    if (subTabs) {
+        Engine::Ref<PlayStandingsTabScreen> self(this);
+        subTabs->onIndexedAction = [self](int index) {
+            if (self && index >= 0 && index <= int(ConferenceTab::Playoffs)) {
+                self->SwitchSubTab(ConferenceTab(index));
+            }
+        };
+    }
 }
 
 void PlayStandingsTabScreen::Populate(UIScreen::InfoPtr) {
@@ -124,6 +122,11 @@ void PlayStandingsTabScreen::Populate(UIScreen::InfoPtr) {
                 break;
             }
         }
+    }
+    if (subTabs) {
+        subTabs->SetDefaultOnTab(int(conferenceTab));
+        // The button shown on is the selected one: a tap on it changes nothing.
+        subTabs->lastKnownSelectedTabIndex = int(conferenceTab);
     }
     PopulateConference();
     PopulateConferenceReward();
@@ -352,9 +355,8 @@ void PlayCalendarTabScreen::Populate() {
         }
         auto* progress = info->SaveData.PVEProgressionData.GetQuestDictObject(0, quest);
         const int stars = progress ? QFPVEProgressionData::GetQuestStarCount(progress) : -1;
-        const auto* stats = progress ? QFPVEProgressionData::GetBattleStats(progress) : nullptr;
-        const int mine = StoredScore(stats, "playerScore");
-        const int theirs = StoredScore(stats, "opponentScore");
+        const auto [mine, theirs] =
+            SportsBattle::SportsBattleStatsExtensions::GetQuestScore(info->SaveData.PVEProgressionData, progress);
         if (mine > theirs) {
             ++wins;
         }
@@ -397,17 +399,9 @@ void PlayCalendarTabScreen::Populate() {
         Engine::Journey::Log(EntryLine(entry));
         add(std::move(entry));
     }
-    if (calendarGrid && calendarTile_Prefab) {
-        while (calendarGrid->childCount() > 0) {
-            Engine::Object::DestroyImmediate(calendarGrid->GetChild(0)->gameObject());
-        }
-        for (const auto& cell : mEntryCellList) {
-            Engine::GameObject* tile = Engine::Instantiate(calendarTile_Prefab.Get(), calendarGrid.Get());
-            tile->SetActive(true);
-            if (cell->DataPopulateCallback) {
-                cell->DataPopulateCallback(nullptr, cell.get(), tile);
-            }
-        }
+    if (scrollerController) {
+        scrollerController->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        scrollerController->Reset(false);
     }
     const float fraction =
         Fraction(float(nextIndex) + 0.5f - 5.15f, float(mEntryCellList.size()) - 10.3f);
@@ -484,6 +478,10 @@ void PlayCalendarTile::Populate(const PlayCalendarTileData& data) {
     for (const auto& reward : data.rewards) {
         if (ItemTileScript* item = ItemTileScript::CreateItemTile(itemGrid.Get())) {
             item->Populate(reward, ItemNumberOrientation::RewardFrame);
+            // A won game's rewards are already taken: checked at once.
+            if (data.hasWon) {
+                item->SetClearCheck(false);
+            }
         }
     }
 }

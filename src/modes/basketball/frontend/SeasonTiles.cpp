@@ -96,6 +96,10 @@ void StandingsRankTeamTile::SwapPos(bool isReset, bool isUp, bool, bool) {
 
 void StandingsMatchupTeamTile::Populate(const CharacterCategoryData* team, int score, bool isEastern, bool isLoser) {
     if (!team || team->LogoTexture().empty()) {
+        if (img_Logo) {
+            img_Logo->SetSprite(emptyLogo);
+            img_Logo->SetEnabled(emptyLogo != nullptr);
+        }
         if (img_Bar) {
             img_Bar->SetColor(Engine::Color(0.5f, 0.5f, 0.5f));
         }
@@ -164,6 +168,8 @@ void ConferenceRewardsTile::PopulateConferenceRewardsTile(const std::vector<std:
     }
     const float width = Width(barTrack);
     // A last tier of 0 wins has no length to share out: the bars stay empty and the nodes at the start.
+    // Wins beyond the last tier (a season goes on after its last reward) fill the bar and stop
+    // there: a share above 1 would draw the fill past the track's end.
     const auto share = [span](int wins) { return span > 0 ? std::clamp(float(wins) / float(span), 0.0f, 1.0f) : 0.0f; };
     if (barFillEarned) {
         barFillEarned->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, share(winsEarned) * width);
@@ -171,6 +177,8 @@ void ConferenceRewardsTile::PopulateConferenceRewardsTile(const std::vector<std:
     if (barFillClaimed) {
         barFillClaimed->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, share(winsClaimed) * width);
     }
+    // The nodes hang from the centre of the box the track spans: a node at share x of the track
+    // stands x * width from its left end, which is width / 2 left of the centre.
     for (const int i : placed) {
         if (auto* rect = dynamic_cast<Engine::RectTransform*>(trackTiles[std::size_t(i)]->transform())) {
             const Engine::Vector2 at = rect->anchoredPosition();
@@ -220,10 +228,9 @@ Engine::Routine SpecialNoticePlayoffsPopup::PushRoutine(InfoPtr info) {
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
+// Back closes through CloseScreen, which plays the outro: playing it here as well would fade the
+// frame out while the screen stack is busy and the popup stays open.
 void SpecialNoticePlayoffsPopup::Back() {
-    if (AlsoOnOutroTween) {
-        AlsoOnOutroTween->Play(true);
-    }
     PopupContentScreen::Back();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -14,7 +15,6 @@ constexpr const char* kConferenceType = "Conference";
 constexpr float kShowPause = 1.0f;
 constexpr float kStepPause = 0.2f;
 constexpr float kHidePause = 2.0f;
-constexpr float kHideTweenSeconds = 0.3f;
 
 std::string TeamID(const StandingChangeDisplay::Record& r) {
     return r.team ? r.team->ID() : std::string();
@@ -97,6 +97,8 @@ void StandingChangeDisplay::ShowChange(bool victory, bool leadingQuest, const st
     isVictory = victory;
     isLeadingQuest = leadingQuest;
     records = seasonRecords;
+    playerTeamID_ = playerTeamID;
+    opponentTeamID_ = opponentTeamID;
     callback_ = std::move(callback);
     const Change change = Compute(records, playerTeamID, opponentTeamID, PlayerConferenceID(records, playerTeamID),
                                   isVictory, isLeadingQuest);
@@ -104,16 +106,79 @@ void StandingChangeDisplay::ShowChange(bool victory, bool leadingQuest, const st
     endingRankIndex = change.endingRankIndex;
     currentRankIndex = startingRankIndex;
     BuildRows(change, playerTeamID);
-    if (showStandingsTween) {
-        showStandingsTween->Play(true);
-    }
     if (startingRankIndex >= 0) {
         Engine::Journey::Log("basketball standing " + playerTeamID + " " + std::to_string(startingRankIndex + 1) +
                              "->" + std::to_string(endingRankIndex + 1));
     }
+    StartChange();
+}
+
+void StandingChangeDisplay::StartChange() {
+    StopRoutine(changeCo);
+    changeCo = StartRoutine(ChangeSequence(), "ChangeSequence");
+}
+
+Engine::Routine StandingChangeDisplay::PlayAndWait(UITweenController* tween) {
+    if (!tween) {
+        co_return;
+    }
+    // Each play has its own flag: a restart plays the tween again, which ends the earlier play
+    // and runs its callback, and that must not clear the new play's wait.
+    auto finished = std::make_shared<bool>(false);
+    currentPlay_ = finished;
+    isAnimating = true;
+    Engine::Ref<StandingChangeDisplay> self(this);
+    tween->PlayWithCallback(
+        [self, finished] {
+            *finished = true;
+            if (self && self->currentPlay_ == finished) {
+                self->isAnimating = false;
+            }
+        },
+        true);
+    while (!*finished) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine StandingChangeDisplay::ChangeSequence() {
     isSequencePlaying = true;
-    phase_ = 0;
-    stepTimer_ = kShowPause;
+    co_await PlayAndWait(showStandingsTween.Get());
+    co_await Engine::WaitForSeconds{kShowPause};
+    const bool up = endingRankIndex < startingRankIndex;
+    while (currentRankIndex >= 0 && currentRankIndex != endingRankIndex) {
+        // The row next to the player's in the direction of travel trades places with it: both rows
+        // slide, and only then does the player's row take its new place and both snap back.
+        const int swapping = currentRankIndex + (up ? -1 : 1);
+        StandingsRankTeamTile* other =
+            standingsGrid && swapping >= 0 && swapping < standingsGrid->childCount()
+                ? standingsGrid->GetChild(swapping)->gameObject()->GetComponent<StandingsRankTeamTile>()
+                : nullptr;
+        Engine::Ref<StandingsRankTeamTile> passed(other);
+        currentRankIndex = swapping;
+        if (playerTile) {
+            playerTile->SwapPos(false, up);
+        }
+        if (passed) {
+            passed->SwapPos(false, !up);
+        }
+        co_await Engine::WaitForSeconds{kStepPause};
+        if (playerTile) {
+            playerTile->transform()->SetSiblingIndex(currentRankIndex);
+            playerTile->SwapPos(true, up);
+        }
+        if (passed) {
+            passed->SwapPos(true, !up);
+        }
+        ReRankAllTiles();
+    }
+    co_await Engine::WaitForSeconds{kHidePause};
+    co_await PlayAndWait(hideStandingsTween.Get());
+    isSequencePlaying = false;
+    if (auto done = std::move(callback_)) {
+        callback_ = nullptr;
+        done();
+    }
 }
 
 void StandingChangeDisplay::ReRankAllTiles() {
@@ -159,6 +224,10 @@ void StandingChangeDisplay::BuildRows(const Change& change, const std::string& p
 }
 
 void StandingChangeDisplay::Update() {
+    if (TEST) {
+        TEST = false;
+        ShowChange(isVictory, isLeadingQuest, records, playerTeamID_, opponentTeamID_, nullptr);
+    }
     if (!isSequencePlaying) {
         return;
     }
@@ -167,42 +236,5 @@ void StandingChangeDisplay::Update() {
         const float rowY = playerTile->transform()->localPosition().y;
         const float animY = playerTile->animRoot ? playerTile->animRoot->transform()->localPosition().y : 0.0f;
         standingsGrid->SetLocalPosition({0, -(rowY + animY), 0});
-    }
-    stepTimer_ -= Engine::Time::deltaTime();
-    if (stepTimer_ > 0.0f) {
-        return;
-    }
-    if (phase_ == 0 && currentRankIndex != endingRankIndex && currentRankIndex >= 0) {
-        // One place per step, in the direction of travel: the rows swap, then the ranks follow.
-        const bool up = endingRankIndex < currentRankIndex;
-        currentRankIndex += up ? -1 : 1;
-        if (playerTile && standingsGrid && currentRankIndex < standingsGrid->childCount()) {
-            if (auto* other = standingsGrid->GetChild(currentRankIndex)->gameObject()->GetComponent<StandingsRankTeamTile>()) {
-                other->SwapPos(false, !up);
-                other->SwapPos(true, false);
-            }
-            playerTile->SwapPos(false, up);
-            playerTile->transform()->SetSiblingIndex(currentRankIndex);
-            playerTile->SwapPos(true, false);
-            ReRankAllTiles();
-        }
-        stepTimer_ = kStepPause;
-        return;
-    }
-    if (phase_ == 0) {
-        phase_ = 1;
-        stepTimer_ = kHidePause;
-        return;
-    }
-    if (phase_ == 1 && hideStandingsTween) {
-        phase_ = 2;
-        hideStandingsTween->Play(true);
-        stepTimer_ = kHideTweenSeconds;
-        return;
-    }
-    isSequencePlaying = false;
-    if (auto done = std::move(callback_)) {
-        callback_ = nullptr;
-        done();
     }
 }

@@ -4,12 +4,14 @@
 #pragma once
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"
 #include "ui/tweens/UITweenController.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,22 +46,34 @@ public:
     bool isVictory = false;
     bool isLeadingQuest = true;
     bool isSequencePlaying = false;
+    // A show or hide tween of the table is playing.
+    bool isAnimating = false;
+    // A developer's switch: set, the next frame replays the change with the stored values.
+    bool TEST = false;
     int currentRankIndex = -1;
     int startingRankIndex = -1;
     int endingRankIndex = -1;
     std::vector<Record> records;
+    // The running change sequence.
+    Engine::RoutineHandle changeCo;
 
-    // Works out the change, logs it and runs the row moves (0.2 s apart) before the callback.
+    // Works out the change, builds the table as it stood before and starts the sequence: the
+    // table shows, the player's row moves one place at a time, the table hides, the callback runs.
     void ShowChange(bool victory, bool leadingQuest, const std::vector<Record>& seasonRecords,
                     const std::string& playerTeamID, const std::string& opponentTeamID,
                     std::function<void()> callback);
+    // Stops a running sequence and starts it again from the table's show.
+    void StartChange();
     void Update() override;
     // Every row of the grid takes its position + 1 as its rank.
     void ReRankAllTiles();
 
 private:
     void BuildRows(const Change& change, const std::string& playerTeamID);
+    Engine::Routine ChangeSequence();
+    // Plays the tween and waits until it is done (no tween: no wait).
+    Engine::Routine PlayAndWait(UITweenController* tween);
     std::function<void()> callback_;
-    float stepTimer_ = 0.0f;
-    int phase_ = 0;
+    std::string playerTeamID_, opponentTeamID_;
+    std::shared_ptr<bool> currentPlay_;
 };
