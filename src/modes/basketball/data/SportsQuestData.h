@@ -81,7 +81,9 @@ void ToJson(Engine::Json::Object& out, const SportsQuestData& row);
 class SportsQuestDataManager : public OrvCore::DataManagerWrapper<SportsQuestDataManager, SportsQuestData,
                                                                   QuestDataManager, QuestData> {
 public:
-    // Makes the quest tables build sports rows from now on.
+    // Makes the quest tables build sports rows from now on, and makes the tables a season row's
+    // loadout test reads (formations, costumes, evergreen loadout parameters, basketball
+    // characters) load before them.
     SportsQuestDataManager();
 
     // The player's current quest of the first league (in file order) of that quest line, as a
@@ -91,6 +93,9 @@ public:
     SportsQuestData* GetCurrentPVESimpleData() { return GetCurrentPVEData(QuestLineEnum::PVESimple); }
     // The basketball season's current game: the player's current quest of the first PVESimple
     // league whose quests name a game type; without such a league, GetCurrentPVESimpleData's.
+    // The basketball screens ask this rather than GetCurrentPVESimpleData: the kart race's season
+    // is a PVESimple league too and comes first in the league table, so "the first PVESimple
+    // league" would hand the basketball screens a race.
     SportsQuestData* GetCurrentSeasonData();
     // The id of a new runtime test quest of that match type in the quest table.
     std::string CreateTestData(const XvYMatchType& matchType);
