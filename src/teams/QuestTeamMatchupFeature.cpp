@@ -56,13 +56,14 @@ int QuestTeamMatchupFeature::GetOrCreateWinnerBits(const std::string& leagueID) 
 }
 
 bool QuestTeamMatchupFeature::HasInstance() {
-    auto* manager = GameFeatureManager::HasInstance() ? GameFeatureManager::Instance() : nullptr;
-    return manager && manager->IsInitialized() && manager->GetFeature(FEATURE_ID);
+    const GameFeatureManager* manager = GameFeatureManager::HasInstance() ? GameFeatureManager::Instance() : nullptr;
+    return manager && manager->HasFeature(FEATURE_ID);
 }
 
+// Asked before the features registered, the manager's lookup logs that it is too early.
 QuestTeamMatchupFeature* QuestTeamMatchupFeature::Instance() {
-    return HasInstance() ? dynamic_cast<QuestTeamMatchupFeature*>(GameFeatureManager::Instance()->GetFeature(FEATURE_ID))
-                         : nullptr;
+    const GameFeatureManager* manager = GameFeatureManager::HasInstance() ? GameFeatureManager::Instance() : nullptr;
+    return manager ? dynamic_cast<QuestTeamMatchupFeature*>(manager->GetFeature(FEATURE_ID)) : nullptr;
 }
 
 } // namespace Orv::GameFeatures

@@ -62,6 +62,12 @@ TEST(BasketballPlayJourney, TheLastPossessionIsPlayedOnTheBoardAndItsShotDecides
     const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"), on);
     ASSERT_EQ(one.status, 0) << one.out;
     ASSERT_LT(IndexOf(Testing::SplitLines(one.out), "basketball result win"), Testing::SplitLines(one.out).size());
+    // The sample season passes the row checks of its load, the set loadouts' team test included
+    // (the formations are on here, so that test runs).
+    EXPECT_EQ(one.out.find("failed validation"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("DATA ERROR: quest league does not exist"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("DATA ERROR: calendar"), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.find("DATA ERROR: quest team loadout"), std::string::npos) << one.out;
 
     const fs::path log = run.scratch.path() / "detailed.log";
     std::vector<std::string> grids;

@@ -2,15 +2,18 @@
 // fallback, winner bits and the standings with their order and grouping.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "core/data/TableInstance.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "support/TableRows.h"
+#include "teams/QuestTeamMatchupFeature.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"
 
 namespace {
@@ -111,9 +114,60 @@ TEST_F(Matchups, StandingsCountTheGamesUpToThePlayersNextOne) {
         EXPECT_EQ(r.total(), 0) << r.team->ID();
     }
     const auto grouped = Table().GetTeamWinLossRecordsByCategory("Conference", "S", "Me", 2, &wins, 0b1000);
-    EXPECT_EQ(grouped.at("Conf_W").size(), 2u);
-    EXPECT_EQ(grouped.at("Conf_E").size(), 1u);
-    EXPECT_EQ(grouped.at("").size(), 1u) << "a team without a conference";
+    const auto group = [&grouped](const char* id) {
+        for (const auto& [key, list] : grouped) {
+            if (key == id) {
+                return list.size();
+            }
+        }
+        return std::size_t(0);
+    };
+    EXPECT_EQ(group("Conf_W"), 2u);
+    EXPECT_EQ(group("Conf_E"), 1u);
+    EXPECT_EQ(group(""), 1u) << "a team without a conference";
+}
+
+// The conferences come in the order their first team stands, not by name; inside each, the
+// standings order holds. Both games won: Me 2-0 (Conf_W), C 1-0 (none), B 1-2 (Conf_E), A 0-2.
+TEST_F(Matchups, StandingsByConferenceKeepTheOrderTheirLeadersStand) {
+    const std::vector<bool> wins = {true, true};
+    const auto grouped = Table().GetTeamWinLossRecordsByCategory("Conference", "S", "Me", 2, &wins, 0b1000);
+    std::vector<std::string> keys;
+    for (const auto& [key, list] : grouped) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Conf_W", "", "Conf_E"}));
+    ASSERT_EQ(grouped.front().second.size(), 2u);
+    EXPECT_EQ(grouped.front().second[0].team->ID(), "Me");
+    EXPECT_EQ(grouped.front().second[1].team->ID(), "A");
+    const auto& me = grouped.front().second[0];
+    ASSERT_TRUE(me.GetTeamCategory(Link_Category::Conference));
+    EXPECT_EQ(me.GetTeamCategory(Link_Category::Conference)->ID(), "Conf_W");
+    EXPECT_FALSE(me.GetTeamCategory(Link_Category::Division));
+    // The kind is compared, not the text: a name that is no kind finds no conference.
+    const auto none = Table().GetTeamWinLossRecordsByCategory("conference", "S", "Me", 2, &wins, 0b1000);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none.front().first, "");
+    EXPECT_EQ(none.front().second.size(), 4u);
+}
+
+// Registered but asked for before the manager finished registering: the feature is there, and the
+// manager's lookup says it is too early; HasInstance asks quietly.
+TEST(QuestTeamMatchupFeatureLookup, AskedBeforeTheFeaturesRegisteredTheLookupSaysSo) {
+    using Orv::GameFeatures::GameFeatureManager;
+    using Orv::GameFeatures::QuestTeamMatchupFeature;
+    Engine::Testing::World world;
+    EXPECT_FALSE(QuestTeamMatchupFeature::HasInstance());
+    EXPECT_FALSE(QuestTeamMatchupFeature::Instance()) << "no manager, no feature";
+    GameFeatureManager* manager = GameFeatureManager::Instance();
+    ASSERT_TRUE(manager);
+    ASSERT_FALSE(manager->IsInitialized());
+    manager->RegisterFeature(std::make_unique<QuestTeamMatchupFeature>());
+    Engine::LogCapture log;
+    EXPECT_TRUE(QuestTeamMatchupFeature::HasInstance());
+    EXPECT_FALSE(log.Contains("trying to get GameFeature"));
+    EXPECT_TRUE(QuestTeamMatchupFeature::Instance());
+    EXPECT_TRUE(log.Contains("trying to get GameFeature before manager has been initialized!"));
 }
 
 TEST(WinLossRecords, OrderByShareThenWinsThenLosses) {

@@ -49,8 +49,3 @@ void ToJson(Engine::Json::Object& out, const BattleBackgroundData& row) {
     OrvCore::JsonFields::Write(out, "prfbs", row.prfbs);
     OrvCore::JsonFields::Write(out, "diff", row.diff);
 }
-
-void BattleBackgroundDataManager::PostLoad() {
-    DataManagerV2::PostLoad();
-    Validate();
-}

@@ -55,8 +55,6 @@ protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_BattleBackgrounds.json");
     }
-    // Checks every row once the table has loaded.
-    void PostLoad() override;
 };
 
 // Built in the table's own source file.

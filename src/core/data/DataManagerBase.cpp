@@ -375,6 +375,12 @@ void DataManagerBase::LoadTypedText(const std::optional<std::string>& text) {
     isLoaded = true;
     PostLoad();
     donePostLoad = true;
+    // A fault the check runs into is a data error of this table, never a reason to stop the load.
+    try {
+        CheckLoadedRows();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("DATA ERROR: " + TypeName() + " row check failed: " + error.what());
+    }
 }
 
 } // namespace OrvCore

@@ -92,6 +92,9 @@ protected:
     virtual std::string BuildFilePath() = 0;
     // After the rows are parsed and IsLoaded is set.
     virtual void PostLoad() {}
+    // The row check of a typed table, run once its load has ended (after PostLoad). The loading
+    // manager loads a table's dependencies first, so the tables a check reads are in.
+    virtual void CheckLoadedRows() {}
     // Builds the rows of a dictionary table from the file's list. A table that overrides it gets
     // the whole list (see DataManagerCore::ReadsRowByRow).
     virtual void ParseRows(const Engine::Json::Array& list);

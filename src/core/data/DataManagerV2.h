@@ -41,7 +41,7 @@ public:
         throw NotSupportedException("LoadLocalJson is not supported by typed tables");
     }
 
-    // Calls Validate of every row in file order.
+    // Calls Validate of every row in file order; a load of the table runs it once the rows are in.
     virtual void Validate();
 
     // ---- IDataManagerV2 ---------------------------------------------------------------------
@@ -66,6 +66,7 @@ protected:
     void ParseRow(const Engine::Json::Value& element, std::size_t index) override;
     void EndRows() override;
     void DropReadRows() override { readRows_.clear(); }
+    void CheckLoadedRows() override { Validate(); }
 
 private:
     std::vector<std::unique_ptr<T>> readRows_;

@@ -1,10 +1,9 @@
 #include "modes/basketball/SportsPlayerState.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "battle/abilities/AbilityState.h"
+#include "core/RJUtils.h"
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -113,16 +112,15 @@ Engine::Json::Object SportsBattle::SportsBattleStatsExtensions::CreateSportsBatt
 
 namespace {
 
-// A stored score: a whole number (the server keeps them so), -1 for anything else.
+// A stored score, read as every data int is (numbers and numeric text, rounded half up); -1 when
+// it is missing. A value that reads as no int is logged by the reader and counts as no score, so a
+// damaged save entry never stops the screen that shows it.
 int StoredScore(const Engine::Json::Object& stats, SportsBattle::SportsBattleStats key) {
-    const Engine::Json::Value* v = stats.if_contains(Engine::EnumToString(key));
-    if (v && v->is_int64()) {
-        return int(std::clamp<std::int64_t>(v->get_int64(), -1, std::numeric_limits<int>::max()));
+    try {
+        return OrvCore::RJUtils::LoadInt(stats, Engine::EnumToString(key), -1);
+    } catch (const std::exception&) {
+        return -1;
     }
-    if (v && v->is_double()) {
-        return int(v->get_double());
-    }
-    return -1;
 }
 
 } // namespace

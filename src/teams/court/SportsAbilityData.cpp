@@ -1,6 +1,7 @@
 #include "teams/court/SportsAbilityData.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/data/DataTables.h"
@@ -23,7 +24,8 @@ std::string ValueText(const Engine::Json::Value& value) {
     return Engine::Json::Write(value);
 }
 
-// Empty text 0, else the number rounded half up; text that is no number fails the row.
+// Empty text 0, else the number rounded half up; text that is no number, or a number past the int
+// range ("1e20"), fails the row.
 int WholeOf(const std::string& text, std::string_view key) {
     if (text.empty()) {
         return 0;
@@ -38,7 +40,11 @@ int WholeOf(const std::string& text, std::string_view key) {
     if (used == 0 || used != text.size() || !std::isfinite(number)) {
         throw std::invalid_argument("ability column " + std::string(key) + " is not a number: " + text);
     }
-    return int(std::floor(number + 0.5));
+    const double whole = std::floor(number + 0.5);
+    if (!(whole >= double(std::numeric_limits<int>::min()) && whole <= double(std::numeric_limits<int>::max()))) {
+        throw std::out_of_range("ability column " + std::string(key) + " is outside the int range: " + text);
+    }
+    return int(whole);
 }
 
 float FloatOf(const std::string& text, std::string_view key) {

@@ -43,16 +43,10 @@ int SportsCharacterItem::GetOverallRating(float offenseBoost, float defenseBoost
 
 void SportsCharacterItem::SetOverallRatingOverride(float overallRating) {
     if (const SportsCharacterData* row = SportsForm()) {
-        const float growth = row->overallRating().GetLevelGrowthFromTargetValue(overallRating);
-        SetLevelGrowth(growth);
-        // The level follows as near as its range allows; the ratings keep the growth itself, also
-        // past the row's range (an override above its top rating).
-        growthOverride_ = growth > 0 ? std::optional<float>(growth) : std::nullopt;
+        // The level follows as near as its range allows; the base keeps the growth itself as the
+        // override the ratings read, also past the row's range (an override above its top rating).
+        SetLevelGrowth(row->overallRating().GetLevelGrowthFromTargetValue(overallRating));
     }
-}
-
-float SportsCharacterItem::Growth() const {
-    return growthOverride_ ? *growthOverride_ : LevelGrowth();
 }
 
 int SportsCharacterItem::GetPhaseRating(bool isOffense, float boost) const {

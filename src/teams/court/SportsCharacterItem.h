@@ -1,7 +1,6 @@
 // A character seen as a basketball player: its row's rating ranges at the character's level, and
 // the phase boosts its side's buffs give it.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "battle/model/PlayerType.h"
@@ -13,7 +12,8 @@ enum class SportsCharacterPhaseType { none = 0, offense = 1, defense = 2, both =
 
 class SportsCharacterItem : public CharacterItem {
 public:
-    // The row seen as a basketball row; null for a row of another kind.
+    // The row seen as a basketball row; null for a row of another kind. (Named apart from the
+    // base's Form field, which keeps the plain row; this is the basketball Form.)
     const SportsCharacterData* SportsForm() const;
 
     // The overall rating at the level; boosts other than exactly 1 and 1 raise it by the phase
@@ -43,10 +43,10 @@ public:
     // Which phases the character's abilities play: both as soon as one of each kind is seen.
     SportsCharacterPhaseType GetPhaseType() const;
 
-    // The growth the ratings are read at: a rating override's, else the level's.
-    float Growth() const;
+    // The growth the ratings are read at: the base's level growth, which answers a rating
+    // override while one is set.
+    float Growth() const { return LevelGrowth(); }
 
 private:
     const SportStatRangeSet* PhaseSet(bool isOffense) const;
-    std::optional<float> growthOverride_;
 };

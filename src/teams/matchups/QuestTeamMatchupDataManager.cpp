@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -12,6 +13,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "core/data/TableInstance.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -267,16 +269,22 @@ int QuestTeamMatchupDataManager::TeamWinLossRecord::CompareTo(const TeamWinLossR
 }
 
 const CharacterCategoryData*
-QuestTeamMatchupDataManager::TeamWinLossRecord::GetTeamCategory(const std::string& teamCategoryType) const {
+QuestTeamMatchupDataManager::TeamWinLossRecord::GetTeamCategory(Link_Category teamCategoryType) const {
     if (!team) {
         return nullptr;
     }
     for (CharacterCategoryData* parent : team->GetParentCategories(false)) {
-        if (parent && parent->LinkCategory() == teamCategoryType) {
+        if (parent && parent->Category() == teamCategoryType) {
             return parent;
         }
     }
     return nullptr;
+}
+
+const CharacterCategoryData*
+QuestTeamMatchupDataManager::TeamWinLossRecord::GetTeamCategory(const std::string& teamCategoryType) const {
+    const std::optional<Link_Category> kind = Engine::ParseEnum<Link_Category>(teamCategoryType);
+    return kind ? GetTeamCategory(*kind) : nullptr;
 }
 
 QuestTeamMatchupDataManager::QuestTeamMatchupDataManager() {
@@ -400,16 +408,21 @@ QuestTeamMatchupDataManager::GetTeamWinLossRecords(const std::string& leagueID, 
     return records;
 }
 
-std::map<std::string, std::vector<QuestTeamMatchupDataManager::TeamWinLossRecord>>
+QuestTeamMatchupDataManager::RecordsByCategory
 QuestTeamMatchupDataManager::GetTeamWinLossRecordsByCategory(const std::string& teamCategoryType,
                                                              const std::string& seasonID, const std::string& teamID,
                                                              int levelProgress, const std::vector<bool>* playerWins,
                                                              int winnerBits) const {
-    std::map<std::string, std::vector<TeamWinLossRecord>> grouped;
+    RecordsByCategory grouped;
     for (const TeamWinLossRecord& record :
          GetTeamWinLossRecords(seasonID, teamID, levelProgress, playerWins, winnerBits)) {
         const CharacterCategoryData* category = record.GetTeamCategory(teamCategoryType);
-        grouped[category ? category->ID() : std::string()].push_back(record);
+        const std::string key = category ? category->ID() : std::string();
+        auto group = std::find_if(grouped.begin(), grouped.end(), [&](const auto& g) { return g.first == key; });
+        if (group == grouped.end()) {
+            group = grouped.insert(grouped.end(), {key, {}});
+        }
+        group->second.push_back(record);
     }
     return grouped;
 }

@@ -5,7 +5,7 @@
 // random winner bits for the games between other teams.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/util/Generator.h"
 
 class CharacterCategoryData;
+enum class Link_Category;
 class CharacterItem;
 class CostumeData;
 class FormationData;
@@ -129,6 +130,8 @@ public:
         // Higher win share first, then more wins, then fewer losses.
         int CompareTo(const TeamWinLossRecord& other) const;
         // The team's first direct parent category of that kind (a conference), or none.
+        const CharacterCategoryData* GetTeamCategory(Link_Category teamCategoryType) const;
+        // The same with the kind by its name; none for a name that is no kind.
         const CharacterCategoryData* GetTeamCategory(const std::string& teamCategoryType) const;
     };
 
@@ -151,9 +154,10 @@ public:
     std::vector<TeamWinLossRecord> GetTeamWinLossRecords(const std::string& leagueID, const std::string& myTeamID,
                                                          int completedGameCount,
                                                          const std::vector<bool>* playerWins, int winnerBits) const;
-    // The same standings grouped by each team's category of that kind ("" without one).
-    std::map<std::string, std::vector<TeamWinLossRecord>>
-    GetTeamWinLossRecordsByCategory(const std::string& teamCategoryType, const std::string& seasonID,
+    // The same standings grouped by each team's category of that kind ("" without one): the
+    // groups in the order their first record comes in the standings, each in standings order.
+    using RecordsByCategory = std::vector<std::pair<std::string, std::vector<TeamWinLossRecord>>>;
+    RecordsByCategory GetTeamWinLossRecordsByCategory(const std::string& teamCategoryType, const std::string& seasonID,
                                     const std::string& teamID, int levelProgress, const std::vector<bool>* playerWins,
                                     int winnerBits) const;
 

@@ -187,10 +187,18 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     }
     EXPECT_GE(checked, 100);
     // The sample gates: the gated groups are on except the age gate. The obstacle table is the
-    // character gem table's instance, so the features add eight tables.
+    // character gem table's instance, so the features add eight tables; the sports quest rows'
+    // season test brings five more, ahead of the quest table: the formation table with the three
+    // it reads and the evergreen loadout parameters (the costume table is a feature's already).
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 113 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 113 + 8 + 5);
+    for (const char* name : {"FormationDataManager", "FormationLayoutDataManager", "FormationBoostDataManager",
+                             "FormationBoostConditionDataManager", "EvergreenLoadoutParamDataManager",
+                             "CostumeDataManager", "CharacterDataManager"}) {
+        EXPECT_NE(IndexOf(order, name), -1) << name;
+        EXPECT_LT(IndexOf(order, name), IndexOf(order, "QuestDataManager")) << name;
+    }
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 

@@ -219,6 +219,39 @@ TEST(SportsAbilityRows, SportsColumns) {
     AbilityDataManager::Instance().Unload();
 }
 
+// A whole-number column whose value lies past the int range fails the row, as text that is no
+// number does; the range's own ends still read.
+TEST(SportsAbilityRows, AWholeNumberPastTheIntRangeFailsTheRow) {
+    Engine::Testing::World world;
+    AbilityDataManager& table = AbilityDataManager::Instance();
+    struct Restore {
+        AbilityDataManager& table;
+        ~Restore() {
+            table.SetTypeToInstantiate<AbilityData>();
+            table.Unload();
+        }
+    } restore{table};
+    table.SetTypeToInstantiate<SportsAbilityData>();
+    const struct {
+        const char* row;
+        bool fails;
+    } cases[] = {
+        {R"([{"ID": "A", "pts": "1e20"}])", true},
+        {R"([{"ID": "A", "pts": 1e20}])", true},
+        {R"([{"ID": "A", "msr": -3e9}])", true},
+        {R"([{"ID": "A", "msr": "2147483647.5"}])", true},
+        {R"([{"ID": "A", "pts": 2147483647, "msr": "-2147483648"}])", false},
+    };
+    for (const auto& c : cases) {
+        const std::string error = TableRows::LoadError(table, c.row);
+        EXPECT_EQ(error.find("outside the int range") != std::string::npos, c.fails) << c.row << ": " << error;
+    }
+    const auto* row = SportsAbilityDataManager::Instance().GetData("A", true);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->PointsValue, 2147483647);
+    EXPECT_EQ(row->MatchSizeReq, -2147483647 - 1);
+}
+
 // A package that a move row's own animation names goes with that row (its result bundle loads
 // through it); a variation's asset or a put-back names no row.
 TEST(SportsAbilityRows, APackageNamedByAMovesAnimationGoesWithItsRow) {

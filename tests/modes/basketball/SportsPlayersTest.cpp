@@ -15,6 +15,9 @@
 #include "teams/court/SportsAbilityData.h"
 #include "teams/court/SportsCharacterData.h"
 #include "support/TableRows.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "fightcard/formations/BasketballSubZone.h"
 
 namespace {
 
@@ -117,6 +120,96 @@ TEST_F(SportsPlayers, ARatingOverrideHoldsPastTheRowsTopRating) {
     EXPECT_EQ(character->GetOverallRating(1, 1), 60);
     character->SetOverallRatingOverride(40);
     EXPECT_EQ(character->GetOverallRating(1, 1), 50) << "no growth below 0: the first level's rating";
+}
+
+// The names come from the character's group: the title, the short name, and the short name again
+// as the nickname (the group's own nickname column is no name the game shows).
+TEST_F(SportsPlayers, TheNamesAreTheGroupsTitleAndShortName) {
+    TableRows::Reload(SSGroupDataManager::Instance(),
+                      R"([{"ID": "G", "a0": "Quill Gale", "sn": "Gale", "nn": "Breeze", "a1": "Quill Gale the Swift",
+                           "d1": "Look_1"}, {"ID": "H", "d1": "Look_2"}])");
+    LoadCharacters(R"([{"ID": "Named", "e8": "G"}, {"ID": "Plain", "e8": "H"}])");
+    const auto named = Make("Named");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->GetFullName(), "Quill Gale the Swift");
+    EXPECT_EQ(named->GetGameName(), "Gale");
+    EXPECT_EQ(named->GetNickName(), "Gale");
+    const auto plain = Make("Plain");
+    EXPECT_EQ(plain->GetFullName(), "");
+    EXPECT_EQ(plain->GetNickName(), "");
+    SportsCharacterItem rowless;
+    EXPECT_EQ(rowless.GetFullName(), "") << "no row, no name";
+    EXPECT_EQ(rowless.GetGameName(), "");
+    EXPECT_EQ(rowless.GetNickName(), "");
+}
+
+// A direct change of the growth after a rating override is what the ratings read: the override
+// lives in one place, the character's level growth.
+TEST_F(SportsPlayers, TheRatingsFollowTheGrowthSetAfterAnOverride) {
+    auto character = Make("Shooter");
+    character->SetOverallRatingOverride(65);
+    EXPECT_EQ(character->GetOverallRating(1, 1), 65);
+    character->SetLevelGrowth(0.5f);
+    EXPECT_FLOAT_EQ(character->Growth(), 0.5f);
+    EXPECT_EQ(character->GetOverallRating(1, 1), 60) << "50..70 at growth 0.5";
+    character->SetLevelGrowth(0);
+    EXPECT_EQ(character->GetOverallRating(1, 1), 50) << "the override cleared: the first level's rating";
+}
+
+TEST(CourtZones, AZoneContainsItsSubZonesAndNoneEveryValueOutsideThem) {
+    using Zone = BasketballZoneEnum;
+    using Sub = BasketballSubZoneEnum;
+    const struct {
+        Zone zone;
+        int subZone;
+        bool contains;
+    } cases[] = {
+        {Zone::Interior, int(Sub::LeftPost), true},   {Zone::Interior, int(Sub::RightPost), true},
+        {Zone::Interior, int(Sub::LeftMid), false},   {Zone::MidRange, int(Sub::CenterMid), true},
+        {Zone::MidRange, int(Sub::RightMid), true},   {Zone::MidRange, int(Sub::LeftPerim), false},
+        {Zone::Perimeter, int(Sub::RightPerim), true}, {Zone::Perimeter, int(Sub::LeftPost), false},
+        {Zone::None, int(Sub::None), true},           {Zone::None, int(Sub::Count), true},
+        {Zone::None, 9, true},                        {Zone::None, int(Sub::CenterPerim), false},
+        {Zone::Interior, int(Sub::None), false},      {Zone::Count, int(Sub::Count), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BasketballZoneEnumExtensions::ContainsSubZone(c.zone, Sub(c.subZone)), c.contains)
+            << int(c.zone) << " " << c.subZone;
+    }
+}
+
+// A trigger-script row read as a sports row is the row its base reads; the view answers it, and
+// answers null for a row that was built as the base type.
+TEST(SportsTriggerScriptRows, ReadExactlyAsTheirBaseAndSeenThroughTheView) {
+    Engine::Testing::World world;
+    const TableRows::UnloadOnExit<TriggerScriptDataManager> unload(TriggerScriptDataManager::Instance());
+    const char* rows = R"([
+        {"ID": "T_Deal", "a0": "DealDamage", "a1": "!!DEAL", "b0": "15", "b1": "20"},
+        {"ID": "T_Dodge", "a0": "Dodge", "b0": "100", "b1": "100", "b2": "2", "b3": "2"}])";
+    TriggerScriptDataManager& table = TriggerScriptDataManager::Instance();
+    TableRows::Reload(table, rows);
+    const TriggerScriptData* base = table.GetData("T_Deal");
+    ASSERT_TRUE(base);
+    const std::string script = base->TriggerScript();
+    const std::string description = base->Description();
+    const auto variants = base->Variants();
+    ASSERT_FALSE(variants.empty());
+    EXPECT_FALSE(SportsTriggerScriptDataManager::Instance().GetData("T_Deal", true)) << "a base row";
+
+    table.SetTypeToInstantiate<SportsTriggerScriptData>();
+    TableRows::Reload(table, rows);
+    table.SetTypeToInstantiate<TriggerScriptData>();
+    const SportsTriggerScriptData* sports = SportsTriggerScriptDataManager::Instance().GetData("T_Deal", true);
+    ASSERT_TRUE(sports);
+    EXPECT_EQ(sports->TriggerScript(), script);
+    EXPECT_EQ(sports->Description(), description);
+    EXPECT_EQ(sports->Variants(), variants);
+    int count = 0;
+    for (const SportsTriggerScriptData* row : SportsTriggerScriptDataManager::Instance().GetDatabase()) {
+        EXPECT_TRUE(row);
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // the overall and phase ratings with their boosts, and a team's averages over every slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <utility>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
@@ -506,6 +509,30 @@ TEST_F(SeasonQuests, ASeasonGameWhoseTeamCannotStandIsADataErrorOfItsRow) {
     }
 }
 
+// The load of the quest table checks its rows itself, once each: a season game that cannot make its
+// team, a quest of a league the table lacks; a main-line game skips the team test.
+TEST_F(SeasonQuests, LoadingTheQuestTableChecksItsRows) {
+    FormationsOn();
+    SportsQuestDataManager::Instance();
+    const TableRows::UnloadOnExit<QuestDataManager> unload(QuestDataManager::Instance());
+    Engine::LogCapture log;
+    TableRows::Reload(QuestDataManager::Instance(), R"([
+        {"QuestID": "Q_S", "a0": "Season", "j2": "F_Missing"},
+        {"QuestID": "Q_M", "a0": "Main", "j2": "F_Missing"},
+        {"QuestID": "Q_N", "a0": "Nowhere"}])");
+    ASSERT_TRUE(dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData("Q_S", true)));
+    EXPECT_EQ(Lines(log, "DATA ERROR: quest Q_S failed validation because of FormationUndefined"), 1u) << Dump(log);
+    EXPECT_EQ(Lines(log, "failed validation"), 1u) << Dump(log);
+    EXPECT_EQ(Lines(log, "DATA ERROR: quest league does not exist: Nowhere"), 1u) << Dump(log);
+    // The tables the season test reads load ahead of the quest table.
+    const auto& deps = QuestDataManager::Instance().Dependencies();
+    for (const OrvCore::IDataManager* table : std::initializer_list<const OrvCore::IDataManager*>{
+             &FormationDataManager::Instance(), &CostumeDataManager::Instance(),
+             &EvergreenLoadoutParamDataManager::Instance(), &CharacterDataManager::Instance()}) {
+        EXPECT_NE(std::find(deps.begin(), deps.end(), table), deps.end()) << table->TypeName();
+    }
+}
+
 TEST_F(SeasonQuests, ATestQuestIsACollapseGameAgainstTheFirstTeamOnTheFirstOwnedFormation) {
     TableRows::Reload(FormationDataManager::Instance(), R"([
         {"id": "F_FC", "t": "FC", "l": "L2", "o": true}, {"id": "F_NotOwned", "t": "Normal", "l": "L2"},
@@ -549,7 +576,11 @@ TEST(SeasonScores, AQuestsStoredScoresReadBackAndAnUnplayedQuestHasNone) {
     } cases[] = {
         {R"({"stats": {"playerScore": 116, "opponentScore": 100}})", {116, 100}},
         {R"({"stats": {"playerScore": 88}})", {88, -1}},
-        {R"({"stats": {"playerScore": "88", "opponentScore": 100.0}})", {-1, 100}},
+        // Read as data ints: numeric text is taken and a fraction rounds half up.
+        {R"({"stats": {"playerScore": "88", "opponentScore": 100.0}})", {88, 100}},
+        {R"({"stats": {"playerScore": 87.5, "opponentScore": "99.4"}})", {88, 99}},
+        {R"({"stats": {"playerScore": "", "opponentScore": "lots"}})", {-1, -1}},
+        {R"({"stats": {"playerScore": 1e20, "opponentScore": [3]}})", {-1, -1}},
         {R"({"stars": 3})", {-1, -1}},
         {R"({"stats": []})", {-1, -1}},
     };

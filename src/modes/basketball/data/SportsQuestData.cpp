@@ -12,6 +12,7 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
+#include "teams/court/SportsCharacterData.h"
 #include "teams/court/SportsCharacterItem.h"
 #include "fightcard/formations/FormationDataManager.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
@@ -79,11 +80,20 @@ const Row* LookUpOnce(const std::string& id, std::optional<const Row*>& cache, c
     return row;
 }
 
+// The rows are sports rows, and the tables a season row's loadout test reads load first, so the
+// test runs when the table's rows are checked after its load. The basketball character view is
+// named by the table it views: the view loads nothing of its own, and as an entry of the load
+// list it would only stand twice for one table.
 template <class Table> void SetUpQuestTable(Table& table) {
     table.template SetTypeToInstantiate<SportsQuestData>();
+    table.AddDependency(FormationDataManager::Instance());
+    table.AddDependency(CostumeDataManager::Instance());
+    table.AddDependency(EvergreenLoadoutParamDataManager::Instance());
+    table.AddDependency(SportsCharacterDataManager::BaseInstance());
 }
 
-// The season loadout test reads these tables; it runs only once they are in.
+// The season loadout test reads these tables; a row checked outside a full load (its tables not
+// read yet) skips it rather than report every formation as missing.
 bool TeamTablesLoaded() {
     return FormationDataManager::HasInstance() && FormationDataManager::Instance().IsLoaded() &&
            CostumeDataManager::HasInstance() && CostumeDataManager::Instance().IsLoaded() &&
@@ -248,8 +258,6 @@ void SportsQuestData::PopulateTestData(const XvYMatchType& matchType) {
 
 SportsQuestDataManager::SportsQuestDataManager() {
     // Every difficulty's quests are sports rows, so a race reads its quest the same way at each.
-    // (The tables a season row's loadout test reads are not made load dependencies: that would
-    // move gated tables ahead of their place; the test runs when they are in.)
     SetUpQuestTable(QuestDataManager::Instance());
     SetUpQuestTable(QuestDataManager_1::Instance());
     SetUpQuestTable(QuestDataManager_2::Instance());

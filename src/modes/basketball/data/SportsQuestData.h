@@ -81,7 +81,9 @@ void ToJson(Engine::Json::Object& out, const SportsQuestData& row);
 class SportsQuestDataManager : public OrvCore::DataManagerWrapper<SportsQuestDataManager, SportsQuestData,
                                                                   QuestDataManager, QuestData> {
 public:
-    // Makes the quest tables build sports rows from now on.
+    // Makes the quest tables build sports rows from now on, and makes the tables a season row's
+    // loadout test reads (formations, costumes, evergreen loadout parameters, basketball
+    // characters) load before them.
     SportsQuestDataManager();
 
     // The player's current quest of the first league (in file order) of that quest line, as a
