@@ -294,7 +294,10 @@ TEST_F(CourtDirector, APackagesCallbacksAreAddedOncePerKeyAndTheStopNamesItsPlay
     int markers = 0, stops = 0;
     Engine::TimelineDirector* stopped = nullptr;
     for (int i = 0; i < 2; ++i) {
-        package.AddTimelineMarkerReceivedCallback("count", [&markers](const TimelineMarker&) { ++markers; });
+        // The effect switches the package also carries are not counted here.
+        package.AddTimelineMarkerReceivedCallback("count", [&markers](const TimelineMarker& marker) {
+            markers += marker.kind != "vfx";
+        });
         package.AddStoppedCallback("count", [&](Engine::TimelineDirector* player) {
             ++stops;
             stopped = player;

@@ -214,6 +214,8 @@ TEST(CourtEffectsOnTheArena, TheSpotlightAndColourGoOnTheAttackedBackboardsMesh)
     auto* effects = court->AddComponent<VFXManagerVRN>();
     CourtEffectTemplates::Fill(*effects);
     courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    // The director's own marker handlers come with its first result play, found or not.
+    director->PlayResultTL("NoPackage", true, false, 0, false, nullptr);
     std::vector<std::string> lines;
     const auto token =
         Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });

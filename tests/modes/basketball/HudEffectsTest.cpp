@@ -35,6 +35,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "ShuttersOn.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
@@ -128,6 +129,7 @@ protected:
 // shows, the stats fly to the action bar and the turn goes on with the shutters reopening; the
 // burst at the bar follows. Stats of 0 and 0 (no teams) tie: the untinted negative burst.
 TEST_F(MatchHud, AChangeOfPossessionRunsTheShuttersAndTheNextTurnStartsAsTheyReopen) {
+    const ShuttersOn shuttersOn;
     set.UseActionBarStartingPercentFromStats = true;
     ASSERT_TRUE(hud->phaseShutters && hud->actionBar);
     PhaseShutters* shutters = hud->phaseShutters.Get();
@@ -173,6 +175,7 @@ TEST_F(MatchHud, AChangeOfPossessionRunsTheShuttersAndTheNextTurnStartsAsTheyReo
 // Without flying stats the shutters only reopen: the finish event comes 0.6 s after the hand-back
 // and nothing bursts at the bar.
 TEST_F(MatchHud, WithoutFlyingStatsTheShuttersReopenAndTheTransitionEndsLater) {
+    const ShuttersOn shuttersOn;
     set.UseActionBarStartingPercentFromStats = false;
     int finished = 0;
     hud->phaseShutters->StatTransitionFinishEvent.Subscribe([&] { ++finished; });

@@ -27,6 +27,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "ShuttersOn.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/input/OrvButton.h"
 #include "ui/popups/SimplePopupController.h"
@@ -247,7 +248,8 @@ TEST(HudWiring, AnAbilityTextStillComingInIsCutShortAndAPlayOfNoCharacterNeverSt
     EXPECT_TRUE(presentation->isShowing) << "a character's text that has come in stays for its play";
     hud->EndAbilityText(false);
     EXPECT_FALSE(presentation->isShowing);
-    // A change of possession runs the switch-team shutters, one sequence at a time.
+    // With the shutters on, a change of possession runs them, one sequence at a time.
+    const ShuttersOn shuttersOn;
     bool handedBack = false;
     EXPECT_TRUE(hud->PresentSwitchTeams([&] { handedBack = true; }));
     world.StepSeconds(0.5f);

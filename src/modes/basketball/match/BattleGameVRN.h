@@ -226,9 +226,10 @@ public:
     bool UseGemMatchLimit() const;
     bool UseShotClock() const;
     bool UseMomentum() const;
-    // The one-on-one panels stay off; the switch-team shutters cover each change of possession.
+    // The one-on-one panels and the switch-team shutters stay off in a match; the shutters'
+    // sequence is complete, and a test switches it on to play it.
     static constexpr bool UsePlayerStatsDisplays = false;
-    static constexpr bool UsePhaseShutters = true;
+    static inline bool UsePhaseShutters = false;
     // The team of a side; null before the teams are built.
     TeamInfo* Team(const OrvCore::PlayerType& side) const { return Teams[std::size_t(side.Index())].get(); }
     // The object that stands for an ability on screen (its owner's character tile; none without the
