@@ -298,6 +298,18 @@ TEST_F(PlayedTurn, TheAwaySidesTurnStartsWithACrowdChantDrawnAlikeFromTheListAnd
     EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Single");
 }
 
+// The match scene gives its match the crowd's clips: the chant, the home cheer and the victory roar
+// are real clips, not left empty.
+TEST_F(PlayedTurn, TheScenesMatchHearsItsCrowd) {
+    BasketballCourtContent::GiveMatchItsCrowdSounds(*game);
+    ASSERT_TRUE(game->crowdReactSuccessSound && game->crowdVictorySound && game->defenseCrowdSound);
+    EXPECT_EQ(game->defenseCrowdSounds.size(), 2u);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    game->PlayDefenseSFX();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::lastClipName().starts_with("Crowd_Defense_Chant"));
+}
+
 TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
     for (const State s : {State::PlayerTurn, State::AbilityUserInput}) {
         game->SetGameState(s);

@@ -419,6 +419,14 @@ void PlaceHotSpots(Engine::GameObject* court) {
 
 } // namespace
 
+void GiveMatchItsCrowdSounds(BattleGameVRN& match) {
+    match.crowdReactSuccessSound = Engine::AudioClip::Named("Crowd_React_Success");
+    match.defenseCrowdSound = Engine::AudioClip::Named("Crowd_Defense_Chant");
+    match.defenseCrowdSounds = {Engine::AudioClip::Named("Crowd_Defense_Chant_1"),
+                                Engine::AudioClip::Named("Crowd_Defense_Chant_2")};
+    match.crowdVictorySound = Engine::AudioClip::Named("Crowd_Victory");
+}
+
 void BuildCourt(Engine::GameObject* court) {
     auto* world = court->GetComponent<BattleWorldController>();
     if (!world) {

@@ -29,6 +29,10 @@ inline constexpr const char* kCatchTargetsPath = "Court/CatchTargets";
 // board sound manager with its clips.
 void BuildCourt(Engine::GameObject* court);
 
+// The match's own crowd reactions: the home crowd's cheer at a home player's made ability, the
+// away side's chant at its turn start (one clip, or one drawn from the list) and the victory roar.
+void GiveMatchItsCrowdSounds(BattleGameVRN& match);
+
 // The match's arena step: the quest's background, or the home team's where it names one and the
 // game takes the home team's (a season game).
 void LoadArena(const BattleGameVRN& match, BattleWorldController& world, bool useHomeBackground);

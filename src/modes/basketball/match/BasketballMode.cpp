@@ -364,7 +364,8 @@ void BuildScene() {
     // The pause menu muffles the match through the scene's audio controller.
     Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
     BattlePauseController::Build();
-    Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
+    auto* match = Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
+    BasketballCourtContent::GiveMatchItsCrowdSounds(*match);
 }
 
 PrototypeParamsDataManager::ParamSetType ParamSetOf(const SportsQuestData& quest) {
