@@ -298,9 +298,6 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
         scored = 2;
         isSuccessful = true;
         scorer = putbackPlayer;
-        if (TeamInfo* team = Team(*currentTeam)) {
-            team->SetFocusedTeammate(putbackPlayer);
-        }
     }
     // The shot's resolution play and the next phase's set-up, while the period goes on.
     bool shotResolutionPending = false;
@@ -338,7 +335,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
         }(this, director, reboundPlayer, outcome));
     }
     // The home crowd's success sound for its own character's ability.
-    if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
+    if (isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
         OrvCore::OrvSoundPlayer::PlaySound(crowdReactSuccessSound, true, false, false, 1.0f, 20, 1.0f);
     }
     // The scoreboard comes back after the play; the score waits for it. The tiles light nobody.
@@ -368,10 +365,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
     if (runEffects && isSuccessful) {
         waitingOnTriggerScripts_ = true;
         StartRoutine(UseAbilityTriggerScript(ability, extra, [this] { waitingOnTriggerScripts_ = false; }));
-        // Its momentum, while it is still the ability being played (an opponent's counts against).
+        // Its momentum, while it is still the ability being played (an opponent's counts against);
+        // it comes with the ability's effects, so a miss, which has none, moves none.
         AddAbilityMomentum(ability);
     }
-    if (isSuccessful && (scored > 0 || isCharacterAbility) && isActiveAbility) {
+    if (isSuccessful && (scored > 0 || isCharacterAbility)) {
         if (CrowdController* crowd = Present<CrowdController>()) {
             const bool home = &side == HomeTeam;
             crowd->PlayAnimation(!home                                ? CrowdController::AnimState::Boo
