@@ -62,6 +62,20 @@ void WinTheSeason(Testing::TestDevserver& server, const Devserver::ServerOptions
     }
 }
 
+// A fresh player whose first player (a red one) has learnt the move and equipped it after its
+// shot, on the match's data copy; on gets the client's options for that copy.
+std::string FirstPlayerTaught(E2e::JourneyRun& run, const std::string& move, std::string* on) {
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    for (const fs::path& data : {copies.home, copies.match}) {
+        E2e::Basketball::TeachMove(data, "Character_1", move);
+    }
+    PrepareMatchData(copies.match);
+    *on = "--developer --settings '" + (copies.match / "settings").string() + "'";
+    const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
+    run.options.dataDir = copies.match;
+    return player;
+}
+
 // The script class the ability's trigger-script row names in the sample data.
 std::string ScriptOf(const std::string& ability) {
     std::string trigger;
@@ -137,16 +151,9 @@ std::size_t LastBefore(const std::vector<std::string>& lines, const std::string&
 
 TEST(BasketballDamageJourney, TheDefendersDrawnLinesAndThePlayersPickedRowAreClearedFromTheBoard) {
     E2e::JourneyRun run("quillfen-basketball-damage", 300);
-    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
-    // The user's first player (a red one) has learnt the row pick and equipped it after its shot.
-    for (const fs::path& data : {copies.home, copies.match}) {
-        E2e::Basketball::TeachMove(data, "Character_1", "BB_PickRow");
-    }
-    PrepareMatchData(copies.match);
-    const std::string on = "--developer --settings '" + (copies.match / "settings").string() + "'";
-    const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
+    std::string on;
+    const std::string player = FirstPlayerTaught(run, "BB_PickRow", &on);
     ASSERT_FALSE(player.empty());
-    run.options.dataDir = copies.match;
     Testing::TestDevserver server(run.options);
     WinTheSeason(server, run.options, player);
 
@@ -264,15 +271,9 @@ TEST(BasketballDamageJourney, EachPickMoveDestroysWhatItsPlayerPicked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         E2e::JourneyRun run(std::string("quillfen-basketball-pick-") + c.move, 300);
-        const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
-        for (const fs::path& data : {copies.home, copies.match}) {
-            E2e::Basketball::TeachMove(data, "Character_1", c.move);
-        }
-        PrepareMatchData(copies.match);
-        const std::string on = "--developer --settings '" + (copies.match / "settings").string() + "'";
-        const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
+        std::string on;
+        const std::string player = FirstPlayerTaught(run, c.move, &on);
         ASSERT_FALSE(player.empty());
-        run.options.dataDir = copies.match;
         Testing::TestDevserver server(run.options);
         WinTheSeason(server, run.options, player);
 
