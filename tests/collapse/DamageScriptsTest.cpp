@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -155,6 +156,17 @@ TEST_F(DamageScripts, AnAreaFarLargerThanTheBoardTakesOnlyTheBoard) {
         EXPECT_EQ(Drawn("DamageAreaRandom", Vals(side, side)), whole) << side;
         Values once = Vals(side, side);
         EXPECT_EQ(Make("DamageAreaRandom")->GetTargets(once).size(), whole.size()) << side;
+    }
+}
+
+// An area without width or height takes nothing, however far below zero the data puts it (the
+// places an origin may take are counted without overflow).
+TEST_F(DamageScripts, AnAreaWithoutWidthOrHeightTakesNothing) {
+    Board("vRBY/GBhR");
+    const int lowest = std::numeric_limits<int>::min();
+    const std::pair<int, int> sizes[] = {{0, 2}, {2, 0}, {-1, 2}, {lowest + 1, 2}, {2, lowest}, {lowest, lowest}};
+    for (const auto& [width, height] : sizes) {
+        EXPECT_EQ(Drawn("DamageAreaRandom", Vals(width, height)), Places{}) << width << "x" << height;
     }
 }
 

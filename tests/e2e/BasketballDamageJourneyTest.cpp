@@ -62,6 +62,20 @@ void WinTheSeason(Testing::TestDevserver& server, const Devserver::ServerOptions
     }
 }
 
+// A fresh player whose first player (a red one) has learnt the move and equipped it after its
+// shot, on the match's data copy; on gets the client's options for that copy.
+std::string FirstPlayerTaught(E2e::JourneyRun& run, const std::string& move, std::string* on) {
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    for (const fs::path& data : {copies.home, copies.match}) {
+        E2e::Basketball::TeachMove(data, "Character_1", move);
+    }
+    PrepareMatchData(copies.match);
+    *on = "--developer --settings '" + (copies.match / "settings").string() + "'";
+    const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
+    run.options.dataDir = copies.match;
+    return player;
+}
+
 // The script class the ability's trigger-script row names in the sample data.
 std::string ScriptOf(const std::string& ability) {
     std::string trigger;
@@ -137,16 +151,9 @@ std::size_t LastBefore(const std::vector<std::string>& lines, const std::string&
 
 TEST(BasketballDamageJourney, TheDefendersDrawnLinesAndThePlayersPickedRowAreClearedFromTheBoard) {
     E2e::JourneyRun run("quillfen-basketball-damage", 300);
-    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
-    // The user's first player (a red one) has learnt the row pick and equipped it after its shot.
-    for (const fs::path& data : {copies.home, copies.match}) {
-        E2e::Basketball::TeachMove(data, "Character_1", "BB_PickRow");
-    }
-    PrepareMatchData(copies.match);
-    const std::string on = "--developer --settings '" + (copies.match / "settings").string() + "'";
-    const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
+    std::string on;
+    const std::string player = FirstPlayerTaught(run, "BB_PickRow", &on);
     ASSERT_FALSE(player.empty());
-    run.options.dataDir = copies.match;
     Testing::TestDevserver server(run.options);
     WinTheSeason(server, run.options, player);
 
@@ -241,6 +248,53 @@ TEST(BasketballDamageJourney, TheDefendersDrawnLinesAndThePlayersPickedRowAreCle
         }
     }
     EXPECT_EQ(damage[0], damage[1]) << "the same seed draws the same lines";
+}
+
+// Every pick move, fired on the user's defence by the user's first player, taught it for a fresh
+// player: the selection help opens for the move, and the confirmed pick destroys exactly the cells
+// it selected.
+TEST(BasketballDamageJourney, EachPickMoveDestroysWhatItsPlayerPicked) {
+    struct Case {
+        const char* move;
+        const char* help;
+        std::vector<Cell> picks;
+        std::vector<Cell> destroyed;
+    };
+    // The board at the pick: row 4 reads YRYBBPBGG.
+    const Case cases[] = {
+        // One pick places a 2x2 area at the tapped cell.
+        {"BB_PickArea", "Box Out count=1", {{4, 4}}, {{4, 4}, {5, 4}, {4, 5}, {5, 5}}},
+        {"BB_PickGems", "count=3", {{0, 4}, {1, 4}, {2, 4}}, {{0, 4}, {1, 4}, {2, 4}}},
+        // Blue only: the yellow tap selects nothing.
+        {"BB_PickColour", "count=3", {{4, 4}, {2, 4}, {3, 4}, {6, 4}}, {{4, 4}, {3, 4}, {6, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        E2e::JourneyRun run(std::string("quillfen-basketball-pick-") + c.move, 300);
+        std::string on;
+        const std::string player = FirstPlayerTaught(run, c.move, &on);
+        ASSERT_FALSE(player.empty());
+        Testing::TestDevserver server(run.options);
+        WinTheSeason(server, run.options, player);
+
+        std::string picks;
+        for (const auto& [column, row] : c.picks) {
+            picks += (picks.empty() ? "" : "\n") + ("cell " + std::to_string(column) + " " + std::to_string(row));
+        }
+        const fs::path script = E2e::ScriptWith(run.scratch.path(), "basketball-damage-pick.txt",
+                                                {{"{charge}", "cell 0 7"}, {"{move}", c.move}, {"{picks}", picks}});
+        const E2e::RunResult played = run.Play(server.Url(), script, on);
+        ASSERT_EQ(played.status, 0) << played.out;
+        const auto lines = Testing::SplitLines(played.out);
+        const std::size_t used = IndexOf(lines, std::string("basketball ability ") + c.move + " user:0 ");
+        const std::size_t help = IndexOf(lines, "ability-help shown ", used);
+        const std::size_t damage = IndexOf(lines, std::string("basketball damage ") + c.move + " user:0 ", help);
+        ASSERT_LT(damage, lines.size()) << played.out;
+        EXPECT_TRUE(lines[help].ends_with(c.help)) << lines[help];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "script"), ScriptOf(c.move)) << lines[damage];
+        EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The basketball damage scripts: seven Choose members (the side picks) and seven Random members
 // (cells, lines or an area drawn without repeats), all destroying with DamageTargets.
 #include <algorithm>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,8 +231,13 @@ protected:
         }
         const int width = use.vals[0];
         const int height = use.vals[1];
-        const int left = OrvCore::OrvRandom::GetRandomIndex(board->gridWidth - width + 1);
-        const int top = OrvCore::OrvRandom::GetRandomIndex(board->gridHeight - height + 1);
+        // The places an origin may take, in 64 bits: a width near the lowest int from data would
+        // overflow; a count beyond int's range still leaves no cell on the board.
+        const auto places = [](int grid, int size) {
+            return int(std::min<long long>((long long)grid - size + 1, std::numeric_limits<int>::max()));
+        };
+        const int left = OrvCore::OrvRandom::GetRandomIndex(places(board->gridWidth, width));
+        const int top = OrvCore::OrvRandom::GetRandomIndex(places(board->gridHeight, height));
         // Walk only the part on the board: trigger values far beyond it would otherwise spin
         // through every off-board place on one frame.
         const int rowEnd = int(std::min<long long>((long long)top + height, board->gridHeight));
