@@ -291,8 +291,10 @@ TEST_F(Match, TheVictoryScenesFadeOutEndsTheMatchOnceAndAMatchGoneMeanwhileHears
         game->GamePeriod = BattleGameVRN::GAME_PERIOD_COUNT;
         game->GameSecondsRemaining = 0;
         game->LastGamePeriodActivePlay = BattleGameVRN::GAME_PERIOD_COUNT;
+        director->CurrentTeam = 1; // the opponent had the last possession
         ASSERT_TRUE(game->TryEndGamePeriod());
         ASSERT_EQ(With("basketball play Victory_N ").size(), 1u);
+        EXPECT_EQ(director->CurrentTeam, 0) << "the scene is the user's side's, not the last possession's";
         EXPECT_TRUE(With("board basketball end").empty()) << "not before the fade-out";
         if (gone) {
             Engine::Object::DestroyImmediate(game->gameObject());

@@ -345,7 +345,13 @@ void BattleGameVRN::UpdateGameState() {
             gameOverQueued_ = true;
             if (OrvCore::SimplePopupController::HasInstance()) {
                 OrvCore::SimplePopupController::Instance()->QueueMessage(
-                    "GAME OVER", "No more matches are possible.", [this] { ForfeitGame(); },
+                    // The popup outlives the match (a forfeit from the pause menu meanwhile).
+                    "GAME OVER", "No more matches are possible.",
+                    [game = Engine::Ref<BattleGameVRN>(this)] {
+                        if (game) {
+                            game->ForfeitGame();
+                        }
+                    },
                     OrvCore::PopupPriority::Normal);
             }
         }

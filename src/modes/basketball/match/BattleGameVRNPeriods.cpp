@@ -455,6 +455,8 @@ void BattleGameVRN::EndMatch() {
     }
     currentTeam = &OrvCore::PlayerType::User();
     if (auto* director = Present<CinemaTLController>()) {
+        // The victory scene is the user's side's, whoever had the last possession.
+        director->CurrentTeam = currentTeam->Index();
         // The scene's fade-out opens the end view; its end runs the completion. Both are bound to
         // the match by a live handle: the director may outlive it (a forfeit during the scene).
         director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);

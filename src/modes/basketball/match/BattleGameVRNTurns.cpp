@@ -851,6 +851,9 @@ void BattleGameVRN::UpdatePlayedState() {
             board->OnBeginTurn();
             board->BeginPuzzleGameplay(true);
             GXProto::GXBattleEffectManager::Instance().RemoveExpiredBattleEffects();
+            if (BattleHudControllerVRN::HasInstance()) {
+                BattleHudControllerVRN::Instance()->ShowUserActiveTurn(true);
+            }
         }
         if (board->GetPuzzleState() == PZGame::PuzzleState::Reshuffling) {
             SetGameState(GameState::WaitForReshuffle);
