@@ -174,6 +174,13 @@ TEST(HudClock, ARollTakesEightTenthsAndANewValueRestartsItFromTheShownTime) {
     clock->SetSecondsRemaining(0.3f, true);
     world.StepSeconds(1);
     EXPECT_EQ(clock->val_Time->text(), "0:01");
+    // Hidden mid-roll, its roll stops with it: nothing waiting on the clock waits for ever.
+    clock->SetSecondsRemaining(300, true);
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(clock->IsTweening());
+    go->SetActive(false);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(clock->IsTweening());
 }
 
 TEST(HudClock, ANegativeOrNaNTimeIsADataErrorAndShowsZero) {

@@ -37,7 +37,8 @@ public:
     void SetSecondsRemaining(float seconds, bool animate);
     void DisplaySecondsRemaining(float seconds, bool avoidZero);
     void PlayBuzzerSound();
-    bool IsTweening() const { return rolling_; }
+    // A clock hidden mid-roll has its roll stopped with it: it no longer counts as rolling.
+    bool IsTweening() const { return rolling_ && roll_.IsRunning(); }
 
     // The text a clock shows for seconds; shown receives the value after the zero rule.
     static std::string FormatSeconds(float seconds, bool splitSeconds, bool avoidZero, float* shown = nullptr);
