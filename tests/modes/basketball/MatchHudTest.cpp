@@ -726,16 +726,23 @@ TEST(SimulationView, EachBasketWaitsItsShareAndAPooledBallIsReused) {
 }
 
 TEST(SimulationView, TheReplayEndsOnTheFinalNumbersAndASkipJumpsToThem) {
-    for (const bool skip : {false, true}) {
-        SCOPED_TRACE(skip ? "skipped" : "played out");
+    enum class Skip { none, atOnce, midPeriod };
+    for (const Skip skip : {Skip::none, Skip::atOnce, Skip::midPeriod}) {
+        SCOPED_TRACE(skip == Skip::none ? "played out" : skip == Skip::atOnce ? "skipped at once" : "skipped mid-period");
         Engine::Testing::World world;
         JourneyLines journey;
         SimView made;
         made.view->Populate(SimView::Results(), {nullptr, nullptr});
         EXPECT_EQ(journey.Count("basketball view simulation 0-0 period 4 0:00"), 1);
-        if (skip) {
+        if (skip == Skip::atOnce) {
             world.Step();
             made.view->OnPressSkipSim();
+        } else if (skip == Skip::midPeriod) {
+            // Once a basket is in the air, the period's replay is under way.
+            ASSERT_TRUE(world.StepUntil([&] { return made.view->BallsInFlight() > 0; }, 600));
+            made.view->OnPressSkipSim();
+            // The stopped replay must not go on pushing the numbers past the final ones.
+            world.StepSeconds(10);
         }
         EXPECT_TRUE(world.StepUntil([&] { return made.view->IsSettled(); }, 600));
         EXPECT_EQ(made.view->scores, (std::array<int, 2>{47, 45}));

@@ -414,7 +414,9 @@ void BattleHudGameSimulationView::CancelSimulation() {
     if (!showAll_.IsRunning() || simResultsSet.empty()) {
         return;
     }
-    StopRoutine(showAll_);
+    // Every routine of the replay goes, the period it is awaiting too: stopping the show-all
+    // routine alone leaves that period's routine launching baskets and running the clock on.
+    StopAllRoutines();
     showAll_ = {};
     for (const auto& tween : {IntroTween, HighlightTotalScoreTween}) {
         if (tween && tween->AnyTweenPlaying()) {
