@@ -159,9 +159,13 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
         }
         waitingOnAbilityTimelineMarker = true;
         director->CurrentTeam = runTeam.Index();
+        // A run's plays pick no animation variation by the player's slot.
+        const bool variationBefore = director->useAnimVariation;
+        director->useAnimVariation = false;
         director->PlayResultTL(entry.player, entry.abilityData->AnimTrigger(), true, entry.bestAbility, false,
                                CinemaTLController::ResultTLType::other, nullptr, false, 0, true,
                                [this] { OnAbilityAnimationFinished(); });
+        director->useAnimVariation = variationBefore;
         while (waitingOnAbilityTimelineMarker) {
             co_await Engine::NextFrame{};
         }
