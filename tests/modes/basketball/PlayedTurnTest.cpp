@@ -1449,7 +1449,10 @@ TEST_F(PlayedTurn, ATapOnTheActionBarTakesTheShotWhileTheTurnWaitsForAMove) {
         SCOPED_TRACE(Engine::EnumToString(s));
         game->SetGameState(s);
         game->OffensiveAbility = &shot;
-        hud->actionBar->OnTapExecute();
+        // The bar's own button, as a finger presses it.
+        auto* button = hud->actionBar->gameObject()->GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr);
+        button->onClick.Invoke();
         EXPECT_EQ(game->GetCurrentGameState(), s == State::PlayerTurn ? State::ProcessingAbility : s);
     }
     Engine::Object::DestroyImmediate(game->gameObject());

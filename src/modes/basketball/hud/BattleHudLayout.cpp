@@ -56,6 +56,7 @@ namespace {
     Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
                                                             &HUDConsumableFlyoutTileScript::OnClickForFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
+    Engine::Methods::Register<BattleHudActionBar>("OnTapExecute", &BattleHudActionBar::OnTapExecute);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickCloseFlyout",
                                                          &HUDConsumableFlyoutScript::OnClickCloseFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickClose",
@@ -696,6 +697,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
     Paint(barObject, Color(0.2f, 0.22f, 0.3f));
     auto* bar = barObject->AddComponent<BattleHudActionBar>();
+    // A tap on the bar takes the shot (the match decides whether the turn allows it).
+    barObject->AddComponent<Engine::Button>()->onClick.AddPersistentListener(bar, "OnTapExecute");
     bar->img_BarFill = FillImage(barObject, Color(0.8f, 0.8f, 0.8f));
     // The shine over the bar when the first gem of a move lands, its picture tinted first; faded
     // out, it is not drawn.
