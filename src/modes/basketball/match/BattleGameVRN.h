@@ -495,6 +495,7 @@ public:
     // Each move left flies its momentum from the move counter to the bar, 0.1 s apart, the count
     // going down with each; the callback runs once the last has left (or at once when nothing
     // converts). The possession's end converts the moves it left.
+    std::function<void(const OnFlyFXDoneCallbackData&)> MomentumLanding();
     void AddExtraTurnMomentum(std::function<void()> callback);
     Engine::Routine AddExtraTurnsMomentumAsync(std::function<void()> callback);
     void OnFlyFXDoneAddMomentum(const OnFlyFXDoneCallbackData& data);

@@ -742,10 +742,19 @@ void BattleGameVRN::AddAbilityMomentum(AbilityState* ability) {
     Engine::Transform* bar = MomentumBarTarget(hud);
     const OnFlyFXDoneCallbackData data(nullptr, row->MomentumValue, 1, {});
     if (!tile || !vfx || !vfx->GenericFlyFX(nullptr, start, bar, ::GemType::Yellow,
-                                           [this](const OnFlyFXDoneCallbackData& landed) { OnFlyFXDoneAddMomentum(landed); },
-                                           &data)) {
+                                           MomentumLanding(), &data)) {
         AddMomentum(row->MomentumValue);
     }
+}
+
+// A momentum flight lands on a later frame: only a live match takes its momentum (a forfeit may
+// end the match meanwhile).
+std::function<void(const OnFlyFXDoneCallbackData&)> BattleGameVRN::MomentumLanding() {
+    return [game = Engine::Ref<BattleGameVRN>(this)](const OnFlyFXDoneCallbackData& landed) {
+        if (game) {
+            game->OnFlyFXDoneAddMomentum(landed);
+        }
+    };
 }
 
 void BattleGameVRN::AddExtraTurnMomentum(std::function<void()> callback) {
@@ -773,7 +782,7 @@ Engine::Routine BattleGameVRN::AddExtraTurnsMomentumAsync(std::function<void()> 
         // Without a flight the move's momentum adds at once.
         if (!vfx || !hud ||
             !vfx->GenericFlyFX(nullptr, hud->GetMoveLimitPosition(), bar, ::GemType::Yellow,
-                               [this](const OnFlyFXDoneCallbackData& landed) { OnFlyFXDoneAddMomentum(landed); }, &data)) {
+                               MomentumLanding(), &data)) {
             OnFlyFXDoneAddMomentum(data);
         }
         if (GemMatchLimit > 0) {
