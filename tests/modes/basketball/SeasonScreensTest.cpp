@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HudTesting.h"
 #include "CheckedItemTile.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
@@ -372,6 +373,12 @@ TEST(PlayoffsRewardTile, TheRewardGetsAnItemTileUnderTheAttachPointAndItsName) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->itemCount, 3);
     EXPECT_EQ(tile->val_RewardName->text(), "Playoff purse");
+    // A name given by its text key reads as its text.
+    const HudTesting::EnglishTexts texts("<entry name=\"!!BOOST_PURSE\">Purse Boost</entry>");
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}])");
+    tile->PopulatePlayoffsRewardTile(std::make_shared<RewardEntry>("SoftCurrency:3", "!!BOOST_PURSE"));
+    CurrencyDataManager::Instance().Unload();
+    EXPECT_EQ(tile->val_RewardName->text(), "Purse Boost");
 }
 
 } // namespace

@@ -196,7 +196,8 @@ void PlayoffsRewardTile::PopulatePlayoffsRewardTile(const std::shared_ptr<Reward
             tile->Populate(reward, ItemNumberOrientation::RewardFrame);
         }
     }
-    SetText(val_RewardName, reward->GetItemName());
+    // Boost, poster and weapon rows name their item by a text key.
+    SetText(val_RewardName, OrvCore::OrvLocalization::Get(reward->GetItemName()));
 }
 
 // ---- jersey tile and playoffs notice -----------------------------------------------------------------
