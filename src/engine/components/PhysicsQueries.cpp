@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <string_view>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 

@@ -266,14 +266,23 @@ TEST_F(CourtWorld, EachSideFindsItsOwnPlacementSpotsByName) {
     EXPECT_NE(scenario->GetPlacementTarget(true, "rim"), scenario->GetPlacementTarget(false, "rim"));
 }
 
+// The scene court on the arena, with its shooter and the ring side 0 attacks.
+class CourtHoop : public CourtWorld {
+protected:
+    void SetUp() override {
+        BasketballCourtContent::BuildCourt(court);
+        world.Step();
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        shooter = BallShooterController::Instance();
+        ring = courtWorld->GetOpponentScoreDetector(0);
+        ASSERT_NE(ring, nullptr);
+    }
+    BallShooterController* shooter = nullptr;
+    VRNBasketballScoreDetector* ring = nullptr;
+};
+
 // A rigged ball judged at the hoop goes on under physics, once.
-TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
-    BasketballCourtContent::BuildCourt(court);
-    world.Step();
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    auto* shooter = BallShooterController::Instance();
-    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
-    ASSERT_NE(ring, nullptr);
+TEST_F(CourtHoop, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
     for (bool make : {true, false}) {
         shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
         ring->Reset();
@@ -296,14 +305,8 @@ TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
 }
 
 // The make goes to the ball whose exit was judged, not to the last one that came in: the rigged
-// ball leaves below the centre after the physics ball came in, and the rigged ball is handed over.
-TEST_F(CourtWorld, AMakeHandsOverTheBallWhoseExitWasJudged) {
-    BasketballCourtContent::BuildCourt(court);
-    world.Step();
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    auto* shooter = BallShooterController::Instance();
-    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
-    ASSERT_NE(ring, nullptr);
+// ball leaves below the centre after another ball came in, and the rigged ball is handed over.
+TEST_F(CourtHoop, AMakeHandsOverTheBallWhoseExitWasJudged) {
     shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
     ring->Reset();
     Engine::Collider* rig = shooter->riggedBall->GetComponent<Engine::Collider>();
@@ -584,14 +587,22 @@ TEST(CrowdSounds, EachReactionPlaysItsClipAndIdleNone) {
 
 namespace {
 
-// The developer floor toggle alternates the plain mobile shader with the floor's own.
-TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    Engine::Transform* floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
-    ASSERT_NE(floor, nullptr);
-    const auto shader = [floor] {
+// The arena's wooden floor, and the name of its shader now.
+class FloorToggle : public CourtWorld {
+protected:
+    void SetUp() override {
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
+        ASSERT_NE(floor, nullptr);
+    }
+    std::string shader() const {
         return floor->gameObject()->GetComponent<Engine::Renderer>()->sharedMaterial()->shader->name;
-    };
+    }
+    Engine::Transform* floor = nullptr;
+};
+
+// The developer floor toggle alternates the plain mobile shader with the floor's own.
+TEST_F(FloorToggle, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
     const std::string own = shader();
     for (const std::string& expected : {std::string(BattleWorldController::kPlainFloorShader), own,
                                         std::string(BattleWorldController::kPlainFloorShader)}) {
@@ -602,13 +613,7 @@ TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn)
 
 // In a developer run the F key swaps the floor's shader at the court's next frame; a shipped
 // client's court ignores the key.
-TEST_F(CourtWorld, TheFloorShaderKeyWorksInADevelopersRunOnly) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    Engine::Transform* floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
-    ASSERT_NE(floor, nullptr);
-    const auto shader = [floor] {
-        return floor->gameObject()->GetComponent<Engine::Renderer>()->sharedMaterial()->shader->name;
-    };
+TEST_F(FloorToggle, TheFloorShaderKeyWorksInADevelopersRunOnly) {
     const std::string own = shader();
     struct Restore {
         bool was = DevTools::IsDeveloperRun();
