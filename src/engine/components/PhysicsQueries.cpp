@@ -1724,7 +1724,8 @@ struct TriggerState {
     std::vector<Held> touched; // the solid contacts of the last pass, sorted
     // Reused from pass to pass, so that a frame allocates nothing once they have grown.
     std::vector<Contact> now;
-    std::vector<Held> scratch, touches;
+    // One spare per list of the last pass: each swaps with its own, keeping both grown.
+    std::vector<Held> spareLast, spareTouched, touches;
     std::vector<Held> left, entered, began, stayed, ended;
     bool running = false;
     void Run();
@@ -1778,6 +1779,13 @@ void Compare(std::vector<Contact>& now, std::vector<TriggerState::Held>& last, s
     }
     now.clear();
     last.swap(scratch);
+    // The lists that a later pass fills hold at most as many as there are now: grown here, on a
+    // pass that grew the contacts anyway, not on a later quiet one.
+    for (std::vector<Held>* list : {&fresh, kept, &gone, &scratch}) {
+        if (list && list->capacity() < last.capacity()) {
+            list->reserve(last.capacity());
+        }
+    }
 }
 
 void TriggerState::Run() {
@@ -1797,9 +1805,9 @@ void TriggerState::Run() {
     }
     Refit(r);
     FindContacts(Prepared(), now);
-    Compare(now, last, entered, nullptr, left, scratch);
+    Compare(now, last, entered, nullptr, left, spareLast);
     FindTouches(Prepared(), now);
-    Compare(now, touched, began, &stayed, ended, scratch); // a solid contact that ended raises nothing
+    Compare(now, touched, began, &stayed, ended, spareTouched); // a solid contact that ended raises nothing
     auto present = [](const Ref<Collider>& c) { return c && TakesPart(c.Get()) && c->enabled(); };
     // A contact that ended is raised while both colliders still exist: one switched off or moved
     // away has left; one destroyed has nothing left to tell.
@@ -1836,6 +1844,9 @@ void TriggerState::Run() {
             Physics::SendCollision(to->gameObject(), message, Collision{about, about->gameObject(), v});
         }
     };
+    if (touches.capacity() < touched.capacity()) {
+        touches.reserve(touched.capacity());
+    }
     std::merge(began.begin(), began.end(), stayed.begin(), stayed.end(), std::back_inserter(touches));
     for (const Held& e : touches) {
         const bool first = std::binary_search(began.begin(), began.end(), e);
