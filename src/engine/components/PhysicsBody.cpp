@@ -1,10 +1,22 @@
 #include "engine/components/PhysicsBody.h"
 
+#include "engine/components/PhysicsQueries.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 
 namespace Engine {
+
+PhysicsBody::PhysicsBody() { Physics::detail::AddBody(this); }
+
+PhysicsBody::PhysicsBody(const PhysicsBody& other)
+    : Behaviour(other), velocity(other.velocity), angularVelocity(other.angularVelocity), mass(other.mass),
+      maxAngularVelocity(other.maxAngularVelocity), useGravity(other.useGravity), isKinematic(other.isKinematic),
+      freezeRotation(other.freezeRotation), lockX(other.lockX), lockY(other.lockY), lockZ(other.lockZ) {
+    Physics::detail::AddBody(this);
+}
+
+PhysicsBody::~PhysicsBody() { Physics::detail::RemoveBody(this); }
 
 Vector3 PhysicsBody::Locked(Vector3 v) const {
     return {lockX ? 0.0f : v.x, lockY ? 0.0f : v.y, lockZ ? 0.0f : v.z};

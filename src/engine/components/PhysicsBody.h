@@ -1,6 +1,7 @@
 // A body that moves itself every fixed step: gravity (while on) and impulses change its velocity,
 // torques its spin; a kinematic body, or a locked axis, stays where it is put. Contacts are not
-// simulated here (see Physics.h): whoever detects them reports them.
+// resolved: nothing stops it or bounces it off. The trigger pass (PhysicsQueries.h) counts it as a
+// body and reports its touches of solid colliders.
 #pragma once
 #include "engine/objects/Component.h"
 #include "engine/util/Math.h"
@@ -9,6 +10,11 @@ namespace Engine {
 
 class PhysicsBody : public Behaviour {
 public:
+    // Known to the trigger pass from its creation to its end.
+    PhysicsBody();
+    PhysicsBody(const PhysicsBody& other);
+    ~PhysicsBody() override;
+
     // The world's gravity, metres per second squared.
     static inline Vector3 gravity{0, -9.81f, 0};
 

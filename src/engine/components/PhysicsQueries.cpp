@@ -1,14 +1,18 @@
 #include "engine/components/PhysicsQueries.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Runtime.h"
@@ -22,8 +26,9 @@ namespace {
 
 enum class Kind : signed char { Unknown = -1, None, Box, Sphere, Plane, Triangles };
 
-std::vector<Rigidbody*>& Bodies() {
-    static std::vector<Rigidbody*> bodies;
+// Rigidbodies and self-moving PhysicsBodies alike: either makes its colliders a moving body's.
+std::vector<Component*>& Bodies() {
+    static std::vector<Component*> bodies;
     return bodies;
 }
 
@@ -1560,7 +1565,7 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
     std::vector<const Transform*>& bodies = r.bodies;
     static std::vector<const Transform*> now;
     now.clear();
-    for (Rigidbody* b : Bodies()) {
+    for (Component* b : Bodies()) {
         if (TakesPart(b)) {
             now.push_back(b->transform());
         }
@@ -1645,16 +1650,83 @@ void FindContacts(Registry& r, std::vector<Contact>& out) {
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+// A body that moves itself against solid colliders: its enabled, non-trigger colliders, found
+// anew each pass (few bodies move themselves).
+bool MovesItself(const Component* c) {
+    const auto* body = dynamic_cast<const PhysicsBody*>(c);
+    return body && !body->isKinematic && body->enabled() && TakesPart(body);
+}
+
+Vector3 VelocityOf(const Transform* body) {
+    const PhysicsBody* b = body ? body->GetComponent<PhysicsBody>() : nullptr;
+    return b ? b->velocity : Vector3::zero();
+}
+
+// The solid contacts now: (the self-moving body's collider, the other solid collider), in key
+// order. Two self-moving bodies touching form one contact, found from the earlier collider.
+void FindTouches(Registry& r, std::vector<Contact>& out) {
+    out.clear();
+    std::array<Collider*, 64> met{};
+    for (Component* b : Bodies()) {
+        if (!MovesItself(b)) {
+            continue;
+        }
+        const Transform* body = b->transform();
+        for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(false)) {
+            const std::uint32_t i = IndexOf(r, c->creationOrder());
+            if (i >= r.entries.size() || r.entries[i].collider != c) {
+                continue;
+            }
+            Entry& e = r.entries[i];
+            if (!Selected(e, Physics::kAllLayers, TriggerFilter::Ignore) || BodyOfEntry(r, e) != body) {
+                continue;
+            }
+            Ready(r, i);
+            const Shape shape = e.shape;
+            const int n = Overlap(shape, Physics::kAllLayers, TriggerFilter::Ignore, met);
+            for (int k = 0; k < n; ++k) {
+                Collider* o = met[std::size_t(k)];
+                const std::uint32_t oi = IndexOf(r, o->creationOrder());
+                if (o == c || oi >= r.entries.size()) {
+                    continue;
+                }
+                const Transform* ob = BodyOfEntry(r, r.entries[oi]);
+                if (ob == body) {
+                    continue;
+                }
+                const Component* other = nullptr;
+                for (Component* x : Bodies()) {
+                    if (x->transform() == ob && MovesItself(x)) {
+                        other = x;
+                    }
+                }
+                if (other && o->creationOrder() < c->creationOrder()) {
+                    continue;
+                }
+                out.push_back({{c->creationOrder(), o->creationOrder()}, c, o});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 struct TriggerState {
-    struct Enter {
-        Ref<Collider> trigger, other;
+    // A contact as raised: its colliders held weakly, so that a later pass can tell whether
+    // they still exist.
+    struct Held {
+        ContactKey key;
+        Ref<Collider> first, second;
+        bool operator<(const Held& o) const { return key < o.key; }
     };
     Runtime* runtime = nullptr;
-    std::vector<ContactKey> last; // sorted
+    std::vector<Held> last;    // the trigger contacts of the last pass, sorted
+    std::vector<Held> touched; // the solid contacts of the last pass, sorted
     // Reused from pass to pass, so that a frame allocates nothing once they have grown.
     std::vector<Contact> now;
-    std::vector<ContactKey> keys;
-    std::vector<Enter> entered;
+    // One spare per list of the last pass: each swaps with its own, keeping both grown.
+    std::vector<Held> spareLast, spareTouched, touches;
+    std::vector<Held> left, entered, began, stayed, ended;
     bool running = false;
     void Run();
 };
@@ -1684,6 +1756,38 @@ void EnsureTriggerPass() {
     (void)LiveTriggerState();
 }
 
+// Splits the contacts now against those of the last pass: the new ones go to fresh, the ones
+// that go on to kept (when asked for), the ones gone to gone; last becomes now's.
+void Compare(std::vector<Contact>& now, std::vector<TriggerState::Held>& last, std::vector<TriggerState::Held>& fresh,
+             std::vector<TriggerState::Held>* kept, std::vector<TriggerState::Held>& gone,
+             std::vector<TriggerState::Held>& scratch) {
+    using Held = TriggerState::Held;
+    scratch.clear();
+    for (const Contact& c : now) {
+        Held h{c.key, Ref<Collider>(c.trigger), Ref<Collider>(c.other)};
+        if (!std::binary_search(last.begin(), last.end(), h)) {
+            fresh.push_back(h);
+        } else if (kept) {
+            kept->push_back(h);
+        }
+        scratch.push_back(std::move(h));
+    }
+    for (const Held& h : last) {
+        if (!std::binary_search(scratch.begin(), scratch.end(), h)) {
+            gone.push_back(h);
+        }
+    }
+    now.clear();
+    last.swap(scratch);
+    // The lists that a later pass fills hold at most as many as there are now: grown here, on a
+    // pass that grew the contacts anyway, not on a later quiet one.
+    for (std::vector<Held>* list : {&fresh, kept, &gone, &scratch}) {
+        if (list && list->capacity() < last.capacity()) {
+            list->reserve(last.capacity());
+        }
+    }
+}
+
 void TriggerState::Run() {
     if (running) {
         return; // a contact's handler asked for a pass: this one goes on
@@ -1701,27 +1805,59 @@ void TriggerState::Run() {
     }
     Refit(r);
     FindContacts(Prepared(), now);
-    keys.clear();
-    for (const Contact& c : now) {
-        keys.push_back(c.key);
-        if (!std::binary_search(last.begin(), last.end(), c.key)) {
-            entered.push_back({Ref<Collider>(c.trigger), Ref<Collider>(c.other)});
-        }
-    }
-    now.clear();
-    last.swap(keys);
+    Compare(now, last, entered, nullptr, left, spareLast);
+    FindTouches(Prepared(), now);
+    Compare(now, touched, began, &stayed, ended, spareTouched); // a solid contact that ended raises nothing
     auto present = [](const Ref<Collider>& c) { return c && TakesPart(c.Get()) && c->enabled(); };
-    for (const Enter& e : entered) {
-        if (!present(e.trigger) || !present(e.other)) {
-            continue;
+    // A contact that ended is raised while both colliders still exist: one switched off or moved
+    // away has left; one destroyed has nothing left to tell.
+    auto exists = [](const Ref<Collider>& c) { return c && !c->IsDestroyPending(); };
+    auto raise = [](const Ref<Collider>& to, std::string_view message, const Ref<Collider>& about) {
+        Physics::SendTrigger(to->gameObject(), message, about.Get());
+    };
+    for (const Held& e : left) {
+        if (exists(e.first) && exists(e.second)) {
+            raise(e.first, Physics::OnTriggerExit, e.second);
         }
-        Physics::SendTrigger(e.trigger->gameObject(), Physics::OnTriggerEnter, e.other.Get());
-        if (!present(e.trigger) || !present(e.other)) {
-            continue;
+        if (exists(e.first) && exists(e.second)) {
+            raise(e.second, Physics::OnTriggerExit, e.first);
         }
-        Physics::SendTrigger(e.other->gameObject(), Physics::OnTriggerEnter, e.trigger.Get());
     }
+    for (const Held& e : entered) {
+        if (present(e.first) && present(e.second)) {
+            raise(e.first, Physics::OnTriggerEnter, e.second);
+        }
+        if (present(e.first) && present(e.second)) {
+            raise(e.second, Physics::OnTriggerEnter, e.first);
+        }
+    }
+    // Solid contacts in key order, the first touch and a touch that goes on alike: the body's
+    // collider hears of the other first, then the other of the body's.
+    auto touch = [&](const Held& e, std::string_view message) {
+        for (int side = 0; side < 2; ++side) {
+            if (!present(e.first) || !present(e.second)) {
+                return;
+            }
+            Collider* to = side == 0 ? e.first.Get() : e.second.Get();
+            Collider* about = side == 0 ? e.second.Get() : e.first.Get();
+            const Vector3 v = VelocityOf(BodyOf(to->transform(), r.bodies)) - VelocityOf(BodyOf(about->transform(), r.bodies));
+            Physics::SendCollision(to->gameObject(), message, Collision{about, about->gameObject(), v});
+        }
+    };
+    if (touches.capacity() < touched.capacity()) {
+        touches.reserve(touched.capacity());
+    }
+    std::merge(began.begin(), began.end(), stayed.begin(), stayed.end(), std::back_inserter(touches));
+    for (const Held& e : touches) {
+        const bool first = std::binary_search(began.begin(), began.end(), e);
+        touch(e, first ? Physics::OnCollisionEnter : Physics::OnCollisionStay);
+    }
+    left.clear();
     entered.clear();
+    began.clear();
+    stayed.clear();
+    ended.clear();
+    touches.clear();
 }
 
 // ---- the reference: brute force over every collider, each shape read anew -----------------------
@@ -1886,7 +2022,7 @@ int OverlapSphere(Vector3 center, float radius, int layerMask, TriggerFilter tri
 std::vector<std::pair<Collider*, Collider*>> TriggerContacts() {
     std::vector<std::pair<Collider*, Collider*>> out;
     std::vector<const Transform*> bodies;
-    for (Rigidbody* b : Bodies()) {
+    for (Component* b : Bodies()) {
         if (TakesPart(b)) {
             bodies.push_back(b->transform());
         }
@@ -1957,11 +2093,11 @@ void RemoveCollider(Collider* collider) {
     }
 }
 
-void AddBody(Rigidbody* body) {
+void AddBody(Component* body) {
     Bodies().push_back(body);
 }
 
-void RemoveBody(Rigidbody* body) {
+void RemoveBody(Component* body) {
     auto& bodies = Bodies();
     bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
 }

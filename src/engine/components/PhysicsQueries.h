@@ -22,13 +22,23 @@
 //   centre to the collider's nearest point, 0 inside), ties in creation order of the colliders.
 //
 // The trigger pass runs once at the start of every frame, before input and the fixed steps, over
-// the poses the previous frame left. A contact is a trigger collider and another collider that
-// overlap, where at least one of them belongs to a Rigidbody (on its object or an ancestor) and
-// they do not belong to the same one; two triggers form one contact. Each contact that exists now
-// and did not at the last pass raises OnTriggerEnter (Physics.h): first on the trigger's object
-// with the other collider, then on the other's object with the trigger. Contacts are raised in
-// creation order of the trigger, then of the other collider; a contact whose collider a handler
-// has destroyed in the meantime is not raised.
+// the poses the previous frame left. A body is a Rigidbody or a PhysicsBody (on a collider's
+// object or an ancestor). A trigger contact is a trigger collider and another collider that
+// overlap, where at least one of them belongs to a body and they do not belong to the same one;
+// two triggers form one contact. The pass raises, in this order (Physics.h's messages):
+// 1. OnTriggerExit for each trigger contact of the last pass that is gone now, while both its
+//    colliders still exist (one switched off, deactivated or moved away has left; a destroyed one
+//    is told nothing);
+// 2. OnTriggerEnter for each trigger contact that exists now and did not at the last pass;
+//    each first on the trigger's object with the other collider, then on the other's object with
+//    the trigger, in creation order of the trigger, then of the other collider;
+// 3. for each solid contact, OnCollisionEnter at its first pass and OnCollisionStay at each pass
+//    after while it goes on, in creation order of the body's collider, then of the other: first
+//    on the body's collider's object, then on the other's. A solid contact is an enabled,
+//    non-kinematic PhysicsBody's non-trigger collider overlapping a non-trigger collider of no
+//    same body (a body that moves itself touching something solid). Nothing pushes them apart:
+//    the contact is only reported, and its end raises nothing.
+// A contact whose collider a handler has switched off or destroyed in the meantime is not raised.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -129,8 +139,8 @@ std::vector<std::pair<Collider*, Collider*>> TriggerContacts();
 // The colliders' and bodies' own registration (Collider's and Rigidbody's constructors).
 std::uint64_t AddCollider(Collider* collider);
 void RemoveCollider(Collider* collider);
-void AddBody(Rigidbody* body);
-void RemoveBody(Rigidbody* body);
+void AddBody(Component* body);
+void RemoveBody(Component* body);
 } // namespace detail
 
 } // namespace Physics

@@ -150,6 +150,111 @@ TEST_F(Flight, AMissedShotIsAimedWideOfTheRingAndTheRingIsWatchedForIt) {
     }
 }
 
+// A made swish flown by the ball's own steps through the ring: the ring's trigger sees it enter
+// and leave, the exit below the centre is judged a make and logged, and the ball is no longer
+// counted inside.
+TEST_F(Flight, AMadeShotFlownThroughTheRingIsJudgedAtItsExit) {
+    ASSERT_NE(ring, nullptr);
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& line) {
+        if (line.starts_with("basketball hoop ")) {
+            lines.push_back(line);
+        }
+    });
+    shooter->physicsBall->gameObject()->SetActive(true);
+    shooter->rimShotWeight = 0;
+    const Vector3 from{ring->GetShotTargetPos().x - 6.5f, 1.8f, ring->GetShotTargetPos().z};
+    ASSERT_TRUE(Shoot(from, true));
+    EXPECT_TRUE(world.StepUntil([this] { return ring->Judged(); }, 300));
+    EXPECT_TRUE(ring->scored);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines.front().starts_with("basketball hoop make ")) << lines.front();
+    EXPECT_TRUE(ring->collidingBalls.empty()) << "the exit took the ball out";
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+// The steering a shot gets once its ball touches the rim, through the court's own contacts: the
+// ball is put just above the ring's centre on the rim, moving as given, and a frame runs.
+class Steering : public Flight {
+protected:
+    // Launches at target (the ring, or a board aim for a bank shot), then puts the ball on the rim
+    // above the ring's centre (lift above the rim's top), moving at v, gravity off to keep sums exact.
+    void Touch(bool success, GameObject* target, Vector3 v, float lift = 0.115f) {
+        shooter->physicsBall->gameObject()->SetActive(true);
+        director->isAbilitySuccess = success;
+        body->MovePosition({centre().x - 6.5f, 1.8f, centre().z});
+        ASSERT_TRUE(shooter->ShootBall(0, target, ShotType::ThreePointer));
+        const Engine::Bounds rim = GameObject::Find("RimCollider")->GetComponent<Engine::Collider>()->bounds();
+        body->MovePosition({centre().x, rim.max().y + lift, centre().z});
+        body->useGravity = false;
+        body->velocity = v;
+        world.Step();
+    }
+    Vector3 centre() const { return ring->transform()->position(); }
+};
+
+TEST_F(Steering, AMadeRimShotIsDrawnIntoTheBasketAndLetsGoOfTheContacts) {
+    ASSERT_NE(ring, nullptr);
+    shooter->swishWeight = 0;
+    Touch(true, ring->gameObject(), {1, 2, 0});
+    EXPECT_EQ(shooter->shotSubType, BallShooterController::ShotSubType::RimShot);
+    EXPECT_TRUE(shooter->applyForceToBall);
+    EXPECT_EQ(body->velocity.y, 0.0f) << "the rise is taken out";
+    EXPECT_LT(body->velocity.x, 1.0f) << "slowed into the basket";
+    EXPECT_GT(body->velocity.x, 0.8f);
+    EXPECT_FALSE(shooter->physicsBall->collisionCallback) << "a made shot is steered from its first contact on";
+}
+
+TEST_F(Steering, AMadeBankShotIsTurnedAtTheRingAtItsOwnSpeed) {
+    ASSERT_NE(ring, nullptr);
+    GameObject* board = courtWorld->GetShootTarget(0, ShotType::None);
+    ASSERT_NE(board, nullptr);
+    Touch(true, board, {2, 0, 0});
+    EXPECT_EQ(shooter->shotSubType, BallShooterController::ShotSubType::BankShot);
+    // Turned down at the ring a little below: nearly all its 2 m/s downwards, the rest slowed.
+    EXPECT_LT(body->velocity.y, -1.5f);
+    EXPECT_LT(std::hypot(body->velocity.x, body->velocity.z), 1.0f);
+}
+
+TEST_F(Steering, AMissedShotIsPushedOffTheRingAtEveryContact) {
+    ASSERT_NE(ring, nullptr);
+    Touch(false, ring->gameObject(), {0, -1, 0});
+    EXPECT_TRUE(shooter->shotMissed);
+    // Pushed away from the aim below it: up by forceAmount_missed (mass 1), once per contact.
+    EXPECT_NEAR(body->velocity.y, -1.0f + shooter->forceAmount_missed, 0.01f);
+    EXPECT_FALSE(shooter->applyForceToBall) << "each push waits for the next contact";
+    EXPECT_TRUE(shooter->physicsBall->collisionCallback) << "a miss keeps listening";
+    body->MovePosition(body->transform()->position() - body->velocity * Engine::Time::deltaTime());
+    body->velocity = {0, -1, 0};
+    world.Step();
+    EXPECT_NEAR(body->velocity.y, -1.0f + shooter->forceAmount_missed, 0.01f) << "the touch that goes on pushes again";
+}
+
+// A missed ball never passes through the ring: one nearer the centre than its radius and a tenth
+// of a percent of the ring's is put back out on that sphere, above the ring (one below is sent to
+// the mirrored place above); one farther off is left where it is.
+TEST_F(Steering, AMissedBallIsKeptOutOfTheRing) {
+    ASSERT_NE(ring, nullptr);
+    shooter->forceAmount_missed = 0;
+    const float reach = 0.12f + shooter->missedInBasketRadiusPercent * ring->hoopRadius * 0.01f;
+    const struct {
+        Vector3 off;
+        Vector3 expected;
+    } cases[] = {
+        {{0.03f, 0.05f, 0}, Vector3{0.03f, 0.05f, 0}.normalized() * reach},
+        {{0.03f, -0.05f, 0}, Vector3{-0.03f, 0.05f, 0}.normalized() * reach},
+        {{0, 0.2f, 0}, {0, 0.2f, 0}},
+    };
+    for (const auto& c : cases) {
+        shooter->ResetScoreDetectors();
+        Touch(false, ring->gameObject(), {0, 0, 0});
+        body->MovePosition(centre() + c.off);
+        world.Step();
+        const Vector3 at = body->transform()->position() - centre();
+        EXPECT_NEAR((at - c.expected).magnitude(), 0.0f, 1e-3f) << c.off.y;
+    }
+}
+
 TEST_F(Flight, AHandOverKeepsTheRiggedBallsSpeedButNotItsRise) {
     auto* rig = GameObject::Create("Rig")->AddComponent<VRNBasketballRigged>();
     shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
@@ -165,8 +270,14 @@ TEST_F(Flight, AHandOverKeepsTheRiggedBallsSpeedButNotItsRise) {
     EXPECT_NEAR(body->transform()->position().x, 2.0f * ahead, 1e-4f);
     EXPECT_NEAR(body->transform()->position().y, 0.0f, 1e-4f);
     EXPECT_NEAR(body->transform()->rotation().eulerAngles().y, 90.0f * ahead, 1e-2f);
-    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::Euler(0, 9, 0), 1.5f);
-    EXPECT_EQ(rig->SampledVelocity(), rig->SampledVelocity()) << "an unmoved rig only moves its time";
+    // An unmoved rig only moves its time: its velocity shrinks with the time since its last move.
+    const Vector3 moving = rig->SampledVelocity();
+    EXPECT_NEAR(moving.x, 2.0f, 1e-4f);
+    for (const auto [time, share] : {std::pair{1.2f, 0.5f}, std::pair{1.5f, 0.2f}}) {
+        rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::Euler(0, 9, 0), time);
+        EXPECT_NEAR(rig->SampledVelocity().x, moving.x * share, 1e-3f) << time;
+        EXPECT_NEAR(rig->SampledVelocity().y, moving.y * share, 1e-3f) << time;
+    }
     EXPECT_NEAR(rig->currTime, 1.5f, 1e-6f);
     EXPECT_NEAR(rig->prevTime, 1.0f, 1e-6f);
 }

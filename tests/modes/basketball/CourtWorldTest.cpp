@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devtools/DeveloperMode.h"
 #include "CourtArena.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
@@ -26,6 +27,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvRingCollider.h"
 #include "core/SceneFlowManager.h"
+#include "engine/platform/Input.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/Physics.h"
@@ -264,21 +266,30 @@ TEST_F(CourtWorld, EachSideFindsItsOwnPlacementSpotsByName) {
     EXPECT_NE(scenario->GetPlacementTarget(true, "rim"), scenario->GetPlacementTarget(false, "rim"));
 }
 
+// The scene court on the arena, with its shooter and the ring side 0 attacks.
+class CourtHoop : public CourtWorld {
+protected:
+    void SetUp() override {
+        BasketballCourtContent::BuildCourt(court);
+        world.Step();
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        shooter = BallShooterController::Instance();
+        ring = courtWorld->GetOpponentScoreDetector(0);
+        ASSERT_NE(ring, nullptr);
+    }
+    BallShooterController* shooter = nullptr;
+    VRNBasketballScoreDetector* ring = nullptr;
+};
+
 // A rigged ball judged at the hoop goes on under physics, once.
-TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
-    BasketballCourtContent::BuildCourt(court);
-    world.Step();
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    auto* shooter = BallShooterController::Instance();
-    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
-    ASSERT_NE(ring, nullptr);
+TEST_F(CourtHoop, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
     for (bool make : {true, false}) {
         shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
         ring->Reset();
         ring->theBall = Engine::Ref<VRNBasketball>(shooter->riggedBall.Get());
         ASSERT_FALSE(shooter->physicsBall->gameObject()->activeSelf()) << make;
         if (make) {
-            ring->Score();
+            ring->Score(shooter->riggedBall.Get());
         } else {
             ring->detectMiss = true;
             shooter->riggedBall->transform()->SetPosition(ring->transform()->position() - Engine::Vector3{0, 1, 0});
@@ -291,6 +302,28 @@ TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
         ring->Disqualify();
         EXPECT_FALSE(shooter->physicsBall->gameObject()->activeSelf()) << make;
     }
+}
+
+// The make goes to the ball whose exit was judged, not to the last one that came in: the rigged
+// ball leaves below the centre after another ball came in, and the rigged ball is handed over.
+TEST_F(CourtHoop, AMakeHandsOverTheBallWhoseExitWasJudged) {
+    shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    ring->Reset();
+    Engine::Collider* rig = shooter->riggedBall->GetComponent<Engine::Collider>();
+    // Another ball on court (the hidden physics ball hears nothing).
+    auto* other = GameObject::Create("OtherBall");
+    Engine::Collider* otherCollider = other->AddComponent<Engine::SphereCollider>();
+    auto* otherBall = other->AddComponent<VRNBasketballPhysics>();
+    const Engine::Vector3 centre = ring->transform()->position();
+    shooter->riggedBall->transform()->SetPosition(centre + Engine::Vector3{0, 0.2f, 0});
+    Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerEnter, rig);
+    Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerEnter, otherCollider);
+    ASSERT_EQ(ring->theBall.Get(), otherBall) << "the other ball came in last";
+    shooter->riggedBall->transform()->SetPosition(centre - Engine::Vector3{0, 0.1f, 0});
+    Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerExit, rig);
+    EXPECT_TRUE(ring->scored);
+    EXPECT_TRUE(shooter->physicsBall->gameObject()->activeSelf()) << "the judged rigged ball went on under physics";
+    EXPECT_EQ(Line("basketball hoop make"), "basketball hoop make " + std::string(ring->playerType == 1 ? "user" : "opponent"));
 }
 
 // Around the holder: its side on offence (the holder with the ball), the other side on defence
@@ -554,19 +587,47 @@ TEST(CrowdSounds, EachReactionPlaysItsClipAndIdleNone) {
 
 namespace {
 
-// The developer floor toggle alternates the plain mobile shader with the floor's own.
-TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    Engine::Transform* floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
-    ASSERT_NE(floor, nullptr);
-    const auto shader = [floor] {
+// The arena's wooden floor, and the name of its shader now.
+class FloorToggle : public CourtWorld {
+protected:
+    void SetUp() override {
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
+        ASSERT_NE(floor, nullptr);
+    }
+    std::string shader() const {
         return floor->gameObject()->GetComponent<Engine::Renderer>()->sharedMaterial()->shader->name;
-    };
+    }
+    Engine::Transform* floor = nullptr;
+};
+
+// The developer floor toggle alternates the plain mobile shader with the floor's own.
+TEST_F(FloorToggle, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
     const std::string own = shader();
     for (const std::string& expected : {std::string(BattleWorldController::kPlainFloorShader), own,
                                         std::string(BattleWorldController::kPlainFloorShader)}) {
         courtWorld->DebugSwapFloorShader();
         EXPECT_EQ(shader(), expected);
+    }
+}
+
+// In a developer run the F key swaps the floor's shader at the court's next frame; a shipped
+// client's court ignores the key.
+TEST_F(FloorToggle, TheFloorShaderKeyWorksInADevelopersRunOnly) {
+    const std::string own = shader();
+    struct Restore {
+        bool was = DevTools::IsDeveloperRun();
+        ~Restore() { DevTools::SetDeveloperRun(was); }
+    } restore;
+    const struct {
+        bool developer;
+        std::string expected;
+    } presses[] = {{false, own}, {true, BattleWorldController::kPlainFloorShader}, {true, own}, {false, own}};
+    for (const auto& p : presses) {
+        DevTools::SetDeveloperRun(p.developer);
+        Engine::Input::TapKey(Engine::KeyCode::F);
+        world.Step(2);
+        EXPECT_EQ(shader(), p.expected) << (p.developer ? "developer" : "shipped");
     }
 }
 

@@ -24,9 +24,11 @@
 #include "core/OrvRingCollider.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
+#include "core/devtools/DeveloperMode.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -590,6 +592,13 @@ void BattleWorldController::DebugSwapFloorShader() {
     }
 }
 
+void BattleWorldController::Update() {
+    // A tester's shortcut; a shipped client leaves the floor alone.
+    if (DevTools::IsDeveloperRun() && Engine::Input::GetKeyDown(Engine::KeyCode::F)) {
+        DebugSwapFloorShader();
+    }
+}
+
 void BattleWorldController::LogCourtReady(std::size_t userModels, std::size_t opponentModels) const {
     Engine::Journey::Log("basketball court ready hoops=" + std::to_string(hoops.size()) +
                          " detectors=" + std::to_string(scoreDetectors.size()) +
@@ -880,12 +889,12 @@ void VRNBasketballScoreDetector::Reset() {
     transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
 }
 
-void VRNBasketballScoreDetector::DetectScore(BallEnterDirection entered, float dy) {
+void VRNBasketballScoreDetector::DetectScore(BallEnterDirection entered, float dy, const VRNBasketball* ball) {
     if (Judged() || enteredFromBottom) {
         return;
     }
     if (entered == BallEnterDirection::FromTop && dy < 0) {
-        Score();
+        Score(ball);
     } else if (entered == BallEnterDirection::FromBottom && dy > hoopRadius * 0.5f) {
         Disqualify();
     }
@@ -898,13 +907,13 @@ void LogHoop(const char* outcome, int hoopSide) {
 }
 } // namespace
 
-void VRNBasketballScoreDetector::Score() {
+void VRNBasketballScoreDetector::Score(const VRNBasketball* ball) {
     if (Judged()) {
         return;
     }
     scored = true;
     LogHoop("make", playerType);
-    HandRiggedBallToPhysics(theBall.Get());
+    HandRiggedBallToPhysics(ball);
     scoreEvent.Invoke(true);
 }
 
@@ -952,7 +961,7 @@ void VRNBasketballScoreDetector::OnTriggerExit(Engine::Collider* other) {
     std::erase_if(collidingBalls, [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
     const auto entry = enterDirHash.find(ball->gameObject());
     const BallEnterDirection entered = entry == enterDirHash.end() ? BallEnterDirection::Neither : entry->second;
-    DetectScore(entered, ball->GetPosition().y - transform()->position().y);
+    DetectScore(entered, ball->GetPosition().y - transform()->position().y, ball);
     enterDirHash.erase(ball->gameObject());
     ballHash.erase(other->gameObject());
 }

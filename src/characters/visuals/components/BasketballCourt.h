@@ -305,8 +305,9 @@ public:
     // A new play: nothing judged yet, nobody inside, no shot target; turned to face its side.
     void Reset();
     // The ball leaves the volume, having come in from `entered`, its centre dy above the detector's.
-    void DetectScore(BallEnterDirection entered, float dy);
-    void Score();
+    void DetectScore(BallEnterDirection entered, float dy, const VRNBasketball* ball = nullptr);
+    // A make by `ball`, the one whose exit was judged: a rigged ball is handed to physics.
+    void Score(const VRNBasketball* ball = nullptr);
     void Disqualify();
     bool Judged() const { return scored || disqualified; }
     // The shot under way is to miss: the miss watch judges it once the ball falls past the ring.
@@ -458,6 +459,8 @@ public:
     void ResetIdleParams(const PlayerState* ballHolder);
     // Developer toggle: the wooden floor between the plain mobile diffuse shader and its own.
     void DebugSwapFloorShader();
+    // A developer run's F key swaps the floor's shader.
+    void Update() override;
     std::shared_ptr<Engine::Shader> debugOriginalShader;
     bool debugShaderKnown = false;
     int debugShaderIdx = 0;
