@@ -212,6 +212,14 @@ TEST(CharacterGemBlocks, MovingAndSpreadingGemsTravelToTheirNewCellOnScreen) {
         gem->CountdownAction();
         PZGameGridCell* to = gem->gridCell.Get();
         ASSERT_NE(to, from);
+        if (gem == spreader) {
+            // The basic gem left behind is made in the cell the spreader left, not flown in from the
+            // board's origin.
+            const GXProto::PZGameBlock* left = from->block.Get();
+            ASSERT_NE(left, nullptr);
+            EXPECT_NEAR(left->transform()->position().x, board->GetWorldBlockX(from->gridColumn), 0.01f);
+            EXPECT_NEAR(left->transform()->position().y, board->GetWorldBlockY(from->gridRow), 0.01f);
+        }
         EXPECT_EQ(gem->transform()->parent(), to->transform());
         const Engine::Vector3 target = to->transform()->position() + gem->GetPositionOffset();
         EXPECT_TRUE(world.StepUntil(

@@ -376,8 +376,9 @@ void VRNCharacterGemSpreader::CountdownAction() {
             auto* prefab = Engine::Resources::Load(basic);
             GXProto::PZGameBlock* block = prefab ? prefab->GetComponent<GXProto::PZGameBlock>() : nullptr;
             if (block) {
-                board->SpawnBlock(col, row, 0, 0, std::string(), GXGem::Obstacle, true, block, std::string(), false,
-                                  false);
+                // Made in its own cell, not flown in from the board's origin.
+                board->SpawnBlock(col, row, board->GetWorldBlockX(col), board->GetWorldBlockY(row), std::string(),
+                                  GXGem::Obstacle, true, block, std::string(), false, false);
             }
         }
     }
