@@ -168,6 +168,7 @@ void HUDConsumableFlyoutTileScript::SetInteractable(bool interactable) {
 // ---- view ------------------------------------------------------------------------------------------------
 
 void HUDConsumableFlyoutScript::Populate(const std::vector<ConsumableAbilityState*>& consumables) {
+    // Without parents of their own the tiles hang under the view; one parent holds every tile.
     for (std::size_t i = 0; i < mConsumableTiles.size(); ++i) {
         Engine::Transform* parent = tileParents.empty()        ? transform()
                                     : tileParents.size() < 2 ? tileParents.front().Get()
@@ -178,6 +179,8 @@ void HUDConsumableFlyoutScript::Populate(const std::vector<ConsumableAbilityStat
         }
         ConsumableAbilityState* state = i < consumables.size() ? consumables[i] : nullptr;
         const bool used = state && state->consumableId() && !state->consumableId()->empty();
+        // Only a slot's own parent goes with an unused slot: a single shared parent holds the used
+        // tiles too, and hiding it would hide them all.
         if (tileParents.size() >= 2) {
             parent->gameObject()->SetActive(used);
         }
