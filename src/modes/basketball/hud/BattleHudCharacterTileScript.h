@@ -89,7 +89,8 @@ public:
     static std::string AbilityLabel(const SportsPlayerState* player, bool userOnOffense);
 
 private:
-    // The tile follows the charge of every ability of the player it shows.
+    // The tile follows the charge of every ability of the player it shows: the tile's
+    // ListenForAbilityFill(register), taking the player whose abilities it registers with.
     void ListenToCharge(SportsPlayerState* player, bool listen);
     bool dark_ = false;
 };
