@@ -18,6 +18,10 @@ namespace OrvCore {
 
 DataManagerBase::~DataManagerBase() = default;
 
+std::size_t DataManagerBase::RemoveDependency(IDataManager& table) {
+    return std::erase(dependencies, &table);
+}
+
 const std::string& DataManagerBase::FilePath() {
     if (_FilePath.empty()) {
         _FilePath = BuildFilePath();

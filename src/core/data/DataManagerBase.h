@@ -87,6 +87,8 @@ public:
 
     // Appends a table that must load before this one (repeats are not checked).
     void AddDependency(IDataManager& table) { dependencies.push_back(&table); }
+    // Takes back every entry of that table; answers how many there were.
+    std::size_t RemoveDependency(IDataManager& table);
 
 protected:
     virtual std::string BuildFilePath() = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +27,9 @@
 #include "engine/util/Json.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "campaign/tables/QuestDataManager_1.h"
+#include "campaign/tables/QuestDataManager_2.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "store/StoreDataManager.h"
@@ -69,6 +73,34 @@ Engine::Json::Object StoreConversion(const char* id, const char* from, const cha
     return row;
 }
 
+// Takes the quest tables' load dependencies that the basketball quest view adds out for its
+// life, and gives back exactly those it took.
+class WithoutQuestViewDependencies {
+public:
+    WithoutQuestViewDependencies() {
+        for (OrvCore::DataManagerBase* quests : QuestTables()) {
+            for (OrvCore::IDataManager* first : SportsQuestDataManager::TablesLoadedFirst()) {
+                for (std::size_t n = quests->RemoveDependency(*first); n > 0; --n) {
+                    taken.emplace_back(quests, first);
+                }
+            }
+        }
+    }
+    WithoutQuestViewDependencies(const WithoutQuestViewDependencies&) = delete;
+    WithoutQuestViewDependencies& operator=(const WithoutQuestViewDependencies&) = delete;
+    ~WithoutQuestViewDependencies() {
+        for (auto& [quests, first] : taken) {
+            quests->AddDependency(*first);
+        }
+    }
+
+private:
+    static std::vector<OrvCore::DataManagerBase*> QuestTables() {
+        return {&QuestDataManager::Instance(), &QuestDataManager_1::Instance(), &QuestDataManager_2::Instance()};
+    }
+    std::vector<std::pair<OrvCore::DataManagerBase*, OrvCore::IDataManager*>> taken;
+};
+
 // Tables are process-wide: other tests may have left some loaded.
 void UnloadGameTables() {
     for (const auto& row : TableTest::SampleRows()) {
@@ -106,8 +138,13 @@ protected:
             }
         }
     }
-    // The fixed list registered and sorted for a gate table, without loading the rest.
+    // The fixed list registered and sorted for a gate table, without loading the rest. The
+    // basketball quest view, once any test of the process has made it, has given the quest tables
+    // load dependencies of its own for good; they are taken out for the rest of the test.
     int SortedCount(const std::set<std::string>& gatesOff) {
+        if (!plainQuestTables) {
+            plainQuestTables.emplace();
+        }
         w.UseBlueprintFiles({{"db_FeatureGates.json", GateTable(gatesOff)}});
         w.loading->LoadableList.clear();
         w.loading->StartRoutine(w.loading->LoadOneDirect(&FeatureGateDataManager::Instance(), nullptr, {}));
@@ -118,6 +155,7 @@ protected:
         return n;
     }
 
+    std::optional<WithoutQuestViewDependencies> plainQuestTables;
     TableWorld w;
     bool finished = false;
     int frames = 0;

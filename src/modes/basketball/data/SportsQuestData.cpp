@@ -86,10 +86,9 @@ const Row* LookUpOnce(const std::string& id, std::optional<const Row*>& cache, c
 // list it would only stand twice for one table.
 template <class Table> void SetUpQuestTable(Table& table) {
     table.template SetTypeToInstantiate<SportsQuestData>();
-    table.AddDependency(FormationDataManager::Instance());
-    table.AddDependency(CostumeDataManager::Instance());
-    table.AddDependency(EvergreenLoadoutParamDataManager::Instance());
-    table.AddDependency(SportsCharacterDataManager::BaseInstance());
+    for (OrvCore::IDataManager* first : SportsQuestDataManager::TablesLoadedFirst()) {
+        table.AddDependency(*first);
+    }
 }
 
 // The season loadout test reads these tables; a row checked outside a full load (its tables not
@@ -254,6 +253,11 @@ void SportsQuestData::PopulateTestData(const XvYMatchType& matchType) {
     }
     formation_ = formation;
     j2 = formation ? formation->ID() : std::string();
+}
+
+std::vector<OrvCore::IDataManager*> SportsQuestDataManager::TablesLoadedFirst() {
+    return {&FormationDataManager::Instance(), &CostumeDataManager::Instance(),
+            &EvergreenLoadoutParamDataManager::Instance(), &SportsCharacterDataManager::BaseInstance()};
 }
 
 SportsQuestDataManager::SportsQuestDataManager() {

@@ -85,6 +85,8 @@ public:
     // loadout test reads (formations, costumes, evergreen loadout parameters, basketball
     // characters) load before them.
     SportsQuestDataManager();
+    // The tables the view makes every quest table load after.
+    static std::vector<OrvCore::IDataManager*> TablesLoadedFirst();
 
     // The player's current quest of the first league (in file order) of that quest line, as a
     // sports row; null when there is none or it is not one.
