@@ -25,6 +25,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -365,8 +366,17 @@ protected:
         // As the return from a feud race sets it.
         OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(location);
         links->StartDeepLinkJump(false);
-        const bool ended =
-            world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); }, 1500);
+        // The fixture has no server: the faction home's own requests fail, on the network's
+        // thread. A frame waits for a failure on its way, so the walk's quiet second is counted
+        // after the failures land however loaded the machine is.
+        const bool ended = world.StepUntil(
+            [&] {
+                if (Engine::Http::PendingCount() > 0) {
+                    Engine::Http::WaitForCompletion(0.05);
+                }
+                return Told("deeplink end") || Told("deeplink timeout");
+            },
+            1500);
         Settle();
         return ended;
     }
