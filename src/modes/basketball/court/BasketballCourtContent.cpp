@@ -439,6 +439,20 @@ void BuildCourt(Engine::GameObject* court) {
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
     if (auto* layout = court->GetComponent<FormationLayoutController>()) {
+        // Each side's attack origin is a baseline corner of the half it attacks, facing the centre
+        // line: a slot's fractions run right along the baseline and deep towards the centre. The
+        // user attacks the hoop at +x, the opponent the one at -x, so the two origins are each
+        // other turned half round about the centre.
+        const float baseline = FormationLayoutController::kCourtDepth;
+        const float halfWidth = FormationLayoutController::kCourtWidth / 2;
+        const auto origin = [court](const char* name, Engine::Vector3 at, float yaw) {
+            Engine::Transform* made = Engine::GameObject::Create(name, court->transform())->transform();
+            made->SetLocalPosition(at);
+            made->SetLocalEulerAngles({0, yaw, 0});
+            return Engine::Ref<Engine::Transform>(made);
+        };
+        layout->Origins[0] = origin("Origin_User", {baseline, 0, -halfWidth}, -90);
+        layout->Origins[1] = origin("Origin_Opponent", {-baseline, 0, halfWidth}, 90);
         world->placeDebugFormationObjects = [placement = Engine::Ref<FormationLayoutController>(layout)] {
             if (placement) {
                 placement->PlaceDebugFormationObjects();
