@@ -92,7 +92,8 @@ TEST_F(CourtDirector, TheCacheLoadsEachNameOnceAndMissingPackagesShareOnePlaceho
     Load({"Clutch2", "Clutch2", "  ", "", "Nope_A", "Nope_B", "Shot3"});
     // Clutch2, Nope_A, Nope_B, Shot3, three end-of-game and two shot-resolution packages.
     EXPECT_EQ(director->Cached.size(), 9u);
-    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Nope_A", "Nope_B", "Missing_Defeat"}));
+    // The end-of-game choices load first.
+    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Missing_Defeat", "Nope_A", "Nope_B"}));
     EXPECT_EQ(journey.back(), "basketball packages 9 placeholder=3");
     ASSERT_TRUE(director->ResultPkgDict.count("Nope_A") && director->ResultPkgDict.count("Nope_B"));
     EXPECT_EQ(director->ResultPkgDict["Nope_A"].package.Get(), director->ResultPkgDict["Nope_B"].package.Get())

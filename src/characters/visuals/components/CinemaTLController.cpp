@@ -152,7 +152,16 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                                             const std::map<int, std::string>& eogNames,
                                             const std::map<int, std::string>& shotResNames,
                                             const std::map<std::string, AbilityData*>& rowsByName) {
-    std::vector<std::string> collected = names;
+    const auto enter = [this, &rowsByName](const std::string& name) {
+        if (Blank(name) || FindCached(name)) {
+            return;
+        }
+        const auto row = rowsByName.find(name);
+        Cached.push_back(
+            std::make_shared<ResultPackageBundle>(name, row != rowsByName.end() ? row->second : nullptr));
+    };
+    // The end-of-game and shot-resolution choices enter the cache first, and only the first time:
+    // a later call keeps the packages already chosen.
     if (eogTLNames.empty()) {
         for (const auto& [level, name] : eogNames) {
             if (name.empty()) {
@@ -160,7 +169,7 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                 continue;
             }
             eogTLNames[level] = name;
-            collected.push_back(name);
+            enter(name);
         }
     }
     if (shotResTLNames.empty()) {
@@ -171,16 +180,11 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                 continue;
             }
             shotResTLNames[outcome] = name;
-            collected.push_back(name);
+            enter(name);
         }
     }
-    for (const std::string& name : collected) {
-        if (Blank(name) || FindCached(name)) {
-            continue;
-        }
-        const auto row = rowsByName.find(name);
-        Cached.push_back(
-            std::make_shared<ResultPackageBundle>(name, row != rowsByName.end() ? row->second : nullptr));
+    for (const std::string& name : names) {
+        enter(name);
     }
     for (const auto& package : Cached) {
         // Without bundles the routine instantiates at once; on an inactive director it cannot run.

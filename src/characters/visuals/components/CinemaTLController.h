@@ -172,8 +172,9 @@ public:
     Engine::RandomStream presentation{0};
 
     // ---- packages ---------------------------------------------------------------------------------
-    // Enters the names not cached yet (blank ones skipped) and instantiates each; the end-of-game
-    // and shot-resolution choices are kept once made. Logs `basketball packages <n> placeholder=<m>`.
+    // Enters the end-of-game and shot-resolution choices (only while none of that kind is made;
+    // they are kept once made), then the names not cached yet (blank ones skipped), and
+    // instantiates each. Logs `basketball packages <n> placeholder=<m>`.
     // A name in rowsByName is a move row's own result bundle and loads through that row.
     void LoadResultPackages(const std::vector<std::string>& names, const std::map<int, std::string>& eogNames,
                             const std::map<int, std::string>& shotResNames,

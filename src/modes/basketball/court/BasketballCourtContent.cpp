@@ -655,11 +655,17 @@ void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director
                        ? std::string()
                        : names[std::size_t(RandomUtils::Range(director.presentation, 0, int(names.size())))];
         };
-        for (int level = 0; level < 3; ++level) {
-            eog[level] = draw(params->ODBPackageEOG[std::size_t(level)]);
+        // Drawn only while the director has none chosen: a second load keeps the first choices
+        // and leaves the stream alone.
+        if (director.eogTLNames.empty()) {
+            for (int level = 0; level < 3; ++level) {
+                eog[level] = draw(params->ODBPackageEOG[std::size_t(level)]);
+            }
         }
-        for (int outcome = 0; outcome < 2; ++outcome) {
-            shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
+        if (director.shotResTLNames.empty()) {
+            for (int outcome = 0; outcome < 2; ++outcome) {
+                shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
+            }
         }
     }
     const std::vector<std::string> names = CollectPackageNames(match);

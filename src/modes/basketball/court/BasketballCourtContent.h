@@ -52,9 +52,10 @@ std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::str
 // lookup: the director's layer cannot reach the basketball rows.)
 SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
 
-// Builds the director's package cache for the match: the names above, one end-of-game package
-// drawn for each level and one shot-resolution package for each outcome (from the presentation
-// stream). Runs once, at the end of the match's data loading.
+// Builds the director's package cache for the match: one end-of-game package drawn for each level
+// and one shot-resolution package for each outcome (from the presentation stream, and only while
+// the director has none of that kind chosen), then the names above. Runs once, at the end of the
+// match's data loading.
 void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director);
 
 } // namespace BasketballCourtContent
