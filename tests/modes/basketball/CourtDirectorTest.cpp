@@ -15,6 +15,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "engine/components/Timeline.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/Camera.h"
@@ -268,6 +269,40 @@ TEST_F(CourtDirector, TheEndOfGamePlayPicksByMomentAndWithoutAPackageCallsBackAt
     director->eogTLNames.clear();
     director->PlayPostAbilityTL(true, false, [&] { ++done; });
     EXPECT_EQ(done, 3) << "no package: at once";
+}
+
+// A result play's effects and point banner end with it (its own stop callback); the stop of any
+// other play leaves them as they are.
+TEST_F(CourtDirector, AResultPlaysEndTakesItsEffectsAndBannerDownAndOtherStopsLeaveThem) {
+    struct HooksBack {
+        CinemaTLController::BannerHooks saved = CinemaTLController::bannerHooks;
+        ~HooksBack() { CinemaTLController::bannerHooks = saved; }
+    } restore;
+    std::vector<bool> banner;
+    CinemaTLController::bannerHooks.show = [&banner](bool show) { banner.push_back(show); };
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* vfx = director->gameObject()->AddComponent<VFXManagerVRN>();
+    vfx->ShootVFX = Engine::Ref<GameObject>(GameObject::Create("ShootFX"));
+    Load({"Clutch2"});
+    // Effects and banner raised during the end-of-game scene stay when it is cut short.
+    director->PlayPostAbilityTL(true, false, nullptr);
+    ASSERT_TRUE(director->activePlayer);
+    vfx->TriggerShootVFX(true);
+    CinemaTLController::bannerHooks.show(true);
+    director->InterruptTimeline();
+    EXPECT_FALSE(director->activePlayer);
+    EXPECT_TRUE(vfx->ShootVFXObj) << "the end-of-game stop leaves the effects";
+    EXPECT_EQ(banner, std::vector<bool>{true}) << "and the banner";
+    // A result play takes both down when it ends.
+    director->PlayResultTL("Clutch2", true, false, 0, false, nullptr);
+    PlayOut();
+    EXPECT_FALSE(vfx->ShootVFXObj);
+    ASSERT_FALSE(banner.empty());
+    EXPECT_FALSE(banner.back());
+    // The effects' end hides the banner on its own as well.
+    banner.clear();
+    director->DisableAbilityVFX();
+    EXPECT_EQ(banner, std::vector<bool>{false});
 }
 
 // Backspace stops the active timeline only in a developer run.

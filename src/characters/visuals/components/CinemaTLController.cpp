@@ -364,7 +364,7 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnCameraShakeMarkerReceived);
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnSlowmoMarkerReceived);
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnScoreMarkerReceived);
-    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
+    SetTLStoppedEvent([this] { SetActiveTLNull(); }, "SetActiveTLNull");
     // The game camera holds its picture while the play's cameras hand back to it.
     SetTLStoppedEvent(
         [] {
@@ -385,7 +385,7 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     }
     player->gameObject()->SetActive(true);
     CastResultPlay(player);
-    SetActivePlayer(player, animTrigger);
+    SetActiveTL(player, animTrigger);
     if (gameObject()->activeInHierarchy()) {
         StartRoutine(PlayResultTLCo(Engine::Ref<Engine::TimelineDirector>(player), usePlayMarker), "PlayResultTLCo");
     } else {
@@ -488,8 +488,8 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
     SetActorVisibilityForTL();
     BindActorsToTargetGroup(player);
     BindCamera(player);
-    SetActivePlayer(player, std::string());
-    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
+    SetActiveTL(player, std::string());
+    SetTLStoppedEvent([this] { SetActiveTLNull(); }, "SetActiveTLNull");
     if (world) {
         world->Enable1on1Camera(false);
         world->EnableGameCam();
@@ -557,10 +557,14 @@ void CinemaTLController::StartDelayedCloth() {
     }, "DelayEnableCloth");
 }
 
-void CinemaTLController::SetActivePlayer(Engine::TimelineDirector* player, const std::string& request) {
-    activeAbilityName = request;
+void CinemaTLController::SetActiveTL(Engine::TimelineDirector* player, const std::string& packageName) {
+    activeAbilityName = packageName;
     activeTL = player ? NameOf(player) : std::string();
     activePlayer = Engine::Ref<Engine::TimelineDirector>(player);
+}
+
+void CinemaTLController::SetActiveTLNull() {
+    SetActiveTL(nullptr, std::string());
 }
 
 void CinemaTLController::InterruptTimeline() {
@@ -642,13 +646,6 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     }
     if (BallShooterController::HasInstance()) {
         BallShooterController::Instance()->AdjustBallRigSize(1, 0);
-    }
-    // The play's effects end with it.
-    if (VFXManagerVRN::HasInstance()) {
-        VFXManagerVRN::Instance()->EndAbilityEffects();
-    }
-    if (bannerHooks.show) {
-        bannerHooks.show(false);
     }
     // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
     if (jumpNode_) {
