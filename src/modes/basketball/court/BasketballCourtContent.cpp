@@ -333,6 +333,11 @@ void RegisterTemplates() {
     Register(kPlacementTargetsPath, BuildPlacementTargets);
     Register(kCatchTargetsPath, BuildCatchTargets);
     Register("PlaceholderPackages/PH_Character", [] { return Engine::GameObject::Create("PH_Character"); });
+    Register(kCrowdMemberPath, [] {
+        Engine::GameObject* member = Engine::GameObject::Create("CrowdMember");
+        member->AddComponent<Engine::MeshRenderer>();
+        return member;
+    });
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
                                               {At(0.5f, TimelineMarkerKinds::Score), At(0.8f, TimelineMarkerKinds::Fadeout)},
@@ -510,6 +515,7 @@ void BuildCourt(Engine::GameObject* court) {
         crowd->crowdClapSound = Engine::AudioClip::Named("Crowd_Clap");
         crowd->crowdCheerSound = Engine::AudioClip::Named("Crowd_Cheer");
         crowd->crowdBooSound = Engine::AudioClip::Named("Crowd_Boo");
+        crowd->CrowdMemberPrefabs = {Engine::Ref<Engine::GameObject>(Engine::Resources::Load(kCrowdMemberPath))};
     }
     PlaceHotSpots(court);
     // The arena's one light configuration, and the picture's colour filter.
