@@ -33,6 +33,7 @@
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "CourtArena.h"
+#include "CourtTeams.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -526,20 +527,8 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     slots[0].z = "LeftPost";
     slots[1].c = {0.2f, 0.8f};
     slots[1].z = "CenterPerim";
-    for (int side = 0; side < 2; ++side) {
-        game->Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
-            "T", nullptr, OrvCore::PlayerType::FromIndex(side),
-            std::vector<std::shared_ptr<CharacterItem>>{nullptr, nullptr}, nullptr, nullptr);
-        for (std::size_t i = 0; i < 2; ++i) {
-            SportsPlayerState* player = game->Teams[std::size_t(side)]->Players[i].get();
-            player->formationSlot = &slots[i];
-            auto* model = GameObject::Create("Model", courtWorld->CharacterSpawnPoint.Get())
-                              ->AddComponent<CharacterModelScript>();
-            models->models[player] = Engine::Ref<CharacterModelScript>(model);
-            models->sideModels[side].resize(5);
-            models->sideModels[side][i] = Engine::Ref<CharacterModelScript>(model);
-        }
-    }
+    CourtTeams::SeatTwoTeamsOfTwo(*game, *models, courtWorld->CharacterSpawnPoint.Get(), slots.data(),
+                                  [](std::size_t i) { return i; });
     const auto model = [&](int side, std::size_t i) {
         return models->GetCharacterModel(game->Teams[std::size_t(side)]->Players[i].get());
     };
@@ -554,13 +543,7 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     world.Step();
     EXPECT_TRUE(placed);
     CharacterModelScript* holder = model(1, 1);
-    const auto facing = [](const CharacterModelScript* m, Engine::Vector3 at) {
-        const Engine::Vector3 forward = m->transform()->TransformDirection({0, 0, 1});
-        const Engine::Vector3 p = m->transform()->position();
-        Engine::Vector3 to{at.x - p.x, 0, at.z - p.z};
-        const float length = std::sqrt(to.x * to.x + to.z * to.z);
-        return length < 1e-4f ? 1.0f : (forward.x * to.x + forward.z * to.z) / length;
-    };
+    const auto facing = CourtTeams::Facing;
     Engine::GameObject* hoop = courtWorld->GetOpponentHoop(1);
     ASSERT_NE(hoop, nullptr);
     EXPECT_NEAR(facing(holder, hoop->transform()->position()), 1, 1e-3) << "the holder faces the hoop it attacks";

@@ -21,6 +21,7 @@
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "CourtArena.h"
+#include "CourtTeams.h"
 
 namespace {
 
@@ -47,20 +48,8 @@ protected:
         slots[0].z = "LeftPost";
         slots[1].c = {0.1f, 0.7f};
         slots[1].z = "LeftPerim";
-        for (int side = 0; side < 2; ++side) {
-            game->Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
-                "T", nullptr, OrvCore::PlayerType::FromIndex(side),
-                std::vector<std::shared_ptr<CharacterItem>>{nullptr, nullptr}, nullptr, nullptr);
-            models->sideModels[side].resize(5);
-            for (std::size_t i = 0; i < 2; ++i) {
-                SportsPlayerState* player = game->Teams[std::size_t(side)]->Players[i].get();
-                player->formationSlot = &slots[i];
-                auto* model = GameObject::Create("Model", courtWorld->CharacterSpawnPoint.Get())
-                                  ->AddComponent<CharacterModelScript>();
-                models->models[player] = Engine::Ref<CharacterModelScript>(model);
-                models->sideModels[side][1 - i] = Engine::Ref<CharacterModelScript>(model);
-            }
-        }
+        CourtTeams::SeatTwoTeamsOfTwo(*game, *models, courtWorld->CharacterSpawnPoint.Get(), slots,
+                                      [](std::size_t i) { return 1 - i; });
         lines = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
             if (line.starts_with("basketball placement")) {
                 journey.push_back(line);
@@ -75,15 +64,6 @@ protected:
     CharacterModelScript* ModelOf(int side, std::size_t player) const {
         return models->GetCharacterModel(game->Teams[std::size_t(side)]->Players[player].get());
     }
-    // How squarely a model looks at a point on the floor: 1 straight at it.
-    static float Facing(const CharacterModelScript* m, Vector3 at) {
-        const Vector3 forward = m->transform()->TransformDirection({0, 0, 1});
-        const Vector3 p = m->transform()->position();
-        const Vector3 to{at.x - p.x, 0, at.z - p.z};
-        const float length = std::sqrt(to.x * to.x + to.z * to.z);
-        return length < 1e-4f ? 1.0f : (forward.x * to.x + forward.z * to.z) / length;
-    }
-
     Engine::Testing::World world;
     GameObject* court = nullptr;
     BattleWorldController* courtWorld = nullptr;
@@ -153,8 +133,8 @@ TEST_F(CourtPlacement, TheAttackStandsOnItsOwnHalfAndFacesTheSpotTheHolderStands
             const float x = m->transform()->position().x;
             EXPECT_TRUE(offense == 0 ? x > 0 : x < 0) << "on the attacked half: " << x;
         }
-        EXPECT_NEAR(Facing(holder, courtWorld->GetOpponentHoop(offense)->transform()->position()), 1, 1e-3);
-        EXPECT_NEAR(Facing(teammate, stands), 1, 1e-3) << "the teammate faces where the holder stands";
+        EXPECT_NEAR(CourtTeams::Facing(holder, courtWorld->GetOpponentHoop(offense)->transform()->position()), 1, 1e-3);
+        EXPECT_NEAR(CourtTeams::Facing(teammate, stands), 1, 1e-3) << "the teammate faces where the holder stands";
         ASSERT_FALSE(journey.empty());
         EXPECT_TRUE(journey.back().starts_with(std::string("basketball placement holder=") +
                                                (offense == 0 ? "user" : "opponent") + ":0 idle="))
