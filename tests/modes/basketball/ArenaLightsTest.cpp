@@ -5,6 +5,9 @@
 
 #include "battle/model/PlayerState.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/VisualComponentTypes.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "engine/objects/LayerMask.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/components/Light.h"
 #include "engine/objects/GameObject.h"
@@ -67,6 +70,96 @@ TEST(ArenaLights, AConfigurationAppliesOnlyWhenItsIndexIsValidAndTheCloseUpsLigh
     world.StepSeconds(1.1f);
     EXPECT_FALSE(set) << "faded out, then destroyed";
     EXPECT_FALSE(lit->LightObject);
+}
+
+// A close-up's lights go on the timeline director's current actors that are characters, each on
+// the offense's or the defence's layer by the director's side on offense.
+TEST(ArenaLights, TheCloseUpLightsTheDirectorsCurrentCharactersByItsSideOnOffense) {
+    Engine::Testing::World world;
+    RegisterCharacterVisualComponentTypes();
+    auto* director = GameObject::Create("Director")->AddComponent<CinemaTLController>();
+    auto* switcher = GameObject::Create("Lights")->AddComponent<VRNLightConfigSwitcher>();
+    switcher->LightConfigs = {{"Arena", {}, Engine::Ref<GameObject>(LightSet("O")), Engine::Ref<GameObject>(LightSet("D"))}};
+    switcher->ApplyConfig();
+    PlayerState user, opponent;
+    user.Init(OrvCore::PlayerType::User(), nullptr);
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto* userModel = GameObject::Create("UserModel")->AddComponent<CharacterModelScript>();
+    userModel->Player = &user;
+    auto* opponentModel = GameObject::Create("OpponentModel")->AddComponent<CharacterModelScript>();
+    opponentModel->Player = &opponent;
+    auto* ball = GameObject::Create("BallRig");
+    director->CurrentTLActors = {Engine::Ref<GameObject>(userModel->gameObject()), Engine::Ref<GameObject>(ball),
+                                 Engine::Ref<GameObject>(opponentModel->gameObject())};
+    const int offenseLayer = Engine::LayerMask::NameToLayer("1v1_Offense");
+    const int defenseLayer = Engine::LayerMask::NameToLayer("1v1_Defense");
+    ASSERT_GE(offenseLayer, 0);
+    ASSERT_NE(offenseLayer, defenseLayer);
+    struct Case {
+        int offense;
+        int userLayer, opponentLayer;
+    };
+    for (const Case& c : {Case{0, offenseLayer, defenseLayer}, Case{1, defenseLayer, offenseLayer}}) {
+        SCOPED_TRACE(c.offense);
+        director->CurrentTeam = c.offense;
+        switcher->AttachLightsToFocusActors();
+        EXPECT_EQ(switcher->AttachActors.size(), 2u) << "the characters among the actors";
+        EXPECT_EQ(userModel->gameObject()->layer, c.userLayer);
+        EXPECT_EQ(opponentModel->gameObject()->layer, c.opponentLayer);
+        EXPECT_FALSE(ball->GetComponent<VRNLightAttacher>());
+        for (const CharacterModelScript* m : {userModel, opponentModel}) {
+            const auto* attacher = m->gameObject()->GetComponent<VRNLightAttacher>();
+            ASSERT_NE(attacher, nullptr);
+            EXPECT_TRUE(attacher->LightObject);
+        }
+        switcher->RemoveLightsFromFocusActors();
+        world.StepSeconds(1.1f);
+        EXPECT_FALSE(userModel->gameObject()->GetComponent<VRNLightAttacher>()->LightObject);
+    }
+}
+
+// One close-up ending and the next starting within the fade: the old set fades out and goes, the
+// new one fades in and stays.
+TEST(ArenaLights, ARemoveThenAttachWithinTheFadeDestroysTheOldSetAndKeepsTheNew) {
+    Engine::Testing::World world;
+    auto* director = GameObject::Create("Director")->AddComponent<CinemaTLController>();
+    auto* switcher = GameObject::Create("Lights")->AddComponent<VRNLightConfigSwitcher>();
+    switcher->LightConfigs = {{"Arena", {}, Engine::Ref<GameObject>(LightSet("O")), {}}};
+    switcher->ApplyConfig();
+    PlayerState user;
+    user.Init(OrvCore::PlayerType::User(), nullptr);
+    auto* shooter = GameObject::Create("Shooter")->AddComponent<CharacterModelScript>();
+    shooter->Player = &user;
+    director->CurrentTLActors = {Engine::Ref<GameObject>(shooter->gameObject())};
+    switcher->AttachLightsToFocusActors();
+    world.StepSeconds(1.1f);
+    auto* attacher = shooter->gameObject()->GetComponent<VRNLightAttacher>();
+    ASSERT_NE(attacher, nullptr);
+    const Engine::Ref<GameObject> first = attacher->LightObject;
+    const std::vector<Engine::Ref<Engine::Light>> firstLights = attacher->lights;
+    ASSERT_TRUE(first);
+    switcher->RemoveLightsFromFocusActors();
+    world.StepSeconds(0.4f);
+    switcher->AttachLightsToFocusActors();
+    const Engine::Ref<GameObject> second = attacher->LightObject;
+    ASSERT_TRUE(second);
+    ASSERT_NE(second.Get(), first.Get());
+    world.StepSeconds(0.3f);
+    ASSERT_TRUE(first) << "still fading out";
+    EXPECT_LT(firstLights[0]->intensity, 30.0f * 0.5f);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(first) << "the old set is gone";
+    EXPECT_TRUE(second) << "the new set stays";
+    EXPECT_EQ(attacher->LightObject.Get(), second.Get());
+    ASSERT_EQ(attacher->lights.size(), 2u);
+    EXPECT_FLOAT_EQ(attacher->lights[0]->intensity, 30.0f) << "faded fully in";
+
+    // Attaching again over a set still attached lets the old one fade out and go as well.
+    switcher->AttachLightsToFocusActors();
+    const Engine::Ref<GameObject> third = attacher->LightObject;
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(third);
 }
 
 TEST(ArenaLights, TheColourFilterFadesInCubicAndItsKeysAreADevelopersOnly) {

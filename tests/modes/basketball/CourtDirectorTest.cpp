@@ -15,6 +15,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "engine/components/Timeline.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/Camera.h"
@@ -32,6 +33,7 @@
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "CourtArena.h"
+#include "CourtTeams.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -92,7 +94,8 @@ TEST_F(CourtDirector, TheCacheLoadsEachNameOnceAndMissingPackagesShareOnePlaceho
     Load({"Clutch2", "Clutch2", "  ", "", "Nope_A", "Nope_B", "Shot3"});
     // Clutch2, Nope_A, Nope_B, Shot3, three end-of-game and two shot-resolution packages.
     EXPECT_EQ(director->Cached.size(), 9u);
-    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Nope_A", "Nope_B", "Missing_Defeat"}));
+    // The end-of-game choices load first.
+    EXPECT_EQ(director->placeholderNames, (std::vector<std::string>{"Missing_Defeat", "Nope_A", "Nope_B"}));
     EXPECT_EQ(journey.back(), "basketball packages 9 placeholder=3");
     ASSERT_TRUE(director->ResultPkgDict.count("Nope_A") && director->ResultPkgDict.count("Nope_B"));
     EXPECT_EQ(director->ResultPkgDict["Nope_A"].package.Get(), director->ResultPkgDict["Nope_B"].package.Get())
@@ -267,6 +270,40 @@ TEST_F(CourtDirector, TheEndOfGamePlayPicksByMomentAndWithoutAPackageCallsBackAt
     director->eogTLNames.clear();
     director->PlayPostAbilityTL(true, false, [&] { ++done; });
     EXPECT_EQ(done, 3) << "no package: at once";
+}
+
+// A result play's effects and point banner end with it (its own stop callback); the stop of any
+// other play leaves them as they are.
+TEST_F(CourtDirector, AResultPlaysEndTakesItsEffectsAndBannerDownAndOtherStopsLeaveThem) {
+    struct HooksBack {
+        CinemaTLController::BannerHooks saved = CinemaTLController::bannerHooks;
+        ~HooksBack() { CinemaTLController::bannerHooks = saved; }
+    } restore;
+    std::vector<bool> banner;
+    CinemaTLController::bannerHooks.show = [&banner](bool show) { banner.push_back(show); };
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* vfx = director->gameObject()->AddComponent<VFXManagerVRN>();
+    vfx->ShootVFX = Engine::Ref<GameObject>(GameObject::Create("ShootFX"));
+    Load({"Clutch2"});
+    // Effects and banner raised during the end-of-game scene stay when it is cut short.
+    director->PlayPostAbilityTL(true, false, nullptr);
+    ASSERT_TRUE(director->activePlayer);
+    vfx->TriggerShootVFX(true);
+    CinemaTLController::bannerHooks.show(true);
+    director->InterruptTimeline();
+    EXPECT_FALSE(director->activePlayer);
+    EXPECT_TRUE(vfx->ShootVFXObj) << "the end-of-game stop leaves the effects";
+    EXPECT_EQ(banner, std::vector<bool>{true}) << "and the banner";
+    // A result play takes both down when it ends.
+    director->PlayResultTL("Clutch2", true, false, 0, false, nullptr);
+    PlayOut();
+    EXPECT_FALSE(vfx->ShootVFXObj);
+    ASSERT_FALSE(banner.empty());
+    EXPECT_FALSE(banner.back());
+    // The effects' end hides the banner on its own as well.
+    banner.clear();
+    director->DisableAbilityVFX();
+    EXPECT_EQ(banner, std::vector<bool>{false});
 }
 
 // Backspace stops the active timeline only in a developer run.
@@ -490,20 +527,8 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     slots[0].z = "LeftPost";
     slots[1].c = {0.2f, 0.8f};
     slots[1].z = "CenterPerim";
-    for (int side = 0; side < 2; ++side) {
-        game->Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
-            "T", nullptr, OrvCore::PlayerType::FromIndex(side),
-            std::vector<std::shared_ptr<CharacterItem>>{nullptr, nullptr}, nullptr, nullptr);
-        for (std::size_t i = 0; i < 2; ++i) {
-            SportsPlayerState* player = game->Teams[std::size_t(side)]->Players[i].get();
-            player->formationSlot = &slots[i];
-            auto* model = GameObject::Create("Model", courtWorld->CharacterSpawnPoint.Get())
-                              ->AddComponent<CharacterModelScript>();
-            models->models[player] = Engine::Ref<CharacterModelScript>(model);
-            models->sideModels[side].resize(5);
-            models->sideModels[side][i] = Engine::Ref<CharacterModelScript>(model);
-        }
-    }
+    CourtTeams::SeatTwoTeamsOfTwo(*game, *models, courtWorld->CharacterSpawnPoint.Get(), slots.data(),
+                                  [](std::size_t i) { return i; });
     const auto model = [&](int side, std::size_t i) {
         return models->GetCharacterModel(game->Teams[std::size_t(side)]->Players[i].get());
     };
@@ -518,13 +543,7 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     world.Step();
     EXPECT_TRUE(placed);
     CharacterModelScript* holder = model(1, 1);
-    const auto facing = [](const CharacterModelScript* m, Engine::Vector3 at) {
-        const Engine::Vector3 forward = m->transform()->TransformDirection({0, 0, 1});
-        const Engine::Vector3 p = m->transform()->position();
-        Engine::Vector3 to{at.x - p.x, 0, at.z - p.z};
-        const float length = std::sqrt(to.x * to.x + to.z * to.z);
-        return length < 1e-4f ? 1.0f : (forward.x * to.x + forward.z * to.z) / length;
-    };
+    const auto facing = CourtTeams::Facing;
     Engine::GameObject* hoop = courtWorld->GetOpponentHoop(1);
     ASSERT_NE(hoop, nullptr);
     EXPECT_NEAR(facing(holder, hoop->transform()->position()), 1, 1e-3) << "the holder faces the hoop it attacks";

@@ -140,6 +140,18 @@ TEST_F(CourtWorld, TheArenaComesFromTheHomeTeamsRowElseTheQuestsAFrameLater) {
     EXPECT_EQ(Line("basketball court prepared "), "basketball court prepared nets=0 volumes=0 sounds=0 materials=0 balls=0");
 }
 
+// The court's crowd gets its reaction clips and its member template.
+TEST_F(CourtWorld, TheCourtGivesItsCrowdItsClipsAndMemberTemplate) {
+    auto* crowd = court->AddComponent<CrowdController>();
+    BasketballCourtContent::BuildCourt(court);
+    ASSERT_EQ(crowd->CrowdMemberPrefabs.size(), 1u);
+    ASSERT_TRUE(crowd->CrowdMemberPrefabs[0]);
+    EXPECT_EQ(crowd->CrowdMemberPrefabs[0]->name, "CrowdMember");
+    for (const auto& clip : {crowd->crowdClapSound, crowd->crowdCheerSound, crowd->crowdBooSound}) {
+        EXPECT_TRUE(clip);
+    }
+}
+
 // The scene's court: a net rig per hoop with its detector and volume, the floor, rim and board
 // materials, the board sounds on every volume, both balls and the camera rig.
 TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {

@@ -152,7 +152,16 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                                             const std::map<int, std::string>& eogNames,
                                             const std::map<int, std::string>& shotResNames,
                                             const std::map<std::string, AbilityData*>& rowsByName) {
-    std::vector<std::string> collected = names;
+    const auto enter = [this, &rowsByName](const std::string& name) {
+        if (Blank(name) || FindCached(name)) {
+            return;
+        }
+        const auto row = rowsByName.find(name);
+        Cached.push_back(
+            std::make_shared<ResultPackageBundle>(name, row != rowsByName.end() ? row->second : nullptr));
+    };
+    // The end-of-game and shot-resolution choices enter the cache first, and only the first time:
+    // a later call keeps the packages already chosen.
     if (eogTLNames.empty()) {
         for (const auto& [level, name] : eogNames) {
             if (name.empty()) {
@@ -160,7 +169,7 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                 continue;
             }
             eogTLNames[level] = name;
-            collected.push_back(name);
+            enter(name);
         }
     }
     if (shotResTLNames.empty()) {
@@ -171,16 +180,11 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
                 continue;
             }
             shotResTLNames[outcome] = name;
-            collected.push_back(name);
+            enter(name);
         }
     }
-    for (const std::string& name : collected) {
-        if (Blank(name) || FindCached(name)) {
-            continue;
-        }
-        const auto row = rowsByName.find(name);
-        Cached.push_back(
-            std::make_shared<ResultPackageBundle>(name, row != rowsByName.end() ? row->second : nullptr));
+    for (const std::string& name : names) {
+        enter(name);
     }
     for (const auto& package : Cached) {
         // Without bundles the routine instantiates at once; on an inactive director it cannot run.
@@ -360,7 +364,7 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnCameraShakeMarkerReceived);
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnSlowmoMarkerReceived);
     SetTLMarkerReceivedEvent(this, &CinemaTLController::OnScoreMarkerReceived);
-    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
+    SetTLStoppedEvent([this] { SetActiveTLNull(); }, "SetActiveTLNull");
     // The game camera holds its picture while the play's cameras hand back to it.
     SetTLStoppedEvent(
         [] {
@@ -381,7 +385,7 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     }
     player->gameObject()->SetActive(true);
     CastResultPlay(player);
-    SetActivePlayer(player, animTrigger);
+    SetActiveTL(player, animTrigger);
     if (gameObject()->activeInHierarchy()) {
         StartRoutine(PlayResultTLCo(Engine::Ref<Engine::TimelineDirector>(player), usePlayMarker), "PlayResultTLCo");
     } else {
@@ -484,8 +488,8 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
     SetActorVisibilityForTL();
     BindActorsToTargetGroup(player);
     BindCamera(player);
-    SetActivePlayer(player, std::string());
-    SetTLStoppedEvent([this] { SetActivePlayer(nullptr, std::string()); }, "SetActiveTLNull");
+    SetActiveTL(player, std::string());
+    SetTLStoppedEvent([this] { SetActiveTLNull(); }, "SetActiveTLNull");
     if (world) {
         world->Enable1on1Camera(false);
         world->EnableGameCam();
@@ -553,10 +557,14 @@ void CinemaTLController::StartDelayedCloth() {
     }, "DelayEnableCloth");
 }
 
-void CinemaTLController::SetActivePlayer(Engine::TimelineDirector* player, const std::string& request) {
-    activeAbilityName = request;
+void CinemaTLController::SetActiveTL(Engine::TimelineDirector* player, const std::string& packageName) {
+    activeAbilityName = packageName;
     activeTL = player ? NameOf(player) : std::string();
     activePlayer = Engine::Ref<Engine::TimelineDirector>(player);
+}
+
+void CinemaTLController::SetActiveTLNull() {
+    SetActiveTL(nullptr, std::string());
 }
 
 void CinemaTLController::InterruptTimeline() {
@@ -638,13 +646,6 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     }
     if (BallShooterController::HasInstance()) {
         BallShooterController::Instance()->AdjustBallRigSize(1, 0);
-    }
-    // The play's effects end with it.
-    if (VFXManagerVRN::HasInstance()) {
-        VFXManagerVRN::Instance()->EndAbilityEffects();
-    }
-    if (bannerHooks.show) {
-        bannerHooks.show(false);
     }
     // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
     if (jumpNode_) {

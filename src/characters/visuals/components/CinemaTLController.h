@@ -153,6 +153,10 @@ public:
     std::string activeTL;
     Engine::Ref<Engine::TimelineDirector> activePlayer;
     std::string activeAbilityName;
+    // The play under way and the package name it was asked for (activeTL, activePlayer and
+    // activeAbilityName); cleared when it stops.
+    void SetActiveTL(Engine::TimelineDirector* player, const std::string& packageName);
+    void SetActiveTLNull();
     bool isAbilitySuccess = false;
     bool usingColliderForScoreMarker = false;
     int colliderScoreMarkerCalls = 0;
@@ -172,8 +176,9 @@ public:
     Engine::RandomStream presentation{0};
 
     // ---- packages ---------------------------------------------------------------------------------
-    // Enters the names not cached yet (blank ones skipped) and instantiates each; the end-of-game
-    // and shot-resolution choices are kept once made. Logs `basketball packages <n> placeholder=<m>`.
+    // Enters the end-of-game and shot-resolution choices (only while none of that kind is made;
+    // they are kept once made), then the names not cached yet (blank ones skipped), and
+    // instantiates each. Logs `basketball packages <n> placeholder=<m>`.
     // A name in rowsByName is a move row's own result bundle and loads through that row.
     void LoadResultPackages(const std::vector<std::string>& names, const std::map<int, std::string>& eogNames,
                             const std::map<int, std::string>& shotResNames,
@@ -330,7 +335,8 @@ public:
     // For a best ability the current team's actors, the ball rig, the attacked backboard and net
     // and the arena lights go on the focus layer; every actor's hands go on the hand layer.
     void SetupAbilityVFX(Engine::TimelineDirector* player, bool bestAbility);
-    // Everything back on the scene layer; the ghosts go and every ability effect is switched off.
+    // Everything back on the scene layer; the ghosts go, every ability effect is switched off and
+    // the point banner is hidden. A result play's stop callback: the stop itself leaves effects be.
     void DisableAbilityVFX();
     void ShowAllModels(bool show);
     void SetActorVisibilityForTL();
@@ -404,7 +410,6 @@ private:
     int bindDepth_ = 0;
     void StartBallTiming(float shootTime);
     void OnPlayerStopped(Engine::TimelineDirector* player);
-    void SetActivePlayer(Engine::TimelineDirector* player, const std::string& request);
     // The start routine's steps.
     void StartResultPlayer(Engine::TimelineDirector* player, bool usePlayMarker);
     void Navigate(int team, const PlayerState* holder, const std::function<void()>& onComplete);

@@ -340,4 +340,7 @@ void CinemaTLController::DisableAbilityVFX() {
         vfx->TriggerBallTrail(false);
         vfx->TriggerSpotLightVFX(false);
     }
+    if (bannerHooks.show) {
+        bannerHooks.show(false);
+    }
 }

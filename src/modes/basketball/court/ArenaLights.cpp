@@ -5,6 +5,7 @@
 #include "battle/model/PlayerState.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Tween.h"
@@ -48,7 +49,22 @@ void VRNLightConfigSwitcher::Update() {
     }
 }
 
+void VRNLightConfigSwitcher::TakeDirectorsCast() {
+    const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    if (!director) {
+        return;
+    }
+    AttachActors.clear();
+    for (const auto& actor : director->CurrentTLActors) {
+        if (auto* model = actor ? actor->GetComponent<CharacterModelScript>() : nullptr) {
+            AttachActors.emplace_back(model);
+        }
+    }
+    offenseSide = director->CurrentTeam;
+}
+
 void VRNLightConfigSwitcher::AttachLightsToFocusActors() {
+    TakeDirectorsCast();
     for (const auto& actor : AttachActors) {
         if (!actor) {
             continue;
@@ -64,6 +80,7 @@ void VRNLightConfigSwitcher::AttachLightsToFocusActors() {
 }
 
 void VRNLightConfigSwitcher::RemoveLightsFromFocusActors() {
+    TakeDirectorsCast();
     for (const auto& actor : AttachActors) {
         if (actor) {
             if (auto* attacher = actor->gameObject()->GetComponent<VRNLightAttacher>()) {
@@ -94,6 +111,11 @@ void VRNLightAttacher::AttachLightObject(bool enable) {
     if (!set) {
         return;
     }
+    // A set still attached would be left behind, lit, once the new one takes its place: it fades
+    // out and goes as a removed one does (unless it is going already).
+    if (LightObject && LightObject.Get() != leaving_.Get()) {
+        FadeLight(false, true);
+    }
     Engine::GameObject* made = Engine::Instantiate(set, switcher->transform());
     LightObject = Engine::Ref<Engine::GameObject>(made);
     lights.clear();
@@ -106,9 +128,13 @@ void VRNLightAttacher::AttachLightObject(bool enable) {
 }
 
 void VRNLightAttacher::FadeLightIntensity(float newIntensity) {
-    for (const auto& light : lights) {
+    SetIntensity(lights, newIntensity);
+}
+
+void VRNLightAttacher::SetIntensity(const std::vector<Engine::Ref<Engine::Light>>& set, float intensity) {
+    for (const auto& light : set) {
         if (light) {
-            light->intensity = newIntensity;
+            light->intensity = intensity;
         }
     }
 }
@@ -118,21 +144,35 @@ void VRNLightAttacher::FadeLight(bool enable, bool destroyAfter) {
     const float full = switcher ? switcher->CharLightIntensity : 30.0f;
     const float from = enable ? 0.0f : full;
     const float to = enable ? full : 0.0f;
-    StartRoutine([this, from, to, destroyAfter]() -> Engine::Routine {
+    // The fade keeps to the set it was started for: a set attached while it runs is not its to
+    // dim or destroy.
+    if (destroyAfter) {
+        leaving_ = LightObject;
+    }
+    StartRoutine([this, set = LightObject, setLights = lights, from, to, destroyAfter]() -> Engine::Routine {
         for (float elapsed = 0;; elapsed += Engine::Time::deltaTime()) {
             const float k = std::min(1.0f, elapsed / 1.0f);
-            FadeLightIntensity(from + (to - from) * k);
+            SetIntensity(setLights, from + (to - from) * k);
             if (k >= 1) {
                 break;
             }
             co_await Engine::NextFrame{};
         }
-        if (destroyAfter && LightObject) {
-            Engine::Object::Destroy(LightObject.Get());
-            LightObject = {};
-            lights.clear();
+        if (destroyAfter) {
+            DestroyAfterFade(set);
         }
     });
+}
+
+void VRNLightAttacher::DestroyAfterFade(const Engine::Ref<Engine::GameObject>& set) {
+    if (!set) {
+        return;
+    }
+    if (LightObject.Get() == set.Get()) {
+        LightObject = {};
+        lights.clear();
+    }
+    Engine::Object::Destroy(set.Get());
 }
 
 void VRNLightAttacher::Update() {

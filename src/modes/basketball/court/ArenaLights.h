@@ -33,11 +33,14 @@ public:
     int prevConfig = -1;
     std::vector<LightConfig> LightConfigs;
     const LightConfig* ActiveConfig = nullptr;
-    // The characters of the close-up under way.
+    // The characters of the close-up under way: the timeline director's current actors that are
+    // characters, and the director's side on offense, taken afresh by each call below (kept as they
+    // were without a director).
     std::vector<Engine::Ref<CharacterModelScript>> AttachActors;
-    // The side the close-up's offense plays for.
     int offenseSide = 0;
 
+    // Each actor gets its side's light set, and goes on the offense's or the defence's close-up
+    // layer.
     void AttachLightsToFocusActors();
     void RemoveLightsFromFocusActors();
     // Applies a changed configuration (an index past the list waits until it is valid).
@@ -45,6 +48,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void TakeDirectorsCast();
 };
 
 class VRNLightAttacher : public Engine::Behaviour {
@@ -53,15 +59,24 @@ public:
     std::vector<Engine::Ref<Engine::Light>> lights;
     Engine::Ref<CharacterModelScript> attachCharacter;
 
-    // On: the side's light set of the active configuration, faded in from 0; off: faded out and
-    // then destroyed.
+    // On: the side's light set of the active configuration, faded in from 0 (a set still attached
+    // fades out and goes); off: faded out and then destroyed.
     void AttachLightObject(bool enable);
+    // A 1 s fade of the set attached now, which it alone drives and, with destroyAfter, destroys.
     void FadeLight(bool enable, bool destroyAfter);
     void FadeLightIntensity(float newIntensity);
+    // Destroys the set a fade-out was started for (and lets go of it if it is still the attached
+    // one).
+    void DestroyAfterFade(const Engine::Ref<Engine::GameObject>& set);
 
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    static void SetIntensity(const std::vector<Engine::Ref<Engine::Light>>& set, float intensity);
+    // The set a fade-out is taking away.
+    Engine::Ref<Engine::GameObject> leaving_;
 };
 
 class VRNColorShifter : public OrvCore::Singleton<VRNColorShifter> {

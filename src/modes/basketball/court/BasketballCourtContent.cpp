@@ -333,6 +333,11 @@ void RegisterTemplates() {
     Register(kPlacementTargetsPath, BuildPlacementTargets);
     Register(kCatchTargetsPath, BuildCatchTargets);
     Register("PlaceholderPackages/PH_Character", [] { return Engine::GameObject::Create("PH_Character"); });
+    Register(kCrowdMemberPath, [] {
+        Engine::GameObject* member = Engine::GameObject::Create("CrowdMember");
+        member->AddComponent<Engine::MeshRenderer>();
+        return member;
+    });
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
                                               {At(0.5f, TimelineMarkerKinds::Score), At(0.8f, TimelineMarkerKinds::Fadeout)},
@@ -439,6 +444,20 @@ void BuildCourt(Engine::GameObject* court) {
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
     if (auto* layout = court->GetComponent<FormationLayoutController>()) {
+        // Each side's attack origin is a baseline corner of the half it attacks, facing the centre
+        // line: a slot's fractions run right along the baseline and deep towards the centre. The
+        // user attacks the hoop at +x, the opponent the one at -x, so the two origins are each
+        // other turned half round about the centre.
+        const float baseline = FormationLayoutController::kCourtDepth;
+        const float halfWidth = FormationLayoutController::kCourtWidth / 2;
+        const auto origin = [court](const char* name, Engine::Vector3 at, float yaw) {
+            Engine::Transform* made = Engine::GameObject::Create(name, court->transform())->transform();
+            made->SetLocalPosition(at);
+            made->SetLocalEulerAngles({0, yaw, 0});
+            return Engine::Ref<Engine::Transform>(made);
+        };
+        layout->Origins[0] = origin("Origin_User", {baseline, 0, -halfWidth}, -90);
+        layout->Origins[1] = origin("Origin_Opponent", {-baseline, 0, halfWidth}, 90);
         world->placeDebugFormationObjects = [placement = Engine::Ref<FormationLayoutController>(layout)] {
             if (placement) {
                 placement->PlaceDebugFormationObjects();
@@ -496,6 +515,7 @@ void BuildCourt(Engine::GameObject* court) {
         crowd->crowdClapSound = Engine::AudioClip::Named("Crowd_Clap");
         crowd->crowdCheerSound = Engine::AudioClip::Named("Crowd_Cheer");
         crowd->crowdBooSound = Engine::AudioClip::Named("Crowd_Boo");
+        crowd->CrowdMemberPrefabs = {Engine::Ref<Engine::GameObject>(Engine::Resources::Load(kCrowdMemberPath))};
     }
     PlaceHotSpots(court);
     // The arena's one light configuration, and the picture's colour filter.
@@ -641,11 +661,17 @@ void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director
                        ? std::string()
                        : names[std::size_t(RandomUtils::Range(director.presentation, 0, int(names.size())))];
         };
-        for (int level = 0; level < 3; ++level) {
-            eog[level] = draw(params->ODBPackageEOG[std::size_t(level)]);
+        // Drawn only while the director has none chosen: a second load keeps the first choices
+        // and leaves the stream alone.
+        if (director.eogTLNames.empty()) {
+            for (int level = 0; level < 3; ++level) {
+                eog[level] = draw(params->ODBPackageEOG[std::size_t(level)]);
+            }
         }
-        for (int outcome = 0; outcome < 2; ++outcome) {
-            shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
+        if (director.shotResTLNames.empty()) {
+            for (int outcome = 0; outcome < 2; ++outcome) {
+                shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
+            }
         }
     }
     const std::vector<std::string> names = CollectPackageNames(match);

@@ -18,15 +18,18 @@ class GameObject;
 namespace BasketballCourtContent {
 
 // Registers the arena "Arenas/Arena_Quill", the placement spots "Court/PlacementTargets", the
-// catch targets "Court/CatchTargets", "PlaceholderPackages/PH_Character",
-// "PlaceholderPackages/PH_TLPackage", the placeholder uniform's accessory material and the
+// catch targets "Court/CatchTargets", the crowd member "Court/CrowdMember",
+// "PlaceholderPackages/PH_Character", "PlaceholderPackages/PH_TLPackage", the placeholder uniform's accessory material and the
 // packages under "TLPackages/"; a second call does nothing.
 void RegisterTemplates();
 inline constexpr const char* kCatchTargetsPath = "Court/CatchTargets";
+// The crowd's one member template (the crowd never seats members of its own).
+inline constexpr const char* kCrowdMemberPath = "Court/CrowdMember";
 
-// The court's own parts beside the controllers on the court object: the net rig and catch-target
-// templates and the floor, board and rim materials of the court, the ball shooter with its two balls and the
-// board sound manager with its clips.
+// The court's own parts beside the controllers on the court object: the formation layout's attack
+// origins "Origin_User" and "Origin_Opponent", the net rig and catch-target templates and the
+// floor, board and rim materials of the court, the ball shooter with its two balls, the board
+// sound manager with its clips and the crowd's clips and member template.
 void BuildCourt(Engine::GameObject* court);
 
 // The match's own crowd reactions: the home crowd's cheer at a home player's made ability, the
@@ -49,9 +52,10 @@ std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::str
 // lookup: the director's layer cannot reach the basketball rows.)
 SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
 
-// Builds the director's package cache for the match: the names above, one end-of-game package
-// drawn for each level and one shot-resolution package for each outcome (from the presentation
-// stream). Runs once, at the end of the match's data loading.
+// Builds the director's package cache for the match: one end-of-game package drawn for each level
+// and one shot-resolution package for each outcome (from the presentation stream, and only while
+// the director has none of that kind chosen), then the names above. Runs once, at the end of the
+// match's data loading.
 void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director);
 
 } // namespace BasketballCourtContent

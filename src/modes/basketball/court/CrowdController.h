@@ -11,9 +11,14 @@
 #include "engine/components/AudioSource.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+
+namespace Engine {
+class GameObject;
+}
 
 class CrowdController : public OrvCore::Singleton<CrowdController> {
 public:
@@ -21,6 +26,9 @@ public:
 
     float AnimBlendTimeMin = 0.5f;
     float AnimBlendTimeMax = 1.0f;
+    // The crowd's member templates (the court gives them); kept for seating members, which the
+    // crowd never does.
+    std::vector<Engine::Ref<Engine::GameObject>> CrowdMemberPrefabs;
     // Not -1: that state is forced every frame (a tester's switch).
     int TestAnimationIndex = -1;
     bool mInitialized = false;

@@ -58,16 +58,68 @@ void FormationLayoutController::PlacementPositionSetup(const SportsPlayerState* 
     StartRoutine(Placement(ballHolder, callback), "PlacementPositionSetup");
 }
 
-Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ballHolder, std::function<void()> callback) {
-    const int offense = ballHolder && ballHolder->Type() ? ballHolder->Type()->Index() : 0;
+namespace {
+
+// The ball holder belongs to the match's team: a match or team torn down during the placement's
+// frame wait takes it along, so the placement keeps where it stood and finds it there again.
+class HolderHandle {
+public:
+    explicit HolderHandle(const SportsPlayerState* holder) : player_(holder) {
+        BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+        for (int side = 0; match && side < 2 && index_ < 0; ++side) {
+            const BattleGameVRN::TeamInfo* team = match->Teams[std::size_t(side)].get();
+            for (std::size_t i = 0; team && i < team->Players.size(); ++i) {
+                if (team->Players[i].get() == holder) {
+                    match_ = Engine::Ref<BattleGameVRN>(match);
+                    side_ = side;
+                    index_ = int(i);
+                }
+            }
+        }
+    }
+    // The holder while its match still holds it in the same place; none otherwise.
+    const SportsPlayerState* Get() const {
+        const BattleGameVRN* match = match_.Get();
+        const BattleGameVRN::TeamInfo* team = match ? match->Teams[std::size_t(side_)].get() : nullptr;
+        if (!team || index_ >= int(team->Players.size())) {
+            return nullptr;
+        }
+        const SportsPlayerState* now = team->Players[std::size_t(index_)].get();
+        return now == player_ ? now : nullptr;
+    }
+    bool MatchAlive() const { return bool(match_); }
+
+private:
+    const SportsPlayerState* player_;
+    Engine::Ref<BattleGameVRN> match_;
+    int side_ = 0;
+    int index_ = -1;
+};
+
+} // namespace
+
+Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ballHolderAtStart,
+                                                     std::function<void()> callback) {
+    const int offense = ballHolderAtStart && ballHolderAtStart->Type() ? ballHolderAtStart->Type()->Index() : 0;
     const char* attackSide = offense == 0 ? "user" : "opponent";
+    const HolderHandle holderHandle(ballHolderAtStart);
     // The court's characters turn with the side on offense before anyone is placed.
     if (BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
         world && world->CharacterSpawnPoint) {
         world->CharacterSpawnPoint->SetLocalEulerAngles({0, offense == 0 ? 0.0f : 180.0f, 0});
     }
     co_await Engine::NextFrame{};
-    // The match and the court may have gone during the frame.
+    // The match and the court may have gone during the frame, and the holder with its match.
+    const SportsPlayerState* ballHolder = holderHandle.Get();
+    if (ballHolderAtStart && !ballHolder) {
+        Engine::Journey::Log(std::string("basketball placement holder gone offense=") + attackSide);
+        // A match still running waits on the callback to go on; a match torn down has nobody to
+        // call back.
+        if (holderHandle.MatchAlive() && callback) {
+            callback();
+        }
+        co_return;
+    }
     BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
     BattleCharacterController* models =
         BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
@@ -79,27 +131,34 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
     Engine::GameObject* hoop = world ? world->GetOpponentHoop(offense) : nullptr;
     const FormationLayoutData* layout = attack && attack->Formation ? attack->Formation->GetLayout() : nullptr;
     const float variations = models ? models->animVariationCount : 2.0f;
+    // Slot i of the attack's layout, else the slot its player i was given.
+    const auto slotAt = [&](int i) -> const FormationSlotData* {
+        const FormationSlotData* slot = layout && i >= 0 && i < layout->SlotCount() ? layout->GetSlot(i) : nullptr;
+        if (!slot && attack && i >= 0 && i < int(attack->Players.size())) {
+            slot = attack->Players[std::size_t(i)]->formationSlot;
+        }
+        return slot;
+    };
+    // The holder stands on the slot of its model's place, which a later slot may not have reached
+    // yet: the others face that spot.
+    const int holderIndex = models && holder ? SlotOf(*models, offense, holder) : -1;
+    const Engine::Vector3 holderSpot = GetActorPositionInWorld(slotAt(holderIndex), offense);
     std::string idles;
     for (int i = 0; i < 5; ++i) {
         CharacterModelScript* a = models ? models->GetCharacterModel(offense, i) : nullptr;
         CharacterModelScript* b = models ? models->GetCharacterModel(1 - offense, i) : nullptr;
-        const FormationSlotData* slot = layout && i < layout->SlotCount() ? layout->GetSlot(i) : nullptr;
-        if (!slot && attack && i < int(attack->Players.size())) {
-            slot = attack->Players[std::size_t(i)]->formationSlot;
-        }
+        const FormationSlotData* slot = slotAt(i);
         const Engine::Vector3 court = GetSlotPositionInCourt(slot);
         PlaceActorOnSlot(slot, a ? a->gameObject() : nullptr, offense);
         PlaceActorOnSlot(slot, b ? b->gameObject() : nullptr, offense);
-        // The holder faces the hoop it attacks, the others face the holder's spot (which a later
-        // slot may not have reached yet).
+        // The holder faces the hoop it attacks, the others face the holder's spot.
         if (a && a == holder) {
             a->FaceToAnotherObject(hoop, false, false);
-        } else if (a && holder && ballHolder) {
-            const Engine::Vector3 at = GetActorPositionInWorld(ballHolder->formationSlot, offense);
+        } else if (a && holder) {
             const Engine::Vector3 from = a->transform()->position();
-            if (at.x != from.x || at.z != from.z) {
-                a->transform()->SetRotation(
-                    Engine::Quaternion::LookRotation({at.x - from.x, 0, at.z - from.z}, Engine::Vector3::up()));
+            if (holderSpot.x != from.x || holderSpot.z != from.z) {
+                a->transform()->SetRotation(Engine::Quaternion::LookRotation(
+                    {holderSpot.x - from.x, 0, holderSpot.z - from.z}, Engine::Vector3::up()));
             }
         }
         Engine::Journey::Log(Place(attackSide, std::size_t(i), court));
@@ -131,7 +190,7 @@ Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ba
         world->SetLookatTargetForAll(holder);
     }
     Engine::Journey::Log(std::string("basketball placement holder=") + attackSide + ":" +
-                         std::to_string(models && holder ? SlotOf(*models, offense, holder) : -1) + " idle=" + idles);
+                         std::to_string(holderIndex) + " idle=" + idles);
     if (world && ballHolder) {
         world->ResetIdleParams(ballHolder);
     }

@@ -49,7 +49,9 @@ public:
     // space), gives each model its idle variation (logged with the holder as
     // `basketball placement holder=<side>:<i> idle=<v,...>`), hands the holder the ball, frames
     // the one-on-one and calls back; then, with HidePlayersAfter1v1, once the costumes are done
-    // and 2 s on, hides what the one-on-one camera cannot see (`basketball hide 1v1 ...`).
+    // and 2 s on, hides what the one-on-one camera cannot see (`basketball hide 1v1 ...`). A holder
+    // its match no longer holds after the frame places nobody (`basketball placement holder gone`)
+    // and calls back only while the match is there.
     void PlacementPositionSetup(const SportsPlayerState* ballHolder, const std::function<void()>& callback);
     // The idle variations' draws: presentation, never the match's.
     Engine::RandomStream idleDraws{0};
@@ -60,12 +62,13 @@ public:
     void Update() override;
 
 private:
-    Engine::Routine Placement(const SportsPlayerState* ballHolder, std::function<void()> callback);
+    Engine::Routine Placement(const SportsPlayerState* ballHolderAtStart, std::function<void()> callback);
     static int SlotOf(const BattleCharacterController& models, int side, const CharacterModelScript* model);
 };
 
 // One slot of a formation layout scene: its spot, how many points a shot there is worth and the
-// position it stands for.
+// position it stands for. Layout scenes are authoring content: a match takes its layouts from the
+// formation layout table, so no match makes these slots (see the README).
 class FormationSlotScript : public Engine::Behaviour {
 public:
     enum class ScoringTypeEnum { PT2 = 2, PT3 = 3 };
