@@ -106,14 +106,22 @@ RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vect
     return label;
 }
 
-// A punch of the parts' scale, all together: from `from` back to their size.
-UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
-                               float from, float duration) {
+// A group that takes no input lock, on an object made asleep: its tweens are added to the object,
+// and the group collects them when the object is woken.
+UITweenController* SleepingGroup(const std::string& name, Transform* holderParent) {
     GameObject* holder = GameObject::Create(name, holderParent);
     holder->AddComponent<Engine::RectTransform>();
     holder->SetActive(false);
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
+    return group;
+}
+
+// A punch of the parts' scale, all together: from `from` back to their size.
+UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
+                               float from, float duration) {
+    auto* group = SleepingGroup(name, holderParent);
+    GameObject* holder = group->gameObject();
     for (GameObject* part : parts) {
         auto* scale = holder->AddComponent<TweenScale>();
         scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
@@ -137,11 +145,8 @@ UITweenController* ClashGroup(GameObject* clash, const std::vector<GameObject*>&
     constexpr float kSeconds = 0.3f;
     constexpr float kFromOutside = 2.2f; // the panels start this many times further from the middle
     clash->GetOrAddComponent<Engine::CanvasGroup>();
-    GameObject* holder = GameObject::Create("ClashOneOnOneTween", holderParent);
-    holder->AddComponent<Engine::RectTransform>();
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
+    auto* group = SleepingGroup("ClashOneOnOneTween", holderParent);
+    GameObject* holder = group->gameObject();
     auto* fade = holder->AddComponent<TweenAlpha>();
     fade->target.Reset(dynamic_cast<Engine::RectTransform*>(clash->transform()));
     fade->duration = kSeconds;
@@ -177,11 +182,8 @@ BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* p
 UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const std::string& name, bool show,
                              float duration, float hold = 0, bool switchOff = true) {
     part->GetOrAddComponent<Engine::CanvasGroup>();
-    GameObject* holder = GameObject::Create(name, holderParent);
-    holder->AddComponent<Engine::RectTransform>();
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
+    auto* group = SleepingGroup(name, holderParent);
+    GameObject* holder = group->gameObject();
     auto* fade = holder->AddComponent<TweenAlpha>();
     fade->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
     fade->duration = duration;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
@@ -124,24 +125,18 @@ bool ReadyToStart() {
 // of their own; any other code reads as the server's own text for it.
 std::string StartRefusalText(int code) {
     using OrvCore::QuillfenErrorCode;
-    const char* key = nullptr;
-    switch (code) {
-    case OrvCore::Number(QuillfenErrorCode::NOTFOUND):
-        key = "!!MATCH_START_REFUSED_NOT_FOUND";
-        break;
-    case OrvCore::Number(QuillfenErrorCode::NOTOWNED):
-        key = "!!MATCH_START_REFUSED_NOT_OWNED";
-        break;
-    case OrvCore::Number(QuillfenErrorCode::PVEPROGRESSQUESTLOCKED):
-        key = "!!MATCH_START_REFUSED_LOCKED";
-        break;
-    case OrvCore::Number(QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH):
-        key = "!!MATCH_START_REFUSED_FUNDS";
-        break;
-    default:
-        break;
+    static constexpr std::pair<QuillfenErrorCode, const char*> kOwnTexts[] = {
+        {QuillfenErrorCode::NOTFOUND, "!!MATCH_START_REFUSED_NOT_FOUND"},
+        {QuillfenErrorCode::NOTOWNED, "!!MATCH_START_REFUSED_NOT_OWNED"},
+        {QuillfenErrorCode::PVEPROGRESSQUESTLOCKED, "!!MATCH_START_REFUSED_LOCKED"},
+        {QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH, "!!MATCH_START_REFUSED_FUNDS"},
+    };
+    for (const auto& [refusal, key] : kOwnTexts) {
+        if (OrvCore::Number(refusal) == code) {
+            return OrvCore::OrvLocalization::Get(key);
+        }
     }
-    return key ? OrvCore::OrvLocalization::Get(key) : OrvCore::KQMultiplayer::TranslateErrorCode(code);
+    return OrvCore::KQMultiplayer::TranslateErrorCode(code);
 }
 
 void OnStartReply(const std::string& questId, const StartFields& fields) {
