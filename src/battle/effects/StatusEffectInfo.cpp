@@ -1,5 +1,6 @@
 #include "battle/effects/StatusEffectInfo.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -72,6 +73,11 @@ const char* TargetingRow(TargetingEffectInfo::Types type) {
 }
 
 } // namespace
+
+StatusEffectInfo::Serial::Serial() {
+    static std::atomic<std::uint64_t> next{1};
+    value = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 StatusEffectInfo::StatusEffectInfo(std::string rowId, int turns)
     : Data(RowOf(rowId)), turnsLeft(turns), rowId_(std::move(rowId)) {}

@@ -3,6 +3,7 @@
 // down and answers the battle rules' questions about them.
 #pragma once
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
     std::string GetTurnsLeftText() const;
     // The row ID the effect looked up.
     const std::string& RowID() const { return rowId_; }
+    // This effect's own number, never given to another effect of the run (a copy gets its own):
+    // what keeps sight of an effect that its owner may free keeps this, not its address, which a
+    // later effect can reuse.
+    std::uint64_t Identity() const { return identity_.value; }
 
 protected:
     StatusEffectInfo(std::string rowId, int turns);
@@ -48,7 +53,14 @@ protected:
     std::string RawDescription() const;
 
 private:
+    struct Serial {
+        Serial();
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) { return *this; }
+        std::uint64_t value;
+    };
     std::string rowId_;
+    Serial identity_;
 };
 
 // An effect measured in seconds, for the timed modes.

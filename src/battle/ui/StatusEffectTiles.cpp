@@ -28,10 +28,11 @@ std::shared_ptr<Engine::Sprite> IconSprite(const std::string& path) {
 } // namespace
 
 void StatusEffectTileScript::Populate(const StatusEffectInfo* effect, bool animate) {
-    if (effect && effect == statusEffect) {
+    if (effect && effect->Identity() == statusEffectIdentity) {
         return;
     }
     statusEffect = effect;
+    statusEffectIdentity = effect ? effect->Identity() : 0;
     overageCount = -1;
     isPositive = !effect || effect->isPositiveEffect();
     if (val_StatusEffectIcon) {
@@ -51,6 +52,7 @@ void StatusEffectTileScript::Populate(int overageCount_, bool animate) {
         return;
     }
     statusEffect = nullptr;
+    statusEffectIdentity = 0;
     overageCount = overageCount_;
     isPositive = true;
     if (val_StatusEffectIcon) {

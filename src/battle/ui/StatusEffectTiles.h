@@ -1,5 +1,6 @@
 // Status effects on the HUD: an icon tile (or an overflow count), a list row and a tooltip.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     // Owned by the fighter's effect list, which may drop (and free) it before the tile hears of
     // it: the tile compares it, and reads nothing through it after Populate.
     const StatusEffectInfo* statusEffect = nullptr;
+    // The shown effect's identity (0 for none): what the tile is matched by.
+    std::uint64_t statusEffectIdentity = 0;
     // -1 while an effect is shown.
     int overageCount = -1;
     // The shown effect's sign, kept for the hide tween of an effect that has gone.

@@ -1,10 +1,11 @@
 // The HUD's effects as the match drives them: the switch-team shutters between possessions (their
 // sound, the stats' flight to the action bar and the burst there), the bar's own-colour burst on
-// every match of that colour, the consumables' sounds and their tiles' tint, the ability buttons'
-// gem icons and effects, the milestone tiles' icon and text, and timed status effects running out
-// under the HUD.
+// every match of that colour, the consumables' sounds, their tiles' tint and a parent shared by
+// every slot, the ability buttons' gem icons, effects, taps and remainders, the one-on-one panels'
+// clash and moves, the milestone tiles' icon and text, and status effects ending under the HUD.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/effects/StatusEffectInfo.h"
+#include "battle/effects/StatusEffectOwner.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "battle/ui/StatusEffectTiles.h"
 #include "classic/board/effects/BattleHudVFXController.h"
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/OrvLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/GemType.h"
@@ -29,8 +32,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
@@ -43,6 +48,7 @@
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "support/TableRows.h"
 #include "teams/court/SportsAbilityData.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/FlyFXTargetData.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -366,6 +372,52 @@ TEST_F(ConsumablesOnHud, TheBubblesCloseClosesItAndTheViewsCloseTakesTheViewAway
     EXPECT_FALSE(shown) << "gone for the match";
 }
 
+// A view with one parent for every slot: both consumables' tiles go under it and it stays shown,
+// though the third slot is empty (hiding the shared parent would hide the tiles with it). The tiles
+// come from the template the way every copy under a parent does: at its scale, and on a low-end
+// device on the fast UI material.
+TEST_F(MatchHud, OneSharedParentHoldsBothConsumablesAndStaysShown) {
+    struct LowEnd {
+        LowEnd() { OrvCore::OrvLODManager::isLowEndDevice = true; }
+        ~LowEnd() { OrvCore::OrvLODManager::isLowEndDevice = false; }
+    } lowEnd;
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Dear"}, {"ID": "Ab_Hare"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Dear", "AbilityID": "Ab_Dear"},
+                                                             {"ID": "Hare", "AbilityID": "Ab_Hare"}])");
+    struct Unload {
+        ~Unload() {
+            ConsumableDataManager::Instance().Unload();
+            ConsumableAbilityDataManager::Instance().Unload();
+        }
+    } unload;
+    auto dear = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Dear"), 1, 0);
+    auto hare = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Hare"), 2, 1);
+    HUDConsumableFlyoutScript* view = hud->consumablesView.Get();
+    ASSERT_EQ(view->tileParents.size(), 3u) << "the template gives each slot its own parent";
+    Engine::Transform* shared = view->tileParents[0].Get();
+    view->tileParents = {Engine::Ref<Engine::Transform>(shared)};
+    view->consumableTilePrefab->transform()->SetLocalScale({0.9f, 0.9f, 1});
+    // Only a graphic with a picture changes material.
+    view->consumableTilePrefab->GetComponent<Engine::Image>()->SetSprite(Engine::Sprite::Create("Face", {4, 4}));
+    view->Populate({dear.get(), hare.get(), nullptr});
+    const std::vector<HUDConsumableFlyoutTileScript*> tiles = view->Tiles();
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_TRUE(shared->gameObject()->activeSelf()) << "the parent of the used slots stays shown";
+    const std::string ids[] = {"Dear", "Hare"};
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(tiles[i]->transform()->parent(), shared);
+        EXPECT_TRUE(tiles[i]->gameObject()->activeInHierarchy());
+        EXPECT_EQ(*tiles[i]->consumableAbility->consumableId(), ids[i]);
+        EXPECT_EQ(tiles[i]->transform()->localPosition(), Engine::Vector3::zero());
+        EXPECT_EQ(tiles[i]->transform()->localScale(), Engine::Vector3(0.9f, 0.9f, 1));
+        const auto* face = tiles[i]->gameObject()->GetComponent<Engine::Image>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->material, "FastUI");
+    }
+    EXPECT_EQ(tiles[1]->amountText->text(), "2");
+}
+
 // ---- ability buttons -------------------------------------------------------------------------------------
 
 class AbilityButtonsOnHud : public MatchHud {
@@ -429,6 +481,62 @@ TEST_F(AbilityButtonsOnHud, ChargingShowsOneEffectAtATimeInTheTilesColour) {
     EXPECT_EQ(tile->vfx_Root->GetChild(0)->gameObject()->name, "UseEffect(Clone)");
 }
 
+// A tap on a full ability hands it to the match, shines the tile's use and leaves it alone in the
+// row; a tap on one still filling explains it and uses nothing.
+TEST_F(AbilityButtonsOnHud, ATapUsesAFullAbilityAndExplainsOneStillFilling) {
+    auto* popups = GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    const auto asked = [popups] {
+        return popups->currentPopupData() ? 1 + int(popups->Waiting(OrvCore::PopupPriority::Normal).size())
+                                          : int(popups->Waiting(OrvCore::PopupPriority::Normal).size());
+    };
+    AbilityState other;
+    other.Item = ability.Item;
+    other.MaxFillAmount = 6;
+    hud->abilityTilesController->Init({&ability, &other});
+    VRNButtonAnimPlayer* tile = hud->abilityTilesController->GetAbilityTile(&ability);
+    VRNButtonAnimPlayer* beside = hud->abilityTilesController->GetAbilityTile(&other);
+    ASSERT_TRUE(tile && beside && tile != beside);
+    game->gameState = State::PlayerTurn;
+    struct Case {
+        const char* name;
+        float fill;
+        bool used;
+    };
+    for (const Case c : {Case{"still filling", 5, false}, Case{"full", 6, true}}) {
+        SCOPED_TRACE(c.name);
+        ability.CostFilled = c.fill;
+        const int before = asked();
+        tile->lastTrigger.clear();
+        tile->OnClickButton();
+        EXPECT_EQ(game->gameState != State::PlayerTurn, c.used) << "the match took the ability";
+        EXPECT_EQ(asked(), before + (c.used ? 0 : 1)) << "only an ability that cannot be used is explained";
+        EXPECT_EQ(tile->lastTrigger, c.used ? "PressShine" : "");
+        EXPECT_EQ(beside->gameObject()->activeSelf(), !c.used) << "the other tiles make way";
+        EXPECT_TRUE(tile->gameObject()->activeSelf());
+    }
+}
+
+// Sixty fills of a tenth end a float's breath short of six: the ability cannot be used yet, so its
+// tile says one more to go on the inactive face (never a white "0"), and a tap explains it.
+TEST_F(AbilityButtonsOnHud, ATinyRemainderCountsAsOneMoreToGoAndTheTapExplainsIt) {
+    auto* popups = GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    for (int i = 0; i < 60; ++i) {
+        ability.FillAbilityMeter(0.1f, false);
+    }
+    ASSERT_LT(ability.CostFilled, 6.0f);
+    ASSERT_GT(ability.CostFilled, 5.999f);
+    ASSERT_FALSE(ability.CanBeUsed());
+    VRNButtonAnimPlayer* tile = Tile();
+    ASSERT_TRUE(tile && tile->counter && !tile->counter->val_ProgressionTexts.empty());
+    EXPECT_EQ(tile->counter->val_ProgressionTexts[0]->text(), "1");
+    EXPECT_TRUE(tile->InactiveDisplayRoot->activeSelf());
+    EXPECT_FALSE(tile->ReadyDisplayRoot->activeSelf());
+    game->gameState = State::PlayerTurn;
+    tile->OnClickButton();
+    EXPECT_EQ(game->gameState, State::PlayerTurn) << "nothing used";
+    EXPECT_TRUE(popups->currentPopupData() || !popups->Waiting(OrvCore::PopupPriority::Normal).empty());
+}
+
 // A chance that arrives bursts on the effects' canvas over the tile, even when it is already full.
 TEST_F(AbilityButtonsOnHud, ASuccessChanceArrivingBurstsOverTheTile) {
     RandomizedAbilityState shot;
@@ -445,6 +553,46 @@ TEST_F(AbilityButtonsOnHud, ASuccessChanceArrivingBurstsOverTheTile) {
     tile->FillSuccessChance(0.5f, true);
     EXPECT_EQ(Spawned("ArriveEffect"), 2) << "a full chance still shows its arrival";
     EXPECT_FLOAT_EQ(shot.SuccessChance(), 1.0f);
+}
+
+// ---- one-on-one panels ------------------------------------------------------------------------------------
+
+// The first move of the one-on-one panels is their clash: the pair fades in as each panel slides in
+// from its own side, and the callback waits for it; a later move settles the panels again with
+// their scale, and waits for that.
+TEST_F(MatchHud, TheOneOnOnePanelsClashInFromTheirSidesAndLaterMovesSettleThem) {
+    Player1v1StatsController* stats = hud->playerStatsDisplay.Get();
+    ASSERT_TRUE(stats && stats->ClashTween && stats->MoveTween);
+    Engine::GameObject* left = stats->statsScripts[0]->gameObject();
+    Engine::GameObject* right = stats->statsScripts[1]->gameObject();
+    const float leftX = left->transform()->localPosition().x;
+    const float rightX = right->transform()->localPosition().x;
+    ASSERT_LT(leftX, 0);
+    ASSERT_GT(rightX, 0);
+    int clashed = 0;
+    stats->MoveStats(true, [&] { ++clashed; });
+    EXPECT_TRUE(stats->isShowingStats);
+    EXPECT_TRUE(stats->gameObject()->activeInHierarchy());
+    world.StepSeconds(0.05f);
+    EXPECT_LT(left->transform()->localPosition().x, leftX) << "the left panel comes in from the left";
+    EXPECT_GT(right->transform()->localPosition().x, rightX) << "the right panel from the right";
+    EXPECT_EQ(clashed, 0);
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(clashed, 1);
+    EXPECT_NEAR(left->transform()->localPosition().x, leftX, 1e-3);
+    EXPECT_NEAR(right->transform()->localPosition().x, rightX, 1e-3);
+    EXPECT_FLOAT_EQ(stats->gameObject()->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
+    int moved = 0;
+    const int clashes = stats->ClashTween->timesPlayed;
+    stats->MoveStats(false, [&] { ++moved; });
+    EXPECT_EQ(stats->ClashTween->timesPlayed, clashes) << "a later move is no clash";
+    world.StepSeconds(0.05f);
+    EXPECT_GT(left->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(moved, 0);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(moved, 1);
+    EXPECT_NEAR(left->transform()->localScale().x, 1.0f, 1e-3);
+    EXPECT_NEAR(left->transform()->localPosition().x, leftX, 1e-3) << "the move keeps the panels in place";
 }
 
 // ---- momentum milestones ---------------------------------------------------------------------------------
@@ -522,6 +670,46 @@ TEST_F(MatchHud, AFlightFliesOnTheEffectsCanvasInItsColourAndStopsItsParticlesOn
 
 // A timed effect running out with the match clock plays its tile's hide tween by the sign it had
 // (the effect itself is gone by then) and the tile goes when the tween ends; the other stays.
+// A health effect always made in the same place, as an allocator hands a freed effect's memory to
+// the next effect made.
+class SameSlotEffect : public HealthEffectInfo {
+public:
+    using HealthEffectInfo::HealthEffectInfo;
+    static void* operator new(std::size_t) { return slot; }
+    static void operator delete(void*) {}
+
+private:
+    alignas(HealthEffectInfo) static inline std::byte slot[sizeof(HealthEffectInfo)];
+};
+
+// An effect that ends and a new one made where it lived, seen in one refresh: the new effect gets a
+// tile of its own with its own sign, and the ended effect's tile hides.
+TEST_F(MatchHud, AnEffectMadeWhereAnEndedOneLivedGetsATileOfItsOwn) {
+    ASSERT_FALSE(hud->statusEffectViews.empty());
+    BattleHudStatusEffectView* view = hud->statusEffectViews[0].Get();
+    StatusEffectOwner owner;
+    const StatusEffectInfo* ended = owner.AddStatusEffect(std::make_unique<SameSlotEffect>(-5, 3, false));
+    view->PopulateStatusEffects(&owner, false);
+    ASSERT_EQ(view->statusEffectScripts.size(), 1u);
+    Engine::Ref<StatusEffectTileScript> endedTile = view->statusEffectScripts[0];
+    EXPECT_FALSE(endedTile->isPositive);
+    owner.RemoveStatusEffect(ended);
+    const StatusEffectInfo* made = owner.AddStatusEffect(std::make_unique<SameSlotEffect>(4, 3, false));
+    ASSERT_EQ(made, ended) << "the new effect lives where the ended one did";
+    view->PopulateStatusEffects(&owner, true);
+    ASSERT_EQ(view->statusEffectScripts.size(), 1u);
+    StatusEffectTileScript* shown = view->statusEffectScripts[0].Get();
+    EXPECT_NE(shown, endedTile.Get()) << "a tile of its own";
+    EXPECT_TRUE(shown->isPositive);
+    EXPECT_EQ(shown->statusEffectIdentity, made->Identity());
+    ASSERT_TRUE(endedTile);
+    EXPECT_TRUE(endedTile->HideNegativeStatusTween->AnyTweenPlaying()) << "the ended effect's tile hides";
+    // The same effects again: the tile stays as it is.
+    view->PopulateStatusEffects(&owner, true);
+    ASSERT_EQ(view->statusEffectScripts.size(), 1u);
+    EXPECT_EQ(view->statusEffectScripts[0].Get(), shown);
+}
+
 TEST_F(MatchHud, ATimedEffectRunningOutHidesItsTileByItsSignAndTheOtherStays) {
     for (const PlayerType* side : {&PlayerType::User(), &PlayerType::Opponent()}) {
         game->Teams[std::size_t(side->Index())] = std::make_unique<BattleGameVRN::TeamInfo>(

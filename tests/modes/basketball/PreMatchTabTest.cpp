@@ -1,7 +1,7 @@
 // The play hub's pre-match tab: the formation flyout (one tile per offered formation, a formation
 // with a valid team taken at once, one without sent to the teams screen), the entry cost (the cost
 // button in place of the play button, a paid cost starting the match, a cost the player cannot
-// pay starting nothing) and the lineups button.
+// pay starting nothing), the lineups button, and a start the server refuses.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "CheckedItemTile.h"
+#include "HudTesting.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "collapse/board/driver/PZGame.h"
 #include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -29,6 +31,7 @@
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyFixture.h"
 #include "fightcard/formations/FormationDataManager.h"
@@ -49,6 +52,7 @@
 #include "navigation/BottomMenuController.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
@@ -494,6 +498,61 @@ TEST_F(PreMatchTabPvp, WithoutATournamentThePlayerIsTold) {
         titles.push_back(waiting->Title);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE")}));
+}
+
+} // namespace
+
+namespace {
+
+// The play button through the mode's own match start, against the tournament fixture's devserver
+// and logged-in player.
+class PreMatchTabStart : public PreMatchTabPvp {
+protected:
+    void SetUp() override {
+        PreMatchTabPvp::SetUp();
+        savedHelp = GXProto::PZGame::showGemHelpTooltip;
+        BasketballMode::Register();
+        SportsQuestDataManager::Instance();
+        EconomyTest::Reload(LeagueDataManager::Instance(), std::string(R"([{"ID": "BB_Test", "QuestLine": "PVESimple"}])"));
+        EconomyTest::Reload(QuestDataManager::Instance(), std::string(R"([{"QuestID": "Q_Start", "a0": "BB_Test"}])"));
+        tab->questData = dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData("Q_Start", true));
+        ASSERT_TRUE(tab->questData);
+    }
+    void TearDown() override {
+        QuestDataManager::Instance().Unload();
+        LeagueDataManager::Instance().Unload();
+        GXProto::PZGame::showGemHelpTooltip = savedHelp;
+        PreMatchTabPvp::TearDown();
+    }
+    decltype(GXProto::PZGame::showGemHelpTooltip) savedHelp;
+};
+
+// A start the server refuses (a game it does not have) shows the match-start error with what the
+// server answered for its code; no battle loads and the tab stays for another try.
+TEST_F(PreMatchTabStart, ARefusedStartShowsWhatTheServerAnsweredForItsCode) {
+    HudTesting::EnglishTexts texts(
+        "<entry name=\"!!ERROR_MATCH_START\">Could not start the game</entry>"
+        "<entry name=\"!!SERVER_RESPONSE\">The server answered: {0}</entry>"
+        "<entry name=\"!!MATCH_START_REFUSED_NOT_FOUND\">This game is not on the server's schedule.</entry>");
+    auto* popups = Engine::GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    HudTesting::JourneyLines journey;
+    const auto shown = [popups] {
+        OrvCore::PopupHandle popup = popups->currentPopupData();
+        if (!popup && !popups->Waiting(OrvCore::PopupPriority::ServerError).empty()) {
+            popup = popups->Waiting(OrvCore::PopupPriority::ServerError).front();
+        }
+        return popup;
+    };
+    tab->OnClickPlay();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return shown() != nullptr; }));
+    const OrvCore::PopupHandle popup = shown();
+    const int code = OrvCore::Number(OrvCore::QuillfenErrorCode::NOTFOUND);
+    EXPECT_EQ(journey.Count("basketball start Q_Start refused " + std::to_string(code)), 1);
+    EXPECT_EQ(popup->Title, "Could not start the game");
+    EXPECT_NE(popup->Body.find("The server answered: This game is not on the server's schedule."), std::string::npos)
+        << popup->Body;
+    EXPECT_EQ(popup->Body.find("!!"), std::string::npos) << "no key reaches the player";
+    EXPECT_TRUE(tab->gameObject()->activeInHierarchy());
 }
 
 } // namespace

@@ -106,14 +106,22 @@ RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vect
     return label;
 }
 
-// A punch of the parts' scale, all together: from `from` back to their size.
-UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
-                               float from, float duration) {
+// A group that takes no input lock, on an object made asleep: its tweens are added to the object,
+// and the group collects them when the object is woken.
+UITweenController* SleepingGroup(const std::string& name, Transform* holderParent) {
     GameObject* holder = GameObject::Create(name, holderParent);
     holder->AddComponent<Engine::RectTransform>();
     holder->SetActive(false);
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
+    return group;
+}
+
+// A punch of the parts' scale, all together: from `from` back to their size.
+UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
+                               float from, float duration) {
+    auto* group = SleepingGroup(name, holderParent);
+    GameObject* holder = group->gameObject();
     for (GameObject* part : parts) {
         auto* scale = holder->AddComponent<TweenScale>();
         scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
@@ -129,6 +137,32 @@ UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform*
 UITweenController* PunchScale(GameObject* part, Transform* holderParent, const std::string& name, float from,
                               float duration) {
     return PunchScales({part}, holderParent, name, from, duration);
+}
+
+// The one-on-one panels meeting over the court: the pair fades in while each panel slides in from
+// its own side to its place.
+UITweenController* ClashGroup(GameObject* clash, const std::vector<GameObject*>& panels, Transform* holderParent) {
+    constexpr float kSeconds = 0.3f;
+    constexpr float kFromOutside = 2.2f; // the panels start this many times further from the middle
+    clash->GetOrAddComponent<Engine::CanvasGroup>();
+    auto* group = SleepingGroup("ClashOneOnOneTween", holderParent);
+    GameObject* holder = group->gameObject();
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(dynamic_cast<Engine::RectTransform*>(clash->transform()));
+    fade->duration = kSeconds;
+    fade->from = 0;
+    fade->to = 1;
+    for (GameObject* panel : panels) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(panel->transform());
+        auto* slide = holder->AddComponent<TweenPosition>();
+        slide->target.Reset(rect);
+        slide->duration = kSeconds;
+        slide->method = UITweener::Method::EaseOut;
+        slide->to = rect->anchoredPosition3D();
+        slide->from = Engine::Vector3(slide->to.x * kFromOutside, slide->to.y, slide->to.z);
+    }
+    holder->SetActive(true);
+    return group;
 }
 
 // One team's final score tile of the end view: the team's logo beside its score, over the team's
@@ -148,11 +182,8 @@ BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* p
 UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const std::string& name, bool show,
                              float duration, float hold = 0, bool switchOff = true) {
     part->GetOrAddComponent<Engine::CanvasGroup>();
-    GameObject* holder = GameObject::Create(name, holderParent);
-    holder->AddComponent<Engine::RectTransform>();
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
+    auto* group = SleepingGroup(name, holderParent);
+    GameObject* holder = group->gameObject();
     auto* fade = holder->AddComponent<TweenAlpha>();
     fade->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
     fade->duration = duration;
@@ -876,8 +907,10 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     // the ability presentation, the points banners and the switch-team shutters.
     GameObject* clash = Box("OneOnOne", r, {0, 120}, {1000, 200});
     auto* stats = clash->AddComponent<Player1v1StatsController>();
+    std::vector<GameObject*> panels;
     for (int i = 0; i < 2; ++i) {
         GameObject* panel = Box(i == 0 ? "Left" : "Right", clash->transform(), {i == 0 ? -270.0f : 270.0f, 0}, {420, 180});
+        panels.push_back(panel);
         Paint(panel, kPanel);
         auto* display = panel->AddComponent<Player1v1StatsDisplay>();
         display->val_Name = Rich("Name", panel->transform(), {0, 55}, {400, 50}, 34);
@@ -890,6 +923,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     }
     stats->ShowTween = FadeGroup(clash, t, "ShowOneOnOneTween", true, 0.2f);
     stats->HideTween = FadeGroup(clash, t, "HideOneOnOneTween", false, 0.2f);
+    stats->ClashTween = ClashGroup(clash, panels, t);
+    // As the players move the panels settle again where they stand.
+    stats->MoveTween = PunchScales(panels, t, "MoveOneOnOneTween", 1.12f, 0.25f);
     clash->SetActive(false);
     hud->playerStatsDisplay = stats;
 

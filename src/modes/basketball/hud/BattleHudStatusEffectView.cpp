@@ -4,6 +4,7 @@
 
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/StatusEffectTiles.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -35,7 +36,9 @@ void BattleHudStatusEffectView::PopulateStatusEffects(StatusEffectOwner* owner, 
         const StatusEffectInfo* effect = overflow ? nullptr : effects[std::size_t(j)].get();
         StatusEffectTileScript* tile = nullptr;
         for (const auto& existing : statusEffectScripts) {
-            if (existing && existing->statusEffect == effect && (!overflow || existing->overageCount >= 0)) {
+            if (existing && (overflow ? existing->overageCount >= 0
+                                      : effect && existing->overageCount < 0 &&
+                                            existing->statusEffectIdentity == effect->Identity())) {
                 tile = existing.Get();
                 break;
             }
@@ -45,8 +48,8 @@ void BattleHudStatusEffectView::PopulateStatusEffects(StatusEffectOwner* owner, 
             if (!statusEffectPrefab) {
                 break;
             }
-            Engine::GameObject* copy =
-                Engine::Instantiate(statusEffectPrefab.Get(), statusEffectGrid ? statusEffectGrid.Get() : transform());
+            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(
+                statusEffectGrid ? statusEffectGrid.Get() : transform(), statusEffectPrefab.Get());
             copy->SetActive(true);
             tile = copy->GetComponent<StatusEffectTileScript>();
             if (!tile) {
@@ -73,9 +76,9 @@ void BattleHudStatusEffectView::PopulateStatusEffects(StatusEffectOwner* owner, 
         if (!tile) {
             continue;
         }
-        bool gone = tile->statusEffect != nullptr;
+        bool gone = tile->statusEffectIdentity != 0;
         for (const auto& effect : effects) {
-            if (effect.get() == tile->statusEffect) {
+            if (effect && effect->Identity() == tile->statusEffectIdentity) {
                 gone = false;
             }
         }

@@ -9,6 +9,7 @@
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -188,7 +189,7 @@ void HUDConsumableFlyoutScript::Populate(const std::vector<ConsumableAbilityStat
             continue;
         }
         if (!mConsumableTiles[i] && consumableTilePrefab) {
-            Engine::GameObject* copy = Engine::Instantiate(consumableTilePrefab.Get(), parent);
+            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(parent, consumableTilePrefab.Get());
             copy->SetActive(true);
             copy->transform()->SetLocalPosition({0, 0, 0});
             mConsumableTiles[i] = copy->GetComponent<HUDConsumableFlyoutTileScript>();

@@ -211,7 +211,8 @@ void VRNButtonAnimPlayer::UpdateCostFilledDisplay() {
     const float remaining = std::max(0.0f, float(abilityState->MaxFillAmount) - abilityState->CostFilled);
     if (counter) {
         if (remaining > 0) {
-            counter->SetText(std::to_string(int(std::ceil(remaining - 1e-4f))), Engine::Color::white());
+            // Any remainder at all keeps the ability unusable, so it counts as at least one more.
+            counter->SetText(std::to_string(int(std::ceil(remaining))), Engine::Color::white());
         } else {
             counter->SetText(OrvCore::OrvLocalization::Get("!!BATTLE_READY"), ReadyColor);
         }
@@ -271,6 +272,7 @@ void VRNButtonAnimPlayer::SetPointValue(int points) {
 void VRNButtonAnimPlayer::SetMomemtumValue(float momentum) {
     const float v = momentum * 10.0f;
     const auto* set = BattleGameVRN::GetParamSet();
+    // Momentum rows such as 0.3 are floats a hair above their tenths: that hair is no extra pip.
     const int n = set && !set->UseMomentum ? 0 : int(std::ceil(v - 1e-4f));
     if (MomentumRoot) {
         MomentumRoot->SetActive(n > 0);
@@ -438,6 +440,7 @@ void VRNButtonAnimPlayer::ShowVFX(const Engine::GameObject* effectTemplate) {
     ScenicExtensions::DestroyAllChildren(vfx_Root.Get());
     Engine::GameObject* effect = Engine::Instantiate(effectTemplate, vfx_Root.Get());
     effect->SetActive(true);
+    // One effect template serves every tile: it takes this tile's colour so it reads as its own.
     ApplyColor(effect);
 }
 
@@ -473,7 +476,7 @@ void VRNAbilityTilesController::Init(const std::vector<AbilityState*>& abilities
         return;
     }
     for (AbilityState* ability : abilities) {
-        Engine::GameObject* copy = Engine::Instantiate(AbilityTilePrefab.Get(), parent);
+        Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(parent, AbilityTilePrefab.Get());
         copy->SetActive(true);
         if (auto* tile = copy->GetComponent<VRNButtonAnimPlayer>()) {
             tile->Init(ability);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
@@ -36,6 +37,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Format.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
@@ -119,6 +121,24 @@ bool ReadyToStart() {
            bus && !bus->IsBlocked();
 }
 
+// What the player reads for a refused start: the codes the server refuses a start with have texts
+// of their own; any other code reads as the server's own text for it.
+std::string StartRefusalText(int code) {
+    using OrvCore::QuillfenErrorCode;
+    static constexpr std::pair<QuillfenErrorCode, const char*> kOwnTexts[] = {
+        {QuillfenErrorCode::NOTFOUND, "!!MATCH_START_REFUSED_NOT_FOUND"},
+        {QuillfenErrorCode::NOTOWNED, "!!MATCH_START_REFUSED_NOT_OWNED"},
+        {QuillfenErrorCode::PVEPROGRESSQUESTLOCKED, "!!MATCH_START_REFUSED_LOCKED"},
+        {QuillfenErrorCode::INSUFFICIENT_FUNDS_TO_START_MATCH, "!!MATCH_START_REFUSED_FUNDS"},
+    };
+    for (const auto& [refusal, key] : kOwnTexts) {
+        if (OrvCore::Number(refusal) == code) {
+            return OrvCore::OrvLocalization::Get(key);
+        }
+    }
+    return OrvCore::KQMultiplayer::TranslateErrorCode(code);
+}
+
 void OnStartReply(const std::string& questId, const StartFields& fields) {
     Pending()->answered = true;
     auto* bus = OrvCore::KQMultiplayer::Instance();
@@ -131,10 +151,16 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
     const int code = response ? response->errorCode : 0;
     Engine::Journey::Log("basketball start " + questId + " refused " + (response ? std::to_string(code) : "null"));
     if (OrvCore::SimplePopupController::HasInstance()) {
+        // The server error popup shows only the body it is given: the code's own text goes in it,
+        // or, with no answer at all, that the server did not answer.
+        const std::string answer =
+            response ? Engine::Format(OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE"), StartRefusalText(code))
+                     : OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE_COMMON");
         OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
             OrvCore::OrvLocalization::Get("!!ERROR_MATCH_START", "Could not start the match"),
-            BattleServerController::MatchStartError(code, fields.book, fields.difficulty, fields.league, questId), code,
-            nullptr, OrvCore::OrvLocalization::Get("!!BUTTON_OK", "OK"));
+            BattleServerController::MatchStartError(code, fields.book, fields.difficulty, fields.league, questId) +
+                "\n" + answer,
+            code, nullptr, OrvCore::OrvLocalization::Get("!!BUTTON_OK", "OK"));
     }
 }
 
