@@ -3,6 +3,7 @@
 // outcome, side and camera, plays it, relays its markers and, when it stops, runs the callbacks
 // the match registered for it, once.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <optional>
@@ -350,6 +351,9 @@ public:
     // Takes the stop callbacks and runs them, without touching any player.
     void ForceStop();
     std::size_t PendingStopCallbacks() const { return onTLStopped_.size(); }
+    bool HasTLStoppedEvent(const std::string& key) const {
+        return std::any_of(onTLStopped_.begin(), onTLStopped_.end(), [&](const auto& c) { return c.key == key; });
+    }
 
     // ---- markers ----------------------------------------------------------------------------------
     // A marker handler on the marker event, removed first so that it is there once; bound to its

@@ -142,9 +142,10 @@ void BattleGameVRN::OnDestroy() {
     if (!inert_) {
         CharacterModelScript::CurrentGamePeriod() = nullptr;
     }
-    // The director may outlive the match (a forfeit during the victory scene).
+    // The director may outlive the match (a forfeit during a play or the victory scene): it keeps
+    // none of the match's handlers.
     if (CinemaTLController* director = Present<CinemaTLController>()) {
-        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        RemoveDirectorHandlers(*director);
     }
     OrvCore::Singleton<BattleGameVRN>::OnDestroy();
 }

@@ -438,6 +438,12 @@ public:
     void OnAbilityMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityAnimationFinished();
+    // The stop handler a play of the match leaves on the director: it holds the match by a live
+    // handle, so a stop after the match went calls nobody.
+    std::function<void()> AbilityAnimationFinishedHandler();
+    static constexpr const char* kAbilityAnimationFinishedKey = "OnAbilityAnimationFinished";
+    // Takes every marker and stop handler of the match off the director (the match goes).
+    void RemoveDirectorHandlers(CinemaTLController& director);
     void OnShotResolutionFinished();
     // The next phase's court set-up, around its ball carrier, started while this phase's play ends.
     void StartEarly1v1Setup();
