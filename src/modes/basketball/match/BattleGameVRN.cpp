@@ -441,10 +441,9 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     if (shouldSwitchTeams) {
         currentTeam = &!*currentTeam;
     }
-    // Character gems decay once a possession.
-    if (HasDecayingGems()) {
-        co_await ProcessCharacterGemDecay();
-    }
+    // Character gems decay once a possession. The routine runs even with no gem to decay: it first
+    // lets a pending reshuffle finish, so the next possession starts on a settled board.
+    co_await ProcessCharacterGemDecay();
     co_await Engine::NextFrame{};
     SetGameState(GameState::Idle);
     const ParamSet* set = GetParamSet();

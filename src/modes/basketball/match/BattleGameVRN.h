@@ -462,8 +462,8 @@ public:
     bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
     // The tip popup on top, or the screens still moving: the Tutorial state waits.
     static bool TipScreenHolds();
-    // One decay step at a turn's end: each decaying gem loses its rate of hit points, or goes
-    // when the rate reaches them; the board then drops. Only run when some gem decays.
+    // One decay step at a turn's end, once a pending reshuffle is over: each decaying gem loses its
+    // rate of hit points, or goes when the rate reaches them; the board then drops.
     static bool HasDecayingGems();
     Engine::Routine ProcessCharacterGemDecay();
     // Every block grey while its colour is locked, else white.
