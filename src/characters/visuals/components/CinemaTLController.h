@@ -64,7 +64,20 @@ enum class TLMarkerType {
 class TimelineMarkerReceiver : public Engine::Behaviour {
 public:
     Engine::Event<const TimelineMarker&> onTimelineMarkerEvent;
+    // Passes the player's markers on. A receiver listens to one player, once: listening again to
+    // the same player changes nothing, to another moves it there.
     void Listen(Engine::TimelineDirector* player);
+    bool IsListeningTo(const Engine::TimelineDirector* player) const {
+        return player && listenedTo_ == player && !listenedLife_.expired();
+    }
+
+private:
+    // The player listened to, by address and life rather than by a handle: a copy of the receiver
+    // (the package instantiated from its template) must not take itself for listening to the
+    // copied player, which it has never subscribed to.
+    Engine::TimelineDirector* listenedTo_ = nullptr;
+    std::weak_ptr<Engine::LifeState> listenedLife_;
+    Engine::SubscriptionToken listenToken_ = 0;
 };
 
 // One instantiated package: its object, its players (in hierarchy order, inactive ones too) and a
