@@ -975,6 +975,16 @@ namespace {
 
 class CourtMarkers : public CourtDirector {
 protected:
+    ~CourtMarkers() override { director->onTLMarkerReceived.Unsubscribe(scoreToken); }
+    // The arena with its hoops, and a count of the score moments the director raises.
+    void CountScoreMomentsAtTheHoops() {
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        scoreToken = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) {
+            moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
+        });
+    }
+    int moments = 0;
+    Engine::SubscriptionToken scoreToken{};
     // The director's own marker handlers come with its first result play.
     void FirstResultPlay() {
         Load({"Shot3"});
@@ -1096,11 +1106,7 @@ namespace {
 // The hoop gives a thrown shot's one score moment: the first of the ball reaching the attacked
 // hoop's volume and its detector's judgement; the other then adds nothing.
 TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    int moments = 0;
-    const auto token = director->onTLMarkerReceived.Subscribe([&moments](const TimelineMarker& marker) {
-        moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
-    });
+    CountScoreMomentsAtTheHoops();
     BallTriggerVolumeDetector* volume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
     VRNBasketballScoreDetector* detector = courtWorld->GetOpponentScoreDetector(0);
     ASSERT_TRUE(volume && detector);
@@ -1126,18 +1132,13 @@ TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
         EXPECT_EQ(moments, 1) << volumeFirst;
         director->ForceStop();
     }
-    director->onTLMarkerReceived.Unsubscribe(token);
 }
 
 // The hoop is watched for one play: a play that stops before the ball got there leaves its hoop
 // unwatched, and a late report from that hoop, during the next play at the other hoop, is not the
 // next play's score moment.
 TEST_F(CourtMarkers, AHoopIsWatchedForItsOwnPlayOnly) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    int moments = 0;
-    const auto token = director->onTLMarkerReceived.Subscribe([&moments](const TimelineMarker& marker) {
-        moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
-    });
+    CountScoreMomentsAtTheHoops();
     BallTriggerVolumeDetector* firstVolume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
     VRNBasketballScoreDetector* first = courtWorld->GetOpponentScoreDetector(0);
     VRNBasketballScoreDetector* second = courtWorld->GetOpponentScoreDetector(1);
@@ -1158,7 +1159,6 @@ TEST_F(CourtMarkers, AHoopIsWatchedForItsOwnPlayOnly) {
     second->Score();
     EXPECT_EQ(moments, 1);
     director->ForceStop();
-    director->onTLMarkerReceived.Unsubscribe(token);
 }
 
 // A play's stop gives the ball rig its own size back at once.
