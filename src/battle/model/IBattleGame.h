@@ -1,5 +1,6 @@
 // What battle code reaches of the running match and of its board. Every match driver implements
-// IBattleGame; a mode with a match-3 board implements IPuzzleGame for it.
+// IBattleGame; a mode with a match-3 board implements IPuzzleGame for it, and one that keeps a
+// score, a momentum or a move limit implements the interface for each.
 #pragma once
 #include <string>
 #include <vector>
@@ -48,6 +49,37 @@ public:
     virtual bool IsInPuzzleGameplay() const = 0;
     virtual bool IsPuzzleStateInvalidMove() const = 0;
     virtual void UpdateUserActiveTurnColor(bool active) = 0;
+};
+
+// A match that keeps a score per side.
+class IScoringGame {
+public:
+    virtual ~IScoringGame() = default;
+
+    virtual int GetScore(const OrvCore::PlayerType& side) const = 0;
+    virtual void SetScore(const OrvCore::PlayerType& side, int amount) = 0;
+    virtual void AddScore(const OrvCore::PlayerType& side, int amount) = 0;
+};
+
+// A match with a momentum seen from the user's side.
+class IMomentumGame {
+public:
+    virtual ~IMomentumGame() = default;
+
+    virtual float GetMomentum() const = 0;
+    virtual void SetMomentum(float momentum) = 0;
+    virtual void AddMomentum(float amount) = 0;
+};
+
+// A match whose turn allows a number of moves.
+class IMoveLimitGame {
+public:
+    virtual ~IMoveLimitGame() = default;
+
+    virtual int GetMoveLimit() const = 0;
+    // Never below 0; animate shows the change on the move counter.
+    virtual void SetMoveLimit(int limit, bool animate = false) = 0;
+    virtual void AddMoveLimit(int delta) = 0;
 };
 
 // A match that lets a character join the user's team or leave it while it runs (story tags ask

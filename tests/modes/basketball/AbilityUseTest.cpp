@@ -82,6 +82,45 @@ TEST_F(PlayedOnCourt, AHudAndACourtThatGoWhileThePlayRunsLeaveTheTurnToEnd) {
     EXPECT_EQ(game->GetScore(PlayerType::User()), 2);
 }
 
+// The match is a scene object too, and the court's director may outlive it: a match that goes
+// while its ability plays (during the shot, or during the shot's resolution) leaves no handler on
+// the director, and the director's later stops and markers reach nothing of it.
+class MatchGoesDuringItsPlay : public AbilityOnHud {
+protected:
+    void GoesOnceLogged(const std::string& line) {
+        int placements = 0;
+        director->placementHook = [&placements](int, const PlayerState*, const std::function<void()>& placed) {
+            ++placements;
+            placed();
+        };
+        ASSERT_TRUE(game->TryAutoUseAbility());
+        ASSERT_TRUE(world.StepUntil([&] { return Count(line) == 1; }, 600));
+        BattleGameVRN* gone = game;
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = nullptr;
+        placements = 0;
+        EXPECT_FALSE(director->HasTLStoppedEvent(BattleGameVRN::kAbilityAnimationFinishedKey));
+        EXPECT_FALSE(director->onTLMarkerReceived.Contains(gone, &BattleGameVRN::OnAbilityMarkerReceived));
+        EXPECT_FALSE(director->onTLMarkerReceived.Contains(gone, &BattleGameVRN::OnAbilityFadeoutMarkerReceived));
+        // Its markers and its stop, late: the running play ends and every stop left runs.
+        Engine::LogCapture log;
+        for (const char* kind : {TimelineMarkerKinds::Score, TimelineMarkerKinds::Fadeout}) {
+            TimelineMarker marker;
+            marker.kind = kind;
+            director->onTLMarkerReceived.Invoke(marker);
+        }
+        world.StepSeconds(3.0f);
+        director->ForceStop();
+        EXPECT_EQ(placements, 0) << "nobody places the next possession";
+        EXPECT_FALSE(log.Contains("using early 1v1 setup for next phase before end of current phase.")) << Dump(log);
+        EXPECT_EQ(director->PendingStopCallbacks(), 0u);
+    }
+};
+
+TEST_F(MatchGoesDuringItsPlay, DuringTheShot) { GoesOnceLogged("basketball play Shot2 "); }
+
+TEST_F(MatchGoesDuringItsPlay, DuringTheShotsResolution) { GoesOnceLogged("basketball play ShotRes_Make"); }
+
 // When the play is over its action bar goes down and no tile is singled out any more: both before
 // the banner and the score come.
 TEST_F(AbilityOnHud, ThePlaysEndTakesTheActionBarDownAndLightsEveryTileBeforeTheBanner) {

@@ -3,12 +3,15 @@
 // grey tint of locked colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
 #include "collapse/ObstacleKit.h"
+#include "collapse/PlayKit.h"
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
@@ -278,6 +281,83 @@ TEST_F(GemsOnTheMatchBoard, DecayTakesItsRateEachTurnEndUntilTheGemIsGone) {
     EXPECT_EQ(board->GetGridCell(2, 1)->block.Get() == nullptr || !board->GetGridCell(2, 1)->block->IsObstacleBlock(), true);
     EXPECT_EQ(lasting->Counter(), 2) << "a gem without decay never decays";
     EXPECT_FALSE(BattleGameVRN::HasDecayingGems());
+}
+
+// A caged gem cannot be destroyed: decay that would destroy it is refused and leaves it every hit
+// point it had (not the one the destroy would have taken), while a decay short of its hit points
+// takes them as on any cell.
+TEST_F(GemsOnTheMatchBoard, ADecayTheBoardRefusesLeavesTheGemItsHitPoints) {
+    CollapseTest::RegisterObstacleTemplates();
+    struct Case {
+        int column, hitPoints, rate, after;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 3, 5, 3, "basketball gem decay refused "},
+        {1, 3, 3, 3, "basketball gem decay refused "},
+        {2, 3, 2, 1, "basketball gem decayed "},
+    };
+    std::vector<Engine::Ref<GXProto::PZGameBlockObstacle>> gems;
+    for (const Case& c : cases) {
+        ASSERT_NE(CollapseTest::MakeTile<GXProto::PZGameGridCellCageTile>(board, c.column, 1, "Cage"), nullptr);
+        gems.emplace_back(CollapseTest::PlaceObstacle<GXProto::PZGameBlockObstacle>(board, c.column, 1, c.hitPoints));
+        ASSERT_TRUE(gems.back());
+        gems.back()->decayRate = c.rate;
+    }
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) { lines.push_back(l); });
+    bool done = false;
+    game->StartRoutine([](BattleGameVRN* g, bool* d) -> Engine::Routine {
+        co_await g->ProcessCharacterGemDecay();
+        *d = true;
+    }(game, &done));
+    EXPECT_TRUE(world.StepUntil([&done] { return done; }, 300));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.hitPoints) + " hp at rate " + std::to_string(c.rate));
+        const auto& gem = gems[i];
+        ASSERT_TRUE(gem && gem->IsInPlay());
+        EXPECT_EQ(gem->Counter(), c.after);
+        EXPECT_EQ(board->GetGridCell(c.column, 1)->block.Get(), gem.Get());
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with(c.line) && l.ends_with(std::to_string(c.column) + ",1 hp=" + std::to_string(c.after));
+        }));
+    }
+}
+
+// The turn end runs the decay step even when no gem decays: a board that has a shuffle pending
+// shuffles first, and the next possession waits until the board has settled.
+TEST_F(GemsOnTheMatchBoard, TheTurnEndWaitsForAPendingShuffleWithNoGemToDecay) {
+    // A full board, so that the shuffle has gems to move.
+    Engine::Object::DestroyImmediate(board->gameObject());
+    board = CollapseTest::BoardFromPicture("RBR/BRB/RBR");
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, nullptr);
+    registry->Register(static_cast<IPuzzleGame*>(driver));
+    ASSERT_FALSE(BattleGameVRN::HasDecayingGems());
+    game->GamePeriod = 1;
+    game->GameSecondsRemaining = 100;
+    game->SetGameState(BattleGameVRN::GameState::ProcessingAbility);
+    driver->QueueShuffle(GXProto::PZGame::ShuffleType::Board, 1);
+    game->EndTurn(false);
+    using Puzzle = GXProto::PZGame::PuzzleState;
+    const auto shuffling = [driver] {
+        return driver->GetPuzzleState() == Puzzle::Reshuffling ||
+               driver->GetPuzzleState() == Puzzle::WaitForBlocksToDrop_Shuffle;
+    };
+    ASSERT_TRUE(shuffling()) << "the turn end started the shuffle";
+    // The shuffle is held for a while: the possession does not move on meanwhile.
+    driver->SetEnabled(false);
+    for (int frame = 0; frame < 10; ++frame) {
+        world.Step();
+        ASSERT_TRUE(shuffling());
+        EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::ProcessingAbility) << "frame " << frame;
+    }
+    driver->SetEnabled(true);
+    EXPECT_TRUE(world.StepUntil([&] { return !shuffling(); }, 600));
+    EXPECT_TRUE(world.StepUntil(
+        [this] { return game->GetCurrentGameState() != BattleGameVRN::GameState::ProcessingAbility; }, 10));
 }
 
 // A gem whose last hit points decay goes as decay, through the board's driver; a prevent-spawn gem

@@ -425,6 +425,56 @@ TEST_F(CourtDirector, AMarkerHandlerIsThereOnceAndNeverHeardOnceItsObjectIsGone)
     EXPECT_EQ(heard, 1);
 }
 
+// A package may come with a marker receiver already on a player object: that receiver is the one
+// used, and it is made to listen, once, however often the player is prepared again.
+TEST_F(CourtDirector, AReceiverAPackageCarriesIsMadeToListenOnce) {
+    const std::string path = CinemaTLController::PackagePath("Authored");
+    Engine::Resources::RegisterTemplate(path, [] {
+        GameObject* root = GameObject::Create("Authored");
+        GameObject* object = GameObject::Create("Authored_v0", root->transform());
+        auto* player = object->AddComponent<Engine::TimelineDirector>();
+        player->duration = 1.0f;
+        TimelineMarker fade;
+        fade.time = 0.3f;
+        fade.kind = TimelineMarkerKinds::Fadeout;
+        player->AddMarker(fade);
+        TimelineMarker end;
+        end.time = 0.8f;
+        end.kind = TimelineMarkerKinds::Gameplay;
+        end.status = int(TLMarkerStatus::Off);
+        player->AddMarker(end);
+        object->AddComponent<TimelineMarkerReceiver>();
+        return root;
+    });
+    struct Unregister {
+        std::string path;
+        ~Unregister() { Engine::Resources::UnregisterTemplate(path); }
+    } unregister{path};
+    Load({"Authored"});
+    const PlayablesPackage& package = director->ResultPkgDict.at("Authored");
+    ASSERT_EQ(package.players.size(), 1u);
+    Engine::TimelineDirector* player = package.players[0].Get();
+    ASSERT_EQ(package.timelineMarkerReceivers.size(), 1u);
+    EXPECT_EQ(package.timelineMarkerReceivers[0].Get(), player->gameObject()->GetComponent<TimelineMarkerReceiver>())
+        << "the receiver it carries, not a second one";
+    EXPECT_TRUE(package.timelineMarkerReceivers[0]->IsListeningTo(player));
+    EXPECT_EQ(player->markerPassed.Count(), 1u);
+    EXPECT_EQ(package.timelineMarkerReceivers[0]->onTimelineMarkerEvent.Count(), 1u);
+    int fades = 0;
+    const auto token = director->onTLMarkerReceived.Subscribe([&fades](const TimelineMarker& marker) {
+        fades += marker.kind == TimelineMarkerKinds::Fadeout ? 1 : 0;
+    });
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(play);
+        player->gameObject()->SetActive(true);
+        // A windowed play prepares the player's receiver again.
+        director->PlayTLOnMarker(player);
+        world.StepSeconds(1.5f);
+        EXPECT_EQ(fades, play);
+    }
+    director->onTLMarkerReceived.Unsubscribe(token);
+}
+
 // Slow motion puts back only the time scale it set: a match paused while it ran stays paused.
 TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
     Engine::Time::SetTimeScale(1);
@@ -944,6 +994,16 @@ namespace {
 
 class CourtMarkers : public CourtDirector {
 protected:
+    ~CourtMarkers() override { director->onTLMarkerReceived.Unsubscribe(scoreToken); }
+    // The arena with its hoops, and a count of the score moments the director raises.
+    void CountScoreMomentsAtTheHoops() {
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+        scoreToken = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) {
+            moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
+        });
+    }
+    int moments = 0;
+    Engine::SubscriptionToken scoreToken{};
     // The director's own marker handlers come with its first result play.
     void FirstResultPlay() {
         Load({"Shot3"});
@@ -1065,11 +1125,7 @@ namespace {
 // The hoop gives a thrown shot's one score moment: the first of the ball reaching the attacked
 // hoop's volume and its detector's judgement; the other then adds nothing.
 TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
-    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    int moments = 0;
-    const auto token = director->onTLMarkerReceived.Subscribe([&moments](const TimelineMarker& marker) {
-        moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
-    });
+    CountScoreMomentsAtTheHoops();
     BallTriggerVolumeDetector* volume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
     VRNBasketballScoreDetector* detector = courtWorld->GetOpponentScoreDetector(0);
     ASSERT_TRUE(volume && detector);
@@ -1095,7 +1151,33 @@ TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
         EXPECT_EQ(moments, 1) << volumeFirst;
         director->ForceStop();
     }
-    director->onTLMarkerReceived.Unsubscribe(token);
+}
+
+// The hoop is watched for one play: a play that stops before the ball got there leaves its hoop
+// unwatched, and a late report from that hoop, during the next play at the other hoop, is not the
+// next play's score moment.
+TEST_F(CourtMarkers, AHoopIsWatchedForItsOwnPlayOnly) {
+    CountScoreMomentsAtTheHoops();
+    BallTriggerVolumeDetector* firstVolume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
+    VRNBasketballScoreDetector* first = courtWorld->GetOpponentScoreDetector(0);
+    VRNBasketballScoreDetector* second = courtWorld->GetOpponentScoreDetector(1);
+    ASSERT_TRUE(firstVolume && first && second);
+    ASSERT_NE(first, second);
+    director->CurrentTeam = 0;
+    first->Reset();
+    director->UseColliderForScoreMarker();
+    director->ForceStop();
+    EXPECT_FALSE(firstVolume->triggerEnterCallback) << "the stopped play's hoop is not watched";
+    director->CurrentTeam = 1;
+    second->Reset();
+    director->UseColliderForScoreMarker();
+    first->Reset();
+    first->Score();
+    firstVolume->OnTriggerEnter(nullptr);
+    EXPECT_EQ(moments, 0) << "a report from the last play's hoop";
+    second->Score();
+    EXPECT_EQ(moments, 1);
+    director->ForceStop();
 }
 
 // A play's stop gives the ball rig its own size back at once.

@@ -71,11 +71,16 @@ bool TimelineMarkerKinds::IsKnown(const std::string& kind) {
 }
 
 void TimelineMarkerReceiver::Listen(Engine::TimelineDirector* player) {
-    if (!player) {
+    if (!player || IsListeningTo(player)) {
         return;
     }
+    if (listenedTo_ && !listenedLife_.expired()) {
+        listenedTo_->markerPassed.Unsubscribe(listenToken_);
+    }
+    listenedTo_ = player;
+    listenedLife_ = player->Life();
     Engine::Ref<TimelineMarkerReceiver> self(this);
-    player->markerPassed.Subscribe([self](const TimelineMarker& marker) {
+    listenToken_ = player->markerPassed.Subscribe([self](const TimelineMarker& marker) {
         if (self) {
             self->onTimelineMarkerEvent.Invoke(marker);
         }
@@ -95,11 +100,13 @@ void PlayablesPackage::Initialize(Engine::GameObject* packageObject) {
     packageObject->SetActive(true);
     for (const auto& player : players) {
         player->gameObject()->SetActive(false);
+        // A receiver the package already carries on the player is the one used, and it is made to
+        // listen like a new one (it may have come without a player to listen to).
         auto* receiver = player->gameObject()->GetComponent<TimelineMarkerReceiver>();
         if (!receiver) {
             receiver = player->gameObject()->AddComponent<TimelineMarkerReceiver>();
-            receiver->Listen(player.Get());
         }
+        receiver->Listen(player.Get());
         timelineMarkerReceivers.emplace_back(receiver);
     }
 }
@@ -585,9 +592,11 @@ void CinemaTLController::PlayTLOnMarker(Engine::TimelineDirector* player) {
     }
     const double start = open ? open->time : 0.0;
     if (close) {
-        if (!player->gameObject()->GetComponent<TimelineMarkerReceiver>()) {
-            player->gameObject()->AddComponent<TimelineMarkerReceiver>()->Listen(player);
+        auto* receiver = player->gameObject()->GetComponent<TimelineMarkerReceiver>();
+        if (!receiver) {
+            receiver = player->gameObject()->AddComponent<TimelineMarkerReceiver>();
         }
+        receiver->Listen(player);
         SetTLMarkerReceivedEvent(this, &CinemaTLController::StopTLOnMarker);
     }
     player->Play();
@@ -794,6 +803,9 @@ void CinemaTLController::UseColliderForScoreMarker() {
             volume->triggerEnterCallback = [this](Engine::Collider*) { OnCollisionForScoreMarker(); };
         }
     }
+    // The hoop is watched for this play only: its stop ends the watch even when neither report
+    // came (a ball that never got there). A watch kept until some report fires would hand a later
+    // play's shot, or a loose ball, the score moment of a play that is over.
     SetTLStoppedEvent(
         [this] {
             StopUsingColliderForScoreMarker();

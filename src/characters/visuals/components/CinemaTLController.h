@@ -3,6 +3,7 @@
 // outcome, side and camera, plays it, relays its markers and, when it stops, runs the callbacks
 // the match registered for it, once.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <optional>
@@ -63,7 +64,20 @@ enum class TLMarkerType {
 class TimelineMarkerReceiver : public Engine::Behaviour {
 public:
     Engine::Event<const TimelineMarker&> onTimelineMarkerEvent;
+    // Passes the player's markers on. A receiver listens to one player, once: listening again to
+    // the same player changes nothing, to another moves it there.
     void Listen(Engine::TimelineDirector* player);
+    bool IsListeningTo(const Engine::TimelineDirector* player) const {
+        return player && listenedTo_ == player && !listenedLife_.expired();
+    }
+
+private:
+    // The player listened to, by address and life rather than by a handle: a copy of the receiver
+    // (the package instantiated from its template) must not take itself for listening to the
+    // copied player, which it has never subscribed to.
+    Engine::TimelineDirector* listenedTo_ = nullptr;
+    std::weak_ptr<Engine::LifeState> listenedLife_;
+    Engine::SubscriptionToken listenToken_ = 0;
 };
 
 // One instantiated package: its object, its players (in hierarchy order, inactive ones too) and a
@@ -356,6 +370,9 @@ public:
     // Takes the stop callbacks and runs them, without touching any player.
     void ForceStop();
     std::size_t PendingStopCallbacks() const { return onTLStopped_.size(); }
+    bool HasTLStoppedEvent(const std::string& key) const {
+        return std::any_of(onTLStopped_.begin(), onTLStopped_.end(), [&](const auto& c) { return c.key == key; });
+    }
 
     // ---- markers ----------------------------------------------------------------------------------
     // A marker handler on the marker event, removed first so that it is there once; bound to its

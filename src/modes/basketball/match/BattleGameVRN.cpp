@@ -142,9 +142,10 @@ void BattleGameVRN::OnDestroy() {
     if (!inert_) {
         CharacterModelScript::CurrentGamePeriod() = nullptr;
     }
-    // The director may outlive the match (a forfeit during the victory scene).
+    // The director may outlive the match (a forfeit during a play or the victory scene): it keeps
+    // none of the match's handlers.
     if (CinemaTLController* director = Present<CinemaTLController>()) {
-        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        RemoveDirectorHandlers(*director);
     }
     OrvCore::Singleton<BattleGameVRN>::OnDestroy();
 }
@@ -440,10 +441,9 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     if (shouldSwitchTeams) {
         currentTeam = &!*currentTeam;
     }
-    // Character gems decay once a possession.
-    if (HasDecayingGems()) {
-        co_await ProcessCharacterGemDecay();
-    }
+    // Character gems decay once a possession. The routine runs even with no gem to decay: it first
+    // lets a pending reshuffle finish, so the next possession starts on a settled board.
+    co_await ProcessCharacterGemDecay();
     co_await Engine::NextFrame{};
     SetGameState(GameState::Idle);
     const ParamSet* set = GetParamSet();

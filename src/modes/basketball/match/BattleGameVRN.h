@@ -78,6 +78,9 @@ public:
 
 class BattleGameVRN : public OrvCore::Singleton<BattleGameVRN>,
                       public IBattleGame,
+                      public IScoringGame,
+                      public IMomentumGame,
+                      public IMoveLimitGame,
                       public GXProto::IPZGameEventHandler {
 public:
     using ParamSet = PrototypeParamsDataManager::ParamSet;
@@ -263,8 +266,8 @@ public:
     GameState GetCurrentGameState() const { return gameState; }
     void InitializePuzzle();
     void StartPuzzle();
-    int GetMoveLimit() const { return GemMatchLimit; }
-    void SetMoveLimit(int limit, bool animate = false);
+    int GetMoveLimit() const override { return GemMatchLimit; }
+    void SetMoveLimit(int limit, bool animate = false) override;
     bool CheckForGameOver();
     void EndTurn(bool shouldSwitchTeams);
     Engine::Routine EndTurnAsync(bool shouldSwitchTeams);
@@ -281,7 +284,7 @@ public:
     bool FlightsLanded() const;
     bool OKToFillAbilities() const { return true; }
     void ResetPuzzleGemTurnCount();
-    void AddMoveLimit(int delta) { SetMoveLimit(GemMatchLimit + delta, true); }
+    void AddMoveLimit(int delta) override { SetMoveLimit(GemMatchLimit + delta, true); }
 
     // ---- the played turn --------------------------------------------------------------------------
     // Turn start: the move limit, the seconds a move takes, the shot and the bar's starting fill.
@@ -435,6 +438,12 @@ public:
     void OnAbilityMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityAnimationFinished();
+    // The stop handler a play of the match leaves on the director: it holds the match by a live
+    // handle, so a stop after the match went calls nobody.
+    std::function<void()> AbilityAnimationFinishedHandler();
+    static constexpr const char* kAbilityAnimationFinishedKey = "OnAbilityAnimationFinished";
+    // Takes every marker and stop handler of the match off the director (the match goes).
+    void RemoveDirectorHandlers(CinemaTLController& director);
     void OnShotResolutionFinished();
     // The next phase's court set-up, around its ball carrier, started while this phase's play ends.
     void StartEarly1v1Setup();
@@ -453,8 +462,8 @@ public:
     bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
     // The tip popup on top, or the screens still moving: the Tutorial state waits.
     static bool TipScreenHolds();
-    // One decay step at a turn's end: each decaying gem loses its rate of hit points, or goes
-    // when the rate reaches them; the board then drops. Only run when some gem decays.
+    // One decay step at a turn's end, once a pending reshuffle is over: each decaying gem loses its
+    // rate of hit points, or goes when the rate reaches them; the board then drops.
     static bool HasDecayingGems();
     Engine::Routine ProcessCharacterGemDecay();
     // Every block grey while its colour is locked, else white.
@@ -474,20 +483,21 @@ public:
     void InitializeConsumables();
     const CharacterCategoryData* GetTeamData(int team) const;
     PlayerState* GetFocusedTeammate(int team) const;
-    int GetScore(const OrvCore::PlayerType& side) const;
-    void SetScore(const OrvCore::PlayerType& side, int amount);
+    int GetScore(const OrvCore::PlayerType& side) const override;
+    void SetScore(const OrvCore::PlayerType& side, int amount) override;
     // While an ability is played its owner is credited with the points (scorer in its place when
     // given: a putback's points are the teammate's who put the miss back in) and the display is
     // left to the ability; otherwise the score is shown animated.
-    void AddScore(const OrvCore::PlayerType& side, int amount, PlayerState* scorer = nullptr);
+    void AddScore(const OrvCore::PlayerType& side, int amount, PlayerState* scorer);
+    void AddScore(const OrvCore::PlayerType& side, int amount) override { AddScore(side, amount, nullptr); }
     // The side's scoreboard tile shows its score; animated, the HUD highlights it and calls back
     // when done, else done runs at once.
     void UpdateScoreDisplay(int side, bool animate, const std::function<void()>& done = {});
-    float GetMomentum() const { return PlayerMomentum; }
+    float GetMomentum() const override { return PlayerMomentum; }
     // With momentum in use it stays within the bar's -1..1 and is logged; without, nothing changes.
-    void SetMomentum(float momentum);
+    void SetMomentum(float momentum) override;
     // Counted against the user while an opponent's ability is being played.
-    void AddMomentum(float amount);
+    void AddMomentum(float amount) override;
     // An ability's momentum flies from its tile (milestone, consumable or ability button) to the
     // momentum bar and adds when it lands; without a tile it adds at once. A successful ability
     // adds it with its effects.

@@ -326,13 +326,19 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability, const Trig
     if (shotResolutionPending) {
         // The resolution starts 0.3 s after the score moment, unless the director has gone.
         const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
-        waitToStartShotRes = StartRoutine([](BattleGameVRN* game, Engine::Ref<CinemaTLController> tl,
+        // The director keeps the resolution's stop callback past this routine: it holds the
+        // match by a live handle, as the director may outlive the match.
+        waitToStartShotRes = StartRoutine([](Engine::Ref<BattleGameVRN> game, Engine::Ref<CinemaTLController> tl,
                                              const PlayerState* rebound, int result) -> Engine::Routine {
             co_await Engine::WaitForSeconds{0.3f};
             if (tl) {
-                tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
+                tl->PlayShotResolution(rebound, result, [game] {
+                    if (game) {
+                        game->OnShotResolutionFinished();
+                    }
+                });
             }
-        }(this, director, reboundPlayer, outcome));
+        }(Engine::Ref<BattleGameVRN>(this), director, reboundPlayer, outcome));
     }
     // The home crowd's success sound for its own character's ability.
     if (isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
@@ -487,11 +493,11 @@ Engine::Routine BattleGameVRN::PlayScoringTimeline(Engine::Ref<CinemaTLControlle
     waitingOnFadeoutTimelineMarker = true;
     waitingOnAbilityAnimationFinished = true;
     director->SetTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
-    director->RemoveTLStoppedEvent("OnAbilityAnimationFinished");
+    director->RemoveTLStoppedEvent(kAbilityAnimationFinishedKey);
     director->PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
     // The stop (or a play that never started) ends every wait, so a timeline without its score
     // marker cannot hold the turn.
-    director->SetTLStoppedEvent([this] { OnAbilityAnimationFinished(); }, "OnAbilityAnimationFinished");
+    director->SetTLStoppedEvent(AbilityAnimationFinishedHandler(), kAbilityAnimationFinishedKey);
     if (!director->activePlayer) {
         director->ForceStop();
     }
@@ -516,6 +522,21 @@ void BattleGameVRN::OnAbilityFadeoutMarkerReceived(const TimelineMarker& marker)
     if (marker.kind == TimelineMarkerKinds::Fadeout) {
         waitingOnFadeoutTimelineMarker = false;
     }
+}
+
+std::function<void()> BattleGameVRN::AbilityAnimationFinishedHandler() {
+    return [game = Engine::Ref<BattleGameVRN>(this)] {
+        if (game) {
+            game->OnAbilityAnimationFinished();
+        }
+    };
+}
+
+void BattleGameVRN::RemoveDirectorHandlers(CinemaTLController& director) {
+    director.RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityMarkerReceived);
+    director.RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnAbilityFadeoutMarkerReceived);
+    director.RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+    director.RemoveTLStoppedEvent(kAbilityAnimationFinishedKey);
 }
 
 void BattleGameVRN::OnAbilityAnimationFinished() {

@@ -218,6 +218,7 @@ Engine::Routine BattleGameVRN::ProcessCharacterGemDecay() {
         if (gem->gridCell) {
             match->Add(gem->gridCell.Get());
         }
+        const int hitPoints = gem->Counter();
         gem->_SetCounter(1, false);
         if (game) {
             game->DestroyBlock(gem.Get(), match, {}, GXProto::PZGameBlock::DestroyType::Decay, 0, 0, false, 0, false);
@@ -225,6 +226,13 @@ Engine::Routine BattleGameVRN::ProcessCharacterGemDecay() {
             gem->DestroyBlock(match.get(), 0, {}, GXProto::PZGameBlock::DestroyType::Decay, false);
         }
         if (gem && !gem->isDestroyed) {
+            // The board refused the destroy (a cover on its cell, say): decay takes hit points only
+            // on the way to destroying the gem, so it keeps the ones it had rather than the one
+            // left for the destroy.
+            gem->SetCounter(hitPoints);
+            gem->SetupSprite();
+            Engine::Journey::Log("basketball gem decay refused " + kind + " " + std::to_string(col) + "," +
+                                 std::to_string(row) + " hp=" + std::to_string(gem->Counter()));
             continue;
         }
         destroyed = true;

@@ -497,7 +497,7 @@ void BattleGameVRN::ShowEndGameUI() {
     }
     waitingToShowEndGameUI = false;
     if (auto* director = Present<CinemaTLController>()) {
-        director->onTLMarkerReceived.Unsubscribe(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
+        director->RemoveTLMarkerReceivedEvent(this, &BattleGameVRN::OnVictoryAnimationMarkerReceived);
     }
     const int user = GetScore(OrvCore::PlayerType::User());
     const int opponent = GetScore(OrvCore::PlayerType::Opponent());

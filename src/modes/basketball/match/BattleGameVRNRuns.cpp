@@ -164,7 +164,7 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
         director->useAnimVariation = false;
         director->PlayResultTL(entry.player, entry.abilityData->AnimTrigger(), true, entry.bestAbility, false,
                                CinemaTLController::ResultTLType::other, nullptr, false, 0, true,
-                               [this] { OnAbilityAnimationFinished(); });
+                               AbilityAnimationFinishedHandler());
         director->useAnimVariation = variationBefore;
         while (waitingOnAbilityTimelineMarker) {
             co_await Engine::NextFrame{};
