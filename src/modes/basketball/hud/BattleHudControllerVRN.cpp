@@ -339,7 +339,13 @@ void BattleHudControllerVRN::DisableUnfilledAbilityButtons() {
         return;
     }
     for (const auto& tile : abilityTilesController->GetAbilityTiles()) {
-        if (tile && tile->abilityState && !tile->abilityState->CanBeUsed()) {
+        if (!tile || !tile->abilityState) {
+            continue;
+        }
+        // A tile dimmed on an earlier turn whose ability has filled since comes back.
+        if (tile->abilityState->CanBeUsed()) {
+            tile->Restore();
+        } else {
             tile->Disable(false);
         }
     }
