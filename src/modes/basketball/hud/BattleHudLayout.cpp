@@ -3,6 +3,7 @@
 // period view and the end view on the overlay. Templates (character tile, pip, milestone tile,
 // fly effect, quick start view) are kept inactive under "Templates" and copied on use.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/ui/StatusEffectTiles.h"
@@ -107,14 +108,20 @@ RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vect
     return label;
 }
 
-// A punch of the parts' scale, all together: from `from` back to their size.
-UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
-                               float from, float duration) {
-    GameObject* holder = GameObject::Create(name, holderParent);
+// An inactive holder with its tween group: the caller adds the tweens and then wakes it.
+std::pair<GameObject*, UITweenController*> TweenHolder(const std::string& name, Transform* parent) {
+    GameObject* holder = GameObject::Create(name, parent);
     holder->AddComponent<Engine::RectTransform>();
     holder->SetActive(false);
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
+    return {holder, group};
+}
+
+// A punch of the parts' scale, all together: from `from` back to their size.
+UITweenController* PunchScales(const std::vector<GameObject*>& parts, Transform* holderParent, const std::string& name,
+                               float from, float duration) {
+    auto [holder, group] = TweenHolder(name, holderParent);
     for (GameObject* part : parts) {
         auto* scale = holder->AddComponent<TweenScale>();
         scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
@@ -149,11 +156,7 @@ BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* p
 UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const std::string& name, bool show,
                              float duration, float hold = 0, bool switchOff = true) {
     part->GetOrAddComponent<Engine::CanvasGroup>();
-    GameObject* holder = GameObject::Create(name, holderParent);
-    holder->AddComponent<Engine::RectTransform>();
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
+    auto [holder, group] = TweenHolder(name, holderParent);
     auto* fade = holder->AddComponent<TweenAlpha>();
     fade->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
     fade->duration = duration;
@@ -176,11 +179,7 @@ UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const st
 // A group easing the part's image (and label) from one colour to another.
 UITweenController* TintGroup(GameObject* part, Transform* holderParent, const std::string& name, Color from, Color to,
                              float duration) {
-    GameObject* holder = GameObject::Create(name, holderParent);
-    holder->AddComponent<Engine::RectTransform>();
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
+    auto [holder, group] = TweenHolder(name, holderParent);
     auto* tint = holder->AddComponent<TweenColor>();
     tint->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
     tint->duration = duration;
