@@ -146,12 +146,7 @@ bool BasketballResultSettled() {
     if (!BattleHudControllerVRN::HasInstance()) {
         return true;
     }
-    const BattleHudControllerVRN* hud = BattleHudControllerVRN::Instance();
-    // A missed last shot ends the match while the scoreboard is still fading back in.
-    if (hud->ShowScoreboardTween && hud->ShowScoreboardTween->AnyTweenPlaying()) {
-        return false;
-    }
-    const GameClockTile* clock = hud->gameClock.Get();
+    const GameClockTile* clock = BattleHudControllerVRN::Instance()->gameClock.Get();
     return !clock || !clock->IsTweening();
 }
 

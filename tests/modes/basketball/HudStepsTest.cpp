@@ -1,5 +1,5 @@
-// The match HUD's own steps as the match drives them: the scoreboard, ability flash, first-to
-// banner and move-count tweens run on the template's values; the ability buttons dim once from
+// The match HUD's own steps as the match drives them: the ability flash, first-to banner and
+// move-count tweens run on the template's values; the ability buttons dim once from
 // their own colours and come back when filled; and a character tile stops hearing its player's
 // charge when it goes, whichever of the two goes first.
 #include <gtest/gtest.h>
@@ -59,28 +59,6 @@ bool Near(Color a, Color b) {
 }
 
 // ---- the template's tweens ----------------------------------------------------------------------------------
-
-TEST(HudSteps, TheScoreboardFadesOutAndBackAndWithoutAnimationJumpsToItsEnd) {
-    Engine::Testing::World world;
-    HudTesting::EnglishTexts texts("");
-    Hud* hud = Hud::Build();
-    world.Step();
-    ASSERT_TRUE(hud->ShowScoreboardTween && hud->HideScoreboardTween);
-    Engine::GameObject* board = TargetOf<TweenAlpha>(hud->HideScoreboardTween.Get());
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board, hud->scoreboard->gameObject());
-    int done = 0;
-    hud->ShowScoreboard(false, true, [&] { ++done; });
-    world.StepSeconds(0.12f);
-    EXPECT_GT(AlphaOf(board), 0.2f);
-    EXPECT_LT(AlphaOf(board), 0.8f) << "half way through the fade";
-    world.StepSeconds(0.2f);
-    EXPECT_FLOAT_EQ(AlphaOf(board), 0);
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(board->activeSelf()) << "faded out, its scores still count";
-    hud->ShowScoreboard(true, false, {});
-    EXPECT_FLOAT_EQ(AlphaOf(board), 1) << "without animation the show is at its end at once";
-}
 
 TEST(HudSteps, TheAbilityFlashComesUpCallsBackAndGoes) {
     Engine::Testing::World world;

@@ -654,9 +654,6 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
         hud->HighlightTeamScoreTweens.emplace_back(
             PunchScale(side->val_Score->gameObject(), t, "HighlightTeamScoreTween", 1.3f, 0.3f));
     }
-    // Out of the way while a play runs on the court; its numbers keep counting faded out.
-    hud->ShowScoreboardTween = FadeGroup(board, t, "ShowScoreboardTween", true, 0.25f);
-    hud->HideScoreboardTween = FadeGroup(board, t, "HideScoreboardTween", false, 0.25f, 0, false);
     hud->gameClock = Clock("GameClock", r, {0, 850}, {190, 170}, true, false);
     hud->gameClock->logsJourney = true;
     hud->gameClock->buzzerSound = Engine::AudioClip::Named(kBuzzer);
