@@ -42,6 +42,13 @@ public:
     AbilityState* GetCurrentPhaseAbility(const OrvCore::PlayerType& teamWithPossession) const;
     const SportsStatSet& GetCurrentPhaseStats(const OrvCore::PlayerType& teamWithPossession) const;
     int GetCurrentPhaseGemStat(const OrvCore::PlayerType& teamWithPossession, GemType gemType) const;
+
+    // Expires when this player is destroyed: a view that listens to the player and may outlive
+    // it holds this to know whether the player is still there to stop listening to.
+    std::weak_ptr<const void> LifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 namespace SportsBattle {

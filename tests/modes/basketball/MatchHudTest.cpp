@@ -6,6 +6,7 @@
 
 #include "content/fx/ParticleCanvasController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
+#include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
@@ -754,6 +756,115 @@ TEST(SimulationView, TheReplayEndsOnTheFinalNumbersAndASkipJumpsToThem) {
         made.view->OnPressSkipSim();
         EXPECT_EQ(made.view->scores, (std::array<int, 2>{47, 45})) << "a skip after the end does nothing";
     }
+}
+
+float Distance(Engine::Vector3 a, Engine::Vector3 b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+TEST(SimulationView, ABasketFliesTheCurveOfItsPathTweenAndASkipStopsItUnlanded) {
+    Engine::Testing::World world;
+    SimView made;
+    int landed = 0;
+    const Engine::Vector3 orig{0, 0, 0};
+    const Engine::Vector3 dest{100, 100, 0};
+    made.view->ShowSportsBallAction(orig, dest, [&](int) { ++landed; }, 0);
+    Engine::GameObject* ball = made.view->sportsBalls[0].Get();
+    EXPECT_TRUE(Engine::Tween::IsTweening(ball));
+    // Across by half the difference, up by half the rise above the higher end.
+    const std::vector<Engine::Vector3> path{orig, {-50, 150, 0}, dest};
+    const auto offCurve = [&](Engine::Vector3 at) {
+        float best = 1e9f;
+        for (int i = 0; i <= 1000; ++i) {
+            best = std::min(best, Distance(at, Engine::Tween::PathPoint(path, float(i) / 1000)));
+        }
+        return best;
+    };
+    world.StepSeconds(0.175f);
+    const Engine::Vector3 early = ball->transform()->position();
+    EXPECT_LT(offCurve(early), 0.5f) << "on the path's curve";
+    // A straight leg to the control point would put the ball on the line x = -y / 3.
+    EXPECT_GT(std::abs(early.x + early.y / 3), 2.0f) << "not on a straight leg";
+    world.StepSeconds(0.175f);
+    // Linear: half the time is half the path.
+    EXPECT_LT(Distance(ball->transform()->position(), Engine::Tween::PathPoint(path, 0.5f)), 8.0f);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(landed, 1);
+    EXPECT_FALSE(ball->activeSelf());
+    EXPECT_FALSE(Engine::Tween::IsTweening(ball));
+
+    // Skipped in flight: the tween stops and the basket never reports its landing.
+    JourneyLines journey;
+    SimView replay;
+    replay.view->Populate(SimView::Results(), {nullptr, nullptr});
+    ASSERT_TRUE(world.StepUntil([&] { return replay.view->BallsInFlight() > 0; }, 600));
+    Engine::GameObject* flying = nullptr;
+    for (const auto& pooled : replay.view->sportsBalls) {
+        flying = pooled && pooled->activeSelf() ? pooled.Get() : flying;
+    }
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(Engine::Tween::IsTweening(flying));
+    replay.view->OnPressSkipSim();
+    EXPECT_FALSE(Engine::Tween::IsTweening(flying));
+    EXPECT_FALSE(flying->activeSelf());
+    const auto scores = replay.view->scores;
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(replay.view->scores, scores) << "no stopped basket lands afterwards";
+}
+
+TEST(SimulationView, TheReplayWaitsOnItsIntroAndButtonsAndASkipClearsTheWait) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped in the intro" : "played out");
+        Engine::Testing::World world;
+        SimView made;
+        made.view->IntroTween = Tween(made.root->transform(), 0.5f);
+        made.view->ShowButtonsTween = Tween(made.root->transform(), 0.3f);
+        made.view->Populate(SimView::Results(), {nullptr, nullptr});
+        ASSERT_TRUE(world.StepUntil([&] { return made.view->isWaiting; }, 60));
+        EXPECT_TRUE(made.view->IntroTween->AnyTweenPlaying()) << "the intro is what it waits on";
+        if (skip) {
+            made.view->OnPressSkipSim();
+            EXPECT_FALSE(made.view->IntroTween->AnyTweenPlaying()) << "the intro jumps to its end";
+        } else {
+            ASSERT_TRUE(world.StepUntil([&] { return !made.view->isWaiting; }, 60));
+            EXPECT_FALSE(made.view->IntroTween->AnyTweenPlaying()) << "the intro's end cleared the wait";
+            EXPECT_FALSE(made.view->IntroTweenHasPlayed) << "half a second more before the periods";
+        }
+        // The buttons' show is waited on the same way, and the view settles only after it.
+        ASSERT_TRUE(world.StepUntil([&] { return made.view->ShowButtonsTween->AnyTweenPlaying(); }, 900));
+        EXPECT_TRUE(made.view->isWaiting);
+        EXPECT_FALSE(made.view->IsSettled());
+        ASSERT_TRUE(world.StepUntil([&] { return made.view->IsSettled(); }, 60));
+        EXPECT_FALSE(made.view->isWaiting);
+    }
+}
+
+TEST(SimulationView, ItsPlayerTilesStartWithoutStatusEffectsAndAreOutlined) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    const std::string saved = OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW;
+    struct Restore {
+        const std::string& saved;
+        ~Restore() { OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = saved; }
+    } restore{saved};
+    OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = "simulation";
+    Hud* hud = Hud::Build();
+    world.Step();
+    auto* view = dynamic_cast<BattleHudGameSimulationView*>(hud->GetGameSimulationView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->UserTeamTile && view->CharacterTilePrefab);
+    view->UserTeamTile->PopulatePlayers({nullptr, nullptr}, {}, view->CharacterTilePrefab.Get());
+    ASSERT_EQ(view->UserTeamTile->characterTiles.size(), 2u);
+    for (const auto& tile : view->UserTeamTile->characterTiles) {
+        ASSERT_TRUE(tile && tile->statusEffectRoot);
+        EXPECT_FALSE(tile->statusEffectRoot->activeSelf()) << "a new tile shows no status effect";
+        ASSERT_TRUE(tile->buttonOutline);
+        EXPECT_EQ(tile->buttonOutline->gameObject(), tile->characterImage->gameObject())
+            << "the outline is drawn round the portrait";
+        EXPECT_NE(tile->buttonOutline->graphic(), nullptr);
+    }
+    view->UserTeamTile->characterTiles[0]->ShowStatusEffect(true);
+    EXPECT_TRUE(view->UserTeamTile->characterTiles[0]->statusEffectRoot->activeSelf());
 }
 
 } // namespace

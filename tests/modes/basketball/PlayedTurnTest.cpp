@@ -3,6 +3,8 @@
 // of a move, and the automatic shot.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <any>
 #include <initializer_list>
 #include <map>
@@ -1184,8 +1186,13 @@ TEST_F(PlayedOnCourt, ARunWaitsForTheBarToSettleThenAFifthOfASecond) {
     }
     ASSERT_GT(settled, 1) << "the bar took its time";
     ASSERT_GT(played, 0);
-    EXPECT_GE(played - settled, 11) << "0.2 s after the bar stopped";
-    EXPECT_LE(played - settled, 14);
+    // Each play waits for the ability flash to come up first.
+    ASSERT_TRUE(hud->ShowAbilityFlashTween);
+    const auto* flash = hud->ShowAbilityFlashTween->gameObject()->GetComponent<TweenAlpha>();
+    ASSERT_NE(flash, nullptr);
+    const int flashFrames = int(std::ceil(flash->duration * 60));
+    EXPECT_GE(played - settled, 11 + flashFrames) << "0.2 s after the bar stopped, then the flash";
+    EXPECT_LE(played - settled, 14 + flashFrames);
     EXPECT_FALSE(hud->isShowingScoreboard) << "the run's plays are watched without the scoreboard";
     PlayToTurnEnd();
     ASSERT_EQ(game->turnCount, 1);

@@ -97,11 +97,20 @@ void BattleHudCharacterTileScript::ListenToCharge(SportsPlayerState* player, boo
     }
 }
 
+void BattleHudCharacterTileScript::OnDestroy() {
+    if (!playerLife_.expired()) {
+        ListenToCharge(playerState, false);
+    }
+    playerLife_.reset();
+}
+
 void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
-    SportsPlayerState* previous = playerState;
+    // A previous player that is gone took its abilities, and what they held of the tile, along.
+    SportsPlayerState* previous = playerLife_.expired() ? nullptr : playerState;
     ListenToCharge(previous, false);
     ListenToCharge(player, true);
     playerState = player;
+    playerLife_ = player ? player->LifeToken() : std::weak_ptr<const void>();
     if (!player) {
         // A tile for nobody shows nothing and cannot be used.
         if (val_abilityName) {

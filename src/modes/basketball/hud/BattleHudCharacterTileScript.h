@@ -9,6 +9,7 @@
 #include "engine/objects/Transform.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     float fillShown = 0;
 
     void Start() override;
+    // Stops listening to the player's charge, unless the player went first.
+    void OnDestroy() override;
     void Populate(SportsPlayerState* player);
     void UpdateAbilityDisplay();
     void SetAbilityLocked(bool isLocked);
@@ -93,4 +96,6 @@ private:
     // ListenForAbilityFill(register), taking the player whose abilities it registers with.
     void ListenToCharge(SportsPlayerState* player, bool listen);
     bool dark_ = false;
+    // The shown player's life: the player may be gone before the tile.
+    std::weak_ptr<const void> playerLife_;
 };

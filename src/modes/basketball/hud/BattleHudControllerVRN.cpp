@@ -38,6 +38,15 @@
 
 namespace {
 
+// A show and its hide move the same part: one still running when the other starts would go on
+// moving it underneath (a short play's scoreboard came back only to fade out again).
+void FinishTween(UITweenController* tween) {
+    if (tween && tween->AnyTweenPlaying()) {
+        tween->End();
+    }
+}
+
+
 bool IsClear(Engine::Color c) {
     return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
 }
@@ -301,6 +310,7 @@ void BattleHudControllerVRN::ShowMoveCountEffect(int moveLimit, bool animate) {
     if (!tween || tween == showingMoveCountTween.Get()) {
         return;
     }
+    FinishTween(showingMoveCountTween.Get());
     showingMoveCountTween = tween;
     tween->Play(true);
     if (!animate) {
@@ -339,7 +349,13 @@ void BattleHudControllerVRN::DisableUnfilledAbilityButtons() {
         return;
     }
     for (const auto& tile : abilityTilesController->GetAbilityTiles()) {
-        if (tile && tile->abilityState && !tile->abilityState->CanBeUsed()) {
+        if (!tile || !tile->abilityState) {
+            continue;
+        }
+        // A tile dimmed on an earlier turn whose ability has filled since comes back.
+        if (tile->abilityState->CanBeUsed()) {
+            tile->Restore();
+        } else {
             tile->Disable(false);
         }
     }
@@ -471,6 +487,7 @@ void BattleHudControllerVRN::ShowScoreboard(bool show, bool animate, const Callb
         return;
     }
     isShowingScoreboard = show;
+    FinishTween(show ? HideScoreboardTween.Get() : ShowScoreboardTween.Get());
     UITweenController* tween = show ? ShowScoreboardTween.Get() : HideScoreboardTween.Get();
     PlayOrCallBack(tween, callback);
     if (tween && !animate) {
@@ -524,6 +541,7 @@ void BattleHudControllerVRN::ShowAbilityFlash(bool show, const Callback& callbac
         return;
     }
     isShowingAbilityFlash = show;
+    FinishTween(show ? HideAbilityFlashTween.Get() : ShowAbilityFlashTween.Get());
     PlayOrCallBack(show ? ShowAbilityFlashTween.Get() : HideAbilityFlashTween.Get(), callback);
 }
 

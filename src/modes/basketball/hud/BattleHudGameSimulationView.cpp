@@ -22,16 +22,6 @@ Engine::Color TeamColour(const BattleGameVRN::TeamInfo* team) {
     return team && team->TeamData && team->TeamData->HasColor(0) ? team->TeamData->GetColor(0) : Engine::Color::white();
 }
 
-Engine::Routine WaitTween(Engine::Ref<UITweenController> tween) {
-    if (!tween) {
-        co_return;
-    }
-    auto finished = std::make_shared<bool>(false);
-    tween->PlayWithCallback([finished] { *finished = true; }, true);
-    Engine::WaitUntil wait{[finished, tween] { return *finished || !tween; }};
-    co_await std::move(wait);
-}
-
 } // namespace
 
 // ---- player tile ---------------------------------------------------------------------------------------
@@ -45,7 +35,7 @@ void BattleHudGameSimCharacterTile::Populate(const SportsPlayerState* player, in
                 character->PortraitTextureODL(), characterImage.Get());
         }
         if (buttonOutline) {
-            buttonOutline->SetColor(character->Form->GetCharacterClassColor());
+            buttonOutline->effectColor = character->Form->GetCharacterClassColor();
         }
     }
     UpdateStatDisplay();
@@ -292,32 +282,28 @@ void BattleHudGameSimulationView::ShowSportsBallAction(Engine::Vector3 orig, Eng
     const Engine::Vector3 control{(orig.x - dest.x) * 0.5f, std::max(orig.y, dest.y) + std::abs(dest.y - orig.y) * 0.5f,
                                   0};
     ++ballsInFlight_;
-    flights_.push_back(StartRoutine(BallFlight(Engine::Ref<Engine::GameObject>(ball), control, dest, std::move(callback),
-                                               callbackParam),
-                                    "SimulationBall"));
-}
-
-Engine::Routine BattleHudGameSimulationView::BallFlight(Engine::Ref<Engine::GameObject> ball, Engine::Vector3 control,
-                                                        Engine::Vector3 dest, std::function<void(int)> callback,
-                                                        int callbackParam) {
-    const Engine::Vector3 start = ball ? ball->transform()->position() : dest;
-    const auto lerp = [](Engine::Vector3 a, Engine::Vector3 b, float t) {
-        return Engine::Vector3{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-    };
-    for (float elapsed = 0; elapsed < kBallFlightSeconds; elapsed += Engine::Time::deltaTime()) {
-        const float t = elapsed / kBallFlightSeconds;
-        if (ball) {
-            ball->transform()->SetPosition(t < 0.5f ? lerp(start, control, t * 2) : lerp(control, dest, t * 2 - 1));
+    Engine::TweenArgs args;
+    // From where the ball is, over the control point, to the score.
+    args.path = {control, dest};
+    args.movetopath = true;
+    args.time = kBallFlightSeconds;
+    args.easeType = Engine::EaseType::linear;
+    args.name = "SimulationBall";
+    Engine::Ref<BattleHudGameSimulationView> self(this);
+    Engine::Ref<Engine::GameObject> flown(ball);
+    args.oncomplete = [self, flown, callback = std::move(callback), callbackParam] {
+        if (flown) {
+            flown->SetActive(false);
         }
-        co_await Engine::NextFrame{};
-    }
-    if (ball) {
-        ball->SetActive(false);
-    }
-    --ballsInFlight_;
-    if (callback) {
-        callback(callbackParam);
-    }
+        if (self) {
+            --self->ballsInFlight_;
+        }
+        if (callback) {
+            callback(callbackParam);
+        }
+    };
+    std::erase_if(flights_, [](const Engine::TweenHandle& flight) { return !flight.IsRunning(); });
+    flights_.push_back(Engine::Tween::MoveTo(ball, args));
 }
 
 Engine::Routine BattleHudGameSimulationView::ShowAllSimulationResults() {
@@ -330,7 +316,7 @@ Engine::Routine BattleHudGameSimulationView::ShowAllSimulationResults() {
             HideButtonsTween->Play(false);
             HideButtonsTween->End();
         }
-        co_await WaitTween(IntroTween);
+        co_await WaitForTween(IntroTween);
         co_await Engine::WaitForSeconds{0.5f};
         IntroTweenHasPlayed = true;
     }
@@ -394,6 +380,23 @@ Engine::Routine BattleHudGameSimulationView::PeriodRoutine(std::size_t index) {
     HighlightWinner();
 }
 
+Engine::Routine BattleHudGameSimulationView::WaitForTween(Engine::Ref<UITweenController> tween) {
+    if (!tween) {
+        co_return;
+    }
+    isWaiting = true;
+    Engine::Ref<BattleHudGameSimulationView> self(this);
+    tween->PlayWithCallback([self] {
+        if (self) {
+            self->StopWaiting();
+        }
+    }, true);
+    // A tween destroyed before its end never calls back: nothing is left to wait for.
+    Engine::WaitUntil wait{[this, tween] { return !isWaiting || !tween; }};
+    co_await std::move(wait);
+    isWaiting = false;
+}
+
 Engine::Routine BattleHudGameSimulationView::EndRoutine() {
     if (secondsRemaining <= 0 && gamePeriod > 3) {
         for (const auto& button : {ButtonForfeit, ButtonContinueSim}) {
@@ -402,7 +405,7 @@ Engine::Routine BattleHudGameSimulationView::EndRoutine() {
             }
         }
     }
-    co_await WaitTween(ShowButtonsTween);
+    co_await WaitForTween(ShowButtonsTween);
     buttonsUp_ = true;
     LogButtonsShown(ButtonContinue.Get(), ButtonForfeit.Get(), ButtonContinueSim.Get());
     if (FlashButtonsTween) {
@@ -418,6 +421,7 @@ void BattleHudGameSimulationView::CancelSimulation() {
     // routine alone leaves that period's routine launching baskets and running the clock on.
     StopAllRoutines();
     showAll_ = {};
+    isWaiting = false;
     for (const auto& tween : {IntroTween, HighlightTotalScoreTween}) {
         if (tween && tween->AnyTweenPlaying()) {
             tween->End();
@@ -451,12 +455,13 @@ void BattleHudGameSimulationView::CancelSimulation() {
     UpdateStatsDisplay(last.endingTeamStats);
     // Balls stopped here never land: the numbers above are the final ones.
     for (const auto& flight : flights_) {
-        StopRoutine(flight);
+        flight.Stop();
     }
     flights_.clear();
     ballsInFlight_ = 0;
     for (const auto& ball : sportsBalls) {
         if (ball) {
+            Engine::Tween::Stop(ball.Get());
             ball->SetActive(false);
         }
     }

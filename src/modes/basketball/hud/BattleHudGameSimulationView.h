@@ -6,17 +6,22 @@
 #include <functional>
 #include <vector>
 
+#include "engine/components/Tween.h"
+#include "engine/ui/Outline.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/GameClockTile.h"
 
 class BattleHudGameSimCharacterTile : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> characterImage;
-    Engine::Ref<Engine::Image> buttonOutline;
+    // Drawn round the portrait in the player's class colour.
+    Engine::Ref<Engine::Outline> buttonOutline;
     Engine::Ref<Engine::GameObject> statusEffectRoot;
     Engine::Ref<Engine::TextLabel> statLabel;
     int pointsEarned = 0;
 
+    // A new tile shows no status effect.
+    void Awake() override { ShowStatusEffect(false); }
     void Populate(const SportsPlayerState* player, int points);
     void UpdateStatDisplay();
     void AddPointsEarned(int delta) { SetPointsEarned(pointsEarned + delta); }
@@ -80,6 +85,9 @@ public:
     float secondsRemaining = 0;
     PeriodResults simResultsSet;
     ViewTextureWait background;
+    // Set while a tween the replay waits on plays; that tween's end clears it.
+    bool isWaiting = false;
+    void StopWaiting() { isWaiting = false; }
 
     void OnPressContinue() override;
     void OnPressContinueSim() override;
@@ -103,11 +111,11 @@ private:
     Engine::Routine ShowAllSimulationResults();
     Engine::Routine PeriodRoutine(std::size_t index);
     Engine::Routine EndRoutine();
-    Engine::Routine BallFlight(Engine::Ref<Engine::GameObject> ball, Engine::Vector3 control, Engine::Vector3 dest,
-                               std::function<void(int)> callback, int callbackParam);
+    // Plays the tween and waits for its end (none when it is missing).
+    Engine::Routine WaitForTween(Engine::Ref<UITweenController> tween);
     void ShowClock();
     Engine::RoutineHandle showAll_;
-    std::vector<Engine::RoutineHandle> flights_;
+    std::vector<Engine::TweenHandle> flights_;
     int ballsInFlight_ = 0;
     bool buttonsUp_ = false;
 };

@@ -3,6 +3,7 @@
 // period view and the end view on the overlay. Templates (character tile, pip, milestone tile,
 // fly effect, quick start view) are kept inactive under "Templates" and copied on use.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/ui/StatusEffectTiles.h"
@@ -43,6 +44,7 @@
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "engine/util/AnimationCurve.h"
+#include "engine/ui/Outline.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
@@ -199,6 +201,20 @@ UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const st
         wait->delay = duration;
         wait->duration = hold;
     }
+    holder->SetActive(true);
+    return group;
+}
+
+// A group easing the part's image (and label) from one colour to another.
+UITweenController* TintGroup(GameObject* part, Transform* holderParent, const std::string& name, Color from, Color to,
+                             float duration) {
+    auto* group = SleepingGroup(name, holderParent);
+    GameObject* holder = group->gameObject();
+    auto* tint = holder->AddComponent<TweenColor>();
+    tint->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tint->duration = duration;
+    tint->from = from;
+    tint->to = to;
     holder->SetActive(true);
     return group;
 }
@@ -591,9 +607,17 @@ GameObject* SimulationViewTemplate(Transform* templates) {
     view->img_ODLBackground = ScreenLayout::ArtImage("Background", go->transform(), {0, 0}, {1080, 1920});
     GameObject* character = Box("SimCharacterTile", templates, {0, 0}, {160, 200});
     auto* characterTile = character->AddComponent<BattleHudGameSimCharacterTile>();
-    characterTile->buttonOutline = Paint(character, Color::white());
+    Paint(character, kPanel);
     characterTile->characterImage =
         ScreenLayout::ArtImage("Portrait", character->transform(), {0, 20}, {140, 140});
+    auto* outline = characterTile->characterImage->gameObject()->AddComponent<Engine::Outline>();
+    outline->effectColor = Color::white();
+    outline->effectDistance = {4, -4};
+    characterTile->buttonOutline = outline;
+    // The tile's status effects; a new tile starts without them.
+    GameObject* status = Box("StatusEffects", character->transform(), {55, 75}, {44, 44});
+    Paint(status, Color(0.9f, 0.3f, 0.9f, 0.9f))->raycastTarget = false;
+    characterTile->statusEffectRoot = status;
     characterTile->statLabel = Rich("Points", character->transform(), {0, -75}, {150, 44}, 32);
     view->CharacterTilePrefab = character;
     std::vector<GameObject*> totals;
@@ -667,6 +691,15 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* moves = Box("MoveCounter", r, {0, 705}, {140, 100});
     Paint(moves, kPanel);
     hud->countdownDisplay = Counter(moves, 64);
+    // The strip under the count takes the colour of how many moves are left: plenty, few, none.
+    GameObject* movesGlow = Box("MovesGlow", moves->transform(), {0, -44}, {140, 12});
+    Paint(movesGlow, Color(1, 1, 1, 0))->raycastTarget = false;
+    hud->ShowManyMovesTween =
+        TintGroup(movesGlow, t, "ShowManyMovesTween", Color(1, 1, 1, 0), Color(0.3f, 0.85f, 0.45f, 0.9f), 0.3f);
+    hud->ShowLowMovesTween =
+        TintGroup(movesGlow, t, "ShowLowMovesTween", Color(1, 1, 1, 0), Color(1.0f, 0.7f, 0.15f, 0.95f), 0.3f);
+    hud->ShowZeroMovesTween =
+        TintGroup(movesGlow, t, "ShowZeroMovesTween", Color(1, 1, 1, 0), Color(0.95f, 0.2f, 0.2f, 1.0f), 0.3f);
     StatusRow("UserStatusEffects", r, {-315, 720}, StatusEffectTileTemplate(templates->transform()));
     StatusRow("OpponentStatusEffects", r, {315, 720}, StatusEffectTileTemplate(templates->transform()));
 
@@ -708,6 +741,21 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->ShowBlurBannerTween = FadeGroup(blur, t, "ShowBlurBannerTween", true, 0.25f, 1.0f);
     hud->HideBlurBannerTween = FadeGroup(blur, t, "HideBlurBannerTween", false, 0.25f);
     blur->SetActive(false);
+    // The winning score, shown once early in the match under the scoreboard.
+    GameObject* firstToX = Box("FirstToXBanner", r, {0, 600}, {620, 110});
+    Paint(firstToX, Color(0.1f, 0.35f, 0.6f, 0.95f));
+    Rich("Caption", firstToX->transform(), {-90, 0}, {400, 100}, 56)
+        ->SetText(OrvCore::OrvLocalization::Get("!!BATTLE_FIRST_TO", "FIRST TO"));
+    hud->val_FirstToX = Rich("Points", firstToX->transform(), {200, 0}, {180, 100}, 72);
+    hud->ShowFirstToXTween = FadeGroup(firstToX, t, "ShowFirstToXTween", true, 0.3f);
+    hud->HideFirstToXTween = FadeGroup(firstToX, t, "HideFirstToXTween", false, 0.3f);
+    firstToX->SetActive(false);
+    // The flash across the screen when an ability goes off.
+    GameObject* flash = Fill("AbilityFlash", r);
+    Paint(flash, Color(1, 1, 1, 0.45f))->raycastTarget = false;
+    hud->ShowAbilityFlashTween = FadeGroup(flash, t, "ShowAbilityFlashTween", true, 0.15f);
+    hud->HideAbilityFlashTween = FadeGroup(flash, t, "HideAbilityFlashTween", false, 0.3f);
+    flash->SetActive(false);
     GameObject* flyout = Box("StatFlyout", r, {0, -330}, {640, 200});
     Paint(flyout, kPanel);
     hud->val_StatFlyout_PlayerPhase = Rich("PlayerPhase", flyout->transform(), {-160, 50}, {300, 60}, 36);

@@ -208,6 +208,10 @@ void VRNButtonAnimPlayer::UpdateCostFilledDisplay() {
     if (!abilityState) {
         return;
     }
+    // A dimmed tile comes back once its ability is filled; the colours below then apply on top.
+    if (dimmed_ && abilityState->CanBeUsed()) {
+        Restore();
+    }
     const float remaining = std::max(0.0f, float(abilityState->MaxFillAmount) - abilityState->CostFilled);
     if (counter) {
         if (remaining > 0) {
@@ -379,6 +383,9 @@ void VRNButtonAnimPlayer::FillSuccessChance(float amount, bool playEffect) {
         return;
     }
     random->SetSuccessChance(random->SuccessChance() + amount);
+    if (dimmed_ && random->CanBeUsed()) {
+        Restore();
+    }
     if (counter) {
         counter->SetValue(random->SuccessChance(), true);
     }
@@ -402,14 +409,32 @@ void VRNButtonAnimPlayer::ShowFlashEffect(std::function<void()> callback) {
 }
 
 void VRNButtonAnimPlayer::Disable(bool displayOnly) {
+    // 70 % of the way to opaque black.
     const auto darken = [](Engine::Color c) {
         return Engine::Color(c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, c.a + (1 - c.a) * 0.7f);
     };
-    for (Engine::Image* image : gameObject()->GetComponentsInChildren<Engine::Image>(true)) {
-        image->SetColor(darken(image->color()));
+    // Dimmed from the colours the tile had before: the match dims what is unfilled at every turn,
+    // and darkening the darkened colour again turned the tile black within a few turns.
+    if (!dimmed_) {
+        undimmedImages_.clear();
+        undimmedLabels_.clear();
+        for (Engine::Image* image : gameObject()->GetComponentsInChildren<Engine::Image>(true)) {
+            undimmedImages_.emplace_back(image, image->color());
+        }
+        for (Engine::TextLabel* label : gameObject()->GetComponentsInChildren<Engine::TextLabel>(true)) {
+            undimmedLabels_.emplace_back(label, label->color());
+        }
+        dimmed_ = true;
     }
-    for (Engine::TextLabel* label : gameObject()->GetComponentsInChildren<Engine::TextLabel>(true)) {
-        label->SetColor(darken(label->color()));
+    for (const auto& [image, colour] : undimmedImages_) {
+        if (image) {
+            image->SetColor(darken(colour));
+        }
+    }
+    for (const auto& [label, colour] : undimmedLabels_) {
+        if (label) {
+            label->SetColor(darken(colour));
+        }
     }
     if (!displayOnly) {
         for (Engine::Button* button : gameObject()->GetComponentsInChildren<Engine::Button>(true)) {
@@ -418,6 +443,35 @@ void VRNButtonAnimPlayer::Disable(bool displayOnly) {
         for (OrvButton* press : gameObject()->GetComponentsInChildren<OrvButton>(true)) {
             press->SetEnabled(false);
         }
+        buttonsOff_ = true;
+    }
+}
+
+void VRNButtonAnimPlayer::Restore() {
+    if (!dimmed_) {
+        return;
+    }
+    for (const auto& [image, colour] : undimmedImages_) {
+        if (image) {
+            image->SetColor(colour);
+        }
+    }
+    for (const auto& [label, colour] : undimmedLabels_) {
+        if (label) {
+            label->SetColor(colour);
+        }
+    }
+    undimmedImages_.clear();
+    undimmedLabels_.clear();
+    dimmed_ = false;
+    if (buttonsOff_) {
+        for (Engine::Button* button : gameObject()->GetComponentsInChildren<Engine::Button>(true)) {
+            button->SetInteractable(true);
+        }
+        for (OrvButton* press : gameObject()->GetComponentsInChildren<OrvButton>(true)) {
+            press->SetEnabled(true);
+        }
+        buttonsOff_ = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/components/Animator.h"
@@ -114,12 +115,22 @@ public:
     // The tile image's colour as the start colour of the effect's emitters and first trail.
     void ApplyColor(Engine::GameObject* effect) const;
     void ShowFlashEffect(std::function<void()> callback);
+    // Dims the tile from its own colours (a tile dimmed again stays as dark) and, unless display
+    // only, switches its buttons off.
     void Disable(bool displayOnly);
+    // Gives back the colours and buttons Disable took; nothing when the tile is not dimmed.
+    void Restore();
+    bool IsDimmed() const { return dimmed_; }
     // A shot rolled on its chance, with no fill to pay.
     static bool UsesSuccessChance(const AbilityState* ability);
 
 private:
     void Trigger(const std::string& name);
+    // The colours the tile had before it was dimmed.
+    std::vector<std::pair<Engine::Ref<Engine::Image>, Engine::Color>> undimmedImages_;
+    std::vector<std::pair<Engine::Ref<Engine::TextLabel>, Engine::Color>> undimmedLabels_;
+    bool dimmed_ = false;
+    bool buttonsOff_ = false;
     void ShowEffect(const std::string& trigger, const Engine::GameObject* effectTemplate);
 };
 
