@@ -75,6 +75,31 @@ TEST_F(ClassicDestruction, TheDuelsFirstMoveClearsYellowThenAGreenCascade) {
     EXPECT_EQ(driver->directionalGemCount, 0);
 }
 
+// A wave of matches that starts while an ability's destruction still runs keeps that
+// destruction's count: the drop waits for it, and every count ends at 0.
+TEST_F(ClassicDestruction, AWaveStartedDuringAnAbilitysDestructionDropsOnlyAfterIt) {
+    PZGame* driver = Start("KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+                           "RKBPYGRKBPYGRKBPY");
+    Engine::Ref<PZGameBlock> struck = board->GetGridCell(7, 7)->block;
+    PZGame::DestroyBlockArgs args;
+    args.block = struck.Get();
+    args.destroyType = PZGameBlock::DestroyType::Ability;
+    args.delay1 = 0.8f; // after the wave's last gem
+    driver->DestroyBlock(args);
+    driver->OnBeginTurn();
+    driver->BeginPuzzleGameplay(true);
+    driver->SwapBlocks(board->GetGridCell(1, 3), board->GetGridCell(1, 4), PZGame::PuzzleState::SwapBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == PZGame::PuzzleState::DestroyBlocks; }, 300));
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() != PZGame::PuzzleState::DestroyBlocks; }, 600));
+    EXPECT_TRUE(!struck || board->GetGridCell(7, 7)->block.Get() != struck.Get())
+        << "the drop came before the ability's gem went";
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 1200));
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+    CheckBoardConsistent(*board);
+}
+
 TEST_F(ClassicDestruction, AMatchOfFiveLeavesAWildRainbowInTheFirstSwappedCell) {
     PZGame* driver = Start("KRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/PPYPPRBG/YPPRBGYP/KRBGYPKR/BGYPKRBG", "KBYG");
     Play(*driver, 2, 4, 2, 5, PZGame::PuzzleState::SwapBlocks);
