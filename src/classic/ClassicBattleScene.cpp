@@ -1,4 +1,5 @@
 // The content of the classic battle scene, built for a "classic" mode step.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,15 +84,57 @@ void ClassicBattleGame::RegisterTemplates() {
             return root;
         });
     }
-    // Six springs (one a colour), the bounce and the shake: stand-ins whose plays the gem counts.
-    static const char* kTweens[] = {"GemSpring_Black", "GemSpring_Red",    "GemSpring_Blue", "GemSpring_Green",
-                                    "GemSpring_Yellow", "GemSpring_Purple", "BounceTween",    "ShakeTween"};
-    for (const char* name : kTweens) {
-        const std::string path = std::string("Prefabs_Classic/Battle/") + name;
-        if (!Engine::Resources::HasTemplate(path)) {
-            Engine::Resources::RegisterTemplate(path, [name] { return Engine::GameObject::Create(name); });
+    // Six springs (one a colour), the bounce and the shake: tween groups the board aims at each
+    // gem's picture. They leave the input open: a held gem springs while it is dragged.
+    struct Spring {
+        const char* colour;
+        float peak;
+    };
+    static const Spring kSprings[] = {{"Black", 1.16f}, {"Red", 1.2f},    {"Blue", 1.18f},
+                                      {"Green", 1.18f}, {"Yellow", 1.2f}, {"Purple", 1.16f}};
+    const auto tweenGroup = [](const std::string& name, const std::function<void(Engine::GameObject*)>& addTweens) {
+        const std::string path = "Prefabs_Classic/Battle/" + name;
+        if (Engine::Resources::HasTemplate(path)) {
+            return;
         }
+        Engine::Resources::RegisterTemplate(path, [name, addTweens] {
+            Engine::GameObject* root = Engine::GameObject::Create(name);
+            root->SetActive(false); // the group collects its tweens when it wakes
+            root->AddComponent<Engine::RectTransform>();
+            root->AddComponent<UITweenController>()->DisableInput = false;
+            addTweens(root);
+            root->SetActive(true);
+            return root;
+        });
+    };
+    // Out and back: the curve rises to the far value at its middle and returns.
+    const Engine::AnimationCurve outAndBack{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
+    for (const Spring& spring : kSprings) {
+        tweenGroup(std::string("GemSpring_") + spring.colour, [spring, outAndBack](Engine::GameObject* root) {
+            auto* scale = root->AddComponent<TweenScale>();
+            scale->target.Reset(dynamic_cast<Engine::RectTransform*>(root->transform()));
+            scale->to = {spring.peak, spring.peak, 1};
+            scale->animationCurve = outAndBack;
+            scale->duration = 0.3f;
+        });
     }
+    tweenGroup("BounceTween", [outAndBack](Engine::GameObject* root) {
+        auto* bounce = root->AddComponent<TweenScale>();
+        bounce->target.Reset(dynamic_cast<Engine::RectTransform*>(root->transform()));
+        bounce->to = {1.1f, 0.9f, 1};
+        bounce->animationCurve = outAndBack;
+        bounce->duration = 0.2f;
+    });
+    tweenGroup("ShakeTween", [](Engine::GameObject* root) {
+        auto* shake = root->AddComponent<TweenPosition>();
+        shake->target.Reset(dynamic_cast<Engine::RectTransform*>(root->transform()));
+        shake->to = {4, 0, 0};
+        // Side to side twice, back at rest.
+        shake->animationCurve = Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.25f, 1),
+                                                       Engine::Keyframe(0.5f, -1), Engine::Keyframe(0.75f, 1),
+                                                       Engine::Keyframe(1, 0)};
+        shake->duration = 0.3f;
+    });
     // The effects of cleared gems: stand-ins that end themselves.
     for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX", "RowClearFX", "ColumnClearFX"}) {
         const std::string path = std::string("Prefabs_Classic/Battle/") + name;
@@ -249,7 +292,19 @@ void ClassicBattleGame::BuildScene() {
     }
     board->BounceTween = Template("BounceTween");
     board->ShakeTween = Template("ShakeTween");
-    PZGame* game = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    // The driver plays its fall sound on a source of its own object; the others go through the
+    // sound player.
+    Engine::GameObject* driverObject = Engine::GameObject::Create("PZGame");
+    driverObject->AddComponent<Engine::AudioSource>();
+    PZGame* game = driverObject->AddComponent<PZGame>();
+    game->matchSound = Engine::AudioClip::Named("SFX_Gem_Match");
+    game->matchCascadeSound = Engine::AudioClip::Named("SFX_Gem_MatchCascade");
+    game->gemFallSound = Engine::AudioClip::Named("SFX_Gem_Fall");
+    game->GemsDropSound = Engine::AudioClip::Named("SFX_Gems_Drop");
+    game->BlastSound = Engine::AudioClip::Named("SFX_Gem_Blast");
+    game->gemSwapSound = Engine::AudioClip::Named("SFX_Gem_Swap");
+    game->noMatchSound = Engine::AudioClip::Named("SFX_Gem_NoMatch");
+    game->RowClearSound = Engine::AudioClip::Named("SFX_Gem_RowClear");
     game->blockPrefabs = {board->gemPrefab};
     // A cleared row or column of any of the six colours shows its line (by colour index, None first).
     game->horizontalLineClearPrefabs.assign(7, Template("RowClearFX"));

@@ -29,6 +29,7 @@ void TutorialHooks::Install() {
     isAnyTutorialActive = [] { return TC::IsAnyTutorialActive(); };
     hasActiveState = [] { return TC::GetActiveState() != nullptr; };
     timePausedByTutorial = [] { return TC::TimePausedByTutorial(); };
+    isFullScreenColliderActive = [] { return TC::IsFullScreenColliderActive(); };
     isBlockActive = [](const std::string& id) { return TC::IsBlockActive(id); };
     isBlockComplete = [](const std::string& id) { return TC::IsBlockComplete(id); };
     isTutorialComplete = [](const std::string& id) { return TC::IsTutorialComplete(id); };

@@ -4,10 +4,13 @@
 // gives, also when forced to slice.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/PlayerState.h"
 
 namespace {
 
@@ -157,6 +160,42 @@ TEST_F(ClassicBoardFill, AGemFallingTwoDeepFromTheTopRowLeavesTwoCellsToRefill) 
     CheckBoardConsistent(*board);
     EXPECT_TRUE(world.StepUntil([&] { return board->IsDoneDroppingBlocks(); }, 600));
     EXPECT_FLOAT_EQ(board->GetGridCell(0, 2)->block->transform()->position().y, board->GetBlockY(2));
+}
+
+// A new gem of a colour with a multiplier chance is a multiplier gem when the draw falls within
+// the chance; it carries 2 plus 0 .. a fifth of the mover's turns (turn 12: 2, 3 or 4).
+TEST_F(ClassicBoardFill, AMultiplierGemCarriesTwoPlusUpToAFifthOfTheMoversTurns) {
+    TableRows::Reload(GemDataManager::Instance(), R"([
+      {"GemID": "Gem_Red", "BlockColor": "Red", "NormalWeight": 10, "MultipliedChance": 100},
+      {"GemID": "Gem_Blue", "BlockColor": "Blue", "NormalWeight": 10, "MultipliedChance": 0}])");
+    ClassicTest::RecordingBattle battle;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+    std::unique_ptr<PlayerState> mover = PlayerState::Create(0);
+    battle.team = {mover.get()};
+    struct Case {
+        int turns;
+        const char* gem;
+        std::set<int> multipliers;
+    };
+    const Case cases[] = {{12, "Gem_Red", {2, 3, 4}}, {4, "Gem_Red", {2}}, {12, "Gem_Blue", {1}}};
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gem) + " turn " + std::to_string(c.turns));
+        mover->TurnCount = c.turns;
+        std::set<int> seen;
+        for (int r = 0; r < board->gridHeight; ++r) {
+            for (int col = 0; col < board->gridWidth; ++col) {
+                if (PZGameBlock* old = board->GetGridCell(col, r)->block.Get()) {
+                    board->RemoveBlock(old);
+                    Engine::Object::DestroyImmediate(old->gameObject());
+                }
+                PZGameBlock* gem = board->SpawnBlock(col, r, 0, 0, std::string(c.gem), std::nullopt, false);
+                ASSERT_NE(gem, nullptr);
+                seen.insert(gem->GetMultiplier());
+            }
+        }
+        EXPECT_EQ(seen, c.multipliers);
+    }
 }
 
 TEST_F(ClassicBoardFill, ASilentDropPlacesEveryGemAtOnce) {

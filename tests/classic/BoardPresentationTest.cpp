@@ -4,6 +4,8 @@
 // editor's clipboard.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,9 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "classic/ClassicBattleGame.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/tweens/UITweener.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "collapse/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
@@ -68,6 +73,96 @@ TEST_F(ClassicBoardPresentation, BlockTemplatesAreFoundByNameAndTheRespawnQueueA
     EXPECT_EQ(block->gemType, GemType::Blue);
     ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
     EXPECT_EQ(board->blockRespawnQueue.front().prefabName, "Nope");
+}
+
+// Queued spawns go into their cells when those are empty and become the cells' respawns when
+// they are not; a respawn for a cell enters only that cell, and the queue is emptied.
+TEST_F(ClassicBoardPresentation, QueuedSpawnsFillEmptyCellsAndWaitAsRespawnsOfFullOnes) {
+    PZGameBoard* board = MakeBoard(3, 3, true);
+    PZGame* driver = PZGame::Instance();
+    driver->blockPrefabs = {board->gemPrefab};
+    EXPECT_EQ(board->GetBlockPrefab("Gem_Blue"), board->gemPrefab.Get()) << "the board has the one gem template";
+    ASSERT_NE(board->SpawnBlock(1, 1, 0, 0, std::string("Gem_Red"), std::nullopt, false), nullptr);
+    driver->QueueSpawnBlock(0, 0, 0, 0, std::string("Gem_Green"), std::nullopt);
+    driver->QueueSpawnBlock(1, 1, 0, 0, std::string("Gem_Blue"), GemType::Blue);
+    driver->QueueSpawnBlock(7, 7, 0, 0, std::string("Gem_Blue"), std::nullopt);
+    driver->SpawnQueuedBlocks();
+    EXPECT_TRUE(driver->spawnBlockQueue.empty());
+    ASSERT_TRUE(board->GetGridCell(0, 0)->block);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->gemType, GemType::Green);
+    EXPECT_EQ(board->GetGridCell(1, 1)->block->gemType, GemType::Red) << "a full cell keeps its gem";
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u) << "the cell off the board is passed over";
+    const PZGameBoard::BlockRespawnInfo& respawn = board->blockRespawnQueue.front();
+    EXPECT_EQ(respawn.prefabName, "Gem");
+    EXPECT_EQ(respawn.column, 1);
+    EXPECT_EQ(respawn.row, 1);
+    EXPECT_TRUE(respawn.dict.empty());
+
+    // Another cell draws its own gem and leaves the respawn waiting; the emptied cell takes it.
+    ASSERT_NE(board->SpawnBlock(2, 2, 0, 0, std::nullopt, std::nullopt, false), nullptr);
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u);
+    Engine::Object::DestroyImmediate(board->GetGridCell(1, 1)->block->gameObject());
+    board->GetGridCell(1, 1)->block = nullptr;
+    PZGameBlock* respawned = board->SpawnBlock(1, 1, 0, 0, std::nullopt, std::nullopt, false);
+    ASSERT_NE(respawned, nullptr);
+    EXPECT_EQ(respawned->gemType, GemType::Blue);
+    EXPECT_TRUE(board->blockRespawnQueue.empty());
+}
+
+// The scene's gem gets its colour's spring, the bounce and the shake as tween groups aimed at its
+// picture: each moves the picture's scale or place and brings it back; the shake cancels the
+// spring.
+TEST_F(ClassicBoardPresentation, TheGemsTweenGroupsMoveItsPictureAndComeBack) {
+    ClassicBattleGame::RegisterTemplates();
+    PZGameBoard* board = MakeBoard(3, 3);
+    board->gemPrefab = Engine::Resources::Load("Prefabs_Classic/Battle/Gem")->GetComponent<PZGameBlock>();
+    for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple"}) {
+        board->GemSprings.push_back(Engine::Resources::Load(std::string("Prefabs_Classic/Battle/GemSpring_") + colour));
+    }
+    board->BounceTween = Engine::Resources::Load("Prefabs_Classic/Battle/BounceTween");
+    board->ShakeTween = Engine::Resources::Load("Prefabs_Classic/Battle/ShakeTween");
+    PZGameBlock* gem = board->SpawnBlock(1, 1, 0, 0, std::string("Gem_Red"), std::nullopt, false);
+    ASSERT_NE(gem, nullptr);
+    gem->FinishFalling();
+    world.StepSeconds(0.5f); // the landing's bounce
+    ASSERT_TRUE(gem->blockImage);
+    Engine::RectTransform* picture = gem->blockImage->rectTransform();
+    ASSERT_TRUE(gem->scaleTweenController && gem->bounceTweenController && gem->shakeTweenController);
+    EXPECT_EQ(gem->scaleTweenController->gameObject()->name, "GemSpring_Red(Clone)");
+    EXPECT_EQ(gem->shakeTweenController->TweenToCancel.Get(), gem->scaleTweenController.Get());
+    for (UITweenController* group : {gem->scaleTweenController.Get(), gem->bounceTweenController.Get(),
+                                     gem->shakeTweenController.Get()}) {
+        ASSERT_TRUE(group->Tweens() && !group->Tweens()->empty());
+        for (const Engine::Ref<UITweener>& tween : *group->Tweens()) {
+            EXPECT_EQ(tween->target.Get(), picture) << group->gameObject()->name;
+        }
+    }
+    struct Case {
+        const char* what;
+        void (PZGameBlock::*play)();
+        std::function<bool()> moved;
+    };
+    const Case cases[] = {
+        {"spring", &PZGameBlock::PlayScale, [&] { return picture->localScale().x > 1.05f; }},
+        {"bounce", &PZGameBlock::PlayBounce, [&] { return picture->localScale().y < 0.97f; }},
+        {"shake", &PZGameBlock::PlayShake, [&] { return std::abs(picture->anchoredPosition().x) > 1.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (gem->*c.play)();
+        EXPECT_TRUE(world.StepUntil(c.moved, 30)) << "the picture did not move";
+        world.StepSeconds(0.5f);
+        EXPECT_NEAR(picture->localScale().x, 1.0f, 1e-3f);
+        EXPECT_NEAR(picture->localScale().y, 1.0f, 1e-3f);
+        EXPECT_NEAR(picture->anchoredPosition().x, 0.0f, 1e-3f);
+    }
+    // Attached again (a new colour), the old groups go and new ones come.
+    Engine::Ref<UITweenController> old = gem->scaleTweenController;
+    gem->gemType = GemType::Blue;
+    board->AttachTweener(gem);
+    world.Step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(gem->scaleTweenController->gameObject()->name, "GemSpring_Blue(Clone)");
 }
 
 TEST_F(ClassicBoardPresentation, AnAbilitysIconShowsOnlyWhenItHasOneThatLoads) {

@@ -68,7 +68,9 @@ public:
     std::function<void(GemMatch*)> onExtraEffects;
 
     int TeamCount() const override { return 2; }
-    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    // The side to move; the user's unless a test hands the turn over.
+    const OrvCore::PlayerType* current = &OrvCore::PlayerType::User();
+    const OrvCore::PlayerType& CurrentTeam() const override { return *current; }
     bool isMatchOver() const override { return false; }
     AbilityState* usingAbilityState() const override { return nullptr; }
     int GetTeamSize(int side) const override { return int(GetTeamPlayers(side).size()); }

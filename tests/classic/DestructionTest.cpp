@@ -4,13 +4,18 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "ClassicKit.h"
 #include "battle/BattleSceneRegistry.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/board/driver/GemMatch.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 
 namespace {
 
@@ -75,6 +80,31 @@ TEST_F(ClassicDestruction, TheDuelsFirstMoveClearsYellowThenAGreenCascade) {
     EXPECT_EQ(driver->directionalGemCount, 0);
 }
 
+// A wave of matches that starts while an ability's destruction still runs keeps that
+// destruction's count: the drop waits for it, and every count ends at 0.
+TEST_F(ClassicDestruction, AWaveStartedDuringAnAbilitysDestructionDropsOnlyAfterIt) {
+    PZGame* driver = Start("KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+                           "RKBPYGRKBPYGRKBPY");
+    Engine::Ref<PZGameBlock> struck = board->GetGridCell(7, 7)->block;
+    PZGame::DestroyBlockArgs args;
+    args.block = struck.Get();
+    args.destroyType = PZGameBlock::DestroyType::Ability;
+    args.delay1 = 0.8f; // after the wave's last gem
+    driver->DestroyBlock(args);
+    driver->OnBeginTurn();
+    driver->BeginPuzzleGameplay(true);
+    driver->SwapBlocks(board->GetGridCell(1, 3), board->GetGridCell(1, 4), PZGame::PuzzleState::SwapBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == PZGame::PuzzleState::DestroyBlocks; }, 300));
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() != PZGame::PuzzleState::DestroyBlocks; }, 600));
+    EXPECT_TRUE(!struck || board->GetGridCell(7, 7)->block.Get() != struck.Get())
+        << "the drop came before the ability's gem went";
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 1200));
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+    EXPECT_EQ(driver->directionalGemCount, 0);
+    CheckBoardConsistent(*board);
+}
+
 TEST_F(ClassicDestruction, AMatchOfFiveLeavesAWildRainbowInTheFirstSwappedCell) {
     PZGame* driver = Start("KRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/PPYPPRBG/YPPRBGYP/KRBGYPKR/BGYPKRBG", "KBYG");
     Play(*driver, 2, 4, 2, 5, PZGame::PuzzleState::SwapBlocks);
@@ -98,6 +128,43 @@ TEST_F(ClassicDestruction, ARowOfFourClearsTheRestOfItsRowOutwardsOneCellAtATime
     EXPECT_EQ(driver->destroyBlockCount, 0);
     EXPECT_EQ(driver->directionalGemCount, 0);
     CheckBoardConsistent(*board);
+}
+
+// A match of four sounds its clear once its walk is done, also when the walk found no line; one
+// that turns a corner ends the rule at once, silent and without a clear.
+TEST_F(ClassicDestruction, AMatchOfFourSoundsItsClearUnlessItTurnsACorner) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;
+        bool sounds;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"a row", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, true, true},
+        {"no line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, true, false},
+        {"a corner", {{0, 0}, {1, 0}, {1, 1}, {1, 2}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PZGameBoard* b = BoardFromPicture("RGBYPK/BKYPKR/YPRKRG/PKRBGY/KRGBYP", true);
+        PZGame* driver = PZGame::Instance();
+        driver->RowClearSound = Engine::AudioClip::Named("SFX_Gem_RowClear");
+        auto four = std::make_shared<GemMatch>(false);
+        for (const auto& [col, row] : c.cells) {
+            four->Add(b->GetGridCell(col, row));
+        }
+        four->origMatchCount = 4;
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        driver->OnDestroyMatch_ClearRowOrColumn(four, nullptr);
+        const std::vector<std::string>& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "SFX_Gem_RowClear"), c.sounds ? 1 : 0);
+        ASSERT_TRUE(world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(); }, 600));
+        EXPECT_EQ(!b->GetGridCell(5, 1)->block, c.clears) << "the row's far end";
+        Engine::Object::DestroyImmediate(b->gameObject());
+        Engine::Object::DestroyImmediate(driver->gameObject());
+        world.Step();
+    }
+    OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
 // The gems a row of four clears are each a match effect of their own, which the battle game hears

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/util/Journey.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "tutorial/TutorialController.h"
+#include "ui/input/IgnoreButtonInput.h"
 
 namespace {
 
@@ -115,6 +118,34 @@ TEST_F(ClassicInput, ADragTwoAwayIsCancelledAndOneWithoutAMatchGoesBack) {
     EXPECT_EQ(board->Picture(), opening);
     EXPECT_EQ(driver->GetTurnCount(), 1);
     CheckBoardConsistent(*board);
+}
+
+// While the tutorial's full-screen input catcher is up, a drag onto a neighbour swaps nothing and
+// the drag goes on; a cancelled drag also ends the drag of the cell's input lock.
+TEST_F(ClassicInput, ADragWaitsOutTheTutorialsCatcherAndACancelEndsTheLocksDrag) {
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool()> kept = TutorialHooks::isFullScreenColliderActive;
+        ~Restore() { TutorialHooks::isFullScreenColliderActive = kept; }
+    } restore;
+    bool catcher = true;
+    TutorialHooks::isFullScreenColliderActive = [&] { return catcher; };
+    Drag(1, 3, 1, 4);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "a move was made under the catcher";
+    EXPECT_TRUE(driver->IsPlayerDrawing()) << "the drag goes on";
+
+    catcher = false;
+    PZGameGridCell* from = board->GetGridCell(1, 3);
+    IgnoreButtonInput* lock = from->gameObject()->AddComponent<IgnoreButtonInput>();
+    lock->Dragging = true;
+    driver->OnGridCellDragOver(from, board->GetGridCell(1, 5), 0);
+    EXPECT_FALSE(driver->IsPlayerDrawing()) << "two away cancels the drag";
+    EXPECT_FALSE(lock->Dragging);
+
+    driver->OnGridCellDragEnd(from, 0);
+    Drag(1, 3, 1, 4);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::SwapBlocks) << "without the catcher the move is made";
+    ASSERT_TRUE(Rest(PZGame::PuzzleState::Ready));
 }
 
 TEST_F(ClassicInput, ADragThatMakesAMatchPlaysTheMoveAndItsCascade) {

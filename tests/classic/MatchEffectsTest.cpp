@@ -115,6 +115,31 @@ TEST_F(ClassicMatchEffects, AGemWithoutTriggerEffectsShowsItsDestroyTypesEffectO
     EXPECT_EQ(Spawned(), "") << "no cell, no effect";
 }
 
+// A match of five whose first swapped cell lies in no match puts the Rainbow gem there at once,
+// with the wild effect a Rainbow placed after its cell's gem has gone shows.
+TEST_F(ClassicMatchEffects, ARainbowPlacedAtOnceShowsTheWildEffect) {
+    Engine::GameObject* wild = Engine::GameObject::Create("WildGemFX");
+    wild->SetActive(false);
+    wild->layer = kCanvasLayer;
+    effects->WildGemFXPrefab = wild;
+    PZGameBoard* board = nullptr;
+    PZGame* driver =
+        StartFilled("KRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/PPYPPRBG/YPPRBGYP/KRBGYPKR/BGYPKRBG", "KBYG", board);
+    driver->OnBeginTurn();
+    driver->BeginPuzzleGameplay(true);
+    // The purple comes up from (2,5) into the row of five; the yellow going down makes no line.
+    driver->SwapBlocks(board->GetGridCell(2, 5), board->GetGridCell(2, 4), PZGame::PuzzleState::SwapBlocks);
+    const auto rainbow = [&] {
+        const PZGameBlock* gem = board->GetGridCell(2, 5)->block.Get();
+        return gem && gem->gemType == GemType::Rainbow;
+    };
+    ASSERT_TRUE(world.StepUntil(rainbow, 300));
+    const Engine::GameObject* shown = Find("WildGemFX");
+    ASSERT_NE(shown, nullptr) << Spawned();
+    EXPECT_EQ(shown->transform()->position(), effects->CellPoint(board->GetGridCell(2, 5)));
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 2400));
+}
+
 TEST_F(ClassicMatchEffects, AModifiersTriggerEffectsReplaceTheDefaultAndSitOnItsLines) {
     PZGameBoard* board = BoardFromPicture("RGBY/GBRY/BRGY/YYGB");
     board->transform()->SetPosition({10, 20, 0});

@@ -18,6 +18,8 @@
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/ui/PlayerControlTypeManager.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
@@ -135,6 +137,93 @@ TEST_F(ClassicTurnRules, AMoveReportsItsWavesOnceWithEachTeammatesDamageAndHeali
         Engine::Object::DestroyImmediate(board->gameObject());
         world.Step();
     }
+}
+
+// A drop asked for while a move runs is made at each rest of the board, and the turn then ends
+// at once: counted and reported once, at rest in Ready, the request cleared, the board full.
+TEST_F(ClassicTurnRules, ADropAskedForDuringAMoveIsMadeAndTheTurnEndsOnce) {
+    struct Restore {
+        ~Restore() { PZGame::needToDropBlocks = false; }
+    } restore;
+    PZGame* driver = Start("KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+                           "GRKRYPGYKRKBYGKRB");
+    PZGame::needToDropBlocks = true;
+    Play(*driver, 1, 3, 1, 4);
+    EXPECT_FALSE(PZGame::needToDropBlocks);
+    EXPECT_EQ(driver->GetTurnCount(), 2);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().cascades, 1);
+    for (int r = 0; r < board->gridHeight; ++r) {
+        for (int c = 0; c < board->gridWidth; ++c) {
+            EXPECT_TRUE(board->GetGridCell(c, r)->block) << c << "," << r;
+        }
+    }
+    CheckBoardConsistent(*board);
+}
+
+// While the tutorial runs, each of the user's turns that could have charged an ability with a
+// match and did not adds one to the tutorial's count; a turn whose matches charge one sets it back
+// to 0, and the computer's turns leave it.
+TEST_F(ClassicTurnRules, TheTutorialCountsTheUsersTurnsThatIgnoredAnAbilitysColour) {
+    struct Restore {
+        ~Restore() {
+            PZGame::tutorialRunsForTests.reset();
+            AbilityDataManager::Instance().Unload();
+        }
+    } restore;
+    PZGame::tutorialRunsForTests = true;
+    TableRows::Reload(AbilityDataManager::Instance(), R"([
+        {"ID": "A_Blue", "b0": "1", "b1": "Blue", "b2": "4", "b3": "4", "b5": "0", "b6": "0", "c2": "false"}])");
+    fighters[0]->AbilitySet.push_back(
+        AbilityState::Create(fighters[0].get(), std::make_shared<AbilityItem>("A_Blue", false), false));
+    // New gems are never blue, so only the board's blues can charge the ability.
+    PZGame* driver = Start("KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+                           "GRKRYPGYKRKPYGKRGRKYPGRKYPGRKYPRKGYPGRKYPGRKYPRKGYPGRKYPGRKYPRKGYPGRKYPGRKYP");
+    EXPECT_EQ(driver->GetAllColorsForAbilityCharge(0), std::vector<GemType>{GemType::Blue});
+    bool blueMatched = false;
+    battle.onDestroyMatch = [&](GemMatch* match) { blueMatched = blueMatched || match->ContainsGemType(GemType::Blue); };
+    // A move of the user's whose matches hold blue (charge) or not; false when the board has none.
+    const auto playMove = [&](bool charge, bool& couldCharge) {
+        driver->OnBeginTurn();
+        driver->BeginPuzzleGameplay(true);
+        std::shared_ptr<GemMatch> chosen;
+        couldCharge = false;
+        for (const PZGameBoard::MatchList& move : board->GetPossibleMatchList()) {
+            bool blue = false;
+            for (const std::shared_ptr<GemMatch>& match : move) {
+                blue = blue || match->ContainsGemType(GemType::Blue);
+            }
+            couldCharge = couldCharge || blue;
+            if (!chosen && blue == charge && !move.empty()) {
+                chosen = move.front();
+            }
+        }
+        if (!chosen) {
+            return false;
+        }
+        blueMatched = false;
+        driver->PlayMove(chosen);
+        return world.StepUntil([&] { return driver->IsReady(); }, 2400);
+    };
+    // The opening fill's end started the count at 0.
+    EXPECT_EQ(driver->WrongMatchTurnCount(), 0);
+    bool couldCharge = false;
+    int expected = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(playMove(false, couldCharge));
+        expected = blueMatched ? 0 : expected + (couldCharge ? 1 : 0);
+        EXPECT_EQ(driver->WrongMatchTurnCount(), expected);
+    }
+    EXPECT_GT(expected, 0) << "no turn ignored a blue move";
+    // The computer's turn leaves the count.
+    battle.current = &OrvCore::PlayerType::Opponent();
+    ASSERT_TRUE(playMove(false, couldCharge));
+    EXPECT_EQ(driver->WrongMatchTurnCount(), expected);
+    battle.current = &OrvCore::PlayerType::User();
+    ASSERT_TRUE(playMove(true, couldCharge)) << "no blue move left";
+    EXPECT_TRUE(blueMatched);
+    EXPECT_EQ(driver->WrongMatchTurnCount(), 0);
 }
 
 // The computer's move shows its gems one by one, 0.2 s apart, and swaps 0.5 s after the last

@@ -192,12 +192,12 @@ TEST_F(TutorialBoardSteps, BoardConditionsReadTheMatchesOnTheBoardInBattleOnly) 
         EXPECT_EQ(M::Check_GemDamage(""), c.damage) << c.picture;
         EXPECT_FALSE(M::Check_Combo("")) << c.picture;
         // The condition gets its whole group, keyword first: only the pieces after it are counts.
-        driver->WrongMatchTurnCount = 2;
+        driver->SetWrongMatchTurnCountForTests(2);
         EXPECT_TRUE(M::Check_MatchWrong("MatchWrong, 1, 2")) << c.picture;
         EXPECT_FALSE(M::Check_MatchWrong("MatchWrong,1,3")) << c.picture;
-        driver->WrongMatchTurnCount = 1;
+        driver->SetWrongMatchTurnCountForTests(1);
         EXPECT_TRUE(M::Check_MatchWrong("MatchWrong:1,3")) << c.picture << ": ':' separates too";
-        driver->WrongMatchTurnCount = 0;
+        driver->SetWrongMatchTurnCountForTests(0);
         EXPECT_FALSE(M::Check_MatchWrong("MatchWrong:1,3")) << c.picture << ": the keyword is no count";
         EXPECT_TRUE(M::Check_MatchWrong("MatchWrong,x")) << c.picture << ": a count that is no number is 0";
         flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;

@@ -93,6 +93,7 @@ void TutorialHooks::OnTutorialSteer(int direction) { Tell(onTutorialSteer, direc
 bool TutorialHooks::IsTutorialPanelOpen() {
     return Ask(isTutorialPanelOpen, false);
 }
+bool TutorialHooks::IsFullScreenColliderActive() { return Ask(isFullScreenColliderActive, false); }
 void TutorialHooks::DropSteerWait() {
     Tell(dropSteerWait);
 }

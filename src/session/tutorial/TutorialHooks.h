@@ -94,12 +94,14 @@ public:
     static void OnTutorialSteer(int direction);
     // Whether the tutorial's panel shows a step's text.
     static bool IsTutorialPanelOpen();
+    // Whether the tutorial's full-screen input catcher is up (board drags stop meanwhile).
+    static bool IsFullScreenColliderActive();
     // Drops the steer a step waits for without advancing it.
     static void DropSteerWait();
 
     // The slots, filled by the composition root.
     static inline std::function<bool()> controllerPlaced, isFTUEComplete, isAnyTutorialActive, hasActiveState,
-        timePausedByTutorial, isTutorialPanelOpen;
+        timePausedByTutorial, isTutorialPanelOpen, isFullScreenColliderActive;
     static inline std::function<bool(const std::string&)> isBlockActive, isBlockComplete, isTutorialComplete,
         startTutorial, checkTrigger, completeBlockAtOnce;
     static inline std::function<bool(bool, Engine::GameObject*)> isRestrictingOnPointerClick;

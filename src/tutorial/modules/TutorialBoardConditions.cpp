@@ -61,7 +61,7 @@ bool TutorialModuleController::Check_MatchWrong(const std::string& params) {
     if (!OrvCore::SceneFlowManager::Instance()->InBattleScene() || !PZGame::HasInstance()) {
         return false;
     }
-    const int count = PZGame::Instance()->WrongMatchTurnCount;
+    const int count = PZGame::Instance()->WrongMatchTurnCount();
     // Piece 0 is the keyword itself; every later piece is one count.
     const std::size_t pieces = TutorialModuleData::Pieces(params).size();
     for (std::size_t i = 1; i < pieces; ++i) {

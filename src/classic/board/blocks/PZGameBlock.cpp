@@ -242,18 +242,18 @@ void PZGameBlock::SavePosition() {
 void PZGameBlock::SaveScale() { origScale = transform()->localScale(); }
 
 void PZGameBlock::PlayScale() {
-    if (scaleTweenController) {
-        ++scalePlays;
+    if (UITweenController* tween = scaleTweenController.Get()) {
+        tween->Play();
     }
 }
 void PZGameBlock::PlayBounce() {
-    if (bounceTweenController) {
-        ++bouncePlays;
+    if (UITweenController* tween = bounceTweenController.Get()) {
+        tween->Play();
     }
 }
 void PZGameBlock::PlayShake() {
-    if (shakeTweenController) {
-        ++shakePlays;
+    if (UITweenController* tween = shakeTweenController.Get()) {
+        tween->Play();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
 
 class AbilityState;
 class CalculatedNumberComposite;
@@ -270,14 +271,10 @@ public:
     Engine::Ref<Engine::GameObject> gemModifierInitiateFX;
     Engine::Ref<Engine::GameObject> gemModifierIdleFX;
     void DestroyGemModifierFX();
-    // The tween groups the board attaches (scale, bounce, shake), by their objects.
-    Engine::Ref<Engine::GameObject> scaleTweenController;
-    Engine::Ref<Engine::GameObject> bounceTweenController;
-    Engine::Ref<Engine::GameObject> shakeTweenController;
-    // Plays of each tween group so far (the groups are stand-ins headless).
-    int scalePlays = 0;
-    int bouncePlays = 0;
-    int shakePlays = 0;
+    // The tween groups the board attaches (scale, bounce, shake), aimed at the gem's picture.
+    Engine::Ref<UITweenController> scaleTweenController;
+    Engine::Ref<UITweenController> bounceTweenController;
+    Engine::Ref<UITweenController> shakeTweenController;
 
 private:
     Engine::Routine FlipGemCoroutine(int playerIndex);

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
@@ -54,6 +56,25 @@ void PZGame::Awake() {
     }
     board = PZGameBoard::Instance();
     inputMode = InputMode::SwapBlocks;
+}
+
+void PZGame::Start() {
+    FixTemplates();
+    Reset();
+}
+
+void PZGame::FixTemplates() {
+    for (Engine::Ref<PZGameBlock>& block : blockPrefabs) {
+        Engine::GameObject* fixed = block ? OrvCore::OrvPrefabManager::FixPrefab(block->gameObject(), false) : nullptr;
+        block.Reset(fixed ? fixed->GetComponent<PZGameBlock>() : nullptr);
+        OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(fixed);
+    }
+    noMatchPopupPrefab.Reset(OrvCore::OrvPrefabManager::FixPrefab(noMatchPopupPrefab.Get(), false));
+    for (auto* list : {&horizontalLineClearPrefabs, &verticalLineClearPrefabs}) {
+        for (Engine::Ref<Engine::GameObject>& effect : *list) {
+            effect.Reset(OrvCore::OrvPrefabManager::FixPrefab(effect.Get(), false));
+        }
+    }
 }
 
 PZGameBoard* PZGame::Board() {

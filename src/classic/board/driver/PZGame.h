@@ -74,7 +74,9 @@ public:
     ~PZGame() override;
 
     void Awake() override;
-    void Start() override { Reset(); }
+    // The templates' fix-ups run here, not on creation: the scene sets them after adding the
+    // driver.
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
@@ -140,6 +142,8 @@ public:
     // board goes to the callback (once; the callback opens the mode again for another pick) and
     // makes no move; the update callback runs once a frame until then. Nothing while the match is
     // over.
+    // The ability a selection belongs to is not kept here: each caller's callbacks carry their
+    // own ability, so the driver holds the two callbacks alone.
     using CellCallback = std::function<void(PZGameGridCell*)>;
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback = nullptr);
     // Forgets the selection; with callCallback the waiting callback hears a null cell. The input
@@ -165,8 +169,9 @@ public:
     static constexpr int MAX_SHUFFLES_WITHOUT_MOVE = 10;
     std::function<void()> onShufflesExhausted;
     int ShufflesWithoutMove() const { return shufflesWithoutMove; }
+    // With an ability its stamp shows on the area first.
     void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
-                 bool dontCreateMatches, bool ensurePotentialMatch);
+                 bool dontCreateMatches, bool ensurePotentialMatch, AbilityState* showStampAbility = nullptr);
     void Reshuffle();
     // Between the two swapped cells, x kept in -110..110 and the popup kept on the screen; the
     // second cell shakes.
@@ -244,6 +249,24 @@ public:
     // the gem types (None 0, Black 1 ... Rainbow 8); a missing entry shows none.
     std::vector<Engine::Ref<Engine::GameObject>> horizontalLineClearPrefabs;
     std::vector<Engine::Ref<Engine::GameObject>> verticalLineClearPrefabs;
+    // Spawns held until SpawnQueuedBlocks: each goes into its cell when the cell is empty, else is
+    // queued as that cell's respawn. Nothing in the game queues one yet; the operations stay for
+    // effects that place gems after a destruction.
+    struct SpawnBlockQueueItem {
+        int col = 0;
+        int row = 0;
+        float x = 0;
+        float y = 0;
+        std::optional<std::string> gemID;
+        std::optional<GemType> blockColors;
+    };
+    std::vector<SpawnBlockQueueItem> spawnBlockQueue;
+    void QueueSpawnBlock(int col, int row, float x, float y, std::optional<std::string> gemID,
+                         std::optional<GemType> blockColors);
+    void SpawnQueuedBlocks();
+    // The destroyed gems' callbacks: nothing to do; the second goes with every gem of a match.
+    static void BlockDestroyedCallback(PZGameBlock*) {}
+    static void BlockDestroyedCallback2(PZGameBlock*) {}
     void DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard);
     bool IsDoneDestroyingBlocks() const { return destroyBlockCount < 1 && directionalGemCount < 1; }
     void IncrementDestroyBlockCount() { ++destroyBlockCount; }
@@ -320,13 +343,16 @@ public:
     InputMode inputMode = InputMode::None;
     CellCallback selectGridCellCallback;
     std::function<void()> selectGridCellUpdateCallback;
-    int WrongMatchTurnCount = 0;
-    bool PotentialMatchForAbility = false;
-    bool PotentialMatchIgnored = false;
+    // The tutorial's measure of ignored ability charges; only the driver's turns write it.
+    int WrongMatchTurnCount() const { return wrongMatchTurnCount; }
+    void SetWrongMatchTurnCountForTests(int count) { wrongMatchTurnCount = count; }
     // Whether the tutorial runs (tests set it; none asks the tutorial).
     static inline std::optional<bool> tutorialRunsForTests;
 
 private:
+    // The block, popup and line templates through the resource fix-ups (a block template that
+    // comes back without its block is dropped).
+    void FixTemplates();
     void Reset();
     void UpdatePuzzleState();
     void FillBoardDoneCallback();
@@ -347,6 +373,9 @@ private:
                                                    std::shared_ptr<GemMatch> match,
                                                    std::shared_ptr<CalculatedDamageAndHealingGroups> damageGroup);
 
+    int wrongMatchTurnCount = 0;
+    bool PotentialMatchForAbility = false;
+    bool PotentialMatchIgnored = false;
     std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemDamage;
     std::array<std::unique_ptr<CalculatedNumberComposite>, 5> totalGemHealing;
     bool allowShuffle_ = false;

@@ -92,6 +92,7 @@ Engine::Routine PZGame::DestroyExistingMatchesCoroutine(bool silent, bool runAsC
             args.block = cell->block.Get();
             args.match = match.get();
             args.damageGroup = group;
+            args.callback = &PZGame::BlockDestroyedCallback2;
             args.destroyType = PZGameBlock::DestroyType::ColorMatch;
             args.silent = silent;
             args.matchIndex = int(k - 1);
@@ -99,6 +100,18 @@ Engine::Routine PZGame::DestroyExistingMatchesCoroutine(bool silent, bool runAsC
             args.delay2 = DESTROY_BLOCK_DELAY;
             args.canMatchMultipleColors = type == GemType::Rainbow;
             DestroyBlock(args);
+        }
+        if (!silent) {
+            // The HUD's match effects end by handing the match to the battle game's extra
+            // effects; without a HUD the battle game is handed it here.
+            if (BattleHudVFXController::HasInstance()) {
+                BattleHudVFXController::Instance()->TriggerMatchEffect(
+                    match.get(), false,
+                    match->origMatchCount >= 5 ? PZGameBlock::DestroyType::Match5 : PZGameBlock::DestroyType::ColorMatch,
+                    nullptr, false);
+            } else if (IPZGameEventHandler* handler = EventHandler()) {
+                handler->ProcessGemBreakExtraEffects(match.get());
+            }
         }
     }
     if (silent) {
@@ -124,16 +137,6 @@ void PZGame::OnDestroyMatch(const std::shared_ptr<GemMatch>& info, const std::ve
     }
     if (IPZGameEventHandler* handler = EventHandler()) {
         handler->OnDestroyMatch(info.get());
-    }
-    // The HUD's match effects end by handing the match to the battle game's extra effects;
-    // without a HUD the battle game is handed it here.
-    if (BattleHudVFXController::HasInstance()) {
-        BattleHudVFXController::Instance()->TriggerMatchEffect(
-            info.get(), false,
-            info->origMatchCount >= 5 ? PZGameBlock::DestroyType::Match5 : PZGameBlock::DestroyType::ColorMatch, nullptr,
-            false);
-    } else if (IPZGameEventHandler* handler = EventHandler()) {
-        handler->ProcessGemBreakExtraEffects(info.get());
     }
     if (info->origMatchCount == 4) {
         OnDestroyMatch_ClearRowOrColumn(info, damageGroup);
@@ -176,7 +179,9 @@ void PZGame::OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& in
         }
         previous = last = cell;
     }
-    // The line effect is presentation the headless board leaves out.
+    if (RowClearSound) {
+        OrvCore::OrvSoundPlayer::PlayGUISound(RowClearSound, true, false, 1.0f, 20);
+    }
     if (direction == Open || !first || !last || !first->block || !last->block) {
         return;
     }
@@ -190,9 +195,6 @@ void PZGame::OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& in
               damageGroup);
     ClearGems(PZGameBlock::DestroyType::Match4, high->block.Get(), horizontal ? 1 : 0, horizontal ? 0 : 1, false, info,
               float(n + 1) * d, damageGroup);
-    if (RowClearSound) {
-        OrvCore::OrvSoundPlayer::PlayGUISound(RowClearSound, true, false, 1.0f, 20);
-    }
     ShowLineClearEffect(horizontal, colour, *first);
 }
 
@@ -496,9 +498,35 @@ void PZGame::SpawnRainbowGem(int col, int row) {
         if (PZGameBlock* rainbow = b->SpawnBlock(col, row, origin.x + b->GetBlockX(col), origin.y + b->GetBlockY(row),
                                                  std::nullopt, GemType::Rainbow, false)) {
             GiveWildModifier(rainbow);
+            if (BattleHudVFXController::HasInstance()) {
+                BattleHudVFXController::Instance()->InstantiateGemMatchFX(cell, PZGameBlock::DestroyType::WildGem);
+            }
         }
         SetPuzzleState(PuzzleState::DestroyExistingMatches, false);
         ++rainbowGemCount;
+    }
+}
+
+void PZGame::QueueSpawnBlock(int col, int row, float x, float y, std::optional<std::string> gemID,
+                             std::optional<GemType> blockColors) {
+    spawnBlockQueue.push_back({col, row, x, y, std::move(gemID), blockColors});
+}
+
+void PZGame::SpawnQueuedBlocks() {
+    PZGameBoard* b = Board();
+    // Taken first: a spawn may queue again.
+    const std::vector<SpawnBlockQueueItem> queued = std::move(spawnBlockQueue);
+    spawnBlockQueue.clear();
+    for (const SpawnBlockQueueItem& item : queued) {
+        PZGameGridCell* cell = b ? b->GetGridCell(item.col, item.row) : nullptr;
+        if (!cell) {
+            continue;
+        }
+        if (!cell->block) {
+            b->SpawnBlock(item.col, item.row, item.x, item.y, item.gemID, item.blockColors, false);
+        } else {
+            b->QueueBlockRespawn(item.gemID.value_or(std::string()), 0, item.blockColors, item.col, item.row);
+        }
     }
 }
 
@@ -514,6 +542,9 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
     if (PZGameBlock* b = block.Get()) {
         b->isBeingDestroyed = true;
         b->DoUpdateSpriteColor();
+        if (PZGameBoard* board = Board()) {
+            board->DestroyStampsOnBoard(b);
+        }
         if (matchIndex < 0 && match) {
             matchIndex = int(match->matches.size()) - 1;
         }
@@ -566,9 +597,6 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
             }
         }
         if (b) {
-            if (PZGameBoard* board = Board()) {
-                board->DestroyStampsOnBoard(b);
-            }
             cell = b->gridCell;
             respawn = b->respawnGemType;
             b->respawnGemType = GemType::None;
@@ -681,7 +709,7 @@ void PZGame::StopDestroyRoutines() {
 }
 
 void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
-                     bool dontCreateMatches, bool ensurePotentialMatch) {
+                     bool dontCreateMatches, bool ensurePotentialMatch, AbilityState* showStampAbility) {
     StopDestroyRoutines();
     reshuffling = true;
     SetPuzzleState(PuzzleState::Reshuffling, false);
@@ -691,7 +719,7 @@ void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRo
     }
     if (PZGameBoard* b = Board()) {
         b->Shuffle([this] { ShuffleDoneCallback(); }, areaStartColumn, areaStartRow, areaWidth, areaHeight,
-                   dontCreateMatches, ensurePotentialMatch);
+                   dontCreateMatches, ensurePotentialMatch, showStampAbility);
     }
 }
 
@@ -889,9 +917,9 @@ void PZGame::ProcessTurnCountPotentialMatchForUserTeamAbilityChargeIgnored() {
         return;
     }
     if (!PotentialMatchIgnored) {
-        WrongMatchTurnCount = 0;
+        wrongMatchTurnCount = 0;
     } else if (PotentialMatchForAbility) {
-        ++WrongMatchTurnCount;
+        ++wrongMatchTurnCount;
     }
     PotentialMatchForAbility = false;
     PotentialMatchIgnored = true;

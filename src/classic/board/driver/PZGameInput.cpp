@@ -24,6 +24,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
+#include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/objects/Time.h"
@@ -161,6 +162,9 @@ void PZGame::SetSelectedGridCell(PZGameGridCell* cell) {
 
 void PZGame::CancelDrag(bool resetSprings) {
     if (PZGameGridCell* cell = draggedGridCell.Get()) {
+        if (IgnoreButtonInput* lock = cell->GetComponent<IgnoreButtonInput>()) {
+            lock->CancelDrag();
+        }
         cell->ResetPosition();
         cell->CancelDrag();
     }
@@ -240,6 +244,9 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
         if (target != previous) {
             target->Shake();
         }
+        return;
+    }
+    if (TutorialHooks::IsFullScreenColliderActive()) {
         return;
     }
     if (!target->block) {

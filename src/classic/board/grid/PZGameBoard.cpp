@@ -11,6 +11,8 @@
 #include "classic/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/BoardPicture.h"
+#include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/Find.h"
@@ -71,6 +73,10 @@ void PZGameBoard::Awake() {
 }
 
 void PZGameBoard::Start() {
+    // The scene sets the gem template after adding the board, so its fix-ups run here.
+    Engine::GameObject* fixed = gemPrefab ? OrvCore::OrvPrefabManager::FixPrefab(gemPrefab->gameObject(), false) : nullptr;
+    gemPrefab.Reset(fixed ? fixed->GetComponent<PZGameBlock>() : nullptr);
+    OrvCore::OrvResourceManager::ApplyFastUIShaderToChildren(fixed);
     Engine::GameObject* dummy = Engine::GameObject::Create(" DummyBlock");
     dummy->transform()->SetParent(transform(), false);
     dummy->SetActive(false);
@@ -448,7 +454,6 @@ std::string PZGameBoard::Picture() const {
     });
 }
 
-PZGameBlock* PZGameBoard::GetBlockPrefab(const std::string& name) const {
-    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    return driver ? driver->GetBlockPrefab(name) : nullptr;
+PZGameBlock* PZGameBoard::GetBlockPrefab(const std::string&) const {
+    return gemPrefab.Get();
 }

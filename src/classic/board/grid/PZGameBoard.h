@@ -7,6 +7,7 @@
 #include <any>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+
+namespace Engine {
+class Sprite;
+class TextAsset;
+} // namespace Engine
 
 class AbilityState;
 class CalculatedDamageAndHealingGroups;
@@ -59,6 +65,9 @@ public:
         std::optional<GemType> blockColorOverride;
         int column = -1;
         int row = -1;
+        // Created empty; nothing fills it. Last, so that the entries are written as
+        // {name, colour, column, row}.
+        std::map<std::string, std::any> dict;
     };
     struct ForcedGemsAfterMoveInfo {
         int teamIndex = 0;
@@ -175,8 +184,8 @@ public:
                            int row);
     void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
                            int col, int row);
-    // The driver's block template of that name; none without a driver or such a template.
-    PZGameBlock* GetBlockPrefab(const std::string& name) const;
+    // Every gem is made from the one gem template, whatever its id.
+    PZGameBlock* GetBlockPrefab(const std::string& gemID) const;
 
     // ---- matches ----------------------------------------------------------------------------------
     MatchList FindMatches();
@@ -394,6 +403,12 @@ public:
     std::vector<std::string> gemIDs;
     InitialBoardFillType initialBoardFillType = InitialBoardFillType::FillFromTop;
     Engine::Ref<PZGameBlock> gemPrefab;
+    // The material name of gems shown from the opponent's side (the gems read it).
+    std::string opponentGemMaterial;
+    // Scene values no board operation reads.
+    std::shared_ptr<Engine::Sprite> NormalTextureGemSprites;
+    std::shared_ptr<Engine::TextAsset> textAsset;
+    float destY = 0;
     int cagedBlockIndex = 0;
     GemType forceGemType = GemType::None;
     GemType forcePotentialMatchGemType = GemType::None;

@@ -9,6 +9,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "ui/tweens/Tweens.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -117,7 +118,8 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
                 if ((it->column >= 0 && it->column != col) || (it->row >= 0 && it->row != row)) {
                     continue;
                 }
-                if (const PZGameBlock* known = GetBlockPrefab(it->prefabName)) {
+                const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+                if (const PZGameBlock* known = driver ? driver->GetBlockPrefab(it->prefabName) : nullptr) {
                     prefab = known;
                     blockColorOverride = it->blockColorOverride;
                     blockRespawnQueue.erase(it);
@@ -164,7 +166,7 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (!block) {
         return;
     }
-    block->gameObject()->layer = gameObject()->layer;
+    PZGame::SetLayerRecursive(block->gameObject(), gameObject()->layer);
     const GemData* row = gemID ? GemDataManager::Instance().GetData(*gemID, true) : nullptr;
     if (row) {
         block->gemType = row->BlockColor;
@@ -200,20 +202,38 @@ void PZGameBoard::AttachTweener(PZGameBlock* block) {
     if (!block) {
         return;
     }
-    if (Engine::GameObject* old = block->scaleTweenController.Get()) {
-        Engine::Object::Destroy(old);
+    if (UITweenController* old = block->scaleTweenController.Get()) {
+        Engine::Object::Destroy(old->gameObject());
         block->scaleTweenController = nullptr;
         block->bounceTweenController = nullptr;
     }
-    const int index = SharedSpritesHolder::GetGemTypeIndex(block->gemType);
-    const auto copyOf = [&](const Engine::Ref<Engine::GameObject>& source) -> Engine::GameObject* {
-        return source ? Engine::Instantiate(source.Get(), block->transform(), false) : nullptr;
+    Engine::Image* image = block->blockImage.Get();
+    Engine::RectTransform* picture = image ? image->rectTransform() : nullptr;
+    // A copy of the template under the block, every tween of it moving the gem's picture.
+    const auto copyOf = [&](const Engine::Ref<Engine::GameObject>& source) -> UITweenController* {
+        Engine::GameObject* copy = source ? Engine::Instantiate(source.Get(), block->transform(), false) : nullptr;
+        if (!copy) {
+            return nullptr;
+        }
+        for (UITweener* tween : copy->GetComponentsInChildren<UITweener>(true)) {
+            tween->target.Reset(picture);
+            if (auto* values = dynamic_cast<UIValueTween<Engine::Vector3>*>(tween)) {
+                values->mCached = false;
+            }
+        }
+        return copy->GetComponentInChildren<UITweenController>(true);
     };
+    const int index = SharedSpritesHolder::GetGemTypeIndex(block->gemType);
     if (index >= 0 && std::size_t(index) < GemSprings.size()) {
         block->scaleTweenController = copyOf(GemSprings[std::size_t(index)]);
     }
     block->bounceTweenController = copyOf(BounceTween);
-    block->shakeTweenController = copyOf(ShakeTween);
+    UITweenController* shake = copyOf(ShakeTween);
+    block->shakeTweenController = shake;
+    if (!shake) {
+        return;
+    }
+    shake->TweenToCancel = block->scaleTweenController;
 }
 
 // ---- the opening fill --------------------------------------------------------------------------------
