@@ -214,6 +214,49 @@ TEST_F(DamageScripts, APickTakesOnlyCellsOfItsColourOrItsKind) {
     }
 }
 
+// A pick on a board that holds nothing its colour or its test lets through opens no choice (it
+// could be neither confirmed with a pick nor left): the use ends at once with nothing destroyed,
+// the board drops and the caller is released once. A block of the kind on the board opens it.
+TEST_F(DamageScripts, APickWithNothingOfItsKindOnTheBoardEndsAtOnce) {
+    struct Case {
+        const char* script;
+        std::any colour;
+        const char* withOne; // the same board holding one block of the kind
+    };
+    const Case cases[] = {
+        {"DamageGemsByColorChoose", std::string("Purple"), "RGBY/GBYR/PRBY"},
+        {"DamagePowerGemsChoose", {}, "RGBY/GBYR/vRBY"},
+        {"DamageCharacterGemsChoose", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Board("RGBY/GBYR/GRBY");
+        Values values = Vals(2, 0, c.colour);
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        const int before = host.destroyedBlocks;
+        Make(c.script)->TriggerWithCallback(values);
+        EXPECT_FALSE(GXProto::AbilityHelp::HasInstance() && GXProto::AbilityHelp::Instance()->IsShown());
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(host.destroyedBlocks, before);
+
+        if (c.withOne) {
+            Board(c.withOne);
+        } else {
+            Board("RGBY/GBYR/....");
+            CharacterGem(1, 2);
+        }
+        Values again = Vals(2, 0, c.colour);
+        Make(c.script)->TriggerWithCallback(again);
+        EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "one block of the kind opens the choice";
+        GXProto::AbilityHelp::Instance()->Hide();
+        driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    }
+}
+
 // A second tap on a picked line takes the whole line back; on an area, the whole selection.
 TEST_F(DamageScripts, ASecondTapTakesBackTheWholeLineOrArea) {
     struct Case {

@@ -27,13 +27,14 @@ using Cell = std::pair<int, int>;
 
 // The last-possession game of the season's tests at 80-80, played from 56 s before the end (three
 // possessions of three moves) with the set's own last-play shots; the user's bar starts empty on
-// offence and half full on defence.
-void PrepareMatchData(const fs::path& data) {
+// offence and half full on defence. extra adds parameters of the set.
+void PrepareMatchData(const fs::path& data, const std::vector<std::pair<std::string, std::string>>& extra) {
     std::vector<std::pair<std::string, std::string>> params;
-    const std::vector<std::pair<std::string, std::string>> changed = {{"GameClockTotalSeconds", "56"},
-                                                                      {"OffenseBarStartingPercent", "0"},
-                                                                      {"DefenseBarStartingPercent", "50"},
-                                                                      {"DefenseBarDeviationPercent", "0"}};
+    std::vector<std::pair<std::string, std::string>> changed = {{"GameClockTotalSeconds", "56"},
+                                                                {"OffenseBarStartingPercent", "0"},
+                                                                {"DefenseBarStartingPercent", "50"},
+                                                                {"DefenseBarDeviationPercent", "0"}};
+    changed.insert(changed.end(), extra.begin(), extra.end());
     for (const auto& param : E2e::Basketball::LastPossessionParams(0)) {
         const bool replaced = std::any_of(changed.begin(), changed.end(), [&param](const auto& change) {
             return change.first == param.first;
@@ -63,13 +64,15 @@ void WinTheSeason(Testing::TestDevserver& server, const Devserver::ServerOptions
 }
 
 // A fresh player whose first player (a red one) has learnt the move and equipped it after its
-// shot, on the match's data copy; on gets the client's options for that copy.
-std::string FirstPlayerTaught(E2e::JourneyRun& run, const std::string& move, std::string* on) {
+// shot, on the match's data copy; on gets the client's options for that copy. extra adds
+// parameters of the match's set.
+std::string FirstPlayerTaught(E2e::JourneyRun& run, const std::string& move, std::string* on,
+                              const std::vector<std::pair<std::string, std::string>>& extra = {}) {
     const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
     for (const fs::path& data : {copies.home, copies.match}) {
         E2e::Basketball::TeachMove(data, "Character_1", move);
     }
-    PrepareMatchData(copies.match);
+    PrepareMatchData(copies.match, extra);
     *on = "--developer --settings '" + (copies.match / "settings").string() + "'";
     const std::string player = E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match);
     run.options.dataDir = copies.match;
@@ -294,6 +297,94 @@ TEST(BasketballDamageJourney, EachPickMoveDestroysWhatItsPlayerPicked) {
         EXPECT_EQ(E2e::ValueOf(lines[damage], "script"), ScriptOf(c.move)) << lines[damage];
         EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
         EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
+    }
+}
+
+// A move fired while the board holds nothing of the kind it takes (the exhibition's board has no
+// power piece, and its opponents, playing their own moves, place no gems): a pick opens no
+// selection help that could never be confirmed, a drawn burst draws nothing, nothing is destroyed
+// and the match goes on to the user's possession.
+TEST(BasketballDamageJourney, AMoveWithNothingOfItsKindOnTheBoardDestroysNothingAndTheMatchGoesOn) {
+    for (const char* move : {"BB_PickPower", "BB_PickRival", "BB_PowerBurst", "BB_RivalBurst"}) {
+        SCOPED_TRACE(move);
+        E2e::JourneyRun run(std::string("quillfen-basketball-nothing-") + move, 300);
+        std::string on;
+        const std::string player = FirstPlayerTaught(run, move, &on);
+        ASSERT_FALSE(player.empty());
+        Testing::TestDevserver server(run.options);
+        WinTheSeason(server, run.options, player);
+
+        const fs::path script = E2e::ScriptWith(run.scratch.path(), "basketball-damage-nothing.txt",
+                                                {{"{charge}", "cell 0 7"}, {"{move}", move}});
+        const E2e::RunResult played = run.Play(server.Url(), script, on);
+        ASSERT_EQ(played.status, 0) << played.out;
+        const auto lines = Testing::SplitLines(played.out);
+        const std::size_t used = IndexOf(lines, std::string("basketball ability ") + move + " user:0 ");
+        const std::size_t damage = IndexOf(lines, std::string("basketball damage ") + move + " user:0 ", used);
+        const std::size_t next = IndexOf(lines, "basketball turn 3 offense ", damage);
+        ASSERT_LT(next, lines.size()) << played.out;
+        EXPECT_EQ(IndexOf(lines, "ability-help shown ", used), lines.size()) << "no choice opened";
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "script"), ScriptOf(move)) << lines[damage];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), "0") << lines[damage];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "cells"), "-") << lines[damage];
+    }
+}
+
+// On a set whose opponents place their character gems (and play no moves of their own), the user's
+// first player fires a move that takes character gems: the pick takes the gem tapped, the drawn
+// burst draws its count of them. Only cells that held a character gem just before are destroyed.
+TEST(BasketballDamageJourney, RivalGemMovesDestroyTheCharacterGemsOnTheBoard) {
+    // The user's possession: three red taps that charge the first player (the first drops the gem
+    // at 4,2 two rows), then on defence two reds beside the gems finish the charge.
+    const std::string offence = "cell 4 6\n"
+                                "until \"board basketball move 1 \" 30\n"
+                                "until \"board basketball grid turn=1\" 30\n"
+                                "cell 8 2\n"
+                                "until \"board basketball move 2 \" 30\n"
+                                "until \"board basketball grid turn=2\" 30\n"
+                                "cell 0 0\n"
+                                "until \"board basketball move 3 \" 30";
+    const std::string charge = "cell 0 7";
+    struct Case {
+        const char* move;
+        std::string picks;
+        std::vector<Cell> destroyed;
+    };
+    const Case cases[] = {
+        // The board at the move: the two gems stand at 3,4 and 4,4 (row 4 reads YRGooPBGG).
+        {"BB_PickRival", "until \"ability-help shown\" 30\ncell 3 4\ncell 4 4\ntap \"Confirm\"", {{3, 4}, {4, 4}}},
+        {"BB_RivalBurst", "", {{4, 4}, {3, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        E2e::JourneyRun run(std::string("quillfen-basketball-rival-") + c.move, 300);
+        std::string on;
+        const std::string player = FirstPlayerTaught(run, c.move, &on, {{"UseOpponentActiveAbilities", "false"}});
+        ASSERT_FALSE(player.empty());
+        Testing::TestDevserver server(run.options);
+        WinTheSeason(server, run.options, player);
+
+        const fs::path script = E2e::ScriptWith(run.scratch.path(), "basketball-damage-rival.txt",
+                                                {{"{offence}", offence}, {"{charge}", charge}, {"{move}", c.move},
+                                                 {"{picks}", c.picks}});
+        const E2e::RunResult played = run.Play(server.Url(), script, on);
+        ASSERT_EQ(played.status, 0) << played.out;
+        const auto lines = Testing::SplitLines(played.out);
+        const std::size_t used = IndexOf(lines, std::string("basketball ability ") + c.move + " user:0 ");
+        const std::size_t damage = IndexOf(lines, std::string("basketball damage ") + c.move + " user:0 ", used);
+        ASSERT_LT(damage, lines.size()) << played.out;
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "script"), ScriptOf(c.move)) << lines[damage];
+        EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
+        // Each destroyed cell held a character gem on the board the move was fired on.
+        const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
+        ASSERT_LT(board, lines.size()) << played.out;
+        const std::vector<std::string> rows = GridRows(lines[board]);
+        for (const auto& [column, row] : CellsOf(lines[damage])) {
+            ASSERT_LT(std::size_t(row), rows.size());
+            ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
+            EXPECT_EQ(rows[std::size_t(row)][std::size_t(column)], 'o') << column << "," << row << " " << lines[board];
+        }
     }
 }
 

@@ -80,8 +80,9 @@ public:
     using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
     using CandidateCallback = std::function<bool(GXProto::PZGameBlock*)>;
     // Opens the selection help for gemCount picks (the help caps columns, rows and areas at what the
-    // board has) and arms the acting side's first pick. Below one pick, or with no board, no choice
-    // opens: the board destroys what is pending and drops, and the answer is false.
+    // board has) and arms the acting side's first pick. Below one pick, with no board, or with no
+    // block the colour and candidate test let through, no choice opens: the board destroys what is
+    // pending and drops, and the answer is false.
     static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
                               std::function<void()> updateCallback, std::function<void()> confirmedCallback,
                               GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,

@@ -14,6 +14,7 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/HelpPicks.h"
@@ -71,13 +72,43 @@ std::string ChooseInstructions(const AbilityTriggerScript::ParameterValues& valu
 }
 } // namespace
 
+namespace {
+// Whether some block of the board could be picked under the colour and the candidate test, as the
+// selection help judges a tap. A board without a grid, or without any block (the choice's update
+// reshuffles it full), is left to the choice.
+bool AnyPickable(GXProto::GemType exclusiveColor, const GXPowerScript::CandidateCallback& isCandidate) {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        return true;
+    }
+    bool anyBlock = false;
+    for (const auto& cell : board->GetGridCells()) {
+        PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (!block) {
+            continue;
+        }
+        anyBlock = true;
+        if (exclusiveColor != GXProto::GemType::None &&
+            !PZGameBlock::DoBlockColorsMatch(block->gemType, exclusiveColor, PZGameBlock::BlockColorMatchType::MatchAny)) {
+            continue;
+        }
+        if (!isCandidate || isCandidate(block)) {
+            return true;
+        }
+    }
+    return !anyBlock;
+}
+} // namespace
+
 bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
                                   std::function<void()> updateCallback, std::function<void()> confirmedCallback,
                                   GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
                                   CandidateCallback isCandidateCallback) {
     PZGame* driver = Driver();
     // With no board there is nothing to choose from: the use ends rather than waiting for picks.
-    if (gemCount < 1 || !driver) {
+    // A board with nothing the choice could take ends it alike: the help would offer no pick, and
+    // the use could not go on (nor be left) from there.
+    if (gemCount < 1 || !driver || !AnyPickable(exclusiveColor, isCandidateCallback)) {
         if (driver) {
             driver->WaitAndDropBlocks();
         }
