@@ -495,9 +495,10 @@ void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int 
     if (type == GemType::Rainbow || type == GemType::None) {
         return;
     }
+    // A meter the HUD shows takes this gem's fill from the flight of the gem's own effect.
     for (PlayerState* fighter : GetActivePlayers(side_)) {
         for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
-            if (ability && ability->IsFilledBy(type)) {
+            if (ability && ability->IsFilledBy(type) && !(meterTarget && meterTarget(side_, ability.get()))) {
                 pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(matchIndex, type));
             }
         }
