@@ -27,6 +27,7 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "engine/objects/Scene.h"
@@ -393,6 +394,10 @@ void ClassicBattleGame::Update() {
         return;
     }
     if (driver->IsReady()) {
+        // The move's meter fills are still flying to the HUD: the next move waits for them.
+        if (BattleHudVFXController::HasInstance() && !BattleHudVFXController::Instance()->isFlyDone()) {
+            return;
+        }
         if (!holdNextMove || !holdNextMove()) {
             OpenMove(*driver);
         }
@@ -490,9 +495,10 @@ void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int 
     if (type == GemType::Rainbow || type == GemType::None) {
         return;
     }
+    // A meter the HUD shows takes this gem's fill from the flight of the gem's own effect.
     for (PlayerState* fighter : GetActivePlayers(side_)) {
         for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
-            if (ability && ability->IsFilledBy(type)) {
+            if (ability && ability->IsFilledBy(type) && !(meterTarget && meterTarget(side_, ability.get()))) {
                 pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(matchIndex, type));
             }
         }
@@ -515,20 +521,50 @@ void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
     }
     Engine::Journey::Log("classic match move=" + std::to_string(moveOpened_) + " wave=" + std::to_string(match->cascadeLevel) +
                          " color=" + Engine::EnumToString(colour) + " cells=" + std::to_string(match->origMatchCount));
-    // The fill is worked out now (its draws belong to the wave) and lands with the move's end.
+    // A meter the HUD shows fills as the match's flight to it lands; any other is worked out now
+    // (its draws belong to the wave) and lands with the move's end.
     for (GemType type : MoveFillsMeters() ? match->GetUniqueGemTypes() : std::vector<GemType>{}) {
         if (type == GemType::Rainbow) {
             continue;
         }
-        for (PlayerState* fighter : GetActivePlayers(side_)) {
-            for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
-                if (ability && ability->Item && ability->Item->Form() &&
-                    (int(ability->Item->Form()->CostType()) & int(type)) != 0) {
-                    pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(type));
-                }
+        for (const auto& [ability, target] : FilledBy(type)) {
+            if (!target) {
+                pendingFills_.emplace_back(ability, match->CalcAbilityFillAmount(type));
             }
         }
     }
+}
+
+std::vector<std::pair<AbilityState*, Engine::Component*>> ClassicBattleGame::FilledBy(GemType type) const {
+    std::vector<std::pair<AbilityState*, Engine::Component*>> out;
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+            if (ability && ability->Item && ability->Item->Form() &&
+                (int(ability->Item->Form()->CostType()) & int(type)) != 0) {
+                out.emplace_back(ability.get(), meterTarget ? meterTarget(side_, ability.get()) : nullptr);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<FlyFXTargetData> ClassicBattleGame::GetGemBreakTargets(GemType gemType) {
+    std::vector<FlyFXTargetData> targets;
+    if (moveOpened_ == 0 || !MoveFillsMeters() || gemType == GemType::Rainbow) {
+        return targets;
+    }
+    for (const auto& [ability, target] : FilledBy(gemType)) {
+        if (!target) {
+            continue;
+        }
+        // A flight lands on a later frame: only a match still on takes its fill.
+        targets.emplace_back(target, [game = Engine::Ref<ClassicBattleGame>(this), ability](const OnFlyFXDoneCallbackData& landed) {
+            if (game && !game->matchOver && landed.amount > 0) {
+                ability->FillAbilityMeter(landed.amount, true);
+            }
+        });
+    }
+    return targets;
 }
 
 void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {

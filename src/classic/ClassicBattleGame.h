@@ -98,7 +98,12 @@ public:
     // effects' flights land at once: the flying effects are the battle HUD's).
     void OnDestroyMatch(GemMatch* match) override;
     void OnFinishDestroyBlocksEvent() override {}
-    std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
+    // The HUD meters of the moving side's abilities the colour fills: each flight's landing
+    // fills its ability by the match's amount. An ability whose meter the HUD does not show is
+    // filled at the move's end instead.
+    std::vector<FlyFXTargetData> GetGemBreakTargets(GemType gemType) override;
+    // Where the HUD shows an ability's meter (the scene sets it); none without a HUD.
+    std::function<Engine::Component*(int side, const AbilityState* ability)> meterTarget;
     // A passive ability that adds a modifier on a match is set off by each match of its side.
     void ProcessGemBreakExtraEffects(GemMatch* match) override;
 
@@ -167,6 +172,9 @@ private:
     Engine::Routine ComputerMove(PZGame* driver, int move);
     // Whether the move's gems fill meters: not while an ability that does not generate is used.
     bool MoveFillsMeters() const;
+    // The moving side's abilities whose meters the colour fills, each with the HUD's meter of it
+    // (none when the HUD does not show it).
+    std::vector<std::pair<AbilityState*, Engine::Component*>> FilledBy(GemType type) const;
     // Before a side moves: its fighters' status effects (health, boosts, recurring and targeting
     // effects); true when every active fighter of it skips the turn.
     bool ProcessStatusEffects(int side);

@@ -263,6 +263,20 @@ void ClassicBattleHud::ShowActionFlyout(const AbilityState* used) {
     flyoutSide = side;
 }
 
+Engine::Component* ClassicBattleHud::MeterTarget(int side, const AbilityState* ability) const {
+    if (side < 0 || side > 1) {
+        return nullptr;
+    }
+    if (side == 0) {
+        for (const AbilityButton& entry : abilityButtons) {
+            if (entry.ability == ability && entry.button) {
+                return entry.button.Get();
+            }
+        }
+    }
+    return panels[side].meters.Get();
+}
+
 void ClassicBattleHud::LateUpdate() {
     const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
     ShowActionFlyout(game ? game->usingAbilityState() : nullptr);

@@ -81,6 +81,9 @@ public:
     // the one shown when no ability is used (called each frame with the match's).
     void ShowActionFlyout(const AbilityState* used);
     FighterPanel panels[2];
+    // Where a side's ability meter shows: the person's ability button of it, else the side's
+    // meters line; none before the HUD has them.
+    Engine::Component* MeterTarget(int side, const AbilityState* ability) const;
     Engine::Ref<Engine::TextLabel> turn;
     // The person's ability buttons ("AbilityButton_<ability id>"), made once the fighters exist,
     // in the person's panel where its meters line was (each button shows its meter); a press

@@ -347,5 +347,9 @@ void ClassicBattleGame::BuildScene() {
         return shown && cell ? shown->SquarePosition(cell->gridColumn, cell->gridRow) : std::nullopt;
     };
     ParticleCanvasController::Instance()->VFXSpawnPoint = ScreenLayout::Fill("MatchEffects", hud->transform())->transform();
-    Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    ClassicBattleGame* battle = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    battle->meterTarget = [hudRef](int side, const AbilityState* ability) -> Engine::Component* {
+        const ClassicBattleHud* shown = hudRef.Get();
+        return shown ? shown->MeterTarget(side, ability) : nullptr;
+    };
 }

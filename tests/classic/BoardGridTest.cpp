@@ -10,6 +10,7 @@
 #include "classic/board/presentation/GemIndicators.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/presentation/BoardPresentation.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/platform/Screen.h"
@@ -178,18 +179,24 @@ TEST_F(ClassicBoardGrid, ResourcePathsAndColliderBoundsFollowTheirRules) {
 
 TEST_F(ClassicBoardGrid, TheAreaFrameAndTheGemMeshEffectPlaceWhatTheyDress) {
     VFX_GemHighlightArea* area = Engine::GameObject::Create("Area")->AddComponent<VFX_GemHighlightArea>();
-    for (VFX_GemHighlightArea::Edge* edge : {&area->topEdge, &area->bottomEdge, &area->leftEdge, &area->rightEdge}) {
-        edge->object = Engine::GameObject::Create("Edge", area->transform());
+    for (Engine::ParticleEffect* edge : {area->topParticle.Get(), area->bottomParticle.Get(), area->leftParticle.Get(),
+                                         area->rightParticle.Get()}) {
+        ASSERT_NE(edge, nullptr) << "each side is made with its particle system";
+        EXPECT_EQ(edge->transform()->parent(), area->transform());
     }
     area->setArea(3, 1);
-    EXPECT_FLOAT_EQ(area->topEdge.object->transform()->localPosition().y, 20);
-    EXPECT_FLOAT_EQ(area->bottomEdge.object->transform()->localPosition().y, -20);
-    EXPECT_FLOAT_EQ(area->leftEdge.object->transform()->localPosition().x, -60);
-    EXPECT_FLOAT_EQ(area->rightEdge.object->transform()->localPosition().x, 60);
-    EXPECT_FLOAT_EQ(area->topEdge.radius, 75);
-    EXPECT_FLOAT_EQ(area->leftEdge.radius, 25);
-    EXPECT_EQ(area->bottomEdge.maxParticles, 90);
-    EXPECT_EQ(area->rightEdge.maxParticles, 30);
+    EXPECT_FLOAT_EQ(area->topEdge->transform()->localPosition().y, 20);
+    EXPECT_FLOAT_EQ(area->bottomEdge->transform()->localPosition().y, -20);
+    EXPECT_FLOAT_EQ(area->leftEdge->transform()->localPosition().x, -60);
+    EXPECT_FLOAT_EQ(area->rightEdge->transform()->localPosition().x, 60);
+    EXPECT_FLOAT_EQ(area->topParticle->shape.radius, 75);
+    EXPECT_FLOAT_EQ(area->bottomParticle->shape.radius, 75);
+    EXPECT_FLOAT_EQ(area->leftParticle->shape.radius, 25);
+    EXPECT_FLOAT_EQ(area->rightParticle->shape.radius, 25);
+    EXPECT_EQ(area->topParticle->maxParticles, 90);
+    EXPECT_EQ(area->bottomParticle->maxParticles, 90);
+    EXPECT_EQ(area->leftParticle->maxParticles, 30);
+    EXPECT_EQ(area->rightParticle->maxParticles, 30);
 
     Engine::GameObject* picture = Engine::GameObject::Create("GemPicture");
     picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});

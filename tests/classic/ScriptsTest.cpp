@@ -873,7 +873,8 @@ TEST_F(ClassicChangedGemEffects, ChangedAndRefusedGemsShowTheMatchEffect) {
     EXPECT_EQ(board->GetGridCell(4, 0)->block->gemType, GemType::Blue);
     EXPECT_EQ(MatchEffectsShown(), 3) << "and one for the recoloured gem";
 
-    // A loot gem cannot carry a multiplier: the refusal shows; the red gem that takes it does not.
+    // A loot gem cannot carry a multiplier: the refusal shows, and the red gem that takes it shows
+    // the board's own effect of a visible modifier put on.
     PZGame::Instance()->SetPuzzleState(PS::Play, false);
     Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
     ClassicSelection::GridCellSelected(board->GetGridCell(5, 0));
@@ -882,7 +883,7 @@ TEST_F(ClassicChangedGemEffects, ChangedAndRefusedGemsShowTheMatchEffect) {
     ConfirmAndSettle(help);
     EXPECT_EQ(board->GetGridCell(7, 0)->block->gemModifier(), GemModifier::Multiplier);
     EXPECT_EQ(board->GetGridCell(5, 0)->block->gemModifier(), GemModifier::None);
-    EXPECT_EQ(MatchEffectsShown(), 4) << "only the refused gem adds one";
+    EXPECT_EQ(MatchEffectsShown(), 5) << "one for the refusal, one for the gem that took it";
 }
 
 TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {

@@ -453,7 +453,7 @@ TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
         "board classic move 3 cleared=8 score=72 moves_left=-1",
         "classic turn 3 side=0 cascades=0",
         "classic damage side=0 source=gems target=Character_2 dealt=72 hp=0/90",
-        "power charge Classic_GreenBurst 4/6",
+        // The winning move's meter fill is still flying to the HUD when the match ends: it fills nothing.
         "board classic end win score=126 stars=3",
     };
     std::size_t at = IndexOf(lines, reply.front());

@@ -16,7 +16,6 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
-#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicScriptRules.h"
@@ -88,13 +87,6 @@ void OpenCells(const Map& values, int count, std::function<bool(const PZGameGrid
     request.matchGemType = matchGemType;
     request.update = std::move(update);
     ClassicSelection::Open(std::move(request));
-}
-
-// An ability's gem match effect at a cell it changed.
-void PlayGemMatchFX(PZGameGridCell* gc) {
-    if (BattleHudVFXController::HasInstance()) {
-        BattleHudVFXController::Instance()->InstantiateGemMatchFX(gc, PZGameBlock::DestroyType::Ability);
-    }
 }
 
 // The modifier on each picked gem for the owner, one every 0.1 s or all at once; stamped only

@@ -12,6 +12,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/util/Log.h"
 
@@ -50,6 +51,12 @@ GemType CostColour(const AbilityState* ability) {
 
 std::string ClassName(const AbilityTriggerScript& script) {
     return script.triggerScriptData ? script.triggerScriptData->TriggerScript() : std::string();
+}
+
+void PlayGemMatchFX(PZGameGridCell* gc) {
+    if (BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->InstantiateGemMatchFX(gc, PZGameBlock::DestroyType::Ability);
+    }
 }
 
 void ChangeGameState(ScriptTriggerType triggerType) {

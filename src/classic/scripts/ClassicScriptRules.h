@@ -14,6 +14,7 @@
 class AbilityState;
 class IBattleGame;
 class PlayerState;
+class PZGameGridCell;
 
 namespace ClassicScripts {
 using Map = AbilityTriggerScript::ParameterMap;
@@ -33,6 +34,8 @@ std::string ClassName(const AbilityTriggerScript& script);
 // Rule 4: a script that acts only on the sides hands the turn back to the board, unless it was
 // set off by a countdown or trap gem.
 void ChangeGameState(ScriptTriggerType triggerType);
+// An ability's gem match effect at a cell it changed, when the HUD's effects are up.
+void PlayGemMatchFX(PZGameGridCell* gc);
 // Reads shared by most scripts.
 AbilityState* Ability(const Map& values);
 ScriptTriggerType TriggerTypeOf(const Map& values);

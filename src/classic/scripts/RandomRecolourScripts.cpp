@@ -122,6 +122,7 @@ private:
             [to](PZGameGridCell* gc) {
                 if (gc->block) {
                     gc->block->ChangeGemType(to);
+                    PlayGemMatchFX(gc);
                 }
             },
             0.0f, true);

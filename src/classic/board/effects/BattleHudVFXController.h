@@ -48,6 +48,15 @@ struct GemModifierTriggerFXInfo {
     std::vector<GemModifierTriggerFXPrefabInfo> prefabs;
 };
 
+// Carried by each gem effect the board spawns: the cell it was shown for and the destroy type it
+// was asked with (the particles themselves are not simulated here).
+class GemMatchFXInfo : public Engine::Component {
+public:
+    PZGameBlock::DestroyType destroyType = PZGameBlock::DestroyType::None;
+    int column = -1;
+    int row = -1;
+};
+
 class BattleHudVFXController : public OrvCore::Singleton<BattleHudVFXController> {
 public:
     enum class Ease { Linear, InOutQuad };

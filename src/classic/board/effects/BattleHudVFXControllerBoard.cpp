@@ -236,6 +236,15 @@ void BattleHudVFXController::SpawnMatchFX(PZGameGridCell* gridCell, GemType gemT
     }
 }
 
+namespace {
+void Mark(Engine::GameObject* fx, const PZGameGridCell* cell, PZGameBlock::DestroyType type) {
+    GemMatchFXInfo* info = fx->GetOrAddComponent<GemMatchFXInfo>();
+    info->destroyType = type;
+    info->column = cell->gridColumn;
+    info->row = cell->gridRow;
+}
+} // namespace
+
 void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType) {
     PZGameBlock* block = gridCell ? gridCell->block.Get() : nullptr;
     if (!block) {
@@ -308,6 +317,7 @@ void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZG
             }
             fx->transform()->SetPosition(at);
             fx->transform()->SetLocalEulerAngles(info.eulerAngles);
+            Mark(fx, gridCell, destroyType);
             spawnedTrigger = true;
         }
     }
@@ -332,6 +342,7 @@ void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZG
     }
     if (Engine::GameObject* fx = SpawnOnCanvas(chosen)) {
         fx->transform()->SetPosition(CellPoint(gridCell));
+        Mark(fx, gridCell, destroyType);
         Engine::Debug::LogError("VFXManager is removed! Can't call SetVFXColor");
     }
 }

@@ -15,6 +15,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/util/Log.h"
 
@@ -23,6 +24,13 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 
 IBattleGame* Game() {
     return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+}
+
+// The gem effect at a cell the board changed, when the HUD's effects are up.
+void PlayGemFX(PZGameGridCell* cell, PZGameBlock::DestroyType type) {
+    if (BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->InstantiateGemMatchFX(cell, type);
+    }
 }
 
 int CurrentSide() {
@@ -63,7 +71,13 @@ bool PZGameBoard::SetGemModifier(int ownerPlayerIndex, PZGameGridCell* gc, GemMo
     if (!block) {
         return false;
     }
-    return block->SetGemModifier(gemModifier, std::move(param1), std::move(param2), abilityState, ownerPlayerIndex, true, true);
+    if (!block->SetGemModifier(gemModifier, std::move(param1), std::move(param2), abilityState, ownerPlayerIndex, true, true)) {
+        return false;
+    }
+    if (GemModifierDataManager::IsGemModifierVisible(gemModifier, ownerPlayerIndex)) {
+        PlayGemFX(gc, PZGameBlock::DestroyType::None);
+    }
+    return true;
 }
 
 void PZGameBoard::StartRandomModify(int owner, int count, GemModifier gemModifier, std::any param1, std::any param2,
@@ -127,6 +141,8 @@ Engine::Routine PZGameBoard::RandomModifyCoroutine(int owner, std::vector<PZGame
             }
             if (!dontModify) {
                 SetGemModifier(owner, cell, gemModifier, param1, param2, abilityState);
+            } else if (GemModifierDataManager::IsGemModifierVisible(gemModifier, owner)) {
+                PlayGemFX(cell, PZGameBlock::DestroyType::Ability);
             }
             DestroyStampsOnBoard(block);
         }
@@ -307,6 +323,7 @@ void PZGameBoard::AddToCountdownGems(GemModifierAffectedPlayer affectedPlayer, i
                                (affectedPlayer == GemModifierAffectedPlayer::Custom && owner == -1);
             if (takes) {
                 b->SetCounter(std::max(0, b->Counter() + count));
+                PlayGemFX(cell, PZGameBlock::DestroyType::Ability);
             }
         }
     }
@@ -353,6 +370,7 @@ Engine::Routine PZGameBoard::CountdownCoroutine(std::vector<PZGameGridCell*> cel
         AbilityState* ability = b->gemModifierAbilityState;
         b->SetGemModifier(GemModifier::None, {}, {}, nullptr, -1, true, true);
         b->SetCounter(1);
+        PlayGemFX(cell, PZGameBlock::DestroyType::None);
         CountdownHit hit;
         hit.column = cell->gridColumn;
         hit.row = cell->gridRow;
@@ -403,6 +421,7 @@ Engine::Routine PZGameBoard::RandomColorCoroutine(std::vector<PZGameGridCell*> c
         if (!b || b->GetGemModifier() != GemModifier::RandomColor || !b->ChangeToRandomGemType()) {
             continue;
         }
+        PlayGemFX(ref.Get(), PZGameBlock::DestroyType::None);
         co_await Engine::WaitForSeconds{RANDOM_COLOR_GEM_DELAY};
     }
     co_await EndUsingAbility(changedState, false);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Screen.h"
@@ -92,24 +95,47 @@ void EditorBoard::SetText(const std::string& str) { Engine::Clipboard::SetText(s
 
 std::string EditorBoard::GetText() const { return Engine::Clipboard::GetText(); }
 
+void VFX_GemHighlightArea::Awake() {
+    const std::pair<Engine::Ref<Engine::GameObject>*, Engine::Ref<Engine::ParticleEffect>*> edges[] = {
+        {&topEdge, &topParticle}, {&bottomEdge, &bottomParticle}, {&leftEdge, &leftParticle}, {&rightEdge, &rightParticle}};
+    const char* names[] = {"TopEdge", "BottomEdge", "LeftEdge", "RightEdge"};
+    for (std::size_t i = 0; i < std::size(edges); ++i) {
+        auto& [edge, particle] = edges[i];
+        if (!edge->Get()) {
+            Engine::GameObject* made = Engine::GameObject::Create(names[i], transform());
+            // The frame's sides glow along their length: each emits from an edge line.
+            made->AddComponent<Engine::ParticleEffect>()->shape.shapeType = Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge;
+            *edge = made;
+        }
+        *particle = edge->Get()->GetComponent<Engine::ParticleEffect>();
+    }
+}
+
 void VFX_GemHighlightArea::setArea(int w, int h) {
     const long a = std::lround(double(h * areaCellDist) * 0.5);
     const long b = std::lround(double(w * areaCellDist) * 0.5);
-    const auto place = [](Edge& edge, float x, float y, bool horizontal) {
-        if (Engine::GameObject* go = edge.object.Get()) {
-            if (horizontal) {
-                ScenicExtensions::SetLocalPositionY(go->transform(), y);
-            } else {
-                ScenicExtensions::SetLocalPositionX(go->transform(), x);
-            }
+    const auto place = [](Engine::GameObject* edge, float x, float y, bool horizontal) {
+        if (!edge) {
+            return;
+        }
+        if (horizontal) {
+            ScenicExtensions::SetLocalPositionY(edge->transform(), y);
+        } else {
+            ScenicExtensions::SetLocalPositionX(edge->transform(), x);
         }
     };
-    place(topEdge, 0, float(a), true);
-    place(bottomEdge, 0, float(-a), true);
-    place(leftEdge, float(-b), 0, false);
-    place(rightEdge, float(b), 0, false);
-    topEdge.radius = bottomEdge.radius = float(w * areaCellParticleEdge);
-    leftEdge.radius = rightEdge.radius = float(h * areaCellParticleEdge);
-    topEdge.maxParticles = bottomEdge.maxParticles = w * maxParticlesPerLength;
-    leftEdge.maxParticles = rightEdge.maxParticles = h * maxParticlesPerLength;
+    place(topEdge.Get(), 0, float(a), true);
+    place(bottomEdge.Get(), 0, float(-a), true);
+    place(leftEdge.Get(), float(-b), 0, false);
+    place(rightEdge.Get(), float(b), 0, false);
+    const auto size = [](Engine::ParticleEffect* system, int cells, int radiusPerCell, int budgetPerCell) {
+        if (system) {
+            system->shape.radius = float(cells * radiusPerCell);
+            system->maxParticles = cells * budgetPerCell;
+        }
+    };
+    size(topParticle.Get(), w, areaCellParticleEdge, maxParticlesPerLength);
+    size(bottomParticle.Get(), w, areaCellParticleEdge, maxParticlesPerLength);
+    size(leftParticle.Get(), h, areaCellParticleEdge, maxParticlesPerLength);
+    size(rightParticle.Get(), h, areaCellParticleEdge, maxParticlesPerLength);
 }

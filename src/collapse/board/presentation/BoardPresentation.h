@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 
@@ -72,15 +73,14 @@ public:
 
 class VFX_GemHighlightArea : public Engine::Behaviour {
 public:
-    // The emitter of one edge, as data: its shape radius and particle budget.
-    struct Edge {
-        Engine::Ref<Engine::GameObject> object;
-        float radius = 0;
-        int maxParticles = 0;
-    };
+    // Each side of the frame that has no object yet gets one, with its particle system; then the
+    // four systems are found on the edge objects.
+    void Awake() override;
+    // Places the four edges around w x h cells and sizes their emitters and particle budgets.
     void setArea(int w, int h);
 
-    Edge topEdge, bottomEdge, leftEdge, rightEdge;
+    Engine::Ref<Engine::GameObject> topEdge, bottomEdge, leftEdge, rightEdge;
+    Engine::Ref<Engine::ParticleEffect> topParticle, bottomParticle, leftParticle, rightParticle;
     int areaCellDist = 40;
     int areaCellParticleEdge = 25;
     int maxParticlesPerLength = 30;
