@@ -236,6 +236,12 @@ void BattleHudVFXController::SpawnMatchFX(PZGameGridCell* gridCell, GemType gemT
     }
 }
 
+void BattleHudVFXController::PlayGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType) {
+    if (HasInstance()) {
+        Instance()->InstantiateGemMatchFX(gridCell, destroyType);
+    }
+}
+
 void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType) {
     PZGameBlock* block = gridCell ? gridCell->block.Get() : nullptr;
     if (!block) {

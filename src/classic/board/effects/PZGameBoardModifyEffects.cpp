@@ -15,6 +15,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/util/Log.h"
 
@@ -420,6 +421,7 @@ void PZGameBoard::AddToGemCounter(int side, GemModifier gemModifier, int amount,
         const int floor = gemModifier == GemModifier::Multiplier ? 2 : 1;
         b->SetCounter(std::max(floor, b->Counter() + amount));
         b->SetupSprite();
+        BattleHudVFXController::PlayGemMatchFX(cell, PZGameBlock::DestroyType::Ability);
     }
     if (PZGame* driver = Driver()) {
         if (changedState) {
