@@ -308,6 +308,7 @@ TEST_F(ClassicBoardEffects, EachRecolouredGemShowsTheGemEffectAtItsCell) {
                 }
             }
         }
+        std::sort(changed.begin(), changed.end());
         EXPECT_EQ(changed.size(), c.changed) << c.name << ": " << after;
         EXPECT_EQ(seen.Cells(), changed) << c.name;
         Engine::Object::Destroy(board->gameObject());

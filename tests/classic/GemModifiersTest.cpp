@@ -189,8 +189,11 @@ TEST_F(ClassicGemModifiers, AGemInAMatchCountsItsOwnDamageAndHealing) {
     EXPECT_EQ(red->CalculateHealing(player.get(), match, nullptr), 0) << "a multiplier does not heal";
     ASSERT_TRUE(red->SetGemModifier(GemModifier::HealthSteal, 2, 2, nullptr, 0, false, true));
     EXPECT_EQ(red->CalculateHealing(player.get(), match, nullptr), 4) << "once for red, once for the rainbow";
-    EXPECT_EQ(red->CalculateHealing(player.get(), match, nullptr),
-              PZGameBlock::CalculateHealing(player.get(), match, 0, nullptr, nullptr));
+    GemMatch again(true); // the record keeps what its gems were when added
+    again.Add(board->GetGridCell(0, 0));
+    again.Add(board->GetGridCell(1, 0));
+    EXPECT_EQ(red->CalculateHealing(player.get(), again, nullptr),
+              PZGameBlock::CalculateHealing(player.get(), again, 0, nullptr, nullptr));
     EXPECT_EQ(red->CalculateDamage(player.get(), match, nullptr), 5);
 }
 
