@@ -45,6 +45,16 @@ protected:
             return path.find("missing") == std::string::npos ? Engine::Sprite::Create(path, {8, 8}) : nullptr;
         };
     }
+    // The shared holder with a modifier icon template and a gem idle effect.
+    static void HolderWithIconAndIdleEffect() {
+        auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+        PZGameGemModifierIcon* iconTemplate = MakeIcon();
+        iconTemplate->gameObject()->SetActive(false);
+        holder->gemModifierIconPrefab = iconTemplate->gameObject();
+        Engine::GameObject* idle = Engine::GameObject::Create("IdleFX");
+        idle->SetActive(false);
+        holder->gemTypeIdleFXPrefabs = {idle};
+    }
     // An icon object whose image starts hidden.
     static PZGameGemModifierIcon* MakeIcon() {
         Engine::GameObject* root = Engine::GameObject::Create("Icon");
@@ -110,13 +120,7 @@ TEST_F(ClassicBoardPresentation, AGemWithAVisibleModifierHoldsItsIconAndLosesItW
       {"GemModifierID": "Trap", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Trap"},
       {"GemModifierID": "Countdown", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Countdown"}])");
     PicturesLoad();
-    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
-    PZGameGemModifierIcon* iconTemplate = MakeIcon();
-    iconTemplate->gameObject()->SetActive(false);
-    holder->gemModifierIconPrefab = iconTemplate->gameObject();
-    Engine::GameObject* idle = Engine::GameObject::Create("IdleFX");
-    idle->SetActive(false);
-    holder->gemTypeIdleFXPrefabs = {idle};
+    HolderWithIconAndIdleEffect();
     PZGameBoard* board = BoardFromPicture("RRB/GBR/BRG");
     struct Case {
         GemModifier modifier;
@@ -154,13 +158,7 @@ TEST_F(ClassicBoardPresentation, ARecolourThatDropsTheModifierTakesItsIconAlong)
     TableRows::Reload(GemModifierDataManager::Instance(), R"([
       {"GemModifierID": "Trap", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Trap"}])");
     PicturesLoad();
-    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
-    PZGameGemModifierIcon* iconTemplate = MakeIcon();
-    iconTemplate->gameObject()->SetActive(false);
-    holder->gemModifierIconPrefab = iconTemplate->gameObject();
-    Engine::GameObject* idle = Engine::GameObject::Create("IdleFX");
-    idle->SetActive(false);
-    holder->gemTypeIdleFXPrefabs = {idle};
+    HolderWithIconAndIdleEffect();
     PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG", true);
     PZGame* driver = PZGame::Instance();
     driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
