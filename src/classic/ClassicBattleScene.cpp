@@ -52,6 +52,47 @@ constexpr float kNoMatchFadeSeconds = 0.2f;
 
 } // namespace
 
+namespace {
+// A gem tween group on its own holder: the picture scaled from one size to another.
+UITweenController* GemPictureTween(Engine::GameObject* root, Engine::Image* picture, const char* name, float from,
+                                   float to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(picture->transform()));
+    scale->duration = 0.15f;
+    scale->from = Engine::Vector3(from, from, 1);
+    scale->to = Engine::Vector3(to, to, 1);
+    holder->SetActive(true);
+    return group;
+}
+
+// The gem's countdown number, effect mask, submission mark and the computer's pick tweens.
+void AddGemParts(Engine::GameObject* root, PZGameBlock* block, Engine::Image* picture) {
+    Engine::GameObject* countdown = Engine::GameObject::Create("Countdown", root->transform());
+    countdown->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
+    block->countdownLabel = countdown->AddComponent<Engine::Text>();
+    countdown->SetActive(false);
+    block->countdownMat_Both = "Countdown Both";
+    block->countdownMat_Player = "Countdown Player";
+    block->countdownMat_Enemy = "Countdown Enemy";
+    Engine::GameObject* mask = Engine::GameObject::Create("GemFXMask", root->transform());
+    mask->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
+    Engine::Image* maskImage = mask->AddComponent<Engine::Image>();
+    maskImage->raycastTarget = false;
+    block->gemFXMaskImage = maskImage;
+    block->imagesToColorize.emplace_back(maskImage);
+    Engine::GameObject* submission = Engine::GameObject::Create("Submission", root->transform());
+    submission->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
+    submission->SetActive(false);
+    block->submissionModifier = submission;
+    block->matchSelectedShowTween = GemPictureTween(root, picture, "MatchSelectedShow", 1, 1.15f);
+    block->matchSelectedHideTween = GemPictureTween(root, picture, "MatchSelectedHide", 1.15f, 1);
+}
+} // namespace
+
 // The gem: its picture and counter label; the board's tween groups hang under it.
 void ClassicBattleGame::RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kGemTemplate)) {
@@ -81,6 +122,7 @@ void ClassicBattleGame::RegisterTemplates() {
             block->fxController = glimmer->AddComponent<FX_RandomControl>();
             block->modifierImage = modifierImage;
             block->counterLabel = label;
+            AddGemParts(root, block, picture);
             return root;
         });
     }
@@ -280,6 +322,7 @@ void ClassicBattleGame::BuildScene() {
     board->gridCellSpacing = {kCellPitch, kCellPitch};
     board->gridCellColliderSize = {kCellPitch, kCellPitch, 1};
     board->gemPrefab = Engine::Resources::Load(kGemTemplate)->GetComponent<PZGameBlock>();
+    board->opponentGemMaterial = "Gem Opponent";
     // Pictures of modifiers and abilities are named sprites of their paths, drawn pale gold.
     PZGameGemModifierIcon::spriteSource = [](const std::string& path) {
         std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(path, {32, 32});

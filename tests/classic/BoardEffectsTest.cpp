@@ -3,10 +3,13 @@
 // and hands the puzzle back; none leaves UsingAbility or a raised count behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ClassicKit.h"
+#include "GemEffectsSeen.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/driver/GemMatch.h"
@@ -15,6 +18,7 @@
 namespace {
 
 using ClassicTest::ClassicBoard;
+using ClassicTest::GemEffectsSeen;
 using PS = PZGame::PuzzleState;
 
 class ClassicBoardEffects : public ClassicBoard {
@@ -255,6 +259,114 @@ TEST_F(ClassicBoardEffects, ADummyEffectPassesThroughUsingAbility) {
     EXPECT_EQ(board->Picture(), "RGB/BRG/GBR");
 }
 
+// Every gem a recolouring effect changes shows the ability's gem effect at its cell, once; gems it
+// leaves alone show none. A count of -1 takes every modified gem.
+TEST_F(ClassicBoardEffects, EachRecolouredGemShowsTheGemEffectAtItsCell) {
+    struct Case {
+        const char* name;
+        std::function<void(PZGameBoard*)> fire;
+        const char* after; // "?" where the random picks decide
+        std::size_t changed;
+    };
+    const auto multipliers = [](PZGameBoard* b) {
+        for (const auto& [c, r] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{1, 2}}) {
+            b->GetGridCell(c, r)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+        }
+    };
+    const Case cases[] = {
+        {"swap two random reds to blue",
+         [](PZGameBoard* b) { b->SwapRandomGems(nullptr, 2, GemType::Blue, ScriptTriggerType::ActiveAbility, GemType::Red); },
+         "?", 2},
+        {"swap more greens than there are", [](PZGameBoard* b) {
+             b->SwapRandomGems(nullptr, 9, GemType::Purple, ScriptTriggerType::ActiveAbility, GemType::Green);
+         }, "PRRP/PYBP/YRPB/PPYP", 3},
+        {"every red to blue",
+         [](PZGameBoard* b) { b->SwapGemColor(nullptr, GemType::Red, GemType::Blue, ScriptTriggerType::ActiveAbility); },
+         "PBBP/PYBG/YBGB/PPYG", 3},
+        {"every modified gem to yellow", [&](PZGameBoard* b) {
+             multipliers(b);
+             b->SwapModifiedGemColor(nullptr, GemModifier::Multiplier, GemType::Yellow, -1);
+         }, "YRRP/PYYG/YYGB/PPYG", 3},
+    };
+    for (const Case& c : cases) {
+        GemEffectsSeen seen;
+        // No recolour here makes a match or leaves the board without a move.
+        Start("PRRP/PYBG/YRGB/PPYG");
+        const std::string before = board->Picture();
+        c.fire(board);
+        Settle();
+        const std::string after = board->Picture();
+        if (std::string(c.after) != "?") {
+            EXPECT_EQ(after, c.after) << c.name;
+        }
+        std::vector<std::string> changed;
+        for (int r = 0; r < 4; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                const std::size_t at = std::size_t(r * 5 + col);
+                if (before[at] != after[at]) {
+                    changed.push_back(std::to_string(col) + "," + std::to_string(r));
+                }
+            }
+        }
+        std::sort(changed.begin(), changed.end());
+        EXPECT_EQ(changed.size(), c.changed) << c.name << ": " << after;
+        EXPECT_EQ(seen.Cells(), changed) << c.name;
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        Engine::Object::Destroy(seen.effects->gameObject());
+        world.Step();
+    }
+}
+
+// The named columns go whole (one named twice is no trouble) and the rest stays; of the modified
+// gems only as many as asked go, and plain gems stay.
+TEST_F(ClassicBoardEffects, ColumnsAndModifiedGemsAreDestroyedAsAsked) {
+    Start("RGBY/GBYR/BYRG/YRGB");
+    const auto held = [&](int col, int row) { return Engine::Ref<PZGameBlock>(board->GetGridCell(col, row)->block.Get()); };
+    std::vector<Engine::Ref<PZGameBlock>> column, others;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            (c == 1 ? column : others).push_back(held(c, r));
+        }
+    }
+    // Read as the effect hands the board back, before the refill can match anything away.
+    const auto handedBack = [&] {
+        ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() != PS::UsingAbility; }, 1200));
+    };
+    board->DestroyGemsInColumns(nullptr, {1, 1});
+    handedBack();
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        EXPECT_FALSE(column[i]) << "row " << i << " of column 1 stays";
+    }
+    for (const auto& gem : others) {
+        EXPECT_TRUE(gem) << "a gem outside the column went";
+    }
+    Settle();
+    Engine::Object::Destroy(board->gameObject());
+    Engine::Object::Destroy(driver->gameObject());
+    world.Step();
+
+    Start("RGB/GBR/BRG");
+    std::vector<Engine::Ref<PZGameBlock>> modified, plain;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            PZGameBlock* b = board->GetGridCell(c, r)->block.Get();
+            if (r == c) {
+                b->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+                modified.emplace_back(b);
+            } else {
+                plain.emplace_back(b);
+            }
+        }
+    }
+    board->DestroyModifiedGems(nullptr, 2, GemModifier::Multiplier, ScriptTriggerType::ActiveAbility);
+    handedBack();
+    EXPECT_EQ(std::count_if(modified.begin(), modified.end(), [](const auto& g) { return !g; }), 2);
+    for (const auto& gem : plain) {
+        EXPECT_TRUE(gem) << "a plain gem went";
+    }
+}
+
 } // namespace
 
 namespace {
@@ -327,7 +439,9 @@ TEST_F(ClassicModifyEffects, StrengthChangesCountTheSidesGemsAndHandTheBoardBack
     At(2, 2)->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, -1, false, true);
     At(2, 2)->SetOwnerPlayerIndex(-1);
     At(1, 0)->SetGemModifier(GemModifier::Countdown, 2, std::any(), nullptr, 0, false, true);
+    ClassicTest::GemEffectsSeen seen;
     board->AddToGemCounter(0, GemModifier::Multiplier, -4, true);
+    EXPECT_EQ(seen.Cells(), (std::vector<std::string>{"0,0", "2,2"})) << "each changed gem shows the effect";
     EXPECT_EQ(At(0, 0)->Counter(), 2) << "a multiplier stays at least 2";
     EXPECT_EQ(At(2, 2)->Counter(), 2);
     EXPECT_EQ(At(1, 1)->Counter(), 3) << "the other side's gem is left alone";

@@ -167,6 +167,36 @@ TEST_F(ClassicGemModifiers, DamageCountsEachColourOfTheMatchAndHealingGemsDealNo
 }
 
 // Only a RandomColor gem that is no Rainbow takes another colour, and keeps its modifier.
+// A gem asked for its own worth in a match counts with its own type, modifier and multiplier, as
+// the match record's entry for it does.
+TEST_F(ClassicGemModifiers, AGemInAMatchCountsItsOwnDamageAndHealing) {
+    auto player = PlayerState::Create(0);
+    player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Red), 5);
+    player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Green), 3);
+    PZGameBlock* rainbow = board->GetGridCell(1, 0)->block.Get();
+    rainbow->gemType = GemType::Rainbow;
+    ASSERT_TRUE(red->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true));
+    GemMatch match(true);
+    match.Add(board->GetGridCell(0, 0)); // red, doubled for its owner
+    match.Add(board->GetGridCell(1, 0)); // rainbow
+    match.Add(board->GetGridCell(0, 1)); // green
+    EXPECT_EQ(red->CalculateDamage(player.get(), match, nullptr), 10);
+    EXPECT_EQ(red->CalculateDamage(player.get(), match, nullptr), PZGameBlock::CalculateDamage(player.get(), match, 0, nullptr, nullptr));
+    EXPECT_EQ(rainbow->CalculateDamage(player.get(), match, nullptr), 8) << "once for each colour of the match";
+    CalculatedNumberComposite explained("GemGroup_ColorMatch");
+    EXPECT_EQ(rainbow->CalculateDamage(player.get(), match, &explained), -2147483647 - 1);
+    EXPECT_FLOAT_EQ(explained.Value(), 8.0f);
+    EXPECT_EQ(red->CalculateHealing(player.get(), match, nullptr), 0) << "a multiplier does not heal";
+    ASSERT_TRUE(red->SetGemModifier(GemModifier::HealthSteal, 2, 2, nullptr, 0, false, true));
+    EXPECT_EQ(red->CalculateHealing(player.get(), match, nullptr), 4) << "once for red, once for the rainbow";
+    GemMatch again(true); // the record keeps what its gems were when added
+    again.Add(board->GetGridCell(0, 0));
+    again.Add(board->GetGridCell(1, 0));
+    EXPECT_EQ(red->CalculateHealing(player.get(), again, nullptr),
+              PZGameBlock::CalculateHealing(player.get(), again, 0, nullptr, nullptr));
+    EXPECT_EQ(red->CalculateDamage(player.get(), match, nullptr), 5);
+}
+
 TEST_F(ClassicGemModifiers, ARandomColourGemTakesAnotherColourAndARainbowNever) {
     EXPECT_FALSE(red->ChangeToRandomGemType()) << "a plain gem";
     EXPECT_EQ(red->gemType, GemType::Red);

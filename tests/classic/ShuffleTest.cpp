@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ClassicKit.h"
+#include "GemEffectsSeen.h"
 #include "content/OrvLODManager.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
@@ -17,8 +19,18 @@ class ClassicShuffle : public ClassicBoard {};
 
 TEST_F(ClassicShuffle, APatternWithoutAMoveHoldsNone) {
     PZGameBoard* board = MakeBoard(8, 8, true);
+    ClassicTest::GemEffectsSeen seen;
     board->MakeNoPotentialMatches();
     EXPECT_EQ(board->Picture().substr(0, 8), "RYBRYBRY");
+    EXPECT_EQ(board->Picture().substr(9, 8), "YBRYBRYB");
+    std::vector<std::string> everyCell;
+    for (int c = 0; c < 8; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            everyCell.push_back(std::to_string(c) + "," + std::to_string(r));
+        }
+    }
+    std::sort(everyCell.begin(), everyCell.end());
+    EXPECT_EQ(seen.Cells(), everyCell) << "each spawned gem shows the gem effect once";
     EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true));
     EXPECT_FALSE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, 3));
     CheckBoardConsistent(*board);

@@ -325,8 +325,8 @@ public:
                                           const bool was = block->willChange;
                                           block->willChange = false;
                                           if (Stealable(gc, owner, any)) {
+                                              // The new owner shows its own effect on the cell.
                                               block->SetGemOwner(owner);
-                                              PlayGemMatchFX(gc);
                                           } else {
                                               block->willChange = was;
                                           }

@@ -25,9 +25,12 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "collapse/board/presentation/BoardPresentation.h"
+#include "content/fx/EffectCleanup.h"
 #include "core/ScenicExtensions.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -61,23 +64,37 @@ std::string CallStack() {
 } // namespace
 
 void PZGameBlock::Awake() {
+    scaleTweenController = nullptr;
+    bounceTweenController = nullptr;
+    if (Engine::Image* image = modifierImage.Get()) {
+        image->gameObject()->SetActive(false);
+        image->SetEnabled(false);
+    }
+    board = PZGameBoard::Instance();
     if (!blockImage) {
         blockImage = gameObject()->GetComponentInChildren<Engine::Image>(true);
+    }
+    if (Engine::Image* image = blockImage.Get()) {
+        origImageScale = image->transform()->localScale();
+        origImageEulerAngles = transform()->localEulerAngles();
     }
     SaveScale();
     SavePosition();
 }
 
 void PZGameBlock::Start() {
-    const PZGameBoard* board = PZGameBoard::Instance();
-    playerTurnColorScale = !board || board->currentPlayerIndex == 0 ? 1.0f : 0.75f;
+    const PZGameBoard* current = PZGameBoard::Instance();
+    playerTurnColorScale = !current || current->currentPlayerIndex == 0 ? 1.0f : 0.75f;
     DoUpdateSpriteColor();
     UpdateGemText();
+    for (Engine::ParticleEffect* system : gameObject()->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        system->gameObject()->GetOrAddComponent<VFX_ParticleCleanup>();
+    }
 }
 
 void PZGameBlock::OnDestroy() {
-    if (PZGameBoard* board = PZGameBoard::Instance()) {
-        board->OnDestroyBlock(this);
+    if (PZGameBoard* known = board.Get()) {
+        known->OnDestroyBlock(this);
     }
 }
 
@@ -213,12 +230,15 @@ void PZGameBlock::MoveToGridCell(PZGameGridCell* newcell) {
         w.start = convert(w.start);
         w.dest = convert(w.dest);
     }
+    // Straight-move targets are in the parent's space too: a swap queues its move before the
+    // block changes cell, and left unconverted the target would shift by the cells' distance.
     for (Engine::Vector2& d : destinations) {
         d = convert(d);
     }
     if (newParent != oldParent) {
         t->SetParent(newParent, true);
     }
+    DoUpdateSpriteColor();
 }
 
 void PZGameBlock::FinishFalling() {
@@ -391,8 +411,14 @@ void PZGameBlock::SetupSprite() {
         if (wanted) {
             ShowModifierIcon(*wanted);
             // The effect templates are art; the headless board only keeps which picture is shown.
-            Engine::Debug::Log("VFXManager is removed, can't get gem sprite!");
+            Engine::Debug::LogError("VFXManager is removed, can't get gem sprite!");
         }
+    }
+    if (Engine::Image* mask = gemFXMaskImage.Get()) {
+        mask->SetSprite(gemFXMaskSprite);
+    }
+    if (Engine::GameObject* submission = submissionModifier.Get()) {
+        submission->SetActive(_gemModifier == GemModifier::Submission);
     }
 }
 
@@ -400,7 +426,7 @@ void PZGameBlock::ShowModifierIcon(const std::string& path) {
     Engine::Image* image = modifierImage.Get();
     const SharedSpritesHolder* holder = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     const Engine::GameObject* iconTemplate = holder ? holder->GetGemModifierIconPrefab(_gemModifier) : nullptr;
-    std::shared_ptr<Engine::Sprite> sprite = image && iconTemplate ? PZGameGemModifierIcon::LoadSprite(path) : nullptr;
+    std::shared_ptr<Engine::Sprite> sprite = image ? PZGameGemModifierIcon::LoadSprite(path) : nullptr;
     if (!sprite) {
         return;
     }
@@ -410,17 +436,18 @@ void PZGameBlock::ShowModifierIcon(const std::string& path) {
         at.y = 0;
         modifierParent->SetLocalPosition(at);
     }
-    Engine::GameObject* made = parent ? ScenicExtensions::InstantiateAsChild(parent, iconTemplate) : nullptr;
-    PZGameGemModifierIcon* icon = made ? made->GetComponent<PZGameGemModifierIcon>() : nullptr;
-    if (!icon) {
-        if (made) {
-            Engine::Object::Destroy(made);
-        }
+    // The effects come with the picture whether or not the holder has an icon template.
+    Engine::GameObject* made = parent && iconTemplate ? ScenicExtensions::InstantiateAsChild(parent, iconTemplate) : nullptr;
+    if (PZGameGemModifierIcon* icon = made ? made->GetComponent<PZGameGemModifierIcon>() : nullptr) {
+        made->transform()->SetLocalPosition({0, 0, 0});
+        icon->SetSprite(std::move(sprite));
+        gemModifierIcon = icon;
+    } else if (made) {
+        Engine::Object::Destroy(made);
+    }
+    if (!parent || !holder) {
         return;
     }
-    made->transform()->SetLocalPosition({0, 0, 0});
-    icon->SetSprite(std::move(sprite));
-    gemModifierIcon = icon;
     const auto effect = [parent](const Engine::GameObject* effectTemplate) -> Engine::GameObject* {
         Engine::GameObject* copy = effectTemplate ? ScenicExtensions::InstantiateAsChild(parent, effectTemplate) : nullptr;
         if (copy) {
@@ -438,23 +465,6 @@ void PZGameBlock::DestroyGemModifierFX() {
             Engine::Object::Destroy(go);
         }
         *fx = nullptr;
-    }
-}
-
-void PZGameBlock::DoUpdateSpriteColor() {
-    Engine::Color tint = spriteColorOverride.value_or(Engine::Color{1, 1, 1, 1});
-    tint.r *= playerTurnColorScale;
-    tint.g *= playerTurnColorScale;
-    tint.b *= playerTurnColorScale;
-    const PZGameGridCell* cell = gridCell.Get();
-    const bool faded = cell && cell->Faded && !cell->Highlighted;
-    const float fade = faded ? 0.4f : 1.0f;
-    if (Engine::Image* image = blockImage.Get()) {
-        const PZGameBoard* board = PZGameBoard::Instance();
-        Engine::Color c = GetBlockColor(gemType);
-        c.r = (board && board->isUserActiveTurn) || isBeingDestroyed || selectedByAI ? 1.0f : 0.3f;
-        c = {c.r * tint.r * fade, c.g * tint.g * fade, c.b * tint.b * fade, c.a * tint.a * fade};
-        image->SetColor(c);
     }
 }
 
@@ -502,6 +512,13 @@ bool PZGameBlock::DoBlockColorsMatch(GemType blockColor, GemType tileColor, Bloc
 
 void PZGameBlock::ChangeGemType(GemType newGemType) {
     gemType = newGemType;
+    // The old icon and its effects go first: when the new colour cannot carry the modifier, the
+    // sprite set-up below sees no picture wanted and none shown and would leave them behind.
+    if (PZGameGemModifierIcon* icon = gemModifierIcon.Get()) {
+        Engine::Object::Destroy(icon->gameObject());
+    }
+    gemModifierIcon = nullptr;
+    DestroyGemModifierFX();
     modifierSprite.reset();
     if (!SetGemModifier(_gemModifier, gemModifierParam1, gemModifierParam2, gemModifierAbilityState, _ownerPlayerIndex,
                         true, true)) {
@@ -694,6 +711,9 @@ bool PZGameBlock::SetGemOwner(int ownerplayerindex) {
     _ownerPlayerIndex = ownerplayerindex;
     UpdateGemText();
     SetupSprite();
+    if (PZGameGridCell* cell = gridCell.Get()) {
+        BattleHudVFXController::PlayGemMatchFX(cell, DestroyType::None);
+    }
     return true;
 }
 
@@ -725,13 +745,6 @@ bool PZGameBlock::HoldsPlain(const SavedBlockInfo& info) const {
            gemType == info.gemType && counter == info.counter && gemModifierAbilityState == info.abilityState &&
            (info.ownerPlayerIndex < 0 || _ownerPlayerIndex == info.ownerPlayerIndex) && !info.param1.has_value() &&
            !info.param2.has_value() && !gemModifierParam1.has_value() && !gemModifierParam2.has_value();
-}
-
-void PZGameBlock::UpdateGemText() {
-    if (Engine::TextLabel* label = counterLabel.Get()) {
-        const bool shown = _gemModifier == GemModifier::Multiplier && counter != 1;
-        label->SetText(shown ? std::to_string(counter) : std::string());
-    }
 }
 
 // ---- damage, healing, charge -------------------------------------------------------------------------
@@ -787,6 +800,17 @@ int PZGameBlock::CalculateDamage(const PlayerState* player, const GemMatch& gemM
 
 float PZGameBlock::CalculateDamage(const PlayerState* player, CalculatedNumberComposite* calculatedDamage) const {
     return CalculateDamage(player, gemType, GetMultiplier(), 0, _gemModifier, calculatedDamage);
+}
+
+int PZGameBlock::CalculateDamage(const PlayerState* player, const GemMatch& gemMatch,
+                                 CalculatedNumberComposite* calculatedDamage) const {
+    return CalculateDamage(player, gemType, _gemModifier, GetMultiplier(), &gemMatch, calculatedDamage);
+}
+
+int PZGameBlock::CalculateHealing(const PlayerState* player, const GemMatch& gemMatch,
+                                  CalculatedNumberComposite* calculatedHealing) const {
+    return CalculateHealing(player, gemType, GetGemModifier(), gemModifierParam1, gemModifierParam2,
+                            gemModifierAbilityState, GetMultiplier(), &gemMatch, calculatedHealing);
 }
 
 int PZGameBlock::CalculateHealing(const PlayerState*, GemType gemtype, GemModifier modifier, const std::any& p1,
@@ -1001,6 +1025,8 @@ void PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
 void PZGameBlock::DoDestroyBlock(DestroyType, bool silent) {
     if (silent) {
         Engine::Object::DestroyImmediate(gameObject());
+    } else if (TestShrinkGem) {
+        ShrinkGemThenDestroy();
     } else {
         Engine::Object::Destroy(gameObject());
     }

@@ -31,6 +31,7 @@ class GemMatch;
 class GemModifierData;
 class PZGameBoard;
 class PZGameGridCell;
+class UITweenController;
 
 class PZGameBlock : public Engine::Behaviour {
 public:
@@ -57,6 +58,21 @@ public:
 
     static constexpr float DEFAULT_SPEED = 0.16f;
     static constexpr float DEFAULT_EPSILON = 0.08f;
+    // The gem's springs, bounce and shake are the board's tween groups; these stay for the art.
+    static constexpr float BOUNCE_SPRING_FORCE_X = 200;
+    static constexpr float BOUNCE_SPRING_FORCE_Y = 200;
+    static constexpr float BOUNCE_SIZE_X = 0.1f;
+    static constexpr float BOUNCE_SIZE_Y = 0.05f;
+    static constexpr float HELD_SPRINGFORCE_X = 20;
+    static constexpr float HELD_SPRINGFORCE_Y = 20;
+    static constexpr float PARTICLE_Z = -1;
+    static constexpr float SHAKE_SCALE_X = 10;
+    static constexpr float SHAKE_TIME = 0.5f;
+    static constexpr float SHAKE_COUNT = 3;
+    // The counter label's colour: the modifier acts on both sides, on side 0, on the other side.
+    static const Engine::Color bothMultiplierColor;
+    static const Engine::Color ownerMultiplierColor;
+    static const Engine::Color opponentMultiplierColor;
 
     void Awake() override;
     void Start() override;
@@ -67,6 +83,9 @@ public:
     virtual void OnBeginTurn() {}
     virtual void OnEndTurn(bool) {}
     virtual void OnBlockMoved();
+    void ResetSprings() {}
+    // Logs the gem tapped.
+    void OnBlockClicked();
 
     // ---- motion ---------------------------------------------------------------------------------
     // A world point; speed below 0 puts the block there at once.
@@ -92,11 +111,10 @@ public:
         held = false;
         SetupSprite();
     }
-    // The computer's pick shows on the gem (its tween groups are stand-ins headless).
-    void PlayAISelectedTween(bool isSelected) {
-        selectedByAI = isSelected;
-        DoUpdateSpriteColor();
-    }
+    // The computer's pick shows on the gem: its show or hide tween, then the colour.
+    void PlayAISelectedTween(bool isSelected);
+    Engine::Ref<UITweenController> matchSelectedShowTween;
+    Engine::Ref<UITweenController> matchSelectedHideTween;
     void Select(int) {
         selected = true;
         SetupSprite();
@@ -124,6 +142,13 @@ public:
     static Engine::Color GetBlockColor(GemType c);
     static bool DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
     static bool CanMatchMultipleColors(GemType gt) { return gt == GemType::Rainbow; }
+    // C1's colour, blended towards C2's by percent (not clamped) when they differ.
+    static Engine::Color GetTweenedColor(GemType C1, GemType C2, float percent);
+    // The gem's pictures at the small size (use) or their own.
+    void UpdateGemSize(bool use);
+    // The block's local scale times its picture's.
+    Engine::Vector3 GetSpriteScale() const;
+    virtual Engine::Vector3 GetBlockFXPosition() const;
 
     // ---- gem type ---------------------------------------------------------------------------------
     void ChangeGemType(GemType newGemType);
@@ -190,6 +215,10 @@ public:
     static int CalculateDamage(const PlayerState* player, const GemMatch& gemMatch, int matchIndex,
                                const GemMatch* gemMatchOverride, CalculatedNumberComposite* calculatedDamage);
     float CalculateDamage(const PlayerState* player, CalculatedNumberComposite* calculatedDamage) const;
+    // This gem's damage and healing in the match, by its own type, modifier and multiplier.
+    int CalculateDamage(const PlayerState* player, const GemMatch& gemMatch, CalculatedNumberComposite* calculatedDamage) const;
+    int CalculateHealing(const PlayerState* player, const GemMatch& gemMatch,
+                         CalculatedNumberComposite* calculatedHealing) const;
     static int CalculateHealing(const PlayerState* player, GemType gemtype, GemModifier modifier, const std::any& p1,
                                 const std::any& p2, const AbilityState* abilityState, int multiplier,
                                 const GemMatch* gemMatch, CalculatedNumberComposite* calculatedHealing);
@@ -219,8 +248,12 @@ public:
     virtual void DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
                               DestroyType destroyType, bool silent);
     virtual void PlayDestroyAnim(DestroyType destroyType, bool silent) { DoDestroyBlock(destroyType, silent); }
-    // Silent: the object goes at once; else at the end of the frame.
+    // Silent: the object goes at once; else shrunk away first (TestShrinkGem) or at the end of
+    // the frame.
     virtual void DoDestroyBlock(DestroyType destroyType, bool silent);
+    // Scales the gem to nothing over a second, then destroys it.
+    void ShrinkGemThenDestroy();
+    bool TestShrinkGem = false;
     virtual bool IsPlayingDestroyAnim() const { return false; }
     bool IsInPlay() const { return !IsPlayingDestroyAnim(); }
     bool willChangeOrBeDestroyed() const { return willChange || isBeingDestroyed; }
@@ -257,6 +290,23 @@ public:
     // The gem's glimmer, stepped with the gem.
     Engine::Ref<FX_RandomControl> fxController;
     Engine::Ref<Engine::TextLabel> counterLabel;
+    // The turns of a countdown (or a submission's count), in the font material of the side it
+    // acts on: both, side 0, the other side (material names).
+    Engine::Ref<Engine::TextLabel> countdownLabel;
+    std::string countdownMat_Player;
+    std::string countdownMat_Enemy;
+    std::string countdownMat_Both;
+    // Shows the gem's effect mask; the object shown while the modifier is Submission.
+    Engine::Ref<Engine::Image> gemFXMaskImage;
+    Engine::Ref<Engine::GameObject> submissionModifier;
+    // Pictures tinted with the gem (fade and side colour) from the colours they had at first.
+    std::vector<Engine::Ref<Engine::Image>> imagesToColorize;
+    std::optional<std::vector<Engine::Color>> origColorsOfImagesToColorize;
+    float SmallSpriteSize = 60;
+    float OriginalSpriteSize = 64;
+    Engine::Ref<PZGameBoard> board;
+    Engine::Vector3 origImageScale{1, 1, 1};
+    Engine::Vector3 origImageEulerAngles{0, 0, 0};
     std::shared_ptr<Engine::Sprite> blockSprite;
     std::shared_ptr<Engine::Sprite> blockSprite_Blank;
     std::shared_ptr<Engine::Sprite> gemFXMaskSprite;

@@ -104,6 +104,8 @@ public:
                             GemMatch* gemMatchOverride, bool noFlyFX);
     // One gem's effect: its modifier's trigger effects when it has any, else the destroy type's.
     void InstantiateGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType);
+    // The same on the scene's controller; a board without the HUD shows nothing.
+    static void PlayGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType);
     // A meter fill's flight from the match's first gem of that type to the target.
     void SpawnMatchFX(GemMatch* gemMatch, GemType gemType, const FlyFXTargetData& target, bool noFlyFX,
                       Engine::GameObject* originOverride = nullptr);

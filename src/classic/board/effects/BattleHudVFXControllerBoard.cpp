@@ -245,6 +245,12 @@ void Mark(Engine::GameObject* fx, const PZGameGridCell* cell, PZGameBlock::Destr
 }
 } // namespace
 
+void BattleHudVFXController::PlayGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType) {
+    if (HasInstance()) {
+        Instance()->InstantiateGemMatchFX(gridCell, destroyType);
+    }
+}
+
 void BattleHudVFXController::InstantiateGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType) {
     PZGameBlock* block = gridCell ? gridCell->block.Get() : nullptr;
     if (!block) {

@@ -13,6 +13,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
@@ -304,6 +305,7 @@ Engine::Routine PZGameBoard::SwapRandomGemsCoroutine(AbilityState* abilityState,
         if (PZGameBlock* block = target ? target->block.Get() : nullptr) {
             block->willChange = false;
             block->ChangeGemType(toGemType);
+            BattleHudVFXController::PlayGemMatchFX(target.Get(), PZGameBlock::DestroyType::Ability);
             DestroyStampsOnBoard(block);
         }
         co_await Engine::WaitForSeconds{ABILITY_DELAY};
@@ -330,6 +332,7 @@ Engine::Routine PZGameBoard::SwapGemColorCoroutine(AbilityState* abilityState, s
             block->willChange = false;
             block->ChangeGemType(gemType2);
         }
+        BattleHudVFXController::PlayGemMatchFX(target.Get(), PZGameBlock::DestroyType::Ability);
         co_await Engine::WaitForSeconds{ABILITY_DELAY};
     }
     co_await EndUsingAbility(changedState, false);
@@ -358,6 +361,7 @@ Engine::Routine PZGameBoard::SwapModifiedGemColorCoroutine(AbilityState* ability
             block->willChange = false;
             block->ChangeGemType(gemType);
             DestroyStampsOnBoard(block);
+            BattleHudVFXController::PlayGemMatchFX(left[std::size_t(index)].Get(), PZGameBlock::DestroyType::Ability);
         }
         left.erase(left.begin() + index);
         co_await Engine::WaitForSeconds{ABILITY_DELAY};
@@ -442,6 +446,7 @@ Engine::Routine PZGameBoard::DummyAbilityCoroutine(bool changedState) {
     co_await EndUsingAbility(changedState, false);
 }
 
+// No script of this game uses the empty effect; kept for abilities with no board effect.
 void PZGameBoard::DummyAbility(ScriptTriggerType triggerType) {
     const bool changedState = BeginUsingAbility(triggerType);
     StartRoutine(DummyAbilityCoroutine(changedState), "DummyAbility");

@@ -439,6 +439,7 @@ void PZGameBoard::AddToGemCounter(int side, GemModifier gemModifier, int amount,
         const int floor = gemModifier == GemModifier::Multiplier ? 2 : 1;
         b->SetCounter(std::max(floor, b->Counter() + amount));
         b->SetupSprite();
+        BattleHudVFXController::PlayGemMatchFX(cell, PZGameBlock::DestroyType::Ability);
     }
     if (PZGame* driver = Driver()) {
         if (changedState) {

@@ -444,6 +444,8 @@ public:
     int forceGemTypePlayerIndex = -1;
     int currentPlayerIndex = 0;
     bool isUserActiveTurn = true;
+    // The gems' material while the board shows the other side's view (a name; empty: the default).
+    std::string opponentGemMaterial;
     Engine::Ref<PZGameGridCell> forcedPlayGridCell1;
     Engine::Ref<PZGameGridCell> forcedPlayGridCell2;
     bool onlyAllowTappingOnFirstGridCell = false;

@@ -944,6 +944,7 @@ bool PZGameBoard::AreThereAnyMatches(MatchList* list, bool returnAfterFirstMatch
     return FillListWithMatches(list, 3, returnAfterFirstMatch || !list, 0);
 }
 
+// No flow of this game asks for the hint at once; kept beside the search for scripts and tests.
 bool PZGameBoard::FindMatch() {
     possibleMatchList.clear();
     MatchList list;
@@ -1359,6 +1360,7 @@ void PZGameBoard::ResetHintDelay() {
     hintStartTime = Engine::Time::time() - (early ? HINT_INTERVAL - 0.2f : 0.0f);
 }
 
+// Like FindMatch(), not called by any flow of this game.
 void PZGameBoard::ShowHintNow() { hintStartTime = Engine::Time::time() - HINT_INTERVAL; }
 
 // ---- board queries ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "content/OrvLODManager.h"
 #include "core/OrvCoroutineManager.h"
@@ -20,8 +21,11 @@ bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instanc
 void PZGameBoard::Shuffle(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow, int areaWidth,
                           int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch,
                           AbilityState* showStampAbility) {
-    StartRoutine(ShuffleCoroutine(std::move(doneCallback), areaStartColumn, areaStartRow, areaWidth, areaHeight,
-                                  dontCreateMatches, ensurePotentialMatch, showStampAbility));
+    // On the driver, like the reshuffle it may fall back to; a board without one runs it itself.
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    Behaviour* runner = driver ? static_cast<Behaviour*>(driver) : this;
+    runner->StartRoutine(ShuffleCoroutine(std::move(doneCallback), areaStartColumn, areaStartRow, areaWidth, areaHeight,
+                                          dontCreateMatches, ensurePotentialMatch, showStampAbility));
 }
 
 Engine::Routine PZGameBoard::ShuffleCoroutine(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow,
@@ -181,6 +185,7 @@ void PZGameBoard::MakeNoPotentialMatches() {
                         SpawnBlock(col, row, p.x, p.y, std::nullopt, kPattern[(col + row) % 3], false)) {
                     spawned->FinishFalling();
                 }
+                BattleHudVFXController::PlayGemMatchFX(cell, PZGameBlock::DestroyType::None);
             }
         }
     }
@@ -188,6 +193,7 @@ void PZGameBoard::MakeNoPotentialMatches() {
 
 // ---- the flip wave -----------------------------------------------------------------------------------
 
+// No flow of this game turns the board to the other side; the wave is kept for scripts and tests.
 void PZGameBoard::FlipGems(int playerIndex) {
     if (playerIndex == currentPlayerIndex) {
         return;
