@@ -403,7 +403,7 @@ public:
     std::vector<std::string> gemIDs;
     InitialBoardFillType initialBoardFillType = InitialBoardFillType::FillFromTop;
     Engine::Ref<PZGameBlock> gemPrefab;
-    // The material name of gems shown from the opponent's side (the gems read it).
+    // The gems' material while the board shows the other side's view (a name; empty: the default).
     std::string opponentGemMaterial;
     // Scene values no board operation reads.
     std::shared_ptr<Engine::Sprite> NormalTextureGemSprites;
@@ -444,8 +444,6 @@ public:
     int forceGemTypePlayerIndex = -1;
     int currentPlayerIndex = 0;
     bool isUserActiveTurn = true;
-    // The gems' material while the board shows the other side's view (a name; empty: the default).
-    std::string opponentGemMaterial;
     Engine::Ref<PZGameGridCell> forcedPlayGridCell1;
     Engine::Ref<PZGameGridCell> forcedPlayGridCell2;
     bool onlyAllowTappingOnFirstGridCell = false;
