@@ -172,7 +172,7 @@ TEST_F(ClassicBoardPresentation, TheGemsTweenGroupsMoveItsPictureAndComeBack) {
         EXPECT_NEAR(picture->localScale().y, 1.0f, 1e-3f);
         EXPECT_NEAR(picture->anchoredPosition().x, 0.0f, 1e-3f);
     }
-    // Attached again (a new colour), the old groups go and new ones come.
+    // Attached again (a new colour), the old scale group goes and a new one comes.
     Engine::Ref<UITweenController> old = gem->scaleTweenController;
     gem->gemType = GemType::Blue;
     board->AttachTweener(gem);

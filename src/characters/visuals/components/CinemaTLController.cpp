@@ -26,6 +26,7 @@
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/ScenicExtensions.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -237,7 +238,7 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
             return;
         }
     }
-    Engine::GameObject* instance = Engine::Instantiate(prefab, transform());
+    Engine::GameObject* instance = ScenicExtensions::InstantiateAsChild(transform(), prefab);
     if (!instance) {
         return;
     }
@@ -457,6 +458,8 @@ void CinemaTLController::PlayShotResolution(int outcome, const std::function<voi
     if (ScenarioController::HasInstance()) {
         ScenarioController::Instance()->ResetCharacterParent();
     }
+    // Whatever the last play used, a resolution picks its player's variation.
+    useAnimVariation = true;
     PlayResultTL(shotResTLNames[outcome], true, false, 0, false, callback);
 }
 
@@ -794,13 +797,21 @@ void CinemaTLController::UseColliderForScoreMarker() {
         if (VRNBasketballScoreDetector* detector = BattleWorldController::Instance()->GetOpponentScoreDetector(CurrentTeam)) {
             StopHoopWatch();
             hoopWatchOffense_ = CurrentTeam;
-            hoopToken_ = detector->scoreEvent.Subscribe([this](bool make) { OnCollisionForScoreMarkerMiss(make); });
+            hoopToken_ = detector->scoreEvent.Subscribe([self = Engine::Ref<CinemaTLController>(this)](bool make) {
+                if (self) {
+                    self->OnCollisionForScoreMarkerMiss(make);
+                }
+            });
         }
         // The ball reaching the hoop's volume is the same moment, whichever comes first.
         if (BallTriggerVolumeDetector* volume =
                 BattleWorldController::Instance()->GetOpponentBallTriggerVolumeDetector(CurrentTeam)) {
             hoopWatchOffense_ = CurrentTeam;
-            volume->triggerEnterCallback = [this](Engine::Collider*) { OnCollisionForScoreMarker(); };
+            volume->triggerEnterCallback = [self = Engine::Ref<CinemaTLController>(this)](Engine::Collider*) {
+                if (self) {
+                    self->OnCollisionForScoreMarker();
+                }
+            };
         }
     }
     // The hoop is watched for this play only: its stop ends the watch even when neither report
@@ -928,6 +939,8 @@ void CinemaTLController::Update() {
 }
 
 void CinemaTLController::OnDestroy() {
+    // A director gone mid-shot leaves nothing of its own on the hoop.
+    StopHoopWatch();
     UnloadAllResultAssetBundles();
 }
 

@@ -59,6 +59,8 @@ void PZGame::Awake() {
 }
 
 void PZGame::Start() {
+    // The scene hands the driver its templates after adding it, so they are fixed up here rather
+    // than when the driver is made.
     FixTemplates();
     Reset();
 }

@@ -358,6 +358,8 @@ private:
     void FillBoardDoneCallback();
     void FindPotentialMatchesCallback();
     void ShuffleDoneCallback();
+    // A reshuffle ends as a shuffle does.
+    void ReshuffleDoneCallback();
     void StopDestroyRoutines();
     // True once the board has been shuffled too often without a move (told once a time asked).
     bool ShufflesExhausted();

@@ -731,8 +731,12 @@ void PZGame::Reshuffle() {
         onShuffle(true);
     }
     if (PZGameBoard* b = Board()) {
-        b->Reshuffle(true, [this] { ShuffleDoneCallback(); });
+        b->Reshuffle(true, [this] { ReshuffleDoneCallback(); });
     }
+}
+
+void PZGame::ReshuffleDoneCallback() {
+    ShuffleDoneCallback();
 }
 
 void PZGame::ShuffleDoneCallback() {

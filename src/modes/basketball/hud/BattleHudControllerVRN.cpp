@@ -13,6 +13,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -711,8 +712,11 @@ void BattleHudControllerVRN::PopulateCharacterTiles(const std::vector<SportsPlay
             if (!CharacterTilePrefab) {
                 break;
             }
-            Engine::GameObject* copy =
-                Engine::Instantiate(CharacterTilePrefab.Get(), CharacterTilesRoot ? CharacterTilesRoot.Get() : transform());
+            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(
+                CharacterTilesRoot ? CharacterTilesRoot.Get() : transform(), CharacterTilePrefab.Get());
+            if (!copy) {
+                break;
+            }
             // Named by place, so that a script's finger finds the tile it means.
             copy->name = CharacterTileName(int(i));
             copy->SetActive(true);

@@ -84,6 +84,8 @@ void VRNAbilityRequirementIcon::SetIcon(std::shared_ptr<Engine::Sprite> sprite, 
 // ---- counter ----------------------------------------------------------------------------------------------
 
 std::string VRNAbilityMeter::GetDisplayedPercentage(float value) {
+    // The nudge, far below the last shown digit, keeps a value whose arithmetic left it a rounding
+    // error under a shown digit from being truncated to the digit below.
     const double y = std::floor(double(value) * 100.0 * 100.0 + 1e-6) / 100.0;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", y);

@@ -273,8 +273,12 @@ void BattleGameVRN::UpdateGameState() {
         }
         UpdateMomentumDisplay();
         InitializePuzzle();
-        const auto loaded = [this, costumes] {
-            SetGameState(GameState::RunSimulation);
+        // The players' models load over frames: a match gone by then is not called.
+        const auto loaded = [self = Engine::Ref<BattleGameVRN>(this), costumes] {
+            if (!self) {
+                return;
+            }
+            self->SetGameState(GameState::RunSimulation);
             if (costumes) {
                 costumes->isCharacterODBDone = true;
             }
