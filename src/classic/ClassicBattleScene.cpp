@@ -286,7 +286,7 @@ void ClassicBattleGame::BuildScene() {
         SharedSpritesHolder::Instance()->gemModifierIconPrefab = Template("GemModifierIcon");
     }
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
-    Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
+    BattleHudAbilityEffectsController::Build();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
     AbilityHelp* help = AbilityHelp::Build(hud->transform());
     // Gem information muffles the match while it is read and sounds as it opens and closes.

@@ -111,4 +111,61 @@ TEST_F(ClassicMatchRecord, ADestroyedGemReadsAsMissingInItsCellAndInRecords) {
     CheckBoardConsistent(*board);
 }
 
+TEST_F(ClassicMatchRecord, EveryFormOfTheScoredGemTestAsksTheLastScoring) {
+    PZGameBoard* board = BoardFromPicture("RBG/GRB/BGR");
+    PZGameGridCell* scored = board->GetGridCell(0, 0);
+    PZGameGridCell* other = board->GetGridCell(1, 0);
+    GemMatch match(true);
+    match.Add(scored);
+    match.Add(other);
+    match.destroyedGems.emplace_back(scored->block.Get());
+    GemMatch unscored(true);
+    const GemMatch::GemInfo scoredInfo(scored->block.Get());
+    const GemMatch::GemInfo otherInfo(other->block.Get());
+    const std::vector<GemMatch*> withScored{nullptr, &unscored, &match};
+    const std::vector<GemMatch*> withoutScored{nullptr, &unscored};
+    struct Case {
+        const char* what;
+        bool got;
+        bool want;
+    };
+    const Case cases[] = {
+        {"cell", match.IsInGemMatch(scored), true},
+        {"other cell", match.IsInGemMatch(other), false},
+        {"null cell", match.IsInGemMatch(static_cast<const PZGameGridCell*>(nullptr)), false},
+        {"snapshot", match.IsInGemMatch(&scoredInfo), true},
+        {"other snapshot", match.IsInGemMatch(&otherInfo), false},
+        {"null snapshot", match.IsInGemMatch(static_cast<const GemMatch::GemInfo*>(nullptr)), false},
+        {"snapshots with one scored", match.IsInGemMatch(std::vector<GemMatch::GemInfo>{otherInfo, scoredInfo}), true},
+        {"snapshots without", match.IsInGemMatch(std::vector<GemMatch::GemInfo>{otherInfo}), false},
+        {"no snapshots", match.IsInGemMatch(std::vector<GemMatch::GemInfo>{}), false},
+        {"records", GemMatch::IsInGemMatch(scored, withScored), true},
+        {"records without", GemMatch::IsInGemMatch(scored, withoutScored), false},
+        {"records, other cell", GemMatch::IsInGemMatch(other, withScored), false},
+        {"records, null cell", GemMatch::IsInGemMatch(nullptr, withScored), false},
+        {"lists", GemMatch::IsInGemMatch(scored, std::vector<std::vector<GemMatch*>>{withoutScored, withScored}), true},
+        {"lists without", GemMatch::IsInGemMatch(scored, std::vector<std::vector<GemMatch*>>{withoutScored, {}}), false},
+        {"lists, null cell", GemMatch::IsInGemMatch(nullptr, std::vector<std::vector<GemMatch*>>{withScored}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+    }
+    EXPECT_EQ(GemMatch::CoroutineRunner(), nullptr) << "no battle scene, no runner";
+}
+
+TEST_F(ClassicMatchRecord, ASnapshotTakesTheModifiersRowByNameAlsoForAGemTheRowDoesNotList) {
+    PZGameBoard* board = BoardFromPicture("BRG/GRB/BGR");
+    PZGameBlock* blue = board->GetGridCell(0, 0)->block.Get();
+    // The row lists only red gems; set unchecked, the blue gem carries the modifier without it.
+    ASSERT_TRUE(blue->SetGemModifier(GemModifier::Submission, std::any(3), {}, nullptr, 0, false, false));
+    ASSERT_EQ(blue->GetGemModifierData(), nullptr);
+    GemMatch match(true);
+    match.Add(board->GetGridCell(0, 0));
+    ASSERT_NE(match.gems[0].gemModifierData, nullptr);
+    EXPECT_EQ(match.gems[0].gemModifierData->ID(), "Submission");
+    // The row acts on its owner's opponent only, so the owner's side does not see it.
+    EXPECT_EQ(match.GetGemModifier(0, 0), GemModifier::None);
+    EXPECT_EQ(match.GetGemModifier(0, 1), GemModifier::Submission);
+}
+
 } // namespace

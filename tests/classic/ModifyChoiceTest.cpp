@@ -297,7 +297,7 @@ TEST_F(ClassicModifyChoice, WithoutMovesTheNextMoveSearchFindsNothingAndTheRando
     // Nothing to swap into a line: the directional road has no next move.
     board = BoardFromPicture("KRB/GYP/RBK");
     const std::vector<Gem> before = Snapshot();
-    for (const char* kind : {"Directional_Horizontal", "Trap", "Immobile"}) {
+    for (const char* kind : {"Directional_Horizontal", "Trap", "Immobile", "RandomColor"}) {
         PZGameGridCell* cell = Choose(kind);
         ASSERT_NE(cell, nullptr) << kind;
         EXPECT_EQ(Snapshot(), before) << kind;

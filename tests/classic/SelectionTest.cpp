@@ -310,4 +310,16 @@ TEST_F(ClassicCellChoice, AnAreaToShuffleIsTheFirstOfEqualValuesWithoutADraw) {
     EXPECT_EQ(board->Picture(), kEight);
 }
 
+TEST_F(ClassicCellChoice, CandidatesSortHigherValuesFirst) {
+    using Item = AIPuzzleGameController::SortItem;
+    const struct {
+        float a, b;
+        int want;
+    } cases[] = {{2, 1, -1}, {1, 2, 1}, {1.5f, 1.5f, 0}, {-1, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(AIPuzzleGameController::CompareSortItems(Item{c.a, {}}, Item{c.b, {}}), c.want) << c.a << " vs " << c.b;
+    }
+    EXPECT_EQ(AIPuzzleGameController::CoroutineRunner(), nullptr) << "no battle scene, no runner";
+}
+
 } // namespace

@@ -15,7 +15,9 @@
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Tween.h"
 #include "engine/objects/Time.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -173,6 +175,87 @@ TEST_F(ClassicStamps, AFlightWithNoCanvasCountsAsLanded) {
     stamps->onSequence = [&](bool started) { ended = started ? ended : 1; };
     stamps->StartRoutine(stamps->StampEffectSequenceCo(nullptr, {board->GetGridCell(0, 0)}, false, false, false));
     EXPECT_TRUE(world.StepUntil([&] { return ended > 0; }, 200)) << "the sequence does not wait for a flight forever";
+}
+
+// The scene's controller: its large icon shows and bursts by its tweens, the consumable's
+// duplicate tile goes with its effect and sound, and each icon flies by a tween that shrinks it
+// on its way, landing as a copy of the stamp template.
+TEST_F(ClassicStamps, TheScenesControllerPlaysItsTweensRemovesTheDuplicateTileAndFliesByTween) {
+    Engine::Object::DestroyImmediate(stamps->gameObject());
+    stamps = BattleHudAbilityEffectsController::Build();
+    ASSERT_EQ(BattleHudAbilityEffectsController::Instance(), stamps);
+    ASSERT_TRUE(stamps->GemIcon && stamps->StampEffectStartShow && stamps->StampEffectStartHide);
+    ASSERT_TRUE(stamps->StampEffectFlyPrefab && stamps->StampEffectStampPrefab && stamps->ConsumableTileDestroyVFX);
+    Engine::Transform* canvas = ParticleCanvasController::Instance()->transform();
+    const auto spawnedNamed = [canvas](const std::string& name) {
+        int n = 0;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            n += canvas->GetChild(i)->gameObject()->name.rfind(name, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    Engine::Ref<Engine::GameObject> tile(Engine::GameObject::Create("ConsumableDup"));
+    stamps->ConsumableDupTile = tile;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    const auto heard = [](const char* clip) {
+        const auto& clips = OrvCore::OrvSoundPlayer::heardClips();
+        return std::count(clips.begin(), clips.end(), clip);
+    };
+    PZGameGridCell* cell = board->GetGridCell(2, 2);
+    stamps->StartRoutine(stamps->StampEffectSequenceCo(nullptr, {cell}, false, false, false));
+    world.Step();
+    EXPECT_FALSE(tile) << "the duplicate tile goes as the sequence starts";
+    EXPECT_FALSE(stamps->ConsumableDupTile);
+    EXPECT_EQ(spawnedNamed("ConsumableTileDestroyFX"), 1);
+    EXPECT_EQ(heard("SFX_Consumable_TileDestroy"), 1);
+    EXPECT_EQ(stamps->StampEffectStartShow->timesPlayed, 1);
+    EXPECT_EQ(stamps->StampEffectStartHide->timesPlayed, 0);
+    world.StepSeconds(0.8f);
+    EXPECT_EQ(stamps->StampEffectStartHide->timesPlayed, 1) << "the burst";
+    EXPECT_EQ(heard("SFX_Ability_StampBurst"), 1);
+    // Half way through its flight the icon is between its start and the cell, and shrinking.
+    Engine::GameObject* fly = nullptr;
+    for (int i = 0; i < canvas->childCount() && !fly; ++i) {
+        Engine::GameObject* child = canvas->GetChild(i)->gameObject();
+        fly = child->name.rfind("AbilityStampFly", 0) == 0 ? child : nullptr;
+    }
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(Engine::Tween::IsTweening(fly));
+    const float scale = fly->transform()->localScale().x;
+    EXPECT_LT(scale, 1.0f);
+    EXPECT_GT(scale, stamps->TargetScale);
+    world.StepSeconds(0.2f);
+    ASSERT_EQ(Landed(), 1);
+    const BattleHudAbilityEffectsController::StampInfo& landed = stamps->stampedLists.front()->front();
+    ASSERT_TRUE(landed.stampObj);
+    EXPECT_EQ(landed.stampObj->name.rfind("AbilityStamp", 0), 0u);
+    EXPECT_NE(landed.stampObj->GetComponentInChildren<PZGameGemModifierIcon>(true), nullptr);
+    EXPECT_FLOAT_EQ(landed.stampObj->transform()->localScale().x, stamps->TargetScale);
+    EXPECT_FALSE(landed.flyObj) << "the flying icon is gone";
+    // A second sequence finds no tile to remove.
+    stamps->StartRoutine(stamps->StampEffectSequenceCo(nullptr, std::vector<PZGameGridCell*>{}, false, false, false));
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(heard("SFX_Consumable_TileDestroy"), 1);
+}
+
+TEST_F(ClassicStamps, ALandingWithoutItsStampOrListLandsNothing) {
+    auto list = std::make_shared<std::vector<BattleHudAbilityEffectsController::StampInfo>>();
+    BattleHudAbilityEffectsController::StampInfo info;
+    info.gc = board->GetGridCell(0, 0);
+    using Map = AbilityTriggerScript::ParameterMap;
+    const Map wrong[] = {
+        {{"stampedList", list}},
+        {{"stampInfo", &info}},
+        {{"stampInfo", std::string("stamp")}, {"stampedList", list}},
+        {{"stampInfo", &info}, {"stampedList", 3}},
+    };
+    for (const Map& parameters : wrong) {
+        stamps->SpawnStamp2(parameters);
+    }
+    EXPECT_TRUE(stamps->stampedLists.empty());
+    // An ability of another kind is none; the stamp still lands.
+    stamps->SpawnStamp2(Map{{"stampInfo", &info}, {"stampedList", list}, {"AbilityState", 5}});
+    EXPECT_EQ(stamps->StampCountOn(board->GetGridCell(0, 0)), 1);
 }
 
 } // namespace

@@ -202,9 +202,13 @@ PZGameGridCell* ForMultiplier(const Choice& choice, bool matchColour, GemType co
 PZGameGridCell* ForRandomColour(const Choice& choice) {
     const MatchLists& lists = choice.board->GetPossibleMatchList();
     const std::shared_ptr<GemMatch> best = FirstMatch(lists);
+    // Without a best move there is nothing to keep the colour away from: the fallback decides.
+    if (!best) {
+        return nullptr;
+    }
     for (const auto& list : lists) {
         for (const auto& match : list) {
-            if (!match || match == best || (best && SharesGems(*match, *best)) ||
+            if (!match || match == best || SharesGems(*match, *best) ||
                 match->ContainsGemModifier(choice.placed.modifier, -1)) {
                 continue;
             }

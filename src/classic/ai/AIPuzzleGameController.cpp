@@ -163,8 +163,7 @@ PZGameGridCell* ChooseAreaToShuffle(AbilityState* ability, PZGameBoard& board, i
     const std::vector<PlayerState*> attackers =
         game && ability ? IBattleGameExtensions::GetActiveAttackers(*game, ability->Owner().Index(), ability)
                         : std::vector<PlayerState*>{};
-    PZGameGridCell* best = nullptr;
-    float bestValue = 0;
+    std::vector<AIPuzzleGameController::SortItem> areas;
     for (int r = 0; r <= board.gridHeight - h; ++r) {
         for (int c = 0; c <= board.gridWidth - w; ++c) {
             std::map<GemType, float> totals;
@@ -183,13 +182,15 @@ PZGameGridCell* ChooseAreaToShuffle(AbilityState* ability, PZGameBoard& board, i
             for (const auto& [type, total] : totals) {
                 value = std::max(value, total);
             }
-            if (!best || value > bestValue) {
-                best = board.GetGridCell(c, r);
-                bestValue = value;
-            }
+            areas.push_back({value, board.GetGridCell(c, r)});
         }
     }
-    return best;
+    // Stable, so that of equal areas the first scanned wins and a seeded match replays alike.
+    std::stable_sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) {
+        return AIPuzzleGameController::CompareSortItems(a, b) < 0;
+    });
+    PZGameGridCell* const* best = areas.empty() ? nullptr : std::any_cast<PZGameGridCell*>(&areas.front().param);
+    return best ? *best : nullptr;
 }
 // The gem type held at the low end of trigger value n, as a colour or its number; none otherwise.
 GemType TypeValue(const AbilityState* ability, int n) {
@@ -384,13 +385,22 @@ PZGameGridCell* AIPuzzleGameController::ChooseCell(AbilityState* ability, const 
     return cell ? cell : RandomEligibleCell(board);
 }
 
+int AIPuzzleGameController::CompareSortItems(const SortItem& a, const SortItem& b) {
+    return a.priority > b.priority ? -1 : (a.priority < b.priority ? 1 : 0);
+}
+
+Engine::Behaviour* AIPuzzleGameController::CoroutineRunner() {
+    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+}
+
 void AIPuzzleGameController::RunSelectGridCellAI(AbilityState* abilityState, int selectionCount,
                                                  SelectCallback selectCallback, GemType matchGemType,
                                                  std::function<void()> doneCallback) {
-    if (!abilityState || !BattleSceneRegistry::HasInstance()) {
+    Engine::Behaviour* runner = CoroutineRunner();
+    if (!abilityState || !runner) {
         return;
     }
-    BattleSceneRegistry::Instance()->StartRoutine(
+    runner->StartRoutine(
         SelectGridCell(abilityState, selectionCount, std::move(selectCallback), matchGemType, std::move(doneCallback)),
         "SelectGridCellAI");
 }

@@ -15,6 +15,10 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
+namespace Engine {
+class Behaviour;
+}
+
 class AbilityState;
 class GemMatch;
 class PZGameBlock;
@@ -25,7 +29,19 @@ class AIPuzzleGameController {
 public:
     using SelectCallback = std::function<void(AbilityState*, PZGameGridCell*)>;
 
-    // Starts the selection routine on the battle scene registry and returns at once.
+    // A candidate and its value; CompareSortItems puts higher values first (-1, 1, 0 as a
+    // comparison gives them).
+    struct SortItem {
+        float priority = 0;
+        std::any param;
+    };
+    static int CompareSortItems(const SortItem& a, const SortItem& b);
+    // Where the selection routines run: the battle scene registry (none outside a battle).
+    static Engine::Behaviour* CoroutineRunner();
+
+    // Starts the selection routine on CoroutineRunner() and returns at once. The board's cell
+    // selection hands no update callback here: the computer's picks report nothing between the
+    // select callbacks, so the argument is left out of both forms.
     static void RunSelectGridCellAI(AbilityState* abilityState, int selectionCount, SelectCallback selectCallback,
                                     GemType matchGemType, std::function<void()> doneCallback);
     static Engine::Routine SelectGridCell(AbilityState* ability, int selectionCount, SelectCallback selectCallback,

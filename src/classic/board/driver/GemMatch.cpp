@@ -12,6 +12,7 @@
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Enum.h"
 
 namespace {
 int CurrentSide() {
@@ -52,7 +53,11 @@ void GemMatchRefill::Snapshot(GemMatch::GemInfo& info, const PZGameBlock* b) {
     info.multiplier = b->GetMultiplier();
     info.gemType = b->gemType;
     info.gemModifier = b->gemModifier();
-    info.gemModifierData = info.gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
+    // The modifier's own row by its name, also for a gem the row does not list (a modifier set
+    // without the gem check), so that the row's side rules still hold for the snapshot.
+    info.gemModifierData = info.gemModifier == GemModifier::None || !GemModifierDataManager::HasInstance()
+                               ? nullptr
+                               : GemModifierDataManager::Instance().GetData(Engine::EnumToString(info.gemModifier), true);
     // Only a gem's own parameters are copied; an empty one empties the snapshot's.
     if (b->gemModifierParam1.has_value()) {
         info.gemModifierParam1 = b->gemModifierParam1;
@@ -298,6 +303,24 @@ bool GemMatch::IsInGemMatch(const PZGameBlock* block) const {
 }
 
 bool GemMatch::IsInGemMatch(const PZGameGridCell* gc) const { return gc && gc->block && IsInGemMatch(gc->block.Get()); }
+
+bool GemMatch::IsInGemMatch(const GemInfo* info) const { return info && IsInGemMatch(info->block.Get()); }
+
+bool GemMatch::IsInGemMatch(const std::vector<GemInfo>& infos) const {
+    return std::any_of(infos.begin(), infos.end(), [this](const GemInfo& info) { return IsInGemMatch(&info); });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* gc, const std::vector<GemMatch*>& records) {
+    return gc && std::any_of(records.begin(), records.end(), [gc](const GemMatch* r) { return r && r->IsInGemMatch(gc); });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* gc, const std::vector<std::vector<GemMatch*>>& lists) {
+    return gc && std::any_of(lists.begin(), lists.end(), [gc](const auto& records) { return IsInGemMatch(gc, records); });
+}
+
+Engine::Behaviour* GemMatch::CoroutineRunner() {
+    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+}
 
 namespace {
 // Moves one block as far down as the empty cells below it allow.

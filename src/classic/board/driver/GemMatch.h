@@ -15,6 +15,10 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
+namespace Engine {
+class Behaviour;
+}
+
 class AbilityState;
 class GemModifierData;
 class PlayerState;
@@ -77,8 +81,15 @@ public:
     static float CalculateEnergyBonusChance(GemType) { return 0; }
     float CalcTotalAbilityFillAmount(const PlayerState& playerState) const;
     int CalcPinMeterNotchMovementCount(int opponentPlayerIndex) const;
+    // Whether the last priority scoring of the record took the gem in (destroyedGems).
     bool IsInGemMatch(const PZGameGridCell* gc) const;
     bool IsInGemMatch(const PZGameBlock* block) const;
+    bool IsInGemMatch(const GemInfo* info) const;
+    bool IsInGemMatch(const std::vector<GemInfo>& infos) const;
+    static bool IsInGemMatch(const PZGameGridCell* gc, const std::vector<GemMatch*>& records);
+    static bool IsInGemMatch(const PZGameGridCell* gc, const std::vector<std::vector<GemMatch*>>& lists);
+    // Where the record's routines run: the battle scene's registry (none outside a battle).
+    static Engine::Behaviour* CoroutineRunner();
 
     // ---- the computer's priority ---------------------------------------------------------------------
     using BlockList = std::vector<Engine::Ref<PZGameBlock>>;

@@ -481,6 +481,8 @@ int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinn
     if (!runAsCoroutine) {
         shared.emplace(board);
     }
+    // On the board, not on GemMatch::CoroutineRunner(): the scoring lifts and drops the board's
+    // blocks between its frames, so it must end with the board; the registry can outlive it.
     board->StartRoutine(CacheAIPriorityCoroutine(runAsCoroutine, lookaheadLevel, player, ignored, destroyed, pinned,
                                                  inSubmission));
     return CachedAIPriority;
@@ -513,7 +515,12 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
     }
     // Destruction still pending from earlier matches: take those blocks off, drop, and let the
     // matches that fall into place name the blocks they would take in turn. Worked out at once;
-    // a routine waits a frame first. (Its nested scorings are never in submission.)
+    // a routine waits a frame first. (Its nested scorings are never in submission.) A routine
+    // does not wait a frame per cycle nor run each nested scoring as a routine of its own: each
+    // nested scoring would wait its own frames, so a deep cascade would take the look-ahead a
+    // number of frames that grows with every cycle, while the blocks it lifted stay off the
+    // board for other code to trip over; settled at once it gives the same score and leaves
+    // the board whole before anything else runs.
     if (!destroyed->empty() && (runAsCoroutine || !inSubmission)) {
         if (Yield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
@@ -813,6 +820,8 @@ int GemMatch::CalcDiagonalPriority(const PlayerState* player, int col, int row, 
     return sum;
 }
 
+// Not CalcTotalAbilityFillAmount: the computer weighs one gem's fill by each ability's ordinal,
+// where the total is the whole match's plain fill for one fighter (and draws its own bonuses).
 int GemMatch::CalcAbilityFillPriority(const PlayerState* playerState, const PZGameBlock* block) const {
     const IBattleGame* game = Battle();
     if (!block || !game) {

@@ -17,7 +17,12 @@
 #include "content/fx/ParticleCanvasController.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "content/OrvPrefabManager.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Tween.h"
+#include "engine/objects/Resources.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
@@ -56,6 +61,53 @@ Engine::GameObject* Visual(const std::string& name, Engine::Transform* parent, f
     return go;
 }
 
+// A copy of the template on the spawn point showing the ability's icon, or the stand-in square
+// when the scene gave no template.
+Engine::GameObject* Spawned(const Engine::GameObject* effectTemplate, const std::string& name, Engine::Transform* parent,
+                            const AbilityState* ability) {
+    ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    if (!effectTemplate || !canvas) {
+        return Visual(name, parent, 120, ability);
+    }
+    Engine::GameObject* go = canvas->SpawnVFX(effectTemplate, parent);
+    if (PZGameGemModifierIcon* icon = go ? go->GetComponentInChildren<PZGameGemModifierIcon>(true) : nullptr) {
+        icon->SetSprite(ability && ability->Item ? ability->Item->Form() : nullptr);
+    }
+    return go;
+}
+
+// A fixed-up template is kept only while it still is one.
+void FixTemplate(Engine::Ref<Engine::GameObject>& ref) {
+    ref = OrvCore::OrvPrefabManager::FixPrefab(ref.Get());
+}
+
+template <class T> T AnyOr(const AbilityTriggerScript::ParameterMap& map, const char* key, T fallback) {
+    const auto at = map.find(key);
+    const T* value = at == map.end() ? nullptr : std::any_cast<T>(&at->second);
+    return value ? *value : fallback;
+}
+
+// One of the show and burst groups: the large icon's scale and alpha.
+UITweenController* StartTween(const char* name, Engine::GameObject* icon, float from, float to, float fromAlpha,
+                              float toAlpha) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, icon->transform()->parent());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(icon->transform()));
+    scale->duration = 0.25f;
+    scale->from = Engine::Vector3(from, from, 1);
+    scale->to = Engine::Vector3(to, to, 1);
+    auto* alpha = holder->AddComponent<TweenAlpha>();
+    alpha->target.Reset(dynamic_cast<Engine::RectTransform*>(icon->transform()));
+    alpha->duration = 0.25f;
+    alpha->from = fromAlpha;
+    alpha->to = toAlpha;
+    holder->SetActive(true);
+    return group;
+}
+
 void DestroyObject(Engine::Ref<Engine::GameObject>& ref) {
     if (Engine::GameObject* go = ref.Get()) {
         Engine::Object::Destroy(go);
@@ -90,7 +142,7 @@ Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(Ability
 
 Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(AbilityState* abilityState,
                                                                          std::vector<StampInfo> stampList,
-                                                                         bool forceDestroy) {
+                                                                         bool forceDestroy, std::function<void()> done) {
     if (onSequence) {
         onSequence(true);
     }
@@ -103,13 +155,21 @@ Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(Ability
         local.x = 0;
         spawn->SetLocalPosition(local);
     }
-    // The large icon shows, then bursts.
-    Engine::Ref<Engine::GameObject> icon = spawn ? Visual("AbilityIconLarge", spawn, 360, abilityState) : nullptr;
+    // The large icon shows, then bursts; the consumable's duplicate tile goes as it shows.
+    if (PZGameGemModifierIcon* icon = GemIcon.Get()) {
+        icon->SetSprite(abilityState && abilityState->Item ? abilityState->Item->Form() : nullptr);
+    }
+    DestroyDupTile();
+    if (UITweenController* show = StampEffectStartShow.Get()) {
+        show->Play();
+    }
     co_await Engine::WaitForSeconds{0.75f};
-    DestroyObject(icon);
+    if (UITweenController* hide = StampEffectStartHide.Get()) {
+        hide->Play();
+    }
     OrvCore::OrvSoundPlayer::PlayOneShot(BurstSound);
     for (std::size_t i = 0; i < pending->size(); ++i) {
-        StartRoutine(Flight(pending, i, stamped, abilityState), "StampFlight");
+        Flight(pending, i, stamped, abilityState);
         co_await Engine::WaitForSeconds{FlyInterval};
     }
     const std::size_t expected = pending->size();
@@ -121,22 +181,29 @@ Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(Ability
         local.x = 0;
         point->SetLocalPosition(local);
     }
+    if (done) {
+        done();
+    }
     DestroyNonPuzzleStamps(forceDestroy);
     if (onSequence) {
         onSequence(false);
     }
 }
 
-Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std::size_t index, StampList stampedList,
-                                                          AbilityState* abilityState) {
+void BattleHudAbilityEffectsController::Flight(StampList pending, std::size_t index, StampList stampedList,
+                                               AbilityState* abilityState) {
     StampInfo& info = (*pending)[index];
     Engine::Transform* spawn = SpawnPoint();
     if (!spawn) {
         // A flight that cannot be shown counts as landed, so its sequence ends.
         SpawnStamp(info, stampedList, abilityState);
-        co_return;
+        return;
     }
-    Engine::GameObject* fly = Visual("AbilityStampFly", spawn, 120, abilityState);
+    Engine::GameObject* fly = Spawned(StampEffectFlyPrefab.Get(), "AbilityStampFly", spawn, abilityState);
+    if (!fly) {
+        SpawnStamp(info, stampedList, abilityState);
+        return;
+    }
     info.flyObj = fly;
     Engine::Vector3 destination = info.stampTarget ? info.stampTarget->transform()->position() : info.stampPos;
     const std::optional<Engine::Vector3> shown = info.gc && cellPoint ? cellPoint(info.gc.Get()) : std::nullopt;
@@ -155,16 +222,28 @@ Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std
     const Engine::Vector3 start = fly->transform()->position();
     const Engine::Vector3 middle{start.x + (destination.x - start.x) * 0.3f, (start.y + destination.y) / 2,
                                  (start.z + destination.z) / 2};
-    co_await Engine::WaitForSeconds{MinimumFlyTime / 2};
-    if (Engine::GameObject* f = info.flyObj.Get()) {
-        f->transform()->SetPosition(middle);
-    }
-    co_await Engine::WaitForSeconds{MinimumFlyTime / 2};
-    if (Engine::GameObject* f = info.flyObj.Get()) {
-        f->transform()->SetPosition(destination);
-        f->transform()->SetLocalScale({TargetScale, TargetScale, 1});
-    }
-    SpawnStamp(info, stampedList, abilityState);
+    // The icon takes the flight time along start, middle and destination at an even pace,
+    // shrinking to the stamp's size meanwhile, and lands as it arrives.
+    Engine::TweenArgs move;
+    move.path = {start, middle, destination};
+    move.movetopath = false;
+    move.time = MinimumFlyTime;
+    move.easeType = Engine::EaseType::linear;
+    AbilityTriggerScript::ParameterMap landing{
+        {"stampInfo", &info}, {"stampedList", stampedList}, {"AbilityState", abilityState}};
+    Engine::Ref<BattleHudAbilityEffectsController> self(this);
+    // The list of the sequence's stamps lives as long as the flight that lands in it.
+    move.oncomplete = [self, landing, pending] {
+        if (BattleHudAbilityEffectsController* controller = self.Get()) {
+            controller->SpawnStamp2(landing);
+        }
+    };
+    Engine::Tween::MoveTo(fly, move);
+    Engine::TweenArgs scale;
+    scale.scale = Engine::Vector3{TargetScale, TargetScale, 1};
+    scale.time = MinimumFlyTime;
+    scale.easeType = Engine::EaseType::linear;
+    Engine::Tween::ScaleTo(fly, scale);
 }
 
 void BattleHudAbilityEffectsController::SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState) {
@@ -174,15 +253,90 @@ void BattleHudAbilityEffectsController::SpawnStamp(StampInfo& info, const StampL
     }
     DestroyObject(info.flyObj);
     if (Engine::Transform* spawn = SpawnPoint()) {
-        Engine::GameObject* stamp = Visual("AbilityStamp", spawn, 120, abilityState);
+        info.stampObj = Spawned(StampEffectStampPrefab.Get(), "AbilityStamp", spawn, abilityState);
+    }
+    if (Engine::GameObject* stamp = info.stampObj.Get()) {
         stamp->transform()->SetPosition(at);
         stamp->transform()->SetLocalScale({TargetScale, TargetScale, 1});
-        info.stampObj = stamp;
     }
     stampedList->push_back(info);
     if (std::find(stampedLists.begin(), stampedLists.end(), stampedList) == stampedLists.end()) {
         stampedLists.push_back(stampedList);
     }
+}
+
+void BattleHudAbilityEffectsController::SpawnStamp2(const AbilityTriggerScript::ParameterMap& parameters) {
+    StampInfo* info = AnyOr<StampInfo*>(parameters, "stampInfo", nullptr);
+    const StampList list = AnyOr<StampList>(parameters, "stampedList", nullptr);
+    if (!info || !list) {
+        // Nothing to land, or nowhere to keep it.
+        Engine::Debug::LogWarning("A stamp's flight ended without its stamp or its list");
+        return;
+    }
+    SpawnStamp(*info, list, AnyOr<AbilityState*>(parameters, "AbilityState", nullptr));
+}
+
+void BattleHudAbilityEffectsController::DestroyDupTile() {
+    if (Engine::GameObject* tile = ConsumableDupTile.Get()) {
+        Engine::Object::Destroy(tile);
+        ConsumableDupTile = nullptr;
+        if (HasInstance()) {
+            Instance()->SpawnDestroyConsumableFX();
+        }
+    }
+}
+
+void BattleHudAbilityEffectsController::SpawnDestroyConsumableFX() {
+    if (ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr) {
+        canvas->SpawnVFX(ConsumableTileDestroyVFX.Get(), canvas->VFXSpawnPointAbility.Get());
+    }
+    OrvCore::OrvSoundPlayer::PlayOneShot(DestroySound);
+}
+
+void BattleHudAbilityEffectsController::Awake() {
+    OrvCore::Singleton<BattleHudAbilityEffectsController>::Awake();
+    FixTemplate(ConsumableTileDestroyVFX);
+    FixTemplate(StampEffectFlyPrefab);
+    FixTemplate(StampEffectStampPrefab);
+}
+
+BattleHudAbilityEffectsController* BattleHudAbilityEffectsController::Build() {
+    static const char* kTemplates[] = {"AbilityStampFly", "AbilityStamp", "ConsumableTileDestroyFX"};
+    for (const char* name : kTemplates) {
+        const std::string path = std::string("Prefabs_Classic/Battle/") + name;
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, [name] {
+                Engine::GameObject* root = ScreenLayout::Box(name, nullptr, {0, 0}, {120, 120});
+                ScreenLayout::Paint(root, {1, 1, 1, 0.9f})->raycastTarget = false;
+                Engine::GameObject* iconObject = ScreenLayout::Box("GemIcon", root->transform(), {0, 0}, {120, 120});
+                Engine::Image* image = iconObject->AddComponent<Engine::Image>();
+                image->raycastTarget = false;
+                iconObject->SetActive(false);
+                root->AddComponent<PZGameGemModifierIcon>()->modifierIcon = image;
+                return root;
+            });
+        }
+    }
+    Engine::GameObject* go = Engine::GameObject::Create("BattleHudAbilityEffectsController");
+    // Built inactive so that its templates are in place when it wakes.
+    go->SetActive(false);
+    auto* controller = go->AddComponent<BattleHudAbilityEffectsController>();
+    controller->StampEffectFlyPrefab = Engine::Resources::Load("Prefabs_Classic/Battle/AbilityStampFly");
+    controller->StampEffectStampPrefab = Engine::Resources::Load("Prefabs_Classic/Battle/AbilityStamp");
+    controller->ConsumableTileDestroyVFX = Engine::Resources::Load("Prefabs_Classic/Battle/ConsumableTileDestroyFX");
+    controller->DestroySound = Engine::AudioClip::Named("SFX_Consumable_TileDestroy");
+    // The large icon in the middle of the screen, hidden until a sequence shows it.
+    Engine::GameObject* large = ScreenLayout::Box("StampEffectStart", go->transform(), {0, 0}, {360, 360});
+    Engine::Image* image = large->AddComponent<Engine::Image>();
+    image->raycastTarget = false;
+    large->transform()->SetLocalScale({0, 0, 1});
+    PZGameGemModifierIcon* icon = large->AddComponent<PZGameGemModifierIcon>();
+    icon->modifierIcon = image;
+    controller->GemIcon = icon;
+    controller->StampEffectStartShow = StartTween("StampEffectStartShow", large, 0, 1, 0, 1);
+    controller->StampEffectStartHide = StartTween("StampEffectStartHide", large, 1, 1.5f, 1, 0);
+    go->SetActive(true);
+    return controller;
 }
 
 void BattleHudAbilityEffectsController::DestroyStampsOnBoard(const PZGameBlock* block) {
@@ -306,9 +460,10 @@ Engine::Routine BattleHudAbilityEffectsController::NonBoardSequence(AbilityTrigg
             list.push_back(info);
         }
     }
-    co_await StampEffectSequenceCo(ability, std::move(list), false);
-    // This sequence's own effect, whatever other sequences run meanwhile.
-    if (callback) {
-        callback(values);
-    }
+    // This sequence's own effect, whatever other sequences run meanwhile, before its stamps go.
+    co_await StampEffectSequenceCo(ability, std::move(list), false, [&callback, &values] {
+        if (callback) {
+            callback(values);
+        }
+    });
 }

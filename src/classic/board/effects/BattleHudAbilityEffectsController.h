@@ -19,7 +19,9 @@
 
 class AbilityState;
 class PZGameBlock;
+class PZGameGemModifierIcon;
 class PZGameGridCell;
+class UITweenController;
 
 // What a stamp off the board stands for.
 enum class StampTargetEnum { Ability = 0, PinMeter = 1, PinCount = 2 };
@@ -42,7 +44,9 @@ public:
                                           bool forceDestroy, bool forceDisable, bool isShuffle);
     // The sequence itself: the large icon 0.75 s, the burst, a flight every FlyInterval lasting
     // MinimumFlyTime, the end DestroyDelayAfterStamp after the last landing.
-    Engine::Routine StampEffectSequenceCo(AbilityState* abilityState, std::vector<StampInfo> stampList, bool forceDestroy);
+    // done runs after the end's delay, before the off-board stamps are removed.
+    Engine::Routine StampEffectSequenceCo(AbilityState* abilityState, std::vector<StampInfo> stampList, bool forceDestroy,
+                                          std::function<void()> done = nullptr);
     // Stamps on fighters' abilities or pins; the callback is the effect, run with the values when
     // the sequence is done. Each sequence keeps its own callback, and a disabled sequence still
     // runs it (a frame later) so that the effect is never lost.
@@ -56,6 +60,18 @@ public:
                                                                 StampTargetEnum target, int abilityChargeAmount);
     // Lands one stamp where its flight ended.
     void SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState);
+    // A flight's completion: "stampInfo" (a StampInfo*), "stampedList" (a StampList) and
+    // "AbilityState" (an AbilityState*); a value of another kind counts as none.
+    void SpawnStamp2(const AbilityTriggerScript::ParameterMap& parameters);
+    // The consumable's duplicate tile on screen goes (with its effect) as a sequence starts.
+    void DestroyDupTile();
+    void SpawnDestroyConsumableFX();
+    // The controller with its large icon, its show and burst tweens, its flight, stamp and
+    // consumable effect templates and its sounds, as the battle scene has it.
+    static BattleHudAbilityEffectsController* Build();
+
+    // Registers the instance and puts the three templates through the template fix-ups.
+    void Awake() override;
     // Removes the oldest stamp on the block's cell; nothing for a block without a cell or stamp.
     void DestroyStampsOnBoard(const PZGameBlock* block);
     // Removes the stamps off the board, or every stamp.
@@ -68,6 +84,17 @@ public:
     int StampCountOn(const PZGameGridCell* cell) const;
 
     bool DisableStampEffect = false;
+    // The large icon shown as a sequence starts, and the tweens that show it and burst it.
+    Engine::Ref<PZGameGemModifierIcon> GemIcon;
+    Engine::Ref<Engine::GameObject> ConsumableTileDestroyVFX;
+    Engine::Ref<UITweenController> StampEffectStartShow;
+    Engine::Ref<UITweenController> StampEffectStartHide;
+    // Copied for each flight and each landed stamp; without them a painted square stands in.
+    Engine::Ref<Engine::GameObject> StampEffectFlyPrefab;
+    Engine::Ref<Engine::GameObject> StampEffectStampPrefab;
+    // A duplicate of the consumable's tile the scene puts on screen while it is used, or none.
+    Engine::Ref<Engine::GameObject> ConsumableDupTile;
+    std::shared_ptr<Engine::AudioClip> DestroySound;
     // Heard when the large icon bursts into its flights.
     std::shared_ptr<Engine::AudioClip> BurstSound = Engine::AudioClip::Named("SFX_Ability_StampBurst");
     float MinimumFlyTime = 0.2f;
@@ -83,7 +110,7 @@ public:
     std::function<void(bool started)> onSequence;
 
 private:
-    Engine::Routine Flight(StampList pending, std::size_t index, StampList stampedList, AbilityState* abilityState);
+    void Flight(StampList pending, std::size_t index, StampList stampedList, AbilityState* abilityState);
     Engine::Routine NonBoardSequence(AbilityTriggerScript::ParameterMap values, bool targetEnemy, DoneCallback callback,
                                      StampTargetEnum target, int abilityChargeAmount);
 };
