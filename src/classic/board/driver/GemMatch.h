@@ -60,6 +60,8 @@ public:
     std::any GetGemModifierParam2(int matchIndex, int targetPlayerIndex) const;
     AbilityState* GetGemModifierAbilityState(int matchIndex, int targetPlayerIndex) const;
     int GetBlockInstanceID(int matchIndex) const;
+    // Nothing in the game asks this, nor MatchesGemType, CalcTotalAbilityFillAmount or
+    // CalcPinMeterNotchMovementCount; they stay as the record's queries.
     bool MatchesLoot(int index) const;
     int GetMatchIndex(const PZGameBlock* block) const;
 
