@@ -1261,6 +1261,11 @@ TEST_F(ClassicScripts_, AStunOfNoTurnsAddsNothingAndStillHandsBack) {
 // Scores of the board-count scripts: a countdown change is worth something only with an owner's
 // countdown gem, a strength change its amount per modified gem, a random shuffle its area.
 TEST_F(ClassicScripts_, CountdownStrengthAndShuffleScoresFollowTheBoard) {
+    std::string rows(ClassicTest::kModifierRows);
+    rows.erase(rows.rfind(']'));
+    rows += R"(, {"GemModifierID": "Countdown", "GemDisplayName": "Countdown", "AffectedPlayer": "Both",
+                  "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])";
+    TableRows::Reload(GemModifierDataManager::Instance(), rows);
     BoardInPlay(kEight);
     auto score = [&](const char* trigger) {
         AbilityState& a = Give(0, trigger);
