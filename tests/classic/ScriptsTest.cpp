@@ -76,6 +76,10 @@ public:
     bool OKToAcceptInputForMoveSimple() const override { return true; }
     bool OKToAcceptInputForMove() const override { return true; }
     bool OKToAcceptInputForAbility() const override { return true; }
+    StatusEffectOwner* GetTeamStatusEffects(int t) const override {
+        return const_cast<StatusEffectOwner*>(&teamEffects[std::size_t(t)]);
+    }
+    std::array<StatusEffectOwner, 2> teamEffects;
 };
 
 class ClassicScripts_ : public ClassicBoard {
@@ -132,7 +136,17 @@ protected:
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
           {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"},
           {"ID": "T_TradeBoost", "a0": "ChangeMPByColorForDamageBoost", "b0": "3", "b1": "3", "b2": "Red", "b3": "Blue", "b4": "50", "b5": "50", "b6": "2", "b7": "2"},
-          {"ID": "T_TradeHeal", "a0": "ChangeMPByColorForHeal", "b0": "-3", "b1": "-3", "b2": "Red", "b3": "Red", "b4": "4", "b5": "4", "b6": "2", "b7": "2"}
+          {"ID": "T_TradeHeal", "a0": "ChangeMPByColorForHeal", "b0": "-3", "b1": "-3", "b2": "Red", "b3": "Red", "b4": "4", "b5": "4", "b6": "2", "b7": "2"},
+          {"ID": "T_Fill", "a0": "FillAbility", "b0": "3", "b1": "3", "b2": "Rainbow", "b3": "Rainbow"},
+          {"ID": "T_Drain", "a0": "DepleteAbility", "b0": "3", "b1": "3", "b2": "Red", "b3": "Red"},
+          {"ID": "T_FillBad", "a0": "FillAbility", "b0": "3", "b1": "3", "b2": "5", "b3": "5"},
+          {"ID": "T_StatDown", "a0": "ActivateStatChangeEffect", "b0": "-20", "b1": "-20", "b2": "2", "b3": "2", "b4": "Offense", "b5": "Offense"},
+          {"ID": "T_Stun0", "a0": "Stun", "b0": "2", "b1": "2", "b2": "0", "b3": "0"},
+          {"ID": "T_CountUp", "a0": "IncreaseCountdown", "b0": "Owner", "b1": "Owner", "b2": "1", "b3": "1"},
+          {"ID": "T_ModStrength", "a0": "ChangeModStrength", "b0": "Multiplier", "b1": "Multiplier", "b2": "2", "b3": "2"},
+          {"ID": "T_GridShuffle", "a0": "ShuffleGemBoardGrid", "b0": "3", "b1": "3"},
+          {"ID": "T_AreaShuffle", "a0": "ShuffleRandomArea", "b0": "3", "b1": "3", "b2": "2", "b3": "2"},
+          {"ID": "T_AreaShuffleText", "a0": "ShuffleRandomArea", "b0": "Red", "b1": "Red", "b2": "2", "b3": "2"}
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal",           "T_Dodge",        "T_Dodge0",       "T_Counter",
@@ -147,7 +161,9 @@ protected:
                                "T_PickRowMod",     "T_PickColMod",   "T_AreaRecolour", "T_AreaRecolourWide",
                                "T_AreaMod",        "T_Burn1",        "T_Burn2",        "T_OnMatch",
                                "T_OnMatch5",       "T_ModBlue",      "T_ModBlue1",     "T_TradeBoost",
-                               "T_TradeHeal"}) {
+                               "T_TradeHeal",      "T_Fill",         "T_Drain",        "T_FillBad",
+                               "T_StatDown",       "T_Stun0",        "T_CountUp",      "T_ModStrength",
+                               "T_GridShuffle",    "T_AreaShuffle",  "T_AreaShuffleText"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -1147,3 +1163,171 @@ TEST_F(ClassicCellChoiceForRecolour, AMultiplierGoesOnTheBestPotentialMatchElseO
 }
 
 } // namespace
+
+// Meter fills and drains by colour: a Rainbow mask reaches every ability of every fighter of the
+// side, a meter stops at empty and at its cost; a row error in the stamps' callback hands the
+// board back by the use's own trigger type, so a countdown leaves the board in play.
+TEST_F(ClassicScripts_, MeterFillsAndDrainsStopAtTheEndsAndHandBackByTheirTriggerType) {
+    struct Case {
+        const char* trigger;
+        ScriptTriggerType type;
+        float own, mate, enemy;  // meters before (each of cost 5)
+        float ownAfter, mateAfter, enemyAfter;
+        bool handsBack;
+    };
+    const ScriptTriggerType active = ScriptTriggerType::ActiveAbility;
+    const ScriptTriggerType countdown = ScriptTriggerType::Countdown;
+    for (const Case& c : {Case{"T_Fill", active, 0, 0, 0, 3, 3, 0, true}, Case{"T_Fill", countdown, 4, 1, 0, 5, 4, 0, false},
+                          Case{"T_Drain", active, 2, 2, 2, 2, 2, 0, true}, Case{"T_Drain", active, 0, 0, 5, 0, 0, 2, true},
+                          Case{"T_FillBad", active, 1, 1, 1, 1, 1, 1, true},
+                          Case{"T_FillBad", countdown, 1, 1, 1, 1, 1, 1, false}}) {
+        SCOPED_TRACE(std::string(c.trigger) + " " + std::to_string(int(c.type)));
+        Engine::GameObject* stampsObject = Engine::GameObject::Create("Stamps");
+        stampsObject->AddComponent<BattleHudAbilityEffectsController>();
+        BoardInPlay();
+        auto mate = PlayerState::Create(0);
+        mate->Init(OrvCore::PlayerType::User(), nullptr);
+        game.teams[0] = {fighters[0].get(), mate.get()};
+        fighters[0]->AbilitySet.clear();
+        fighters[1]->AbilitySet.clear();
+        AbilityState& used = Give(0, c.trigger);
+        mate->AbilitySet.push_back(AbilityState::Create(mate.get(), std::make_shared<AbilityItem>("ABlueDeal", false), false));
+        AbilityState& mates = *mate->AbilitySet.back();
+        AbilityState& enemy = Give(1, "T_Deal");
+        for (auto [ability, meter] : {std::pair{&used, c.own}, std::pair{&mates, c.mate}, std::pair{&enemy, c.enemy}}) {
+            ability->MaxFillAmount = 5;
+            ability->CostFilled = meter;
+        }
+        Fire(used, c.type);
+        world.StepSeconds(3.5f);
+        EXPECT_EQ(used.CostFilled, c.ownAfter);
+        EXPECT_EQ(mates.CostFilled, c.mateAfter);
+        EXPECT_EQ(enemy.CostFilled, c.enemyAfter);
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState() != PS::Play, c.handsBack);
+        game.teams[0] = {fighters[0].get()};
+        Engine::Object::Destroy(stampsObject);
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
+}
+
+// The stolen meter flies to the owner's and fills it only when it lands.
+TEST_F(ClassicScripts_, AStolenMeterFillsTheOwnersWhenItsFlightLands) {
+    BattleHudVFXController* effects =
+        Engine::GameObject::Create("BattleHudVFXController")->AddComponent<BattleHudVFXController>();
+    BoardInPlay();
+    AbilityState& steal = Give(0, "T_Steal");
+    AbilityState& theirs = Give(1, "T_Deal");
+    steal.MaxFillAmount = 10;
+    theirs.MaxFillAmount = 10;
+    theirs.CostFilled = 4;
+    Fire(steal, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(theirs.CostFilled, 0);
+    EXPECT_EQ(steal.CostFilled, 0) << "still in flight";
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn does not wait for the flight";
+    world.StepSeconds(effects->FlyTime + 0.2f);
+    EXPECT_EQ(steal.CostFilled, 4);
+}
+
+// The stat change lands on the team of the side its sign names, scaled by the owner's multipliers;
+// it hands the board back like the other side-only scripts.
+TEST_F(ClassicScripts_, AStatDropLandsOnTheOtherTeamScaledByTheOwnersMultiplier) {
+    BoardInPlay();
+    fighters[0]->statusEffects().AddStatusEffect(std::make_unique<StatChangeMultiplierStatusEffect>(0.5f, 3.0f));
+    Fire(Give(0, "T_StatDown"), ScriptTriggerType::ActiveAbility);
+    EXPECT_TRUE(game.teamEffects[0].GetStatusEffects().empty());
+    ASSERT_EQ(game.teamEffects[1].GetStatusEffects().size(), 1u);
+    const auto* change = dynamic_cast<const StatChangeStatusEffect*>(game.teamEffects[1].GetStatusEffects().front().get());
+    ASSERT_NE(change, nullptr);
+    EXPECT_FLOAT_EQ(change->statChangePercent, -0.3f);
+    EXPECT_TRUE(change->isOffenseStat);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "an active use hands the board back";
+}
+
+// A stun of no turns adds nothing, is worth nothing to the computer, and still hands back.
+TEST_F(ClassicScripts_, AStunOfNoTurnsAddsNothingAndStillHandsBack) {
+    BoardInPlay();
+    AbilityState& stun = Give(0, "T_Stun0");
+    auto values = stun.BuildParameterValues(ScriptTriggerType::ActiveAbility, stun.Item->TriggerScriptRow(), nullptr,
+                                            std::nullopt, std::nullopt, nullptr);
+    EXPECT_EQ(stun.GetTriggerScript()->CalcPriority(values), 0);
+    Fire(stun, ScriptTriggerType::ActiveAbility);
+    EXPECT_FALSE(fighters[1]->HasRecurringEffect(RecurringEffectInfo::Types::SkipNumberOfTurns));
+    EXPECT_FALSE(fighters[0]->HasRecurringEffect(RecurringEffectInfo::Types::SkipNumberOfTurns));
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play);
+}
+
+// Scores of the board-count scripts: a countdown change is worth something only with an owner's
+// countdown gem, a strength change its amount per modified gem, a random shuffle its area.
+TEST_F(ClassicScripts_, CountdownStrengthAndShuffleScoresFollowTheBoard) {
+    std::string rows(ClassicTest::kModifierRows);
+    rows.erase(rows.rfind(']'));
+    rows += R"(, {"GemModifierID": "Countdown", "GemDisplayName": "Countdown", "AffectedPlayer": "Both",
+                  "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])";
+    TableRows::Reload(GemModifierDataManager::Instance(), rows);
+    BoardInPlay(kEight);
+    auto score = [&](const char* trigger) {
+        AbilityState& a = Give(0, trigger);
+        auto values = a.BuildParameterValues(ScriptTriggerType::ActiveAbility, a.Item->TriggerScriptRow(), nullptr,
+                                             std::nullopt, std::nullopt, nullptr);
+        return a.GetTriggerScript()->CalcPriority(values);
+    };
+    const int base = AbilityTriggerScript::BASE_PRIORITY;
+    EXPECT_EQ(score("T_CountUp"), 0);
+    EXPECT_EQ(score("T_ModStrength"), 0);
+    ASSERT_TRUE(board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Countdown, 3, {}, nullptr, 0, false, true));
+    ASSERT_TRUE(board->GetGridCell(1, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, {}, nullptr, 0, false, true));
+    EXPECT_EQ(score("T_CountUp"), base);
+    EXPECT_EQ(score("T_ModStrength"), 2 + base);
+    EXPECT_EQ(score("T_AreaShuffle"), 3 * 2 + base);
+    EXPECT_EQ(score("T_AreaShuffleText"), 2 + base) << "a text size counts as one";
+}
+
+// The grid shuffle moves the gems of one area of the rule's size on the scene's registry and
+// ends through the board's drop; the random area's shuffle also stamps it first.
+TEST_F(ClassicScripts_, AShuffleMovesOnlyTheGemsOfItsArea) {
+    for (const char* trigger : {"T_GridShuffle", "T_AreaShuffle"}) {
+        SCOPED_TRACE(trigger);
+        Engine::GameObject* stampsObject = Engine::GameObject::Create("Stamps");
+        stampsObject->AddComponent<BattleHudAbilityEffectsController>();
+        BoardInPlay(kEight);
+        const std::string before = board->Picture();
+        ASSERT_TRUE(Fire(Give(0, trigger), ScriptTriggerType::ActiveAbility));
+        EXPECT_GT(registry->RunningRoutineCount(), 0);
+        ASSERT_TRUE(world.StepUntil([&] { return registry->RunningRoutineCount() == 0 && board->IsDoneMovingBlocks() &&
+                                                 PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 1200));
+        const std::string after = board->Picture();
+        ASSERT_EQ(after.size(), before.size());
+        int firstRow = 99, lastRow = -1, firstCol = 99, lastCol = -1;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i] != before[i]) {
+                const int row = int(i / 9), col = int(i % 9);
+                firstRow = std::min(firstRow, row), lastRow = std::max(lastRow, row);
+                firstCol = std::min(firstCol, col), lastCol = std::max(lastCol, col);
+            }
+        }
+        if (lastRow >= 0) {
+            EXPECT_LT(lastRow - firstRow, trigger == std::string("T_GridShuffle") ? 3 : 2);
+            EXPECT_LT(lastCol - firstCol, 3);
+        }
+        Engine::Object::Destroy(stampsObject);
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
+}
+
+// A random area over gems that refuse its modifier shows the ability's hit on each of them.
+TEST_F(ClassicChangedGemEffects, ARandomAreaOverGemsThatRefuseItsModifierShowsTheHit) {
+    BoardInPlay();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            board->GetGridCell(c, r)->block->gemType = GemType::Loot;
+        }
+    }
+    Fire(Give(0, "T_Area"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(world.StepUntil([&] { return registry->RunningRoutineCount() == 0; }, 600));
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, -1), 0);
+    EXPECT_EQ(MatchEffectsShown(), 9);
+}

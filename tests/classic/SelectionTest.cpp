@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ TEST_F(ClassicSelectionHelp, TheCountIsCappedByWhatIsPicked) {
         EXPECT_EQ(help->selectCount, c.count) << c.asked;
         EXPECT_TRUE(help->panel->activeSelf());
         help->Hide();
+        world.StepSeconds(0.3f);
         EXPECT_FALSE(help->panel->activeSelf());
     }
 }
@@ -105,6 +108,78 @@ TEST_F(ClassicSelectionHelp, AnAreaIsPulledInsideTheBoardAndASecondIsRefused) {
     EXPECT_EQ(help->selectedCount, 0);
 }
 
+// A line's highlight sits over the middle of its line and an area's over the middle of the area
+// (so its frame's edges go round it), each still under the tapped (or anchor) cell.
+TEST_F(ClassicSelectionHelp, LineAndAreaHighlightsSitOverTheirMiddle) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    const auto at = [&](int c, int r) { return board->GetGridCell(c, r)->transform()->position(); };
+    const auto middle = [](Engine::Vector3 a, Engine::Vector3 b) {
+        return Engine::Vector3{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+    };
+    struct Case {
+        const char* name;
+        int col, row;
+        std::function<void()> pick;
+        Engine::Vector3 expected;
+        int anchorCol, anchorRow;
+    };
+    const Case cases[] = {
+        {"RowHighlight", 2, 3, [&] { help->AddSelectedRow(board->GetGridCell(2, 3)); }, middle(at(0, 3), at(7, 3)), 2, 3},
+        {"ColumnHighlight", 5, 1, [&] { help->AddSelectedColumn(board->GetGridCell(5, 1)); }, middle(at(5, 0), at(5, 7)), 5, 1},
+        {"AreaHighlight", 7, 7, [&] { help->AddSelectedArea(board->GetGridCell(7, 7), 3, 2); }, middle(at(5, 6), at(7, 7)), 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        help->Show(nullptr, "!!T", "m", 1, nullptr, c.name[0] == 'C', c.name[0] == 'R', c.name[0] == 'A');
+        c.pick();
+        Engine::Transform* found = nullptr;
+        for (Engine::Transform* child : board->GetGridCell(c.anchorCol, c.anchorRow)->transform()->children()) {
+            found = child->gameObject()->name == c.name ? child : found;
+        }
+        ASSERT_NE(found, nullptr);
+        const Engine::Vector3 p = found->position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(p.y, c.expected.y, 0.01f);
+        EXPECT_NEAR(p.z, c.expected.z, 0.01f);
+        help->ClearSelectedGridCells();
+        help->Hide();
+    }
+}
+
+// Gem information by gem type shows the shared gem picture over a glow halfway to white, and
+// centres the description with a rich-text tag that is not drawn.
+TEST_F(ClassicSelectionHelp, GemInformationByTypeShowsItsPictureOverALighterGlow) {
+    BoardFromPicture(kEight);
+    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    const auto red = Engine::Sprite::Create("gem_red", {8, 8});
+    holder->GemIcons = {nullptr, red};
+    holder->GemColors = {Engine::Color::black(), Engine::Color(0.8f, 0.2f, 0, 1)};
+    AbilityHelp* help = Help();
+    help->ShowGemInfo("Red gem", "Deals 5 damage.", GemType::Red, "");
+    EXPECT_EQ(help->img_GemIcon->sprite(), red);
+    const Engine::Color glow = help->gemGlow->color();
+    EXPECT_NEAR(glow.r, 0.9f, 1e-4f);
+    EXPECT_NEAR(glow.g, 0.6f, 1e-4f);
+    EXPECT_NEAR(glow.b, 0.5f, 1e-4f);
+    EXPECT_EQ(help->val_Desc->text(), "<align=center>Deals 5 damage.");
+    EXPECT_EQ(help->title->text(), "") << "the title argument is not shown";
+    EXPECT_TRUE(help->gemTopRoot->activeSelf());
+    EXPECT_TRUE(help->gemInfoShown);
+    // The panel pops in from smaller and shrinks away before it hides.
+    world.Step();
+    EXPECT_LT(help->panel->transform()->localScale().x, 1.0f);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(help->panel->transform()->localScale().x, 1.0f);
+    help->OnConfirmClicked();
+    EXPECT_FALSE(help->gemInfoShown);
+    world.Step();
+    EXPECT_LT(help->panel->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(help->panel->activeSelf());
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(help->panel->activeSelf());
+}
+
 TEST_F(ClassicSelectionHelp, ATallyTemplateWithoutMarksDoesNotLoop) {
     BoardFromPicture(kEight);
     AbilityHelp* help = Help();
@@ -143,20 +218,30 @@ TEST_F(ClassicSelectionHelp, TheBackKeyConfirmsWhileThePanelShowsInEitherMode) {
     int confirmed = 0;
     help->Show(nullptr, "!!T", "m", 1, [&](AbilityState*) { ++confirmed; }, false, true, false);
     help->AddSelectedRow(board->GetGridCell(0, 1));
+    EXPECT_TRUE(keys->backCalls().empty()) << "the key is hooked once the panel has popped in";
+    world.StepSeconds(0.3f);
     ASSERT_EQ(keys->backCalls().size(), 1u);
     EXPECT_TRUE(keys->ProcessBack());
     EXPECT_EQ(confirmed, 1);
     help->Hide();
+    EXPECT_EQ(keys->backCalls().size(), 1u) << "and let go once it has shrunk away";
+    EXPECT_TRUE(help->panel->activeSelf());
+    world.StepSeconds(0.3f);
     EXPECT_TRUE(keys->backCalls().empty());
+    EXPECT_FALSE(help->panel->activeSelf());
     // In gem information mode the key only closes the information.
     help->ShowGemInfo("", "A gem.", "");
+    world.StepSeconds(0.3f);
     ASSERT_EQ(keys->backCalls().size(), 1u);
     EXPECT_TRUE(keys->ProcessBack());
     EXPECT_FALSE(help->gemInfoShown);
     EXPECT_EQ(confirmed, 1);
+    world.StepSeconds(0.3f);
     EXPECT_TRUE(keys->backCalls().empty());
     // A help destroyed while it shows leaves no action behind.
     help->Show(nullptr, "!!T", "m", 1, nullptr, false, true, false);
+    world.StepSeconds(0.3f);
+    ASSERT_EQ(keys->backCalls().size(), 1u);
     Engine::Object::DestroyImmediate(help->gameObject());
     EXPECT_TRUE(keys->backCalls().empty());
 }
@@ -211,6 +296,7 @@ TEST_F(ClassicSelectionHelp, GemInformationShowsTheDescriptionAndOnlyTheConfirm)
     EXPECT_FALSE(help->val_GemTopTitle_GemMod->gameObject()->activeSelf());
     help->OnConfirmClicked();
     EXPECT_FALSE(help->gemInfoShown);
+    world.StepSeconds(0.3f);
     EXPECT_FALSE(help->panel->activeSelf());
 }
 

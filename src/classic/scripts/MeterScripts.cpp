@@ -11,6 +11,7 @@
 #include "battle/model/PlayerState.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/scripts/ClassicScriptRules.h"
 
@@ -57,11 +58,14 @@ public:
             ChangeGameState(TriggerTypeOf(done));
         };
         if (BattleHudAbilityEffectsController* stamps = Stamps()) {
-            stamps->StampEffectSequenceForNonBoardTargets(values, Drain, [effect](const ParameterMap& done) {
+            // Read now: a row error inside the callback still hands back by this use's own type,
+            // so a countdown or trap use leaves the board's state alone.
+            const ScriptTriggerType trigger = TriggerTypeOf(values);
+            stamps->StampEffectSequenceForNonBoardTargets(values, Drain, [effect, trigger](const ParameterMap& done) {
                 try {
                     effect(done);
                 } catch (const DataError&) {
-                    ChangeGameState(ScriptTriggerType::ActiveAbility);
+                    ChangeGameState(trigger);
                 }
             }, StampTargetEnum::Ability, 0);
         } else {
@@ -102,6 +106,22 @@ public:
 };
 
 class StealMPByColor : public AbilityTriggerScript {
+    // The stolen amount flies to the owner's meter and fills it when it lands; without the HUD's
+    // effects it lands at once. The hand-back does not wait: the flight is presentation only.
+    static void FlyMeter(AbilityState* to, int amount) {
+        if (!BattleHudVFXController::HasInstance()) {
+            to->FillAbilityMeter(float(amount), true);
+            return;
+        }
+        const OnFlyFXDoneCallbackData data{nullptr, float(amount), 1, std::any(to)};
+        BattleHudVFXController::Instance()->FlyWithoutObject(&FlyFXDoneCallback, &data);
+    }
+    static void FlyFXDoneCallback(const OnFlyFXDoneCallbackData& landed) {
+        if (AbilityState* const* to = std::any_cast<AbilityState*>(&landed.param); to && *to) {
+            (*to)->FillAbilityMeter(float(int(landed.amount)), true);
+        }
+    }
+
 public:
     void Trigger(ParameterMap& values) override {
         AbilityState* ability = Ability(values);
@@ -124,10 +144,8 @@ public:
             for (AbilityState* from : MatchingAbilities(GetCurrentTarget(owned), colours)) {
                 const float drained = from->FillAbilityMeter(float(-stealing), true);
                 if (drained < 0) {
-                    // The flying meter effect is the basketball HUD's; without it each amount
-                    // lands at once.
                     for (AbilityState* to : MatchingAbilities(Owner(owned), colours)) {
-                        to->FillAbilityMeter(float(int(-drained)), true);
+                        FlyMeter(to, int(-drained));
                     }
                 }
             }

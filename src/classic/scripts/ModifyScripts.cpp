@@ -14,6 +14,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicScriptRules.h"
@@ -294,7 +295,11 @@ Engine::Routine ModifyAreaRoutine(AreaUse use) {
     }
     for (const Engine::Ref<PZGameGridCell>& ref : kept) {
         if (PZGameGridCell* cell = ref.Get(); cell && cell->block) {
-            board->SetGemModifier(owner, cell, use.modifier, use.param1, use.param2, use.ability);
+            // A gem that refuses a modifier the player can see still shows the ability's hit.
+            if (!board->SetGemModifier(owner, cell, use.modifier, use.param1, use.param2, use.ability) &&
+                GemModifierDataManager::IsGemModifierVisible(use.modifier, owner)) {
+                BattleHudVFXController::PlayGemMatchFX(cell, PZGameBlock::DestroyType::Ability);
+            }
             board->DestroyStampsOnBoard(cell->block.Get());
         }
     }

@@ -179,6 +179,8 @@ public:
                 team->AddStatusEffect(std::make_unique<StatChangeStatusEffect>(fraction * multiplier, duration, offense));
             }
         }
+        // Handed back like every side-only script: the classic driver waits for the script to
+        // end an active use, and without it the board would stay in its ability state.
         ChangeGameState(values.triggerType);
     }
 };

@@ -27,6 +27,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 constexpr int kMarksPerGroup = 5;
@@ -42,19 +43,29 @@ const IBattleGame* Game() {
 // A check mark's tween: it pops in (from a little larger) when ticked and shrinks away when
 // unticked, so a ticked mark reads as ticked from its first frame. No input lock: a
 // tap on the board ticks it while the person goes on picking.
-UITweenController* CheckTween(Engine::GameObject* check, const char* name, float from, float to) {
-    Engine::GameObject* holder = Engine::GameObject::Create(name, check->transform()->parent());
+// A scale tween group on target, held under another object (so it runs while target is hidden).
+UITweenController* ScaleTween(Engine::Transform* target, Engine::Transform* under, const char* name, float from, float to,
+                              float seconds) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, under);
     holder->SetActive(false); // the group collects its tweens when it wakes
     auto* group = holder->AddComponent<UITweenController>();
     group->DisableInput = false;
     auto* scale = holder->AddComponent<TweenScale>();
-    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(check->transform()));
-    scale->duration = kTickSeconds;
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(target));
+    scale->duration = seconds;
     scale->from = Engine::Vector3(from, from, 1);
     scale->to = Engine::Vector3(to, to, 1);
     holder->SetActive(true);
     return group;
 }
+
+UITweenController* CheckTween(Engine::GameObject* check, const char* name, float from, float to) {
+    return ScaleTween(check->transform(), check->transform()->parent(), name, from, to, kTickSeconds);
+}
+
+// The panel pops in from a little smaller and shrinks away again.
+constexpr float kPanelSeconds = 0.2f;
+constexpr float kPanelSmall = 0.8f;
 
 // Five marks in a row, each with its check mark (hidden) and its tick and untick tweens.
 Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
@@ -88,6 +99,11 @@ AbilityHelp* AbilityHelp::Build(Engine::Transform* parent) {
     help->title = ScreenLayout::BlankText("Title", content->transform(), {0, 150}, {960, 70}, 48);
     help->val_Desc = ScreenLayout::BlankText("Desc", content->transform(), {0, 70}, {960, 80}, 36);
     Engine::GameObject* gemTop = ScreenLayout::Box("GemTop", content->transform(), {0, 150}, {960, 70});
+    help->gemGlow = ScreenLayout::Paint(ScreenLayout::Box("GemGlow", gemTop->transform(), {-420, 0}, {90, 90}), Engine::Color::white());
+    help->img_GemIcon = ScreenLayout::Paint(ScreenLayout::Box("GemIcon", gemTop->transform(), {-420, 0}, {70, 70}), Engine::Color::white());
+    help->gemGlow->raycastTarget = false;
+    help->img_GemIcon->raycastTarget = false;
+    help->val_GemTopTitle = ScreenLayout::BlankText("GemTitle", gemTop->transform(), {0, 0}, {960, 70}, 40);
     help->val_GemTopTitle_GemMod = ScreenLayout::BlankText("GemMod", gemTop->transform(), {0, 0}, {960, 70}, 40);
     gemTop->SetActive(false);
     help->gemTopRoot = gemTop;
@@ -109,6 +125,8 @@ AbilityHelp* AbilityHelp::Build(Engine::Transform* parent) {
             h->OnClearClicked();
         }
     });
+    help->showTween = ScaleTween(frame->transform(), holder->transform(), "ShowTween", kPanelSmall, 1, kPanelSeconds);
+    help->hideTween = ScaleTween(frame->transform(), holder->transform(), "HideTween", 1, kPanelSmall, kPanelSeconds);
     help->tallyPrefab = MakeTallyGroup;
     help->AddTallyGroup();
     help->tallyShown.assign(help->tallyObjects.size(), false);
@@ -260,10 +278,7 @@ void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const
     confirmedCallback = std::move(callback);
     abilityState = ability;
     abilityHelpShown = true;
-    if (Engine::GameObject* p = panel.Get()) {
-        p->SetActive(true);
-    }
-    PanelShown();
+    OpenPanel();
     if (Engine::TextLabel* label = title.Get()) {
         label->SetText(Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(titleKey)));
     }
@@ -290,11 +305,8 @@ void AbilityHelp::Hide() {
         return;
     }
     abilityHelpShown = false;
-    if (Engine::GameObject* p = panel.Get(); p && !gemInfoShown) {
-        p->SetActive(false);
-    }
     if (!gemInfoShown) {
-        PanelHidden();
+        ClosePanel();
     }
     ClearSelectedGridCells();
     if (OnAbilityHelpShown) {
@@ -356,14 +368,30 @@ void AbilityHelp::DoConfirm() {
 
 // ---- picks -------------------------------------------------------------------------------------------
 
-void AbilityHelp::MakeHighlight(PZGameGridCell* anchor, const char* name) {
+Engine::GameObject* AbilityHelp::MakeHighlight(PZGameGridCell* anchor, const char* name) {
     if (!anchor) {
-        return;
+        return nullptr;
     }
     Engine::GameObject* highlight = Engine::GameObject::Create(name, anchor->transform());
     highlight->transform()->SetLocalPosition({0, 25, 0});
     highlight->AddComponent<GemHighlight>();
+    return highlight;
 }
+
+namespace {
+// A line's or area's highlight sits over its middle: halfway between its first and last cells.
+// It stays a child of the tapped cell so that unpicking that cell takes it away.
+void PlaceBetween(Engine::GameObject* highlight, const PZGameBoard& board, int firstCol, int firstRow, int lastCol,
+                  int lastRow) {
+    const PZGameGridCell* first = board.GetGridCell(firstCol, firstRow);
+    const PZGameGridCell* last = board.GetGridCell(lastCol, lastRow);
+    if (highlight && first && last) {
+        const Engine::Vector3 a = first->transform()->position();
+        const Engine::Vector3 b = last->transform()->position();
+        highlight->transform()->SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+    }
+}
+} // namespace
 
 void AbilityHelp::AddSelectedGridCell(PZGameGridCell* gc, bool isSingleGridCell, int count, bool forceHighlight) {
     if (count < 0) {
@@ -397,7 +425,7 @@ void AbilityHelp::AddSelectedRow(PZGameGridCell* gc) {
     const int now = DistinctLines(true);
     CheckTally(now);
     if (now > before) {
-        MakeHighlight(gc, "RowHighlight");
+        PlaceBetween(MakeHighlight(gc, "RowHighlight"), *board, 0, gc->gridRow, board->gridWidth - 1, gc->gridRow);
     }
     selectedCount = now;
     OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
@@ -413,7 +441,7 @@ void AbilityHelp::AddSelectedColumn(PZGameGridCell* gc) {
     const int now = DistinctLines(false);
     CheckTally(now);
     if (now > before) {
-        MakeHighlight(gc, "ColumnHighlight");
+        PlaceBetween(MakeHighlight(gc, "ColumnHighlight"), *board, gc->gridColumn, 0, gc->gridColumn, board->gridHeight - 1);
     }
     selectedCount = now;
     OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
@@ -435,6 +463,7 @@ void AbilityHelp::AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize) {
             Engine::GameObject* highlight = Engine::GameObject::Create("AreaHighlight", anchor->transform());
             highlight->AddComponent<VFX_GemHighlightArea>()->setArea(xSize, ySize);
             highlight->AddComponent<GemHighlight>();
+            PlaceBetween(highlight, *board, col, row, col + xSize - 1, row + ySize - 1);
         }
     }
     selectedCount = selectedGridCells.empty() ? 0 : 1;
@@ -492,12 +521,30 @@ std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const { return GridP
 
 // ---- gem information ---------------------------------------------------------------------------------
 
+void AbilityHelp::ShowGemInfo(const std::string& title, const std::string& desc, GemType gemType,
+                              const std::string& modDisplayName) {
+    const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    ShowGemInfo(title, desc, sprites ? sprites->GetGemSprite(gemType) : nullptr,
+                sprites ? sprites->GetGemColor(gemType) : Engine::Color::white(), modDisplayName);
+}
+
+void AbilityHelp::ShowGemInfo(const std::string& title, const std::string& desc, std::shared_ptr<Engine::Sprite> gemSprite,
+                              Engine::Color gemColor, const std::string& modDisplayName) {
+    if (Engine::Image* icon = img_GemIcon.Get()) {
+        icon->SetSprite(std::move(gemSprite));
+    }
+    if (Engine::Image* glow = gemGlow.Get()) {
+        glow->SetColor(Engine::Color::Lerp(gemColor, Engine::Color::white(), 0.5f));
+    }
+    ShowGemInfo(title, desc, modDisplayName);
+}
+
 void AbilityHelp::ShowGemInfo(const std::string&, const std::string& desc, const std::string& modDisplayName) {
     if (Engine::TextLabel* label = title.Get()) {
         label->SetText("");
     }
     if (Engine::TextLabel* label = val_Desc.Get()) {
-        label->SetText(desc);
+        label->SetText("<align=center>" + desc);
     }
     if (Engine::GameObject* gemTop = gemTopRoot.Get()) {
         gemTop->SetActive(true);
@@ -511,10 +558,7 @@ void AbilityHelp::ShowGemInfo(const std::string&, const std::string& desc, const
     }
     if (!gemInfoShown) {
         gemInfoShown = true;
-        if (Engine::GameObject* p = panel.Get()) {
-            p->SetActive(true);
-        }
-        PanelShown();
+        OpenPanel();
     }
     if (OnGemInfoShown) {
         OnGemInfoShown(true);
@@ -526,11 +570,8 @@ void AbilityHelp::HideGemInfo() {
         return;
     }
     gemInfoShown = false;
-    if (Engine::GameObject* p = panel.Get(); p && !abilityHelpShown) {
-        p->SetActive(false);
-    }
     if (!abilityHelpShown) {
-        PanelHidden();
+        ClosePanel();
     }
     if (OnGemInfoShown) {
         OnGemInfoShown(false);
@@ -538,6 +579,44 @@ void AbilityHelp::HideGemInfo() {
 }
 
 // ---- the back key ------------------------------------------------------------------------------------
+
+// The back key is hooked once the panel has popped in, and let go once it has shrunk away; a
+// tween that ends after the other mode opened or closed the panel leaves things as they are.
+void AbilityHelp::OpenPanel() {
+    if (Engine::GameObject* p = panel.Get()) {
+        p->SetActive(true);
+    }
+    UITweenController* tween = showTween.Get();
+    if (!tween) {
+        PanelShown();
+        return;
+    }
+    Engine::Ref<AbilityHelp> self(this);
+    tween->PlayWithCallback([self] {
+        if (AbilityHelp* help = self.Get(); help && (help->abilityHelpShown || help->gemInfoShown)) {
+            help->PanelShown();
+        }
+    }, false);
+}
+
+void AbilityHelp::ClosePanel() {
+    Engine::Ref<AbilityHelp> self(this);
+    const auto closed = [self] {
+        AbilityHelp* help = self.Get();
+        if (!help || help->abilityHelpShown || help->gemInfoShown) {
+            return;
+        }
+        if (Engine::GameObject* p = help->panel.Get()) {
+            p->SetActive(false);
+        }
+        help->PanelHidden();
+    };
+    if (UITweenController* tween = hideTween.Get()) {
+        tween->PlayWithCallback(closed, false);
+    } else {
+        closed();
+    }
+}
 
 void AbilityHelp::PanelShown() {
     if (backCallAdded_) {

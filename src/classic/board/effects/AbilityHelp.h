@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/data/GemType.h"
+#include "engine/util/Math.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -19,6 +21,8 @@ class PZGameGridCell;
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -88,7 +92,13 @@ public:
 
     void OnDestroy() override;
 
-    // Gem information mode: the description in the same panel, confirm only closes it.
+    // Gem information mode: the description (centred) in the same panel under the gem's picture
+    // and glow, confirm only closes it. The type form takes the gem's picture and colour from the
+    // shared sprites; the form without a gem leaves picture and glow as they are. No screen of
+    // this client opens gem information yet: nothing in the match asks for it.
+    void ShowGemInfo(const std::string& title, const std::string& desc, GemType gemType, const std::string& modDisplayName);
+    void ShowGemInfo(const std::string& title, const std::string& desc, std::shared_ptr<Engine::Sprite> gemSprite,
+                     Engine::Color gemColor, const std::string& modDisplayName);
     void ShowGemInfo(const std::string& title, const std::string& desc, const std::string& modDisplayName);
     void HideGemInfo();
 
@@ -98,7 +108,10 @@ public:
     Engine::Ref<Engine::GameObject> panel;
     Engine::Ref<Engine::TextLabel> title;
     Engine::Ref<Engine::TextLabel> val_Desc;
+    Engine::Ref<Engine::TextLabel> val_GemTopTitle;
     Engine::Ref<Engine::TextLabel> val_GemTopTitle_GemMod;
+    Engine::Ref<Engine::Image> img_GemIcon;
+    Engine::Ref<Engine::Image> gemGlow;
     Engine::Ref<Engine::GameObject> gemTopRoot;
     Engine::Ref<Engine::GameObject> tallyRoot;
     Engine::Ref<Engine::Button> abilityHelpConfirmButton;
@@ -124,10 +137,16 @@ public:
     std::function<void(bool)> OnAbilityHelpShown;
     std::function<void(bool)> OnGemInfoShown;
 
+    // The panel's pop-in and shrink-away; the back key follows their ends.
+    Engine::Ref<UITweenController> showTween;
+    Engine::Ref<UITweenController> hideTween;
+
 private:
+    void OpenPanel();
+    void ClosePanel();
     void PanelShown();
     void PanelHidden();
     bool backCallAdded_ = false;
-    void MakeHighlight(PZGameGridCell* anchor, const char* name);
+    Engine::GameObject* MakeHighlight(PZGameGridCell* anchor, const char* name);
     int DistinctLines(bool rows) const;
 };
