@@ -96,7 +96,7 @@ TEST(BasketballCourtJourney, TheHomeArenaItsCamerasAndBundledModelsFrameTheLastP
     EXPECT_LT(ready, turn);
     ASSERT_LT(cameras, lines.size()) << run.result.out;
     EXPECT_EQ(lines[arena], "basketball arena Arena_Quill from=home bg=BattleBackgrounds_Arena_Quill");
-    EXPECT_EQ(lines[prepared], "basketball court prepared nets=2 volumes=6 sounds=6 materials=5 balls=2");
+    EXPECT_EQ(lines[prepared], "basketball court prepared nets=2 volumes=6 sounds=6 materials=35 balls=2");
     EXPECT_TRUE(lines[cameras].starts_with("basketball cameras game=GameCam views=2 setup=3 oneonone=1 pass=2 focus=0 "
                                            "narrower="))
         << lines[cameras];

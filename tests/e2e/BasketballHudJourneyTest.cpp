@@ -2,7 +2,8 @@
 // set's period view on, pictured as the player sees it: the quick start card with the score
 // situation and the time left, the played turn's HUD (scores, game clock and period, move counter,
 // the bar's caption and readout, the moment banner when there is one), a held tile's ability tip
-// and the result with the clock run out; every text of the pictures is one a player may read.
+// and the result with the clock run out, the end view with the two scores; every text of the
+// pictures is one a player may read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,13 +152,17 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
         }
     }
 
-    // The result: the shot's points on the user's score, and the clock run out.
+    // The result: the clock run out on the HUD, and the shot's points on the user's score. The
+    // scoreboard fades out as the match ends; the end view that comes up shows the two scores.
     const bool make = lines[ability].find(" make ") != std::string::npos;
     const int finalUser = user + (make ? points : 0);
     const E2e::PictureRecord* end = Picture(records, "basketball-result");
     ASSERT_NE(end, nullptr) << two.out;
-    for (const std::string& text : {std::to_string(finalUser), std::to_string(opponent), std::string("0:00")}) {
-        EXPECT_TRUE(Shows(end, text)) << text << " in " << Texts(end);
+    EXPECT_TRUE(Shows(end, "0:00")) << Texts(end);
+    const E2e::PictureRecord* standing = Picture(records, "basketball-end");
+    ASSERT_NE(standing, nullptr) << two.out;
+    for (const std::string& text : {std::to_string(finalUser), std::to_string(opponent)}) {
+        EXPECT_TRUE(Shows(standing, text)) << text << " in " << Texts(standing);
     }
     std::size_t rolledOut = lines.size();
     for (std::size_t i = ability; i < lines.size(); ++i) {

@@ -24,6 +24,7 @@
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "CourtArena.h"
+#include "HudTesting.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ class Flight : public ::testing::Test {
 protected:
     Flight() {
         BasketballCourtContent::RegisterTemplates();
+        // The court hangs the board sounds on its hoop volumes when the scene has them.
+        GameObject::Create("BoardSounds")->AddComponent<BoardSFXManager>();
         auto* court = GameObject::Create("BattleCourt");
         courtWorld = court->AddComponent<BattleWorldController>();
         director = court->AddComponent<CinemaTLController>();
@@ -101,6 +104,17 @@ protected:
         return body->velocity;
     }
 
+    // The attacked hoop's rim segments, the solid ring around the score detector.
+    std::vector<Engine::Collider*> RimSegments() const {
+        std::vector<Engine::Collider*> segments;
+        for (Engine::Collider* c : courtWorld->BattleBGObject->GetComponentsInChildren<Engine::Collider>(true)) {
+            const Vector3 off = c->bounds().center - ring->transform()->position();
+            if (c->gameObject()->name.starts_with("RimColliderBox") && off.magnitude() < 0.5f) {
+                segments.push_back(c);
+            }
+        }
+        return segments;
+    }
     Engine::Testing::World world;
     BattleWorldController* courtWorld = nullptr;
     CinemaTLController* director = nullptr;
@@ -155,42 +169,82 @@ TEST_F(Flight, AMissedShotIsAimedWideOfTheRingAndTheRingIsWatchedForIt) {
 // counted inside.
 TEST_F(Flight, AMadeShotFlownThroughTheRingIsJudgedAtItsExit) {
     ASSERT_NE(ring, nullptr);
-    std::vector<std::string> lines;
-    const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& line) {
-        if (line.starts_with("basketball hoop ")) {
-            lines.push_back(line);
-        }
-    });
+    HudTesting::JourneyLines lines;
     shooter->physicsBall->gameObject()->SetActive(true);
     shooter->rimShotWeight = 0;
     const Vector3 from{ring->GetShotTargetPos().x - 6.5f, 1.8f, ring->GetShotTargetPos().z};
     ASSERT_TRUE(Shoot(from, true));
     EXPECT_TRUE(world.StepUntil([this] { return ring->Judged(); }, 300));
     EXPECT_TRUE(ring->scored);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines.front().starts_with("basketball hoop make ")) << lines.front();
+    ASSERT_EQ(lines.Count("basketball hoop "), 1);
+    EXPECT_EQ(lines.Count("basketball hoop make "), 1);
     EXPECT_TRUE(ring->collidingBalls.empty()) << "the exit took the ball out";
-    Engine::Journey::lineLogged().Unsubscribe(token);
+    // A swish goes through the open ring into the net: it touches no rim.
+    world.StepUntil([this] { return body->transform()->position().y < ring->transform()->position().y - 1; }, 120);
+    EXPECT_EQ(lines.Count("basketball sound rim"), 0);
+    EXPECT_EQ(lines.Count("basketball sound net"), 1) << "the net under the ring heard it";
+}
+
+// The backboard sounds through the engine's own touch reports: a ball flown into it is heard
+// once however long it stays against it, and once more after the next play's reset.
+TEST_F(Flight, ABallAgainstTheBackboardSoundsItOncePerPlay) {
+    HudTesting::JourneyLines lines;
+    shooter->physicsBall->gameObject()->SetActive(true);
+    Engine::Transform* board = nullptr;
+    for (Engine::Transform* t : courtWorld->BattleBGObject->GetComponentsInChildren<Engine::Transform>(true)) {
+        if (t->gameObject()->name == "M_Backboard_Frame" &&
+            (t->position() - ring->transform()->position()).magnitude() < 2.0f) {
+            board = t;
+        }
+    }
+    ASSERT_NE(board, nullptr);
+    const Vector3 face = board->position() - Vector3{0.5f, 0, 0} * (board->position().x > 0 ? 1.0f : -1.0f);
+    body->useGravity = false;
+    for (int play = 0; play < 2; ++play) {
+        body->MovePosition(face);
+        body->velocity = (board->position() - face).normalized() * 2;
+        for (int frame = 0; frame < 30; ++frame) {
+            world.Step();
+        }
+        EXPECT_EQ(lines.Count("basketball sound board"), play + 1) << play;
+        EXPECT_EQ(lines.Count("basketball sound rim"), 0);
+        BoardSFXManager::Instance()->ResetPlayCounter();
+    }
 }
 
 // The steering a shot gets once its ball touches the rim, through the court's own contacts: the
-// ball is put just above the ring's centre on the rim, moving as given, and a frame runs.
+// ball is put on the rim's ring on the board's side, moving as given, and a frame runs.
 class Steering : public Flight {
 protected:
     // Launches at target (the ring, or a board aim for a bank shot), then puts the ball on the rim
-    // above the ring's centre (lift above the rim's top), moving at v, gravity off to keep sums exact.
+    // segment farthest from the shooter (lift above the rim's top), moving at v, gravity off to
+    // keep sums exact. The steering aims at the ring's centre itself.
     void Touch(bool success, GameObject* target, Vector3 v, float lift = 0.115f) {
         shooter->physicsBall->gameObject()->SetActive(true);
+        shooter->minForcedShotOffsetPercent = shooter->maxForcedShotOffsetPercent = 0;
         director->isAbilitySuccess = success;
-        body->MovePosition({centre().x - 6.5f, 1.8f, centre().z});
+        const Vector3 from{centre().x - 6.5f, 1.8f, centre().z};
+        body->MovePosition(from);
         ASSERT_TRUE(shooter->ShootBall(0, target, ShotType::ThreePointer));
-        const Engine::Bounds rim = GameObject::Find("RimCollider")->GetComponent<Engine::Collider>()->bounds();
-        body->MovePosition({centre().x, rim.max().y + lift, centre().z});
+        const std::vector<Engine::Collider*> segments = RimSegments();
+        ASSERT_FALSE(segments.empty());
+        const Engine::Collider* far = segments.front();
+        for (const Engine::Collider* segment : segments) {
+            if ((segment->bounds().center - from).magnitude() > (far->bounds().center - from).magnitude()) {
+                far = segment;
+            }
+        }
+        const Engine::Bounds rim = far->bounds();
+        touchedAt = {rim.center.x, rim.max().y + lift, rim.center.z};
+        body->MovePosition(touchedAt);
         body->useGravity = false;
         body->velocity = v;
         world.Step();
     }
     Vector3 centre() const { return ring->transform()->position(); }
+    // From where the ball touched the rim to the ring's centre.
+    Vector3 intoRing() const { return (centre() - touchedAt).normalized(); }
+    Vector3 touchedAt;
 };
 
 TEST_F(Steering, AMadeRimShotIsDrawnIntoTheBasketAndLetsGoOfTheContacts) {
@@ -211,23 +265,28 @@ TEST_F(Steering, AMadeBankShotIsTurnedAtTheRingAtItsOwnSpeed) {
     ASSERT_NE(board, nullptr);
     Touch(true, board, {2, 0, 0});
     EXPECT_EQ(shooter->shotSubType, BallShooterController::ShotSubType::BankShot);
-    // Turned down at the ring a little below: nearly all its 2 m/s downwards, the rest slowed.
-    EXPECT_LT(body->velocity.y, -1.5f);
-    EXPECT_LT(std::hypot(body->velocity.x, body->velocity.z), 1.0f);
+    // Turned at the ring's centre below it at its 2 m/s, then slowed across as in the basket.
+    const Vector3 v = body->velocity;
+    EXPECT_NEAR(v.y, 2 * intoRing().y, 1e-3f);
+    EXPECT_LT(v.y, 0.0f);
+    EXPECT_NEAR(std::hypot(v.x, v.z), 2 * shooter->inBasketVelocityScale * std::hypot(intoRing().x, intoRing().z), 1e-3f);
+    EXPECT_GT(v.x * intoRing().x + v.z * intoRing().z, 0.0f) << "across into the ring";
 }
 
 TEST_F(Steering, AMissedShotIsPushedOffTheRingAtEveryContact) {
     ASSERT_NE(ring, nullptr);
     Touch(false, ring->gameObject(), {0, -1, 0});
     EXPECT_TRUE(shooter->shotMissed);
-    // Pushed away from the aim below it: up by forceAmount_missed (mass 1), once per contact.
-    EXPECT_NEAR(body->velocity.y, -1.0f + shooter->forceAmount_missed, 0.01f);
+    // Pushed away from the ring's centre by forceAmount_missed (mass 1), once per contact.
+    const Vector3 push = -intoRing() * shooter->forceAmount_missed;
+    EXPECT_NEAR((body->velocity - (Vector3{0, -1, 0} + push)).magnitude(), 0.0f, 0.01f);
     EXPECT_FALSE(shooter->applyForceToBall) << "each push waits for the next contact";
     EXPECT_TRUE(shooter->physicsBall->collisionCallback) << "a miss keeps listening";
     body->MovePosition(body->transform()->position() - body->velocity * Engine::Time::deltaTime());
     body->velocity = {0, -1, 0};
     world.Step();
-    EXPECT_NEAR(body->velocity.y, -1.0f + shooter->forceAmount_missed, 0.01f) << "the touch that goes on pushes again";
+    EXPECT_NEAR((body->velocity - (Vector3{0, -1, 0} + push)).magnitude(), 0.0f, 0.01f)
+        << "the touch that goes on pushes again";
 }
 
 // A missed ball never passes through the ring: one nearer the centre than its radius and a tenth

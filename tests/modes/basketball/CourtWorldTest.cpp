@@ -158,7 +158,7 @@ TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
     BasketballCourtContent::BuildCourt(court);
     world.Step();
     courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
-    EXPECT_EQ(Line("basketball court prepared "), "basketball court prepared nets=2 volumes=6 sounds=6 materials=5 balls=2");
+    EXPECT_EQ(Line("basketball court prepared "), "basketball court prepared nets=2 volumes=6 sounds=6 materials=35 balls=2");
     EXPECT_EQ(Line("basketball cameras "),
               "basketball cameras game=GameCam views=2 setup=3 oneonone=1 pass=2 focus=0 narrower=" +
                   std::to_string(int(courtWorld->narrowerCam)));
@@ -199,7 +199,18 @@ TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
     };
     EXPECT_EQ(material("Floor_Outer"), "FloorPMat");
     EXPECT_EQ(material("Dummy_Pole_R/M_Backboard_Frame"), "BoardPMat");
-    EXPECT_EQ(material("Dummy_Pole_L/M_Hoop/HoopModel/M_Rim/RimCollider"), "HoopPMat");
+    // The rim's solid part is an open ring of segments, each of the hoop's material.
+    const auto ringSegments = [](Engine::Transform* rim) {
+        Engine::Transform* ring = rim ? rim->Find("RimCollider") : nullptr;
+        return ring ? ring->gameObject()->GetComponentsInChildren<Engine::Collider>(true)
+                    : std::vector<Engine::Collider*>();
+    };
+    Engine::Transform* leftRim = arena->Find("Dummy_Pole_L/M_Hoop/HoopModel/M_Rim");
+    ASSERT_EQ(ringSegments(leftRim).size(), 16u);
+    for (Engine::Collider* segment : ringSegments(leftRim)) {
+        EXPECT_EQ(segment->sharedMaterial ? segment->sharedMaterial->name : "none", "HoopPMat")
+            << segment->gameObject()->name;
+    }
     // A hit on a part sounds it: twice the rim is one rim clip.
     const std::size_t heard = OrvCore::OrvSoundPlayer::heardClips().size();
     BallTriggerVolumeDetector* rim =
@@ -212,13 +223,14 @@ TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
         EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), heard + 1);
     }
     EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().back().starts_with("SFX_Rim_Hit"));
-    // The rim's ring collider relays its contacts to the rim once the rim has started.
+    // Every segment of the rim's ring relays its contacts to the rim once the rim has started.
     world.Step();
-    Engine::Transform* ring = rim->transform()->Find("RimCollider");
-    ASSERT_NE(ring, nullptr);
-    auto* relay = ring->gameObject()->GetComponent<OrvCore::OrvColliderChild>();
-    ASSERT_NE(relay, nullptr);
-    EXPECT_EQ(relay->colliderParent.Get(), rim->gameObject());
+    ASSERT_EQ(ringSegments(rim->transform()).size(), 16u);
+    for (Engine::Collider* segment : ringSegments(rim->transform())) {
+        auto* relay = segment->gameObject()->GetComponent<OrvCore::OrvColliderChild>();
+        ASSERT_NE(relay, nullptr) << segment->gameObject()->name;
+        EXPECT_EQ(relay->colliderParent.Get(), rim->gameObject());
+    }
     // The spin freeze is the physics ball's.
     auto* shooter = BallShooterController::Instance();
     courtWorld->FreezeBallRBSpin(true);

@@ -1,5 +1,5 @@
-// The match HUD's own steps as the match drives them: the ability flash, first-to banner and
-// move-count tweens run on the template's values; the ability buttons dim once from
+// The match HUD's own steps as the match drives them: the ability flash, scoreboard, first-to
+// banner and move-count tweens run on the template's values; the ability buttons dim once from
 // their own colours and come back when filled; and a character tile stops hearing its player's
 // charge when it goes, whichever of the two goes first.
 #include <gtest/gtest.h>
@@ -82,6 +82,44 @@ TEST(HudSteps, TheAbilityFlashComesUpCallsBackAndGoes) {
     hud->ShowAbilityFlash(false, {});
     world.StepSeconds(0.35f);
     EXPECT_FALSE(flash->activeSelf()) << "the hide switches the flash off";
+}
+
+// The scoreboard fades out over a play's scene and back in after it; a hide without animation is
+// over at once, and a hide's callback waits for the fade.
+TEST(HudSteps, TheScoreboardFadesOutAndBackInAndAnUnanimatedHideJumpsToItsEnd) {
+    Engine::Testing::World world;
+    HudTesting::EnglishTexts texts("");
+    Hud* hud = Hud::Build();
+    world.Step();
+    ASSERT_TRUE(hud->ShowScoreboardTween && hud->HideScoreboardTween);
+    ASSERT_TRUE(hud->scoreboard);
+    Engine::GameObject* board = hud->scoreboard->gameObject();
+    EXPECT_EQ(TargetOf<TweenAlpha>(hud->ShowScoreboardTween.Get()), board);
+    EXPECT_EQ(TargetOf<TweenAlpha>(hud->HideScoreboardTween.Get()), board);
+    EXPECT_TRUE(board->activeSelf());
+    EXPECT_FLOAT_EQ(AlphaOf(board), 1);
+    bool hidden = false;
+    hud->ShowScoreboard(false, true, [&] { hidden = true; });
+    EXPECT_FALSE(hud->isShowingScoreboard);
+    world.StepSeconds(0.12f);
+    EXPECT_GT(AlphaOf(board), 0.1f);
+    EXPECT_LT(AlphaOf(board), 0.9f);
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(board->activeSelf());
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(board->activeSelf()) << "the hide switches the scoreboard off";
+    bool shown = false;
+    hud->ShowScoreboard(true, true, [&] { shown = true; });
+    EXPECT_TRUE(board->activeSelf());
+    world.StepSeconds(0.12f);
+    EXPECT_LT(AlphaOf(board), 0.9f);
+    EXPECT_FALSE(shown);
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(AlphaOf(board), 1);
+    hud->ShowScoreboard(false, false, {});
+    EXPECT_FALSE(board->activeSelf()) << "without animation the hide is over at once";
 }
 
 TEST(HudSteps, TheFirstToBannerShowsTheWinningScoreAfterTheTurnIntroAndHidesItself) {

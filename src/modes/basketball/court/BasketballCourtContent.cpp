@@ -12,6 +12,7 @@
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "core/OrvRandom.h"
+#include "core/OrvRingCollider.h"
 #include "engine/components/Cloth.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "engine/components/Timeline.h"
@@ -134,6 +135,9 @@ void AddBallVolume(Engine::GameObject* part) {
     part->AddComponent<BallTriggerVolumeDetector>();
 }
 
+// The ring's radius: the net's top ring and the score detector's sphere have the same.
+constexpr float kRimRadius = 0.23f;
+
 Engine::BoxCollider* AddBox(Engine::GameObject* object, Engine::Vector3 size, bool trigger = false) {
     auto* box = object->AddComponent<Engine::BoxCollider>();
     box->size = size;
@@ -152,12 +156,28 @@ Engine::GameObject* BuildArena() {
     Engine::GameObject* hoop = Engine::GameObject::Create("M_Hoop", pole->transform());
     hoop->transform()->SetLocalPosition({-1.2f, 0, 3.05f});
     Engine::GameObject* model = Engine::GameObject::Create("HoopModel", hoop->transform());
-    Engine::GameObject::Create("HoopCenter", model->transform());
-    // The rim sounds through its own volume; its ring collider is a child.
+    // The ring's centre stands upright like the court (its y axis up), so that the net rig hung on it
+    // lies flat under the ring rather than across it.
+    Engine::GameObject::Create("HoopCenter", model->transform())->transform()->SetLocalEulerAngles({90, 0, 0});
+    // The rim sounds through its own volume; its solid part is a child: an open ring of thin boxes
+    // on the ring's edge, so that a ball through the ring (a swish) touches none of it.
     Engine::GameObject* rim = Engine::GameObject::Create("M_Rim", model->transform());
     rim->AddComponent<VRNBasketRim>();
     AddBallVolume(rim);
-    AddBox(Engine::GameObject::Create("RimCollider", rim->transform()), {0.46f, 0.02f, 0.46f});
+    Engine::GameObject* ringObject = Engine::GameObject::Create("RimCollider", rim->transform());
+    // The hoop's own up is its z axis (the pole's); the ring lies in its object's XZ plane.
+    ringObject->transform()->SetLocalEulerAngles({90, 0, 0});
+    auto* ring = ringObject->AddComponent<OrvCore::OrvRingCollider>();
+    ring->primitiveType = OrvCore::OrvRingCollider::PrimitiveType::Box;
+    ring->ringPlane = OrvCore::OrvRingCollider::RingPlane::XZ;
+    ring->ringRadius = kRimRadius;
+    ring->divisionCount = 16;
+    ring->boxThickness = 0.02f;
+    ring->boxHeight = 0.02f;
+    // A little overlap closes the gaps between neighbouring segments.
+    ring->overlapAmount = 0.005f;
+    ring->colliderNamePrefix = "RimCollider";
+    ring->CreateColliders();
     Engine::GameObject* frame = Engine::GameObject::Create("M_Backboard_Frame", pole->transform());
     frame->transform()->SetLocalPosition({-0.05f, 0, 3.35f});
     AddBox(frame, {0.05f, 1.8f, 1.05f});
@@ -192,7 +212,7 @@ Engine::GameObject* BuildNetRig() {
     net->netColliderPhysicMaterial->bounciness = 0.1f;
     net->netColliderPhysicMaterial->dynamicFriction = net->netColliderPhysicMaterial->staticFriction = 0.8f;
     auto* cloth = Engine::GameObject::Create("M_Net", rig->transform())->AddComponent<Engine::Cloth>();
-    for (auto [radius, y] : {std::pair{0.23f, 0.0f}, std::pair{0.15f, -0.4f}}) {
+    for (auto [radius, y] : {std::pair{kRimRadius, 0.0f}, std::pair{0.15f, -0.4f}}) {
         for (int i = 0; i < 6; ++i) {
             const float a = float(i) * 3.14159265f / 3;
             cloth->vertices.push_back({radius * std::cos(a), y, radius * std::sin(a)});
@@ -202,7 +222,7 @@ Engine::GameObject* BuildNetRig() {
     // The detector measures the ring by its trigger sphere.
     Engine::GameObject* detector = Engine::GameObject::Create("ScoreDetector", rig->transform());
     auto* sphere = detector->AddComponent<Engine::SphereCollider>();
-    sphere->radius = 0.23f;
+    sphere->radius = kRimRadius;
     sphere->isTrigger = true;
     detector->AddComponent<VRNBasketballScoreDetector>();
     Engine::GameObject* volume = Engine::GameObject::Create("BallTriggerVolumeDetector", rig->transform());

@@ -679,6 +679,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     board->AddComponent<ScoreboardView>();
     const ScoreboardTile* sides[] = {TeamTile("UserTile", board->transform(), -315, false),
                                      TeamTile("OpponentTile", board->transform(), 315, true)};
+    // The scoreboard fades out while a play's scene runs and at the match's end, and back in after.
+    hud->ShowScoreboardTween = FadeGroup(board, t, "ShowScoreboardTween", true, 0.25f);
+    hud->HideScoreboardTween = FadeGroup(board, t, "HideScoreboardTween", false, 0.25f);
     // A score shown animated punches its side's number.
     for (const ScoreboardTile* side : sides) {
         hud->HighlightTeamScoreTweens.emplace_back(
