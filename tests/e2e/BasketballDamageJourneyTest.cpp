@@ -152,6 +152,21 @@ std::size_t LastBefore(const std::vector<std::string>& lines, const std::string&
     return found;
 }
 
+// Each cell the damage line at `damage` names held one of `letters` on the last board logged
+// before the move was used at `used`.
+void ExpectDestroyedHeld(const std::vector<std::string>& lines, std::size_t used, std::size_t damage,
+                         const std::string& letters) {
+    const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
+    ASSERT_LT(board, lines.size());
+    const std::vector<std::string> rows = GridRows(lines[board]);
+    for (const auto& [column, row] : CellsOf(lines[damage])) {
+        ASSERT_LT(std::size_t(row), rows.size());
+        ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
+        EXPECT_NE(letters.find(rows[std::size_t(row)][std::size_t(column)]), std::string::npos)
+            << column << "," << row << " " << lines[board];
+    }
+}
+
 TEST(BasketballDamageJourney, TheDefendersDrawnLinesAndThePlayersPickedRowAreClearedFromTheBoard) {
     E2e::JourneyRun run("quillfen-basketball-damage", 300);
     std::string on;
@@ -377,14 +392,7 @@ TEST(BasketballDamageJourney, RivalGemMovesDestroyTheCharacterGemsOnTheBoard) {
         EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
         EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
         // Each destroyed cell held a character gem on the board the move was fired on.
-        const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
-        ASSERT_LT(board, lines.size()) << played.out;
-        const std::vector<std::string> rows = GridRows(lines[board]);
-        for (const auto& [column, row] : CellsOf(lines[damage])) {
-            ASSERT_LT(std::size_t(row), rows.size());
-            ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
-            EXPECT_EQ(rows[std::size_t(row)][std::size_t(column)], 'o') << column << "," << row << " " << lines[board];
-        }
+        ExpectDestroyedHeld(lines, used, damage, "o");
     }
 }
 
@@ -445,15 +453,7 @@ TEST(BasketballDamageJourney, PowerPieceMovesDestroyThePieceTheUsersTapMade) {
         EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
         EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
         // Each destroyed cell held a power piece on the board the move was fired on.
-        const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
-        ASSERT_LT(board, lines.size()) << played.out;
-        const std::vector<std::string> rows = GridRows(lines[board]);
-        for (const auto& [column, row] : CellsOf(lines[damage])) {
-            ASSERT_LT(std::size_t(row), rows.size());
-            ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
-            EXPECT_NE(std::string("vhac").find(rows[std::size_t(row)][std::size_t(column)]), std::string::npos)
-                << column << "," << row << " " << lines[board];
-        }
+        ExpectDestroyedHeld(lines, used, damage, "vhac");
     }
 }
 
