@@ -152,6 +152,21 @@ std::size_t LastBefore(const std::vector<std::string>& lines, const std::string&
     return found;
 }
 
+// Each cell the damage line at `damage` names held one of `letters` on the last board logged
+// before the move was used at `used`.
+void ExpectDestroyedHeld(const std::vector<std::string>& lines, std::size_t used, std::size_t damage,
+                         const std::string& letters) {
+    const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
+    ASSERT_LT(board, lines.size());
+    const std::vector<std::string> rows = GridRows(lines[board]);
+    for (const auto& [column, row] : CellsOf(lines[damage])) {
+        ASSERT_LT(std::size_t(row), rows.size());
+        ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
+        EXPECT_NE(letters.find(rows[std::size_t(row)][std::size_t(column)]), std::string::npos)
+            << column << "," << row << " " << lines[board];
+    }
+}
+
 TEST(BasketballDamageJourney, TheDefendersDrawnLinesAndThePlayersPickedRowAreClearedFromTheBoard) {
     E2e::JourneyRun run("quillfen-basketball-damage", 300);
     std::string on;
@@ -377,14 +392,68 @@ TEST(BasketballDamageJourney, RivalGemMovesDestroyTheCharacterGemsOnTheBoard) {
         EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
         EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
         // Each destroyed cell held a character gem on the board the move was fired on.
-        const std::size_t board = LastBefore(lines, "board basketball grid turn=", used);
-        ASSERT_LT(board, lines.size()) << played.out;
-        const std::vector<std::string> rows = GridRows(lines[board]);
-        for (const auto& [column, row] : CellsOf(lines[damage])) {
-            ASSERT_LT(std::size_t(row), rows.size());
-            ASSERT_LT(std::size_t(column), rows[std::size_t(row)].size());
-            EXPECT_EQ(rows[std::size_t(row)][std::size_t(column)], 'o') << column << "," << row << " " << lines[board];
-        }
+        ExpectDestroyedHeld(lines, used, damage, "o");
+    }
+}
+
+// On the set of the rival test (its opponents play no moves of their own), the user's taps charge
+// the first player and, on defence, one of them clears a group big enough for a power piece; the
+// first player then fires a move that takes power pieces: the pick takes the piece tapped, the
+// drawn burst draws it. Only cells that held a power piece just before are destroyed.
+TEST(BasketballDamageJourney, PowerPieceMovesDestroyThePieceTheUsersTapMade) {
+    const std::string offence = "cell 8 2\n"
+                                "until \"board basketball move 1 \" 30\n"
+                                "until \"board basketball grid turn=1\" 30\n"
+                                "cell 2 5\n"
+                                "until \"board basketball move 2 \" 30\n"
+                                "until \"board basketball grid turn=2\" 30\n"
+                                "cell 0 7\n"
+                                "until \"board basketball move 3 \" 30";
+    // A red group of five: the piece and the rest of the charge.
+    const std::string charge = "until \"board basketball grid turn=3\" 30\n"
+                               "cell 0 2\n"
+                               "until \"board basketball move 4 \" 30\n"
+                               "until \"board basketball grid turn=4\" 30";
+    struct Case {
+        const char* move;
+        std::string picks;
+        std::vector<Cell> destroyed;
+    };
+    const Case cases[] = {
+        // The piece is made in the tapped cell, 0,2, and drops a row as the board refills.
+        {"BB_PowerBurst", "", {{0, 3}}},
+        // It takes two picks: with one piece on the board, the player confirms the short pick.
+        {"BB_PickPower",
+         "until \"ability-help shown\" 30\ncell 0 3\ntap \"Confirm\"\nuntil \"Use the ability anyway?\" 30\ntap \"Yes\"",
+         {{0, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        E2e::JourneyRun run(std::string("quillfen-basketball-power-") + c.move, 300);
+        std::string on;
+        const std::string player = FirstPlayerTaught(run, c.move, &on, {{"UseOpponentActiveAbilities", "false"}});
+        ASSERT_FALSE(player.empty());
+        Testing::TestDevserver server(run.options);
+        WinTheSeason(server, run.options, player);
+
+        const fs::path script = E2e::ScriptWith(run.scratch.path(), "basketball-damage-power.txt",
+                                                {{"{offence}", offence}, {"{charge}", charge}, {"{move}", c.move},
+                                                 {"{picks}", c.picks}});
+        const E2e::RunResult played = run.Play(server.Url(), script, on);
+        ASSERT_EQ(played.status, 0) << played.out;
+        const auto lines = Testing::SplitLines(played.out);
+        const std::size_t defence = IndexOf(lines, "basketball turn 2 defense ");
+        const std::size_t used = IndexOf(lines, std::string("basketball ability ") + c.move + " user:0 ", defence);
+        const std::size_t damage = IndexOf(lines, std::string("basketball damage ") + c.move + " user:0 ", used);
+        ASSERT_LT(damage, lines.size()) << played.out;
+        // The board's own rule for a big group made the piece, on the user's tap before the move.
+        const std::size_t made = IndexOf(lines, "board level piece ", defence);
+        EXPECT_LT(made, used) << played.out;
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "script"), ScriptOf(c.move)) << lines[damage];
+        EXPECT_EQ(CellsOf(lines[damage]), c.destroyed) << lines[damage];
+        EXPECT_EQ(E2e::ValueOf(lines[damage], "destroyed"), std::to_string(c.destroyed.size())) << lines[damage];
+        // Each destroyed cell held a power piece on the board the move was fired on.
+        ExpectDestroyedHeld(lines, used, damage, "vhac");
     }
 }
 
