@@ -1043,6 +1043,8 @@ TEST_F(ClassicLineScripts, RandomGemsTurnUpToTheirCountWhateverSetThemOff) {
     for (ScriptTriggerType type : {ScriptTriggerType::Trap, ScriptTriggerType::ActiveAbility}) {
         BoardInPlay(kNoBlue);
         ASSERT_TRUE(Fire(Give(0, "T_Blue3"), type));
+        // A trap does not take the puzzle state: wait for the recolour itself, then for the board.
+        EXPECT_TRUE(world.StepUntil([&] { return CountOf(board->Picture(), 'B') >= 3; }, 600)) << int(type);
         ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
                                     600));
         EXPECT_EQ(CountOf(board->Picture(), 'B'), 3) << int(type);
