@@ -228,6 +228,17 @@ TEST_F(ClassicBattleGemEffects, ACountdownShowsWhenShortenedAndWhenItGoesOff) {
     EXPECT_EQ(Shown(DT::None), (std::multiset<std::string>{"7,0"})) << "only the expired countdown";
 }
 
+// A countdown with no script that runs out still lets the match go on to the next move.
+TEST_F(ClassicBattleGemEffects, ACountdownWithoutAScriptGoingOffLeavesTheMatchGoing) {
+    Begin({"Shorten"});
+    ASSERT_TRUE(At(7, 0)->SetGemModifier(GemModifier::Countdown, 1, std::any(), nullptr, 1, false, true));
+    Use(0);
+    ASSERT_TRUE(world.StepUntil([&] { return LoggedStart("classic countdown 7,0"); }, 2400)) << all;
+    const auto ready = [&] { return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("classic ready "); }); };
+    const auto before = ready();
+    EXPECT_TRUE(world.StepUntil([&] { return ready() > before; }, 2400)) << all;
+}
+
 // At the next move's start a random-colour gem shows where it took its new colour.
 TEST_F(ClassicBattleGemEffects, ARandomColourGemShowsWhereItChanges) {
     Begin({"Mark2"});

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClassicKit.h"
@@ -184,6 +186,19 @@ TEST_F(ClassicBoardEffects, AnAreaWiderThanTheBoardDestroysNothingAndStillHandsB
     EXPECT_EQ(driver->GetPuzzleState(), PS::UsingAbility);
     Settle();
     EXPECT_EQ(board->Picture(), "RGB/GBR/BRG");
+}
+
+// A random index lies in 0..n-1; a count with no index gives -1 whatever its size, so an area
+// too big for the board starts one cell before it, never as far out as it overflows.
+TEST_F(ClassicBoardEffects, ARandomIndexOfNoCountIsMinusOneAndOfACountIsInsideIt) {
+    for (const auto& [count, index] : {std::pair{-5, -1}, std::pair{-2, -1}, std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, 0}}) {
+        EXPECT_EQ(PZGameBoard::GetRandomIndex(count), index) << count;
+    }
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        seen.insert(PZGameBoard::GetRandomIndex(5));
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(ClassicBoardEffects, TheFullestAreaIsDestroyedWithItsOwnPause) {

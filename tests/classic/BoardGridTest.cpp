@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ClassicKit.h"
 #include "classic/board/presentation/GemIndicators.h"
@@ -133,6 +134,64 @@ TEST_F(ClassicBoardGrid, TheGuiScaleFollowsTheScreenHeight) {
     }
     Engine::Screen::Reset();
     PZGame::ResetGUIScaleForTests();
+}
+
+// The puzzle camera's viewport starts where the reference rectangle's bottom is, held to at most
+// 0.012 of the screen (and not below it) without a safe-area inset and followed freely with one;
+// its height and size shrink with a narrower screen than the base aspect.
+TEST_F(ClassicBoardGrid, ThePuzzleViewportFollowsItsReferenceClampedOnlyWithoutAnInset) {
+    struct ScreenBack {
+        ~ScreenBack() { Engine::Screen::Reset(); }
+    } back;
+    struct Case {
+        float bottom; // the reference rectangle's bottom, in pixels of a 1000 x 2000 screen
+        bool inset;
+        float y;
+    };
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("PuzzleCamera");
+    Engine::Camera* camera = cameraObject->AddComponent<Engine::Camera>();
+    Engine::GameObject* referenceObject = Engine::GameObject::Create("PuzzleReference");
+    Engine::RectTransform* reference = referenceObject->AddComponent<Engine::RectTransform>();
+    reference->SetSizeDelta({100, 100});
+    PZPuzzleBoardUIReference* viewport = referenceObject->AddComponent<PZPuzzleBoardUIReference>();
+    viewport->gameCamera = camera;
+    viewport->puzzleBoardReferenceRect = reference;
+    const float r = 0.5f / 0.5625f;
+    for (const Case c : {Case{100, false, 0.012f}, Case{100, true, 0.05f}, Case{10, false, 0.005f}, Case{-200, false, 0.0f},
+                         Case{-200, true, -0.1f}}) {
+        Engine::Screen::SetResolution(1000, 2000);
+        Engine::Screen::SetSafeArea(c.inset ? Engine::Rect{0, 80, 1000, 1840} : Engine::Rect{0, 0, 1000, 2000});
+        reference->transform()->SetPosition({500, c.bottom + 50, 0});
+        viewport->UpdatePuzzlePos();
+        EXPECT_NEAR(camera->rect.y, c.y, 1e-5f) << c.bottom << " inset=" << c.inset;
+        EXPECT_FLOAT_EQ(camera->rect.x, 0);
+        EXPECT_FLOAT_EQ(camera->rect.width, 1);
+        EXPECT_NEAR(camera->rect.height, 0.45f * r, 1e-5f);
+        EXPECT_NEAR(camera->orthographicSize, 114.0f * r, 1e-3f);
+    }
+    // A screen as wide as the base aspect or wider keeps the full height and size.
+    Engine::Screen::SetResolution(1125, 2000);
+    viewport->UpdatePuzzlePos();
+    EXPECT_NEAR(camera->rect.height, 0.45f, 1e-5f);
+    EXPECT_NEAR(camera->orthographicSize, 114.0f, 1e-3f);
+}
+
+// The board's background takes its tall height only on screens more than 2435 pixels high.
+TEST_F(ClassicBoardGrid, TheBackgroundStretchesOnlyOnTallScreens) {
+    struct ScreenBack {
+        ~ScreenBack() { Engine::Screen::Reset(); }
+    } back;
+    for (const auto& [height, expected] : {std::pair{2435, 500.0f}, std::pair{2436, 800.0f}}) {
+        Engine::Screen::SetResolution(1125, height);
+        Engine::GameObject* background = Engine::GameObject::Create("PuzzleBackground");
+        Engine::RectTransform* rect = background->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta({300, 500});
+        PuzzleBoardBGAutoAdjust* adjust = background->AddComponent<PuzzleBoardBGAutoAdjust>();
+        adjust->iphoneXSizeDelta = 800;
+        adjust->Start();
+        EXPECT_FLOAT_EQ(rect->sizeDelta().x, 300) << height;
+        EXPECT_FLOAT_EQ(rect->sizeDelta().y, expected) << height;
+    }
 }
 
 TEST_F(ClassicBoardGrid, WildcardNamesMatchWholeWithOnlyStarAndQuestionMarkSpecial) {

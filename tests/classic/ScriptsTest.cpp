@@ -1049,6 +1049,26 @@ TEST_F(ClassicLineScripts, ModifiedGemsTurnToTheColourTheirScoreRates) {
     }
 }
 
+// Random recolouring set off as a trap or as the owner's ability turns exactly its count of
+// gems, and no more than the board has left to turn.
+TEST_F(ClassicLineScripts, RandomGemsTurnUpToTheirCountWhateverSetThemOff) {
+    TableRows::Reload(TriggerScriptDataManager::Instance(), R"([
+      {"ID": "T_Blue3", "a0": "SwapRandomGems", "b0": "3", "b1": "3", "b2": "Blue", "b3": "Blue"}])");
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "AT_Blue3", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": "T_Blue3", "c2": "false"}])");
+    for (ScriptTriggerType type : {ScriptTriggerType::Trap, ScriptTriggerType::ActiveAbility}) {
+        BoardInPlay(kNoBlue);
+        ASSERT_TRUE(Fire(Give(0, "T_Blue3"), type));
+        // A trap does not take the puzzle state: wait for the recolour itself, then for the board.
+        EXPECT_TRUE(world.StepUntil([&] { return CountOf(board->Picture(), 'B') >= 3; }, 600)) << int(type);
+        ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                    600));
+        EXPECT_EQ(CountOf(board->Picture(), 'B'), 3) << int(type);
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
+}
+
 TEST_F(ClassicLineScripts, ARandomAreaScoresNothingWhenItCannotFitAndLeavesTheBoard) {
     BoardInPlay(kNoBlue);
     EXPECT_EQ(Score(Give(0, "T_AreaBlueWide")), 0);

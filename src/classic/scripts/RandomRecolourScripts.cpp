@@ -117,6 +117,9 @@ private:
                 }
             }
         }
+        // The colour is taken now, with the area, not after the stamps: there is no colour shared
+        // between scripts here, so a choose script used while the stamps play cannot turn this
+        // area to its own colour.
         board->ApplyToPickedGems(
             ability, std::move(cells),
             [to](PZGameGridCell* gc) {

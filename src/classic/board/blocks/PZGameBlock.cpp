@@ -199,6 +199,8 @@ void PZGameBlock::MoveToGridCell(PZGameGridCell* newcell) {
     if (newcell == old) {
         return;
     }
+    // The old cell is cleared only while it still points here: a swap or a fall may already have
+    // put another block in it, which must keep its cell.
     if (old && old->block.Get() == this) {
         old->block = nullptr;
     }
@@ -226,14 +228,11 @@ void PZGameBlock::MoveToGridCell(PZGameGridCell* newcell) {
         }
         return Engine::Vector2{w.x, w.y};
     };
+    // Only the fall legs are converted: straight moves (swaps, placements) set the block's cell
+    // and parent themselves before queuing their target and never come through here.
     for (WaypointInfo& w : fallWaypoints) {
         w.start = convert(w.start);
         w.dest = convert(w.dest);
-    }
-    // Straight-move targets are in the parent's space too: a swap queues its move before the
-    // block changes cell, and left unconverted the target would shift by the cells' distance.
-    for (Engine::Vector2& d : destinations) {
-        d = convert(d);
     }
     if (newParent != oldParent) {
         t->SetParent(newParent, true);
@@ -411,6 +410,7 @@ void PZGameBlock::SetupSprite() {
         if (wanted) {
             ShowModifierIcon(*wanted);
             // The effect templates are art; the headless board only keeps which picture is shown.
+            // Logged only when a modifier picture is wanted: a plain gem loads nothing.
             Engine::Debug::LogError("VFXManager is removed, can't get gem sprite!");
         }
     }
@@ -802,11 +802,13 @@ float PZGameBlock::CalculateDamage(const PlayerState* player, CalculatedNumberCo
     return CalculateDamage(player, gemType, GetMultiplier(), 0, _gemModifier, calculatedDamage);
 }
 
+// No flow of the classic board calls this; it is kept for a gem inspect the board does not have.
 int PZGameBlock::CalculateDamage(const PlayerState* player, const GemMatch& gemMatch,
                                  CalculatedNumberComposite* calculatedDamage) const {
     return CalculateDamage(player, gemType, _gemModifier, GetMultiplier(), &gemMatch, calculatedDamage);
 }
 
+// No flow of the classic board calls this; it is kept for a gem inspect the board does not have.
 int PZGameBlock::CalculateHealing(const PlayerState* player, const GemMatch& gemMatch,
                                   CalculatedNumberComposite* calculatedHealing) const {
     return CalculateHealing(player, gemType, GetGemModifier(), gemModifierParam1, gemModifierParam2,
@@ -895,6 +897,7 @@ std::string PZGameBlock::GetDamageString(const PlayerState* player) const {
     return std::to_string(std::int64_t(std::trunc(CalculateDamage(player, nullptr))));
 }
 
+// No flow of the classic board calls this; it is kept for a gem inspect the board does not have.
 std::string PZGameBlock::GetDisplayName(std::string& modDisplayName) const {
     modDisplayName.clear();
     if (gemModifierData && GemModifierDataManager::IsGemModifierVisible(_gemModifier, _ownerPlayerIndex)) {
@@ -907,6 +910,7 @@ std::string PZGameBlock::GetDisplayName(std::string& modDisplayName) const {
     return row ? OrvCore::OrvLocalization::Get(row->DisplayName) : std::string();
 }
 
+// No flow of the classic board calls this; it is kept for a gem inspect the board does not have.
 std::string PZGameBlock::GetDescription(int playerType, const std::string&) const {
     std::string text = "<size=+6>" + OrvCore::OrvLocalization::Get("!!DAMAGE_FOR_GEM_DESC");
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
@@ -1005,6 +1009,8 @@ void PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
         }
         if (PZGameGridCell* cell = gridCell.Get()) {
             cell->OnBlockDestroyed(this, destroyType, silent);
+            // A block destroyed after it left its cell (moved on, or replaced by the cell's own
+            // step above) must not empty the cell of the block now in it.
             if (cell->block.Get() == this) {
                 cell->block = nullptr;
             }

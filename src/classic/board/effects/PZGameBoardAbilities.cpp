@@ -76,8 +76,15 @@ Engine::Routine PZGameBoard::StampTargets(AbilityState* abilityState, std::vecto
     co_await WaitForStamps(abilityState, std::move(targets));
 }
 
+// An empty or negative count has no index: it gives -1 (what the floor of a draw scaled by a
+// count below the smallest step comes to), never the count itself, so an area larger than the
+// board starts one cell before it rather than as many cells as it is too big. No draw is taken
+// for a count of one or less, which keeps the rule stream where it was.
 int PZGameBoard::GetRandomIndex(int n) {
-    return n <= 1 ? std::min(0, n) : RuleStream().Next(0, n);
+    if (n <= 0) {
+        return -1;
+    }
+    return n == 1 ? 0 : RuleStream().Next(0, n);
 }
 
 bool PZGameBoard::BeginUsingAbility(bool shouldChangeGameState) {

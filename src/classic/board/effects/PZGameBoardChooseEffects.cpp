@@ -114,6 +114,9 @@ Engine::Routine PZGameBoard::PickedGemsCoroutine(AbilityState* abilityState, std
             co_await Engine::WaitForSeconds{delay};
         }
     }
+    // Closed by the pair of the BeginUsingAbility above rather than the driver's wait-and-drop:
+    // it waits until every pending destroy has settled and then drops, which is what that step
+    // comes to, and it also gives back the destroy count taken when the puzzle state was not ours.
     co_await EndUsingAbility(changedState, true);
 }
 
