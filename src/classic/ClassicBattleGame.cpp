@@ -178,6 +178,10 @@ void ClassicBattleGame::Awake() {
     };
     // A script that ended early still hands the board back.
     AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
+    AbilityTriggerScript::MeterTargetHook = [this](const AbilityState* ability) -> Engine::Component* {
+        const PlayerState* owner = ability ? ability->OwnerPlayer() : nullptr;
+        return owner && meterTarget ? meterTarget(owner->GetPlayerIndex(), ability) : nullptr;
+    };
     // A consumable's in-match usefulness asks the board this match plays on.
     ConsumableData::BoardHasGemColour() = [](GemType colour) {
         const PZGameBoard* board = PZGameBoard::Instance();
@@ -194,6 +198,7 @@ void ClassicBattleGame::OnDestroy() {
     ClassicSelection::Reset();
     AbilityTriggerScript::ApplyDamageHook = nullptr;
     AbilityTriggerScript::HandBackHook = nullptr;
+    AbilityTriggerScript::MeterTargetHook = nullptr;
     // With the match gone no board holds anything.
     ConsumableData::BoardHasGemColour() = [](GemType) { return false; };
     ConsumableData::BoardHasGemModifier() = [](GemModifier) { return false; };

@@ -33,6 +33,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -1248,6 +1249,42 @@ TEST_F(ClassicScripts_, AStolenMeterFillsTheOwnersWhenItsFlightLands) {
     EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn does not wait for the flight";
     world.StepSeconds(effects->FlyTime + 0.2f);
     EXPECT_EQ(steal.CostFilled, 4);
+}
+
+// Where the HUD shows both meters the stolen charge is a flight from the drained meter to the
+// owner's, and the owner's meter fills only when it lands.
+TEST_F(ClassicScripts_, AStolenMeterFliesFromTheDrainedMeterToTheOwners) {
+    BattleHudVFXController* effects =
+        Engine::GameObject::Create("BattleHudVFXController")->AddComponent<BattleHudVFXController>();
+    Engine::GameObject* flyTemplate = Engine::GameObject::Create("FlyTemplate");
+    flyTemplate->AddComponent<Engine::RectTransform>();
+    flyTemplate->SetActive(false);
+    effects->FlyAddPrefab.Reset(flyTemplate);
+    BoardInPlay();
+    AbilityState& steal = Give(0, "T_Steal");
+    AbilityState& theirs = Give(1, "T_Deal");
+    steal.MaxFillAmount = 10;
+    theirs.MaxFillAmount = 10;
+    theirs.CostFilled = 4;
+    Engine::GameObject* ownMeter = Engine::GameObject::Create("OwnMeter");
+    Engine::GameObject* theirMeter = Engine::GameObject::Create("TheirMeter");
+    ownMeter->AddComponent<Engine::RectTransform>();
+    theirMeter->AddComponent<Engine::RectTransform>();
+    struct HookBack {
+        ~HookBack() { AbilityTriggerScript::MeterTargetHook = nullptr; }
+    } hookBack;
+    std::vector<const AbilityState*> asked;
+    AbilityTriggerScript::MeterTargetHook = [&](const AbilityState* ability) -> Engine::Component* {
+        asked.push_back(ability);
+        return (ability == &steal ? ownMeter : theirMeter)->transform();
+    };
+    Fire(steal, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(asked, (std::vector<const AbilityState*>{&theirs, &steal})) << "from the drained meter to the owner's";
+    EXPECT_EQ(effects->FlyCount(), 1) << "one flight with an object";
+    EXPECT_EQ(steal.CostFilled, 0) << "still in flight";
+    world.StepSeconds(effects->FlyStartDelay + effects->FlyTime + 0.3f);
+    EXPECT_EQ(steal.CostFilled, 4);
+    EXPECT_TRUE(effects->isFlyDone());
 }
 
 // The stat change lands on the team of the side its sign names, scaled by the owner's multipliers;

@@ -23,6 +23,7 @@
 
 namespace Engine {
 class Behaviour;
+class Component;
 }
 
 class AbilityItem;
@@ -163,6 +164,9 @@ public:
     // Hands the board back after a script that ended early (a data error): the classic driver sets
     // it while its match runs; it changes the puzzle state only when the trigger type allows.
     static inline std::function<void(ScriptTriggerType)> HandBackHook;
+    // Where the HUD shows an ability's meter, for a flight to or from it: set by the classic driver
+    // while its match runs; none without a HUD that shows that meter.
+    static inline std::function<Engine::Component*(const AbilityState*)> MeterTargetHook;
 
     // Highest priority first: -1 when i1's is higher, 1 when lower, 0 when equal.
     static int CompareSortItems(const SortItem& i1, const SortItem& i2);

@@ -106,15 +106,23 @@ public:
 };
 
 class StealMPByColor : public AbilityTriggerScript {
-    // The stolen amount flies to the owner's meter and fills it when it lands; without the HUD's
-    // effects it lands at once. The hand-back does not wait: the flight is presentation only.
-    static void FlyMeter(AbilityState* to, int amount) {
+    // The stolen amount flies from the drained meter to the owner's in the stolen colours and fills
+    // it when it lands; where the HUD shows neither meter it lands after the flight's time, and
+    // without the HUD's effects at once. The hand-back does not wait: the flight is presentation.
+    static void FlyMeter(const AbilityState* from, AbilityState* to, int amount, GemType colours) {
         if (!BattleHudVFXController::HasInstance()) {
             to->FillAbilityMeter(float(amount), true);
             return;
         }
+        BattleHudVFXController* vfx = BattleHudVFXController::Instance();
         const OnFlyFXDoneCallbackData data{nullptr, float(amount), 1, std::any(to)};
-        BattleHudVFXController::Instance()->FlyWithoutObject(&FlyFXDoneCallback, &data);
+        Engine::Component* start = MeterTargetHook ? MeterTargetHook(from) : nullptr;
+        Engine::Component* end = MeterTargetHook ? MeterTargetHook(to) : nullptr;
+        if (!start || !end ||
+            !vfx->GenericFlyFX(nullptr, BattleHudVFXController::TargetPosition(start->transform()), end->transform(),
+                               colours, &FlyFXDoneCallback, &data)) {
+            vfx->FlyWithoutObject(&FlyFXDoneCallback, &data);
+        }
     }
     static void FlyFXDoneCallback(const OnFlyFXDoneCallbackData& landed) {
         if (AbilityState* const* to = std::any_cast<AbilityState*>(&landed.param); to && *to) {
@@ -145,7 +153,7 @@ public:
                 const float drained = from->FillAbilityMeter(float(-stealing), true);
                 if (drained < 0) {
                     for (AbilityState* to : MatchingAbilities(Owner(owned), colours)) {
-                        FlyMeter(to, int(-drained));
+                        FlyMeter(from, to, int(-drained), colours);
                     }
                 }
             }
