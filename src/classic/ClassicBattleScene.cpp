@@ -288,6 +288,9 @@ void ClassicBattleGame::BuildScene() {
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
     BattleHudAbilityEffectsController::Build();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
+    // The selection help wraps its panel (frameRoot/contentRoot) in the shared popup frame once
+    // the session is ready; the frame's template has to be known by then.
+    PopupLayouts::RegisterTemplates();
     AbilityHelp* help = AbilityHelp::Build(hud->transform());
     // Gem information muffles the match while it is read and sounds as it opens and closes.
     if (!BattleAudioController::HasInstance()) {

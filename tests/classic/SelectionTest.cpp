@@ -22,6 +22,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
@@ -322,6 +325,58 @@ TEST_F(ClassicSelectionHelp, GemInformationInTheMatchSceneMufflesTheMatchAndSoun
     EXPECT_FLOAT_EQ(lpf("sfxLPF"), 16755.0f);
     EXPECT_EQ(audio->audioSource->clip, audio->GemInfoHideSound);
     EXPECT_EQ(audio->audioSource->playCount(), 2);
+}
+
+// The panel works at once; the shared frame waits for the session, then wraps the panel without
+// its close button and bottom bar, and carries the ability's title and the panel's tweens.
+TEST_F(ClassicSelectionHelp, TheMatchScenesPanelGetsItsFrameOnceTheSessionIsReady) {
+    BoardFromPicture(kEight);
+    ClassicBattleGame::BuildScene();
+    ASSERT_TRUE(AbilityHelp::HasInstance());
+    AbilityHelp* help = AbilityHelp::Instance();
+    auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(help->popupFrame) << "no frame before the session is ready";
+    ASSERT_TRUE(help->frameRoot && help->contentRoot);
+
+    sessions->session = std::make_unique<Session>();
+    sessions->loginFinished = true;
+    sessions->state = SessionManager::States::READY;
+    ASSERT_TRUE(world.StepUntil([help] { return bool(help->popupFrame); })) << "the frame follows the session";
+    PopupFrameController* frame = help->popupFrame.Get();
+    EXPECT_TRUE(frame->transform()->IsChildOf(help->frameRoot->transform()));
+    ASSERT_TRUE(frame->contentRoot);
+    EXPECT_TRUE(help->contentRoot->transform()->IsChildOf(frame->contentRoot->transform())) << "the panel is wrapped";
+    EXPECT_TRUE(help->contentRoot->activeSelf());
+    ASSERT_TRUE(frame->buttonClose && frame->bottomBar && frame->framePanel);
+    EXPECT_FALSE(frame->buttonClose->gameObject()->activeSelf());
+    EXPECT_FALSE(frame->bottomBar->activeSelf());
+    EXPECT_FLOAT_EQ(frame->framePanel->transform()->localPosition().y, 30.0f);
+    EXPECT_TRUE(frame->showCloseButton) << "the close button is asked for, then hidden";
+    EXPECT_FALSE(frame->backgroundPanel && frame->backgroundPanel->activeSelf()) << "the board stays tappable";
+    EXPECT_EQ(help->TallyMarkCount(), 5) << "one tally group, not a second";
+    EXPECT_EQ(help->tallyShown, std::vector<bool>(5, false));
+
+    const auto played = [](const char* name) {
+        const std::vector<std::string>& history = UITweenController::PlayHistory();
+        return std::count(history.begin(), history.end(), name);
+    };
+    UITweenController::PlayHistory().clear();
+    help->Show(nullptr, "Pick two gems", "Tap the gems.", 2, nullptr, false, false, false);
+    ASSERT_TRUE(frame->val_Title);
+    EXPECT_EQ(frame->val_Title->text(), "PICK TWO GEMS");
+    EXPECT_TRUE(frame->gameObject()->activeInHierarchy());
+    EXPECT_EQ(played("ShowTween"), 2) << "the panel's and the frame's show";
+    world.StepSeconds(0.5f);
+    help->Hide();
+    EXPECT_EQ(played("HideTween"), 2) << "the panel's and the frame's hide";
+    world.StepSeconds(0.5f);
+
+    help->ShowGemInfo("Ruby", "Deals 5 damage.", "");
+    EXPECT_EQ(frame->val_Title->text(), "") << "gem information shows no title";
+    EXPECT_EQ(played("ShowTween"), 4);
+    help->HideGemInfo();
+    EXPECT_EQ(played("HideTween"), 4);
 }
 
 class ClassicCellChoice : public ClassicBoard {};

@@ -22,8 +22,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "engine/ui/RectTransform.h"
+#include "session/SessionManager.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -34,8 +38,10 @@ constexpr int kMarksPerGroup = 5;
 constexpr float kMarkSize = 44;
 constexpr float kTickSeconds = 0.15f;
 constexpr const char* kBackCall = "OnConfirmClicked";
+constexpr const char* kFramePrefab = "frontEnd_popupFrame";
+const Engine::Vector2 kContentSize{1020, 380};
 
-const IBattleGame* Game() {
+const IBattleGame* CurrentBattle() {
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
     return registry ? registry->BattleGame() : nullptr;
 }
@@ -90,12 +96,15 @@ AbilityHelp* AbilityHelp::Build(Engine::Transform* parent) {
     // The frame: a light border around the dark content, over the opponent's panel while shown.
     // The component stays on an active holder so the scene finds it while the panel is hidden.
     Engine::GameObject* holder = ScreenLayout::Fill("AbilityHelp", parent);
-    Engine::GameObject* frame = ScreenLayout::Box("Frame", holder->transform(), {0, 720}, {1040, 400});
+    // Until the popup frame is built around the content, a plain border stands for it.
+    Engine::GameObject* frame = ScreenLayout::Box("FrameRoot", holder->transform(), {0, 720}, {1040, 400});
     ScreenLayout::Paint(frame, {0.8f, 0.7f, 0.45f, 1});
-    Engine::GameObject* content = ScreenLayout::Box("Content", frame->transform(), {0, 0}, {1020, 380});
+    Engine::GameObject* content = ScreenLayout::Box("Content", frame->transform(), {0, 0}, kContentSize);
     ScreenLayout::Paint(content, {0.1f, 0.1f, 0.16f, 1});
     AbilityHelp* help = holder->AddComponent<AbilityHelp>();
     help->panel = frame;
+    help->frameRoot = frame;
+    help->contentRoot = content;
     help->title = ScreenLayout::BlankText("Title", content->transform(), {0, 150}, {960, 70}, 48);
     help->val_Desc = ScreenLayout::BlankText("Desc", content->transform(), {0, 70}, {960, 80}, 36);
     Engine::GameObject* gemTop = ScreenLayout::Box("GemTop", content->transform(), {0, 150}, {960, 70});
@@ -257,7 +266,7 @@ int AbilityHelp::TickedCount() const { return int(std::count(tallyShown.begin(),
 
 void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const std::string& message, int selectcount,
                        ConfirmedCallback callback, bool selectColumns, bool selectRows, bool selectArea) {
-    if (const IBattleGame* game = Game(); game && game->isMatchOver()) {
+    if (const IBattleGame* game = CurrentBattle(); game && game->isMatchOver()) {
         return;
     }
     if (Engine::GameObject* gemTop = gemTopRoot.Get()) {
@@ -278,10 +287,7 @@ void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const
     confirmedCallback = std::move(callback);
     abilityState = ability;
     abilityHelpShown = true;
-    OpenPanel();
-    if (Engine::TextLabel* label = title.Get()) {
-        label->SetText(Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(titleKey)));
-    }
+    SetTitle(titleKey);
     if (Engine::TextLabel* label = val_Desc.Get()) {
         label->SetText(message);
     }
@@ -290,6 +296,17 @@ void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const
     ShowTally(true, selectCount);
     if (OnAbilityHelpShown) {
         OnAbilityHelpShown(true);
+    }
+    OpenPanel();
+}
+
+// The frame's title bars are hidden in this panel, so its own label shows the title as well.
+void AbilityHelp::SetTitle(const std::string& key) {
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        frame->ChangeTitleText(key, true);
+    }
+    if (Engine::TextLabel* label = title.Get()) {
+        label->SetText(key.empty() ? std::string() : Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(key)));
     }
 }
 
@@ -403,7 +420,7 @@ void AbilityHelp::AddSelectedGridCell(PZGameGridCell* gc, bool isSingleGridCell,
             MakeHighlight(gc, "GemHighlight");
             OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
         }
-        const IBattleGame* game = Game();
+        const IBattleGame* game = CurrentBattle();
         if (isSingleGridCell && game && game->CurrentTeam().Index() == 0) {
             CheckTally(count + 1);
         }
@@ -540,9 +557,7 @@ void AbilityHelp::ShowGemInfo(const std::string& title, const std::string& desc,
 }
 
 void AbilityHelp::ShowGemInfo(const std::string&, const std::string& desc, const std::string& modDisplayName) {
-    if (Engine::TextLabel* label = title.Get()) {
-        label->SetText("");
-    }
+    SetTitle("");
     if (Engine::TextLabel* label = val_Desc.Get()) {
         label->SetText("<align=center>" + desc);
     }
@@ -586,6 +601,12 @@ void AbilityHelp::OpenPanel() {
     if (Engine::GameObject* p = panel.Get()) {
         p->SetActive(true);
     }
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        frame->gameObject()->SetActive(true);
+        if (UITweenController* frameTween = frame->showPopupTween.Get()) {
+            frameTween->Play();
+        }
+    }
     UITweenController* tween = showTween.Get();
     if (!tween) {
         PanelShown();
@@ -612,6 +633,11 @@ void AbilityHelp::ClosePanel() {
         help->PanelHidden();
     };
     if (UITweenController* tween = hideTween.Get()) {
+        if (PopupFrameController* frame = popupFrame.Get()) {
+            if (UITweenController* frameTween = frame->hidePopupTween.Get()) {
+                frameTween->Play();
+            }
+        }
         tween->PlayWithCallback(closed, false);
     } else {
         closed();
@@ -637,6 +663,74 @@ void AbilityHelp::PanelHidden() {
     }
     backCallAdded_ = false;
     BackButtonManager::RemoveBackCall(this, kBackCall);
+}
+
+// ---- start --------------------------------------------------------------------------------------------
+
+void AbilityHelp::Start() { StartRoutine(StartUp()); }
+
+// The frame template and the player's texts come with the session, so the frame waits for it;
+// the panel itself works from the first frame (a choice may open before the session is ready).
+Engine::Routine AbilityHelp::StartUp() {
+    while (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
+        co_await Engine::NextFrame{};
+    }
+    if (tallyGroupRoot.empty()) {
+        AddTallyGroup();
+    }
+    tallyShown.assign(tallyObjects.size(), false);
+    BuildFrame();
+}
+
+void AbilityHelp::BuildFrame() {
+    if (popupFrame || !frameRoot || !contentRoot) {
+        return;
+    }
+    popupFrame.Reset(PopupFrameController::CreatePopupFrame(frameRoot.Get(), contentRoot.Get(), "", true, false, false,
+                                                            kFramePrefab, nullptr, 400, true));
+    PopupFrameController* frame = popupFrame.Get();
+    if (!frame) {
+        Engine::Debug::LogError("AbilityHelp: no popup frame template " + std::string(kFramePrefab));
+        return;
+    }
+    frame->HideCloseButton();
+    for (const Engine::Ref<Engine::Button>* close : {&frame->buttonClose, &frame->buttonCloseAlt}) {
+        if (Engine::Button* button = close->Get()) {
+            button->gameObject()->SetActive(false);
+        }
+    }
+    if (Engine::GameObject* bar = frame->bottomBar.Get()) {
+        bar->SetActive(false);
+    }
+    // The player picks on the board while the panel shows: the frame's darkened background and its
+    // parts outside the content must not take those taps.
+    frame->DisableBackgroundClose = true;
+    if (Engine::GameObject* background = frame->backgroundPanel.Get()) {
+        background->SetActive(false);
+    }
+    for (Engine::Graphic* graphic : frame->gameObject()->GetComponentsInChildren<Engine::Graphic>(true)) {
+        if (!graphic->transform()->IsChildOf(contentRoot->transform())) {
+            graphic->raycastTarget = false;
+        }
+    }
+    contentRoot->SetActive(true);
+    // The template is sized for a full popup; here it wraps the panel.
+    if (auto* holder = frame->contentRoot ? dynamic_cast<Engine::RectTransform*>(frame->contentRoot->transform()) : nullptr) {
+        holder->SetAnchoredPosition({0, 0});
+        holder->SetSizeDelta(kContentSize);
+    }
+    if (Engine::GameObject* framePanel = frame->framePanel.Get()) {
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(framePanel->transform())) {
+            rect->SetSizeDelta({kContentSize.x + 20, kContentSize.y + 40});
+        }
+        Engine::Vector3 at = framePanel->transform()->localPosition();
+        at.y = 30;
+        framePanel->transform()->SetLocalPosition(at);
+    }
+    // The frame now draws the border.
+    if (Engine::Image* border = frameRoot->GetComponent<Engine::Image>()) {
+        border->SetColor({0, 0, 0, 0});
+    }
 }
 
 void AbilityHelp::OnDestroy() {

@@ -15,6 +15,7 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 class AbilityState;
 class PZGameGridCell;
@@ -26,6 +27,7 @@ class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class PopupFrameController;
 class UITweenController;
 
 // One group of tally marks made from the help's tally template: each mark, its check mark and the
@@ -90,6 +92,8 @@ public:
     // While the panel shows (either mode) the device back key confirms.
     bool BackKeyConfirms() const { return backCallAdded_; }
 
+    // Waits for the session to be ready, then builds the popup frame around the content.
+    void Start() override;
     void OnDestroy() override;
 
     // Gem information mode: the description (centred) in the same panel under the gem's picture
@@ -141,7 +145,16 @@ public:
     Engine::Ref<UITweenController> showTween;
     Engine::Ref<UITweenController> hideTween;
 
+    // The shared popup frame, built under frameRoot around contentRoot once the session is ready;
+    // until then the panel shows its own title label.
+    Engine::Ref<PopupFrameController> popupFrame;
+    Engine::Ref<Engine::GameObject> frameRoot;
+    Engine::Ref<Engine::GameObject> contentRoot;
+
 private:
+    Engine::Routine StartUp();
+    void BuildFrame();
+    void SetTitle(const std::string& key);
     void OpenPanel();
     void ClosePanel();
     void PanelShown();
