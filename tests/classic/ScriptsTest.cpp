@@ -1259,7 +1259,7 @@ TEST_F(ClassicScripts_, AStolenMeterFliesFromTheDrainedMeterToTheOwners) {
     Engine::GameObject* flyTemplate = Engine::GameObject::Create("FlyTemplate");
     flyTemplate->AddComponent<Engine::RectTransform>();
     flyTemplate->SetActive(false);
-    effects->FlyAddPrefab.Reset(flyTemplate);
+    effects->FlyFxPrefab.Reset(flyTemplate);
     BoardInPlay();
     AbilityState& steal = Give(0, "T_Steal");
     AbilityState& theirs = Give(1, "T_Deal");
@@ -1280,9 +1280,11 @@ TEST_F(ClassicScripts_, AStolenMeterFliesFromTheDrainedMeterToTheOwners) {
     };
     Fire(steal, ScriptTriggerType::ActiveAbility);
     EXPECT_EQ(asked, (std::vector<const AbilityState*>{&theirs, &steal})) << "from the drained meter to the owner's";
-    EXPECT_EQ(effects->FlyCount(), 1) << "one flight with an object";
+    EXPECT_EQ(effects->FlyCount(), 1) << "one flight";
+    EXPECT_EQ(effects->transform()->childCount(), 1) << "the flight has its object";
+    world.StepSeconds(effects->FlyStartDelay + effects->FlyTime / 2);
     EXPECT_EQ(steal.CostFilled, 0) << "still in flight";
-    world.StepSeconds(effects->FlyStartDelay + effects->FlyTime + 0.3f);
+    world.StepSeconds(effects->FlyTime / 2 + 0.3f);
     EXPECT_EQ(steal.CostFilled, 4);
     EXPECT_TRUE(effects->isFlyDone());
 }
